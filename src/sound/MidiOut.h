@@ -1,0 +1,62 @@
+#pragma once
+// The device layer of the performance stage and the mini-game: lists the
+// output devices, keeps one open handle and packs channel messages. Failures
+// are reported through an error sink the window layer installs.
+
+#include "sound/MidiSystem.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace velorin {
+
+struct DeviceEntry {
+    QString name;
+    int id = 0;   // -1 is the default device
+};
+
+class MidiOut {
+public:
+    using ErrorSink = std::function<void(const QString &text)>;
+
+    // The system is looked up on each call so tests may swap it.
+    MidiOut() = default;
+    explicit MidiOut(MidiSystem *system) : m_system(system) {}
+
+    void setErrorSink(ErrorSink sink) { m_errorSink = std::move(sink); }
+
+    bool FillDeviceList(std::vector<DeviceEntry> &list);
+    bool OpenDevice(int id);
+    void CloseDevice();
+    void SendShort(std::int16_t status, std::int16_t data1, std::int16_t data2);
+    void NoteOn(std::int16_t channel, std::int16_t note, std::int16_t velocity);
+    void NoteOff(std::int16_t channel, std::int16_t note);
+    void ControlChange(std::int16_t channel, std::int16_t controller, std::int16_t value);
+    void ProgramChange(std::int16_t channel, std::int16_t bank, std::int16_t program);
+    void ShowDeviceError(int code);
+
+    MidiHandle DeviceHandle() const { return m_handle; }
+    int openDeviceId() const { return m_deviceId; }
+
+    // Packs status + data1 * 256 + data2 * 65536 the way the platform's 16-bit
+    // callers did (the sum wraps to 32 bits).
+    static std::uint32_t pack(std::int16_t status, std::int16_t data1, std::int16_t data2);
+
+private:
+    MidiSystem &system() { return m_system ? *m_system : midiSystem(); }
+
+    MidiSystem *m_system = nullptr;
+    MidiHandle m_handle = 0;
+    int m_deviceId = 0;
+    ErrorSink m_errorSink;
+    // A failure is shown once; the layer stays quiet until a device opens
+    // again, so a key held down or a timer cannot raise box after box.
+    bool m_errorShown = false;
+};
+
+// The one module-wide layer shared by the stage and the mini-game.
+MidiOut &sharedMidiOut();
+
+}  // namespace velorin

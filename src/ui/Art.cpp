@@ -1,0 +1,141 @@
+#include "ui/Art.h"
+
+#include <QFontDatabase>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QSvgRenderer>
+
+namespace velorin::Art {
+
+QString fontFamily()
+{
+    static const QString family = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const QString &want : {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
+                                    QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Droid Sans Fallback")}) {
+            if (families.contains(want))
+                return want;
+        }
+        return QStringLiteral("Sans Serif");
+    }();
+    return family;
+}
+
+QFont font(double pointSize, int weight)
+{
+    QFont f(fontFamily());
+    f.setPointSizeF(pointSize);
+    f.setWeight(static_cast<QFont::Weight>(weight));
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+QCursor handCursor()
+{
+    static const QCursor cursor = [] {
+        const QPixmap pix = svg(QStringLiteral("hand-cursor.svg"), QSize(32, 32), 1.0);
+        return pix.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(pix, 9, 2);
+    }();
+    return cursor;
+}
+
+void paintButton(QPainter &p, const QRectF &r, const QString &caption, int state, ButtonStyle style, double pointSize)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor top, bottom, text = Qt::white;
+    switch (style) {
+    case ButtonStyle::Warm: top = Amber; bottom = AmberDeep; text = Ink; break;
+    case ButtonStyle::Cool: top = QColor(0x5a, 0x74, 0xd8); bottom = QColor(0x2f, 0x3f, 0x99); break;
+    case ButtonStyle::Quiet: top = QColor(0x3a, 0x44, 0x7a); bottom = QColor(0x23, 0x2a, 0x52); text = Mist; break;
+    case ButtonStyle::Danger: top = QColor(0xff, 0x86, 0x78); bottom = QColor(0xd8, 0x45, 0x3a); break;
+    }
+    if (state == 1) {
+        top = top.lighter(112);
+        bottom = bottom.lighter(112);
+    }
+    const bool down = state == 2;
+    const double radius = std::min(r.height() / 2.0, 12.0);
+    QRectF body = r.adjusted(1.5, 1.0, -1.5, -3.0);
+    if (down)
+        body.translate(0, 1.5);
+    if (!down) {  // soft drop shadow
+        QPainterPath shadow;
+        shadow.addRoundedRect(body.translated(0, 2.5), radius, radius);
+        p.fillPath(shadow, QColor(0, 0, 0, 70));
+    }
+    QPainterPath path;
+    path.addRoundedRect(body, radius, radius);
+    QLinearGradient g(body.topLeft(), body.bottomLeft());
+    g.setColorAt(0, down ? bottom : top);
+    g.setColorAt(1, down ? top.darker(105) : bottom);
+    p.fillPath(path, g);
+    // glossy upper half
+    QPainterPath gloss;
+    gloss.addRoundedRect(body.adjusted(2, 1.5, -2, -body.height() / 2), radius - 1, radius - 1);
+    p.fillPath(gloss, QColor(255, 255, 255, down ? 20 : 55));
+    p.setPen(QPen(QColor(0, 0, 0, 60), 1));
+    p.drawPath(path);
+    if (!caption.isEmpty()) {
+        const double size = pointSize > 0 ? pointSize : std::max(7.0, body.height() * 0.36);
+        p.setFont(font(size, QFont::Bold));
+        p.setPen(text);
+        p.drawText(body, Qt::AlignCenter, caption);
+    }
+    p.restore();
+}
+
+void paintPanel(QPainter &p, const QRectF &r, const QString &title)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shadow;
+    shadow.addRoundedRect(r.translated(0, 3), 12, 12);
+    p.fillPath(shadow, QColor(0, 0, 0, 60));
+    QPainterPath path;
+    path.addRoundedRect(r, 12, 12);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, QColor(0x33, 0x3f, 0x7c, 235));
+    g.setColorAt(1, QColor(0x1f, 0x27, 0x52, 235));
+    p.fillPath(path, g);
+    p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+    p.drawPath(path);
+    if (!title.isEmpty()) {
+        p.setFont(font(9.5, QFont::Bold));
+        p.setPen(Amber);
+        p.drawText(r.adjusted(12, 4, -12, 0), Qt::AlignTop | Qt::AlignLeft, title);
+    }
+    p.restore();
+}
+
+void paintBackdrop(QPainter &p, const QRectF &r)
+{
+    p.save();
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, QColor(0x22, 0x2b, 0x5c));
+    g.setColorAt(1, Night);
+    p.fillRect(r, g);
+    QRadialGradient glow(r.center().x(), r.top() + r.height() * 0.25, r.width() * 0.6);
+    glow.setColorAt(0, QColor(0xff, 0xb3, 0x47, 45));
+    glow.setColorAt(1, QColor(0xff, 0xb3, 0x47, 0));
+    p.fillRect(r, glow);
+    p.restore();
+}
+
+QPixmap svg(const QString &name, const QSize &size, double dpr)
+{
+    QSvgRenderer renderer(QStringLiteral(":/assets/") + name);
+    if (!renderer.isValid())
+        return {};
+    QPixmap pix(size * dpr);
+    pix.fill(Qt::transparent);
+    pix.setDevicePixelRatio(dpr);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    return pix;
+}
+
+}  // namespace velorin::Art

@@ -1,0 +1,51 @@
+#pragma once
+// The suite's look in one place: palette, type, the hand cursor and the
+// drawing helpers that pictured buttons and panels share.
+
+#include <QColor>
+#include <QCursor>
+#include <QFont>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace velorin {
+
+namespace Art {
+
+// Palette: deep night-blue stage, warm amber accents, ivory keys.
+inline const QColor Ink{0x1d, 0x22, 0x3a};
+inline const QColor Night{0x14, 0x1a, 0x33};
+inline const QColor NightLight{0x2c, 0x36, 0x6b};
+inline const QColor Amber{0xff, 0xb3, 0x47};
+inline const QColor AmberDeep{0xe0, 0x7b, 0x1f};
+inline const QColor Coral{0xff, 0x6f, 0x61};
+inline const QColor Ivory{0xff, 0xf6, 0xe6};
+inline const QColor Paper{0xfb, 0xf3, 0xe4};
+inline const QColor Mist{0xc9, 0xd3, 0xf2};
+
+// The one type family of the suite (Noto Sans CJK SC, with fallbacks).
+QFont font(double pointSize, int weight = QFont::Normal);
+QString fontFamily();
+
+QCursor handCursor();
+
+enum class ButtonStyle { Warm, Cool, Quiet, Danger };
+// A rounded, gradient, softly shadowed button with a caption; state is
+// PictureButton::State (0 normal, 1 hover, 2 pressed).
+void paintButton(QPainter &p, const QRectF &r, const QString &caption, int state,
+                 ButtonStyle style = ButtonStyle::Warm, double pointSize = 0);
+// A rounded translucent panel with a soft shadow and an optional title.
+void paintPanel(QPainter &p, const QRectF &r, const QString &title = QString());
+// Night-sky background with a glow, shared by the full-window pictures.
+void paintBackdrop(QPainter &p, const QRectF &r);
+
+// An SVG from the compiled-in assets rendered at the given logical size and
+// device pixel ratio.
+QPixmap svg(const QString &name, const QSize &size, double dpr = 1.0);
+
+}  // namespace Art
+
+}  // namespace velorin

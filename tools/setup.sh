@@ -1,0 +1,35 @@
+# Sourced by run.sh and test.sh: installs the Debian packages Velorin needs
+# when any is missing, then configures and builds into build/.
+set -euo pipefail
+
+VELORIN_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-svg-dev libgl-dev
+  libfluidsynth-dev fluid-soundfont-gm librtmidi-dev
+  fonts-noto-cjk
+)
+VELORIN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
+
+velorin_install() {
+  local missing=()
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# velorin_build DIR [cmake options...]
+velorin_build() {
+  local dir=$1; shift
+  local werror=OFF
+  [ "${CI:-}" = "true" ] && werror=ON
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja -DVELORIN_WERROR=$werror "$@"
+  fi
+  cmake --build "$dir" --parallel "$(nproc)"
+}
