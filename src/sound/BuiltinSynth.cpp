@@ -1,0 +1,485 @@
+#include "sound/BuiltinSynth.h"
+
+#include "sound/ExternalPorts.h"
+#include "sound/MidiSystem.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+
+#include <fluidsynth.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace velorin {
+
+namespace {
+
+constexpr const char *DefaultSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+
+// fluidsynth logs every failed driver attempt and every soundfont quirk to
+// stderr. Keep its warnings and errors here instead, so an error text can
+// quote the reason and the terminal stays quiet.
+struct FluidLog {
+    std::mutex mutex;
+    std::deque<std::pair<std::uint64_t, std::string>> lines;
+    std::uint64_t next = 0;
+};
+
+FluidLog &fluidLog()
+{
+    static FluidLog log;
+    return log;
+}
+
+void keepFluidMessage(int level, const char *message, void *)
+{
+    if (level > FLUID_WARN || !message)
+        return;
+    FluidLog &log = fluidLog();
+    std::lock_guard lock(log.mutex);
+    log.lines.emplace_back(log.next++, message);
+    while (log.lines.size() > 32)
+        log.lines.pop_front();
+}
+
+void installFluidLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
+            fluid_set_log_function(level, keepFluidMessage, nullptr);
+    });
+}
+
+std::uint64_t fluidLogMark()
+{
+    FluidLog &log = fluidLog();
+    std::lock_guard lock(log.mutex);
+    return log.next;
+}
+
+// The most recent fluidsynth message since mark, or an empty string.
+QString fluidLogSince(std::uint64_t mark)
+{
+    FluidLog &log = fluidLog();
+    std::lock_guard lock(log.mutex);
+    if (log.lines.empty() || log.lines.back().first < mark)
+        return {};
+    return QString::fromLocal8Bit(log.lines.back().second).trimmed();
+}
+
+// fluidsynth's SDL2 driver only works once the application has started SDL's
+// audio. libSDL2 is already in the process (fluidsynth links it), so find it
+// there rather than adding a build dependency for two calls.
+bool startSdlAudio()
+{
+    using WasInit = std::uint32_t (*)(std::uint32_t);
+    using InitSubSystem = int (*)(std::uint32_t);
+    constexpr std::uint32_t SdlInitAudio = 0x10;
+    auto wasInit = reinterpret_cast<WasInit>(dlsym(RTLD_DEFAULT, "SDL_WasInit"));
+    auto init = reinterpret_cast<InitSubSystem>(dlsym(RTLD_DEFAULT, "SDL_InitSubSystem"));
+    if (!wasInit || !init)
+        return false;
+    return (wasInit(SdlInitAudio) & SdlInitAudio) || init(SdlInitAudio) == 0;
+}
+
+}  // namespace
+
+// Renders the synth into a 16-bit stereo WAV file at the pace of the clock,
+// so notes land in the file where they were played. The header is rewritten
+// twice a second, so the file stays valid if the program is killed.
+class WavWriter {
+public:
+    static std::unique_ptr<WavWriter> start(fluid_synth_t *synth, const QString &path, QString *error)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            *error = QStringLiteral("内置合成器无法写入声音文件“%1”：%2。")
+                         .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            return nullptr;
+        }
+        std::unique_ptr<WavWriter> writer(new WavWriter(synth, fd));
+        if (!writer->writeHeader()) {
+            *error = QStringLiteral("内置合成器无法写入声音文件“%1”：%2。")
+                         .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            return nullptr;
+        }
+        writer->m_thread = std::thread([w = writer.get()] { w->run(); });
+        return writer;
+    }
+
+    ~WavWriter()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        writeHeader();
+        ::fsync(m_fd);
+        ::close(m_fd);
+    }
+
+private:
+    static constexpr int BlockFrames = 256;
+    static constexpr std::uint32_t HeaderBytes = 44;
+    // Header sizes are 32-bit; stop before they would overflow.
+    static constexpr std::uint64_t MaxDataBytes = 0xFFFFFFFFull - HeaderBytes;
+
+    WavWriter(fluid_synth_t *synth, int fd) : m_synth(synth), m_fd(fd) {}
+
+    static void put16(unsigned char *p, std::uint16_t v)
+    {
+        p[0] = v & 0xFF;
+        p[1] = v >> 8;
+    }
+    static void put32(unsigned char *p, std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            p[i] = (v >> (8 * i)) & 0xFF;
+    }
+
+    bool writeHeader()
+    {
+        const auto data = static_cast<std::uint32_t>(m_dataBytes);
+        unsigned char h[HeaderBytes];
+        std::memcpy(h, "RIFF", 4);
+        put32(h + 4, 36 + data);
+        std::memcpy(h + 8, "WAVEfmt ", 8);
+        put32(h + 16, 16);
+        put16(h + 20, 1);   // PCM
+        put16(h + 22, 2);   // stereo
+        put32(h + 24, BuiltinSynth::SampleRate);
+        put32(h + 28, BuiltinSynth::SampleRate * 4);
+        put16(h + 32, 4);
+        put16(h + 34, 16);
+        std::memcpy(h + 36, "data", 4);
+        put32(h + 40, data);
+        return ::pwrite(m_fd, h, sizeof h, 0) == static_cast<ssize_t>(sizeof h);
+    }
+
+    void run()
+    {
+        using Clock = std::chrono::steady_clock;
+        std::array<std::int16_t, BlockFrames * 2> buffer{};
+        const Clock::time_point start = Clock::now();
+        std::uint64_t frames = 0;
+        std::uint64_t lastHeader = 0;
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            lock.unlock();
+            fluid_synth_write_s16(m_synth, BlockFrames, buffer.data(), 0, 2, buffer.data(), 1, 2);
+            const std::size_t bytes = buffer.size() * sizeof(std::int16_t);
+            bool ok = m_dataBytes + bytes <= MaxDataBytes;
+            if (ok) {
+                // The data reaches the file before the header counts it.
+                ok = ::pwrite(m_fd, buffer.data(), bytes, HeaderBytes + m_dataBytes) == static_cast<ssize_t>(bytes);
+                if (ok)
+                    m_dataBytes += bytes;
+            }
+            frames += BlockFrames;
+            if (ok && frames - lastHeader >= BuiltinSynth::SampleRate / 2) {
+                writeHeader();
+                lastHeader = frames;
+            }
+            lock.lock();
+            if (!ok)
+                break;
+            // Absolute schedule: a late wake-up is made up by the next blocks.
+            const auto due = start + std::chrono::microseconds(frames * 1000000 / BuiltinSynth::SampleRate);
+            m_wake.wait_until(lock, due, [this] { return m_stop; });
+        }
+    }
+
+    fluid_synth_t *m_synth;
+    int m_fd;
+    std::uint64_t m_dataBytes = 0;   // written by the thread; read after join
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+};
+
+BuiltinSynth::BuiltinSynth(Config config) : m_config(std::move(config))
+{
+    installFluidLog();
+    if (!m_config.audioFile.isEmpty())
+        m_config.output = Output::File;
+    m_soundFontPath = resolveSoundFont(m_config.soundFont);
+
+    m_settings = new_fluid_settings();
+    fluid_settings_setnum(m_settings, "synth.sample-rate", SampleRate);
+    // The library default (0.2) leaves a single note near -33 dB RMS.
+    fluid_settings_setnum(m_settings, "synth.gain", 0.4);
+    // Loading every sample up front keeps program changes instant.
+    if (fluid_settings_get_type(m_settings, "synth.dynamic-sample-loading") != FLUID_NO_TYPE)
+        fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 0);
+    m_loader = std::thread([this] { load(); });
+}
+
+BuiltinSynth::~BuiltinSynth()
+{
+    if (m_loader.joinable())
+        m_loader.join();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_driver)
+            delete_fluid_audio_driver(m_driver);
+        m_driver = nullptr;
+        m_writer.reset();
+    }
+    if (m_synth)
+        delete_fluid_synth(m_synth);
+    delete_fluid_settings(m_settings);
+}
+
+QString BuiltinSynth::resolveSoundFont(const QString &requested)
+{
+    if (!requested.isEmpty())
+        return requested;
+    const QString setting = QSettings().value(QStringLiteral("Sound/SoundFont")).toString();
+    if (!setting.isEmpty())
+        return setting;
+    return QString::fromLatin1(DefaultSoundFont);
+}
+
+void BuiltinSynth::load()
+{
+    QString error;
+    fluid_synth_t *synth = new_fluid_synth(m_settings);
+    const QFileInfo info(m_soundFontPath);
+    if (!synth) {
+        error = QStringLiteral("内置合成器无法启动（%1）。").arg(fluidLogSince(0));
+    } else if (!info.isFile() || !info.isReadable()) {
+        error = QStringLiteral("找不到内置合成器的音色库文件“%1”。").arg(m_soundFontPath);
+    } else {
+        const std::uint64_t mark = fluidLogMark();
+        const QByteArray path = QFile::encodeName(m_soundFontPath);
+        if (fluid_synth_sfload(synth, path.constData(), 1) == FLUID_FAILED) {
+            const QString why = fluidLogSince(mark);
+            error = QStringLiteral("内置合成器无法载入音色库文件“%1”，它不是可用的 SF2/SF3 音色库").arg(m_soundFontPath)
+                    + (why.isEmpty() ? QStringLiteral("。") : QStringLiteral("（%1）。").arg(why));
+        }
+    }
+    std::lock_guard lock(m_loadMutex);
+    m_synth = synth;
+    m_soundFontError = error;
+    m_loadOk = synth && error.isEmpty();
+    m_loadFinished = true;
+    m_loadDone.notify_all();
+}
+
+bool BuiltinSynth::loadFinished() const
+{
+    std::lock_guard lock(m_loadMutex);
+    return m_loadFinished;
+}
+
+int BuiltinSynth::waitLoaded()
+{
+    std::unique_lock lock(m_loadMutex);
+    m_loadDone.wait(lock, [this] { return m_loadFinished; });
+    return m_loadOk ? MidiOk : MidiErrNoSoundFont;
+}
+
+int BuiltinSynth::open(int *client)
+{
+    if (const int rc = waitLoaded(); rc != MidiOk)
+        return rc;
+    std::lock_guard lock(m_mutex);
+    if (!m_outputRunning) {
+        if (const int rc = startOutput(); rc != MidiOk)
+            return rc;
+        m_outputRunning = true;
+    }
+    *client = m_nextClient++;
+    m_clients[*client];
+    return MidiOk;
+}
+
+int BuiltinSynth::startOutput()
+{
+    switch (m_config.output) {
+    case Output::None:
+        return MidiOk;
+    case Output::File: {
+        QString error;
+        m_writer = WavWriter::start(m_synth, m_config.audioFile, &error);
+        if (!m_writer) {
+            m_outputError = error;
+            return MidiErrNoAudioOutput;
+        }
+        return MidiOk;
+    }
+    case Output::Device:
+        break;
+    }
+    return startDriver();
+}
+
+int BuiltinSynth::startDriver()
+{
+    fluid_settings_setint(m_settings, "audio.period-size", 128);
+    // Let the small period stand; PulseAudio would otherwise grow it.
+    if (fluid_settings_get_type(m_settings, "audio.pulseaudio.adjust-latency") != FLUID_NO_TYPE)
+        fluid_settings_setint(m_settings, "audio.pulseaudio.adjust-latency", 0);
+
+    QStringList tried;
+    for (const char *driver : {"pulseaudio", "jack", "alsa", "sdl2"}) {
+        const QString name = QString::fromLatin1(driver);
+        // Connecting to JACK with no server running would try to start one.
+        if (name == QLatin1String("jack") && !jackServerSeemsRunning()) {
+            tried << QStringLiteral("jack（没有运行中的 JACK 服务）");
+            continue;
+        }
+        if (name == QLatin1String("sdl2") && !startSdlAudio()) {
+            tried << QStringLiteral("sdl2（SDL 声音无法启动）");
+            continue;
+        }
+        fluid_settings_setstr(m_settings, "audio.driver", driver);
+        QString why;
+        for (int periods : {2, 3}) {
+            fluid_settings_setint(m_settings, "audio.periods", periods);
+            const std::uint64_t mark = fluidLogMark();
+            m_driver = new_fluid_audio_driver(m_settings, m_synth);
+            if (m_driver)
+                return MidiOk;
+            why = fluidLogSince(mark);
+        }
+        tried << (why.isEmpty() ? name : QStringLiteral("%1（%2）").arg(name, why));
+    }
+    m_outputError = QStringLiteral("内置合成器找不到可用的声音输出，已尝试：%1。").arg(tried.join(QStringLiteral("；")));
+    return MidiErrNoAudioOutput;
+}
+
+void BuiltinSynth::applyLocked(std::uint32_t message)
+{
+    const int status = message & 0xFF;
+    const int data1 = (message >> 8) & 0xFF;
+    const int data2 = (message >> 16) & 0xFF;
+    const int channel = status & 0x0F;
+    // Running status and system messages have no meaning for a single short
+    // message here; data bytes above 127 cannot come from a MIDI wire.
+    if (status < 0x80 || status >= 0xF0 || data1 > 127)
+        return;
+    const bool twoDataBytes = (status & 0xF0) != 0xC0 && (status & 0xF0) != 0xD0;
+    if (twoDataBytes && data2 > 127)
+        return;
+    switch (status & 0xF0) {
+    case 0x80:
+        fluid_synth_noteoff(m_synth, channel, data1);
+        break;
+    case 0x90:
+        if (data2 == 0)
+            fluid_synth_noteoff(m_synth, channel, data1);
+        else
+            fluid_synth_noteon(m_synth, channel, data1, data2);
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(m_synth, channel, data1, data2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(m_synth, channel, data1, data2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(m_synth, channel, data1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(m_synth, channel, data1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(m_synth, channel, data1 | (data2 << 7));
+        break;
+    }
+}
+
+int BuiltinSynth::send(int client, std::uint32_t message)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_clients.find(client);
+    if (it == m_clients.end())
+        return MidiErrInvalidHandle;
+    it->second.follow(message);
+    applyLocked(message);
+    return MidiOk;
+}
+
+int BuiltinSynth::reset(int client)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_clients.find(client);
+    if (it == m_clients.end())
+        return MidiErrInvalidHandle;
+    releaseLocked(it->first, it->second);
+    return MidiOk;
+}
+
+int BuiltinSynth::close(int client)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_clients.find(client);
+    if (it == m_clients.end())
+        return MidiErrInvalidHandle;
+    releaseLocked(it->first, it->second);
+    m_clients.erase(it);
+    return MidiOk;
+}
+
+void BuiltinSynth::releaseLocked(int client, NoteTracker &notes)
+{
+    for (std::uint32_t off : notes.takeNoteOffs()) {
+        const unsigned channel = off & 0x0F;
+        const unsigned key = (off >> 8) & 0x7F;
+        // The synth keeps one voice per channel and key: if another client
+        // struck the same note since, the sound is that client's now.
+        bool heldElsewhere = false;
+        for (const auto &[id, tracker] : m_clients)
+            if (id != client && tracker.holds(channel, key))
+                heldElsewhere = true;
+        if (!heldElsewhere)
+            fluid_synth_noteoff(m_synth, static_cast<int>(channel), static_cast<int>(key));
+    }
+}
+
+QString BuiltinSynth::failureText(int code) const
+{
+    if (code == MidiErrNoSoundFont) {
+        std::lock_guard lock(m_loadMutex);
+        return m_soundFontError;
+    }
+    if (code == MidiErrNoAudioOutput) {
+        std::lock_guard lock(m_mutex);
+        return m_outputError;
+    }
+    return {};
+}
+
+bool BuiltinSynth::render(float *stereo, int frames)
+{
+    if (m_config.output != Output::None || waitLoaded() != MidiOk)
+        return false;
+    return fluid_synth_write_float(m_synth, frames, stereo, 0, 2, stereo, 1, 2) == FLUID_OK;
+}
+
+bool BuiltinSynth::render(std::int16_t *stereo, int frames)
+{
+    if (m_config.output != Output::None || waitLoaded() != MidiOk)
+        return false;
+    return fluid_synth_write_s16(m_synth, frames, stereo, 0, 2, stereo, 1, 2) == FLUID_OK;
+}
+
+}  // namespace velorin
