@@ -1,0 +1,52 @@
+#include "sound/ManualStepTimer.h"
+
+#include <climits>
+
+namespace velorin {
+
+int ManualStepTimer::setEvent(int delayMs, Callback callback)
+{
+    if (delayMs < LeastPeriodMs || delayMs > GreatestPeriodMs || !callback)
+        return 0;
+    const int id = m_nextId;
+    m_nextId = m_nextId == INT_MAX ? 1 : m_nextId + 1;
+    m_timers.emplace(id, std::make_shared<Entry>(Entry{delayMs, m_now + delayMs, std::move(callback)}));
+    return id;
+}
+
+void ManualStepTimer::killEvent(int id)
+{
+    m_timers.erase(id);
+}
+
+int ManualStepTimer::periodMs(int id) const
+{
+    auto it = m_timers.find(id);
+    return it == m_timers.end() ? 0 : it->second->periodMs;
+}
+
+void ManualStepTimer::advance(std::int64_t ms)
+{
+    const std::int64_t target = m_now + (ms > 0 ? ms : 0);
+    for (;;) {
+        // Ids grow with start order, so the first of equal due times in id
+        // order is the one started first.
+        int dueId = 0;
+        std::shared_ptr<Entry> due;
+        for (const auto &[id, entry] : m_timers) {
+            if (entry->dueMs <= target && (!due || entry->dueMs < due->dueMs)) {
+                dueId = id;
+                due = entry;
+            }
+        }
+        if (!due)
+            break;
+        m_now = due->dueMs;
+        due->dueMs += due->periodMs;
+        // `due` keeps the callback alive if it kills its own timer.
+        due->callback(dueId);
+    }
+    m_now = target;
+}
+
+}  // namespace velorin

@@ -1,0 +1,258 @@
+#include "sound/StepTimer.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <system_error>
+
+namespace velorin {
+
+// ---------------------------------------------------------------- service
+
+bool StepTimerService::devCaps(int *leastMs, int *greatestMs)
+{
+    if (leastMs)
+        *leastMs = LeastPeriodMs;
+    if (greatestMs)
+        *greatestMs = GreatestPeriodMs;
+    return true;
+}
+
+bool StepTimerService::beginPeriod(int periodMs)
+{
+    if (periodMs < LeastPeriodMs || periodMs > GreatestPeriodMs)
+        return false;
+    std::lock_guard lock(m_periodMutex);
+    ++m_periods[periodMs];
+    return true;
+}
+
+bool StepTimerService::endPeriod(int periodMs)
+{
+    std::lock_guard lock(m_periodMutex);
+    auto it = m_periods.find(periodMs);
+    if (it == m_periods.end())
+        return false;
+    if (--it->second == 0)
+        m_periods.erase(it);
+    return true;
+}
+
+int StepTimerService::periodsBegun() const
+{
+    std::lock_guard lock(m_periodMutex);
+    int total = 0;
+    for (const auto &[period, count] : m_periods)
+        total += count;
+    return total;
+}
+
+// ---------------------------------------------------------------- real timer
+
+namespace {
+
+constexpr std::int64_t NsPerMs = 1'000'000;
+
+// A long wait is cut into slices so a kill or shutdown is noticed promptly;
+// the last slice always ends exactly at the deadline, so slicing costs no
+// precision.
+constexpr std::int64_t SliceNs = 20 * NsPerMs;
+
+// Low among real-time priorities: above every normal thread, below audio
+// servers that run real-time themselves.
+constexpr int FifoPriority = 10;
+
+std::int64_t monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+void sleepUntilNs(std::int64_t deadline)
+{
+    timespec ts{};
+    ts.tv_sec = time_t(deadline / 1'000'000'000);
+    ts.tv_nsec = long(deadline % 1'000'000'000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
+
+void tryRealtimePriority()
+{
+    sched_param param{};
+    param.sched_priority = std::clamp(FifoPriority, sched_get_priority_min(SCHED_FIFO),
+                                      sched_get_priority_max(SCHED_FIFO));
+    // Refused without the privilege (EPERM): the timer still works, only less
+    // well under load.
+    (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+}
+
+}  // namespace
+
+struct RealStepTimer::Timer {
+    int id = 0;
+    std::int64_t periodNs = 0;
+    std::int64_t startNs = 0;
+    Callback callback;              // touched only by the timer's own thread once it runs
+    std::thread thread;
+    std::thread::id threadId;
+    std::atomic<bool> killed{false};  // written under m_mutex; also polled while sleeping
+    bool inCallback = false;          // under m_mutex
+    bool finished = false;            // under m_mutex: the thread no longer touches this
+};
+
+RealStepTimer::RealStepTimer() = default;
+
+RealStepTimer::~RealStepTimer()
+{
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(m_mutex);
+        m_shuttingDown = true;
+        for (auto &[id, timer] : m_timers) {
+            timer->killed = true;
+            if (timer->thread.joinable())
+                threads.push_back(std::move(timer->thread));
+        }
+    }
+    for (auto &thread : threads)
+        thread.join();
+    m_timers.clear();
+}
+
+int RealStepTimer::setEvent(int delayMs, Callback callback)
+{
+    if (delayMs < LeastPeriodMs || delayMs > GreatestPeriodMs || !callback)
+        return 0;
+    std::vector<std::thread> done;
+    int id = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_shuttingDown)
+            return 0;
+        collectFinished(done);
+        auto timer = std::make_shared<Timer>();
+        timer->id = m_nextId;
+        timer->periodNs = delayMs * NsPerMs;
+        timer->startNs = monotonicNs();
+        timer->callback = std::move(callback);
+        try {
+            // The new thread blocks on m_mutex before its first callback, so
+            // the table entry is complete before it can be looked at.
+            timer->thread = std::thread(&RealStepTimer::run, this, timer.get());
+        } catch (const std::system_error &) {
+            timer.reset();
+        }
+        if (timer) {
+            id = timer->id;
+            m_nextId = m_nextId == INT_MAX ? 1 : m_nextId + 1;
+            timer->threadId = timer->thread.get_id();
+            m_timers.emplace(id, std::move(timer));
+        }
+    }
+    for (auto &thread : done)
+        thread.join();
+    return id;
+}
+
+void RealStepTimer::killEvent(int id)
+{
+    std::vector<std::thread> done;
+    {
+        std::unique_lock lock(m_mutex);
+        auto it = m_timers.find(id);
+        if (it != m_timers.end()) {
+            // Held by shared_ptr: while we wait, the thread may end and a
+            // call on another thread may drop it from the table.
+            std::shared_ptr<Timer> timer = it->second;
+            timer->killed = true;
+            if (timer->threadId != std::this_thread::get_id())
+                m_callbackDone.wait(lock, [&timer] { return !timer->inCallback; });
+        }
+        collectFinished(done);
+    }
+    for (auto &thread : done)
+        thread.join();
+}
+
+int RealStepTimer::activeCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return int(std::count_if(m_timers.begin(), m_timers.end(),
+                             [](const auto &entry) { return !entry.second->killed; }));
+}
+
+void RealStepTimer::collectFinished(std::vector<std::thread> &done)
+{
+    if (m_shuttingDown)
+        return;  // the destructor joins everything
+    for (auto it = m_timers.begin(); it != m_timers.end();) {
+        if (it->second->finished) {
+            done.push_back(std::move(it->second->thread));
+            it = m_timers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RealStepTimer::run(Timer *timer)
+{
+    tryRealtimePriority();
+    const std::int64_t period = timer->periodNs;
+    const std::int64_t start = timer->startNs;
+    std::int64_t tick = 1;
+    for (;;) {
+        const std::int64_t deadline = start + tick * period;
+        for (std::int64_t now = monotonicNs(); now < deadline && !timer->killed; now = monotonicNs())
+            sleepUntilNs(std::min(deadline, now + SliceNs));
+        {
+            std::lock_guard lock(m_mutex);
+            if (timer->killed)
+                break;
+            timer->inCallback = true;
+        }
+        timer->callback(timer->id);
+        {
+            std::lock_guard lock(m_mutex);
+            timer->inCallback = false;
+        }
+        m_callbackDone.notify_all();
+
+        ++tick;
+        const std::int64_t now = monotonicNs();
+        if (now - (start + tick * period) > period)
+            tick = (now - start) / period;  // drop what was missed; the latest due tick fires now
+    }
+    // Release what the callback holds on the thread that ran it.
+    timer->callback = nullptr;
+    std::lock_guard lock(m_mutex);
+    timer->finished = true;
+}
+
+// ---------------------------------------------------------------- process-wide
+
+namespace {
+std::atomic<StepTimerService *> g_override{nullptr};
+}
+
+StepTimerService &stepTimer()
+{
+    if (StepTimerService *service = g_override.load())
+        return *service;
+    static RealStepTimer real;
+    return real;
+}
+
+void setStepTimer(StepTimerService *service)
+{
+    g_override.store(service);
+}
+
+}  // namespace velorin

@@ -1,0 +1,101 @@
+#pragma once
+// The periodic step timer that drives the drum sequencer and the note
+// editor's playback. Callbacks run off the window thread; a callback may kill
+// its own timer and start a successor with another period (a tempo change).
+// Models are given a StepTimerService so tests can drive them with
+// ManualStepTimer instead of real time.
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace velorin {
+
+class StepTimerService {
+public:
+    using Callback = std::function<void(int id)>;
+
+    static constexpr int LeastPeriodMs = 1;
+    static constexpr int GreatestPeriodMs = 1000000;
+
+    virtual ~StepTimerService() = default;
+
+    // Starts a periodic timer: callback(id) every delayMs ms, the first one
+    // delayMs after this call. Returns the timer's id, never 0 and never reused,
+    // or 0 when delayMs is outside devCaps() or the callback is empty.
+    virtual int setEvent(int delayMs, Callback callback) = 0;
+
+    // Once this returns, no further callback for id starts. Called from that
+    // timer's own callback it returns at once and the running callback ends
+    // normally; called from any other thread it first waits for a running
+    // callback of id to finish. Unknown or already killed ids are harmless.
+    virtual void killEvent(int id) = 0;
+
+    // The range of periods setEvent accepts.
+    virtual bool devCaps(int *leastMs, int *greatestMs);
+
+    // Period requests are only counted (the clock is always precise here);
+    // they fail outside devCaps(), and endPeriod fails without a matching begin.
+    virtual bool beginPeriod(int periodMs);
+    virtual bool endPeriod(int periodMs);
+    // Periods begun and not yet ended.
+    int periodsBegun() const;
+
+private:
+    mutable std::mutex m_periodMutex;
+    std::map<int, int> m_periods;  // period -> times begun
+};
+
+// The real service: one thread per timer, sleeping with clock_nanosleep on an
+// absolute monotonic schedule (tick k at start + k * period, so sleep errors
+// never add up). A thread per timer keeps a slow callback of one activity from
+// delaying another's, and lets a callback kill and replace its own timer
+// without any hand-over between timers.
+//
+// When a callback overruns so far that a tick is more than one period overdue,
+// the missed ticks are dropped and the schedule resumes on the same grid: at
+// most one late tick fires at once, never a burst of catch-up ticks.
+//
+// Threads run SCHED_FIFO where the system allows it and at normal priority
+// where it does not.
+class RealStepTimer final : public StepTimerService {
+public:
+    RealStepTimer();
+    // Kills every timer and joins every thread. Never destroy the service from
+    // one of its own callbacks.
+    ~RealStepTimer() override;
+
+    RealStepTimer(const RealStepTimer &) = delete;
+    RealStepTimer &operator=(const RealStepTimer &) = delete;
+
+    int setEvent(int delayMs, Callback callback) override;
+    void killEvent(int id) override;
+
+    // Timers started and not yet killed.
+    int activeCount() const;
+
+private:
+    struct Timer;
+    void run(Timer *timer);
+    // Takes the threads of timers whose thread has ended out of the table;
+    // the caller joins them after releasing the lock.
+    void collectFinished(std::vector<std::thread> &done);
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_callbackDone;
+    std::map<int, std::shared_ptr<Timer>> m_timers;
+    int m_nextId = 1;
+    bool m_shuttingDown = false;
+};
+
+// The process-wide service: a RealStepTimer unless a test installed another.
+StepTimerService &stepTimer();
+// Replace the process-wide service (tests); nullptr restores the real one.
+void setStepTimer(StepTimerService *service);
+
+}  // namespace velorin
