@@ -1,0 +1,344 @@
+// The real MIDI system: device list and routing (with ports that exist only in
+// the test), handles, error texts, the WAV output of the built-in synth, and
+// the trace lines.
+
+#include "CaptureMidi.h"
+#include "sound/SystemMidi.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+using namespace velorin;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Ports that record what each open connection was sent.
+struct FakePorts : PortBackend {
+    struct Connection : PortConnection {
+        std::vector<std::vector<unsigned char>> *log;
+        bool send(const unsigned char *bytes, std::size_t size, QString *) override
+        {
+            log->emplace_back(bytes, bytes + size);
+            return true;
+        }
+    };
+    std::vector<std::string> names;
+    std::vector<std::unique_ptr<std::vector<std::vector<unsigned char>>>> sent;   // one log per open
+    std::vector<PortId> opened;
+
+    std::vector<PortId> list() override
+    {
+        std::vector<PortId> out;
+        for (const std::string &n : names)
+            out.push_back({1, n});
+        return out;
+    }
+    std::unique_ptr<PortConnection> open(const PortId &port, QString *error) override
+    {
+        if (std::find(names.begin(), names.end(), port.name) == names.end()) {
+            *error = QStringLiteral("gone");
+            return nullptr;
+        }
+        opened.push_back(port);
+        sent.push_back(std::make_unique<std::vector<std::vector<unsigned char>>>());
+        auto c = std::make_unique<Connection>();
+        c->log = sent.back().get();
+        return c;
+    }
+};
+
+// Settings go to a private INI file, so "Sound/DefaultPort" can be set.
+class SystemMidiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        QCoreApplication::setOrganizationName(QStringLiteral("VelorinTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("SystemMidi"));
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+        QSettings().clear();
+    }
+
+    std::unique_ptr<SystemMidi> make(std::vector<std::string> portNames = {}, QString audioFile = {},
+                                     QString soundFont = {})
+    {
+        auto fake = std::make_unique<FakePorts>();
+        fake->names = std::move(portNames);
+        ports = fake.get();
+        BuiltinSynth::Config config;
+        config.audioFile = audioFile;
+        config.soundFont = soundFont;
+        config.output = BuiltinSynth::Output::None;
+        return std::make_unique<SystemMidi>(config, std::move(fake));
+    }
+
+    QTemporaryDir home;
+    FakePorts *ports = nullptr;
+};
+
+TEST_F(SystemMidiTest, ListsTheSynthThenPortsWithShortNames)
+{
+    const std::string longName = "A Very Long Hardware Synthesizer Port Name:0 24:0";
+    auto midi = make({"Port A:0 20:0", longName});
+    ASSERT_EQ(midi->deviceCount(), 3);
+    const std::vector<std::pair<int, QString>> expected = {
+        {-1, QStringLiteral("MIDI Mapper")},
+        {0, QStringLiteral("内置合成器 (GM)")},
+        {1, QStringLiteral("Port A:0 20:0")},
+        {2, QString::fromStdString(longName).left(32)},
+    };
+    for (const auto &[id, name] : expected) {
+        QString got;
+        ASSERT_EQ(midi->deviceName(id, &got), MidiOk) << id;
+        EXPECT_EQ(got, name);
+        EXPECT_LE(got.size(), 32);
+    }
+    QString unused;
+    EXPECT_EQ(midi->deviceName(3, &unused), MidiErrBadDeviceId);
+    EXPECT_EQ(midi->deviceName(-2, &unused), MidiErrBadDeviceId);
+    MidiHandle handle = 0;
+    EXPECT_EQ(midi->open(3, &handle), MidiErrBadDeviceId);
+    EXPECT_EQ(midi->open(-2, &handle), MidiErrBadDeviceId);
+}
+
+TEST_F(SystemMidiTest, DefaultDeviceFollowsTheSettingOnlyToAPortThatExists)
+{
+    auto midi = make({"Port A:0 20:0", "Port B:0 24:0"});
+    struct Case {
+        QString setting;
+        int port;   // index into the fake's ports, -1 = built-in synth
+    };
+    const Case cases[] = {
+        {QString(), -1},
+        {QStringLiteral("Port B:0 24:0"), 1},
+        {QStringLiteral("Unplugged:0 30:0"), -1},
+    };
+    for (const Case &c : cases) {
+        QSettings().setValue(QStringLiteral("Sound/DefaultPort"), c.setting);
+        const std::size_t opensBefore = ports->opened.size();
+        MidiHandle handle = 0;
+        ASSERT_EQ(midi->open(MidiDefaultDevice, &handle), MidiOk) << c.setting.toStdString();
+        ASSERT_EQ(midi->sendShort(handle, 0x00643c90), MidiOk);
+        if (c.port < 0) {
+            EXPECT_EQ(ports->opened.size(), opensBefore) << c.setting.toStdString();
+        } else {
+            ASSERT_EQ(ports->opened.size(), opensBefore + 1);
+            EXPECT_EQ(ports->opened.back().name, ports->names[c.port]);
+            EXPECT_EQ(*ports->sent.back(), (std::vector<std::vector<unsigned char>>{{0x90, 0x3c, 0x64}}));
+        }
+        EXPECT_EQ(midi->close(handle), MidiOk);
+    }
+}
+
+TEST_F(SystemMidiTest, PortHandleResetSilencesOnlyItsOwnSoundingNotes)
+{
+    auto midi = make({"Port A:0 20:0"});
+    MidiHandle a = 0, b = 0;
+    ASSERT_EQ(midi->open(1, &a), MidiOk);
+    ASSERT_EQ(midi->open(1, &b), MidiOk);
+    midi->sendShort(a, 0x00643c90);   // 60 on
+    midi->sendShort(a, 0x00644091);   // 64 on, channel 1
+    midi->sendShort(a, 0x00004091);   // 64 off by velocity 0
+    midi->sendShort(a, 0x000018c0);   // program change: two bytes on the wire
+    midi->sendShort(b, 0x00644390);
+    auto &sentA = *ports->sent[0];
+    auto &sentB = *ports->sent[1];
+    sentA.clear();
+    sentB.clear();
+
+    EXPECT_EQ(midi->reset(a), MidiOk);
+    EXPECT_EQ(sentA, (std::vector<std::vector<unsigned char>>{{0x80, 0x3c, 0x00}}));
+    EXPECT_TRUE(sentB.empty());
+    EXPECT_EQ(midi->close(b), MidiOk);
+    EXPECT_EQ(sentB, (std::vector<std::vector<unsigned char>>{{0x80, 0x43, 0x00}}));
+
+    sentA.clear();
+    midi->sendShort(a, 0x000018c0);
+    midi->sendShort(a, 0x00ff3c90);   // a data byte above 127 never reaches the wire
+    EXPECT_EQ(sentA, (std::vector<std::vector<unsigned char>>{{0xc0, 0x18}}));
+}
+
+TEST_F(SystemMidiTest, UnknownHandlesAreRefused)
+{
+    auto midi = make({"Port A:0 20:0"});
+    MidiHandle synth = 0, port = 0;
+    ASSERT_EQ(midi->open(0, &synth), MidiOk);
+    ASSERT_EQ(midi->open(1, &port), MidiOk);
+    EXPECT_NE(synth, 0u);
+    EXPECT_NE(port, 0u);
+    EXPECT_NE(synth, port);
+    ASSERT_EQ(midi->close(synth), MidiOk);
+    ASSERT_EQ(midi->close(port), MidiOk);
+    for (MidiHandle h : {MidiHandle(0), synth, port, MidiHandle(0xdeadbeef)}) {
+        EXPECT_EQ(midi->sendShort(h, 0x00643c90), MidiErrInvalidHandle) << h;
+        EXPECT_EQ(midi->reset(h), MidiErrInvalidHandle) << h;
+        EXPECT_EQ(midi->close(h), MidiErrInvalidHandle) << h;
+    }
+    MidiHandle again = 0;
+    ASSERT_EQ(midi->open(0, &again), MidiOk);
+    EXPECT_NE(again, synth) << "a closed handle's value came back";
+}
+
+TEST_F(SystemMidiTest, EveryCodeHasItsOwnReadableText)
+{
+    auto midi = make();
+    const int codes[] = {MidiOk, MidiErrUnspecified, MidiErrBadDeviceId, MidiErrAllocated, MidiErrInvalidHandle,
+                         MidiErrNoAudioOutput, MidiErrNoSoundFont, MidiErrPortFailed, MidiErrNoDevice, 99};
+    QStringList seen;
+    for (int code : codes) {
+        const QString text = midi->errorText(code);
+        EXPECT_FALSE(text.isEmpty()) << code;
+        EXPECT_FALSE(seen.contains(text)) << code;
+        seen << text;
+    }
+    EXPECT_TRUE(midi->errorText(99).contains(QLatin1String("99")));
+}
+
+TEST_F(SystemMidiTest, UnusableSoundFontFailsTheSynthWithTheFileNamed)
+{
+    const QString missing = home.filePath(QStringLiteral("missing.sf2"));
+    const QString broken = home.filePath(QStringLiteral("broken.sf2"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("RIFF\x10\0\0\0sfbk not really a soundfont", 36);
+    file.close();
+    for (const QString &path : {missing, broken}) {
+        auto midi = make({}, {}, path);
+        MidiHandle handle = 0;
+        EXPECT_EQ(midi->open(0, &handle), MidiErrNoSoundFont) << path.toStdString();
+        EXPECT_EQ(midi->open(-1, &handle), MidiErrNoSoundFont);
+        EXPECT_TRUE(midi->errorText(MidiErrNoSoundFont).contains(path)) << midi->errorText(MidiErrNoSoundFont).toStdString();
+    }
+}
+
+TEST_F(SystemMidiTest, UnwritableAudioFileFailsTheSynthWithTheFileNamed)
+{
+    const QString path = home.filePath(QStringLiteral("no-such-folder/out.wav"));
+    auto midi = make({}, path);
+    MidiHandle handle = 0;
+    EXPECT_EQ(midi->open(0, &handle), MidiErrNoAudioOutput);
+    EXPECT_TRUE(midi->errorText(MidiErrNoAudioOutput).contains(path));
+}
+
+// A WAV file as the writer leaves it: its data chunk as mono levels.
+struct Wav {
+    bool valid = false;
+    std::uint32_t declaredData = 0;
+    std::vector<std::int16_t> samples;   // interleaved stereo, as declared
+};
+
+Wav readWav(const QString &path)
+{
+    Wav wav;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return wav;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 44)
+        return wav;
+    auto u32 = [&](int at) {
+        std::uint32_t v;
+        std::memcpy(&v, bytes.constData() + at, 4);
+        return v;
+    };
+    auto u16 = [&](int at) {
+        std::uint16_t v;
+        std::memcpy(&v, bytes.constData() + at, 2);
+        return v;
+    };
+    wav.declaredData = u32(40);
+    wav.valid = bytes.startsWith("RIFF") && bytes.mid(8, 8) == "WAVEfmt " && u16(20) == 1 && u16(22) == 2
+                && u32(24) == 44100 && u16(34) == 16 && bytes.mid(36, 4) == "data" && u32(4) == 36 + wav.declaredData
+                && wav.declaredData <= std::uint32_t(bytes.size() - 44) && wav.declaredData % 4 == 0;
+    if (wav.valid) {
+        wav.samples.resize(wav.declaredData / 2);
+        std::memcpy(wav.samples.data(), bytes.constData() + 44, wav.declaredData);
+    }
+    return wav;
+}
+
+double levelDb(const Wav &wav, double from, double to)
+{
+    const std::size_t a = std::min(wav.samples.size(), std::size_t(from * 44100) * 2);
+    const std::size_t b = std::min(wav.samples.size(), std::size_t(to * 44100) * 2);
+    double energy = 0;
+    for (std::size_t i = a; i < b; ++i)
+        energy += double(wav.samples[i]) * wav.samples[i];
+    return 10 * std::log10(energy / std::max<std::size_t>(1, b - a) / (32768.0 * 32768.0) + 1e-30);
+}
+
+TEST_F(SystemMidiTest, AudioFileGetsTheNotesInRealTimeAndStaysValidWhileWritten)
+{
+    const QString path = home.filePath(QStringLiteral("out.wav"));
+    auto midi = make({}, path);
+    // Opening right away has to wait for the soundfont, not fail.
+    EXPECT_FALSE(midi->synth().loadFinished());
+    MidiHandle handle = 0;
+    ASSERT_EQ(midi->open(0, &handle), MidiOk);
+    ASSERT_EQ(midi->sendShort(handle, 0x007f3c90), MidiOk);
+    std::this_thread::sleep_for(1200ms);
+
+    const Wav partial = readWav(path);   // what a killed program would leave
+    EXPECT_TRUE(partial.valid);
+    EXPECT_GT(partial.declaredData, 44100u * 4 / 2);
+
+    ASSERT_EQ(midi->sendShort(handle, 0x00003c80), MidiOk);
+    std::this_thread::sleep_for(1800ms);
+    midi.reset();   // stops the writer and finishes the header
+
+    const Wav wav = readWav(path);
+    ASSERT_TRUE(wav.valid);
+    const double seconds = wav.samples.size() / 2 / 44100.0;
+    EXPECT_GT(seconds, 2.7);   // paced by the clock, not rendered as fast as possible
+    EXPECT_LT(seconds, 3.6);
+    EXPECT_GT(levelDb(wav, 0.1, 1.0), -45.0);
+    EXPECT_LT(levelDb(wav, seconds - 0.3, seconds), -80.0);
+}
+
+TEST(MidiTrace, WritesOneLinePerEventWithTheDevice)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("trace.txt"));
+    auto capture = std::make_unique<test::CaptureMidi>(QStringList{QStringLiteral("Synth"), QStringLiteral("Port")});
+    auto traced = wrapWithTrace(std::move(capture), path);
+    MidiHandle a = 0, b = 0;
+    ASSERT_EQ(traced->open(1, &a), MidiOk);
+    ASSERT_EQ(traced->open(-1, &b), MidiOk);
+    traced->sendShort(a, 0x007f3c90);
+    traced->sendShort(b, 0x000018c0);
+    traced->reset(a);
+    traced->close(a);
+    traced->sendShort(a, 0x00003c80);   // after close: traced under -2
+    traced.reset();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList expected = {QStringLiteral("1 open"),        QStringLiteral("-1 open"),
+                                  QStringLiteral("1 0x007f3c90"),  QStringLiteral("-1 0x000018c0"),
+                                  QStringLiteral("1 reset"),       QStringLiteral("1 close"),
+                                  QStringLiteral("-2 0x00003c80")};
+    ASSERT_EQ(lines.size(), expected.size());
+    const QRegularExpression line(QStringLiteral("^(\\d+) (-?\\d+ (?:open|reset|close|0x[0-9a-f]{8}))$"));
+    long long last = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const auto m = line.match(lines[i]);
+        ASSERT_TRUE(m.hasMatch()) << lines[i].toStdString();
+        EXPECT_EQ(m.captured(2), expected[i]);
+        EXPECT_GE(m.captured(1).toLongLong(), last);
+        last = m.captured(1).toLongLong();
+    }
+}
+
+}  // namespace
