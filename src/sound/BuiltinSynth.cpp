@@ -94,6 +94,31 @@ bool startSdlAudio()
     return (wasInit(SdlInitAudio) & SdlInitAudio) || init(SdlInitAudio) == 0;
 }
 
+// libasound prints a page of configuration complaints to stderr when there is
+// no sound card; while the ALSA driver is tried, send them nowhere (the
+// driver's own error still reaches the error text). libasound is in the
+// process already through fluidsynth.
+void ignoreAlsaMessage(const char *, int, const char *, int, const char *, ...) {}
+
+class QuietAlsa {
+public:
+    using Handler = void (*)(const char *, int, const char *, int, const char *, ...);
+    QuietAlsa() : m_set(reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler")))
+    {
+        if (m_set)
+            m_set(ignoreAlsaMessage);
+    }
+    ~QuietAlsa()
+    {
+        if (m_set)
+            m_set(nullptr);   // back to libasound's default
+    }
+
+private:
+    using SetHandler = int (*)(Handler);
+    SetHandler m_set;
+};
+
 }  // namespace
 
 // Renders the synth into a 16-bit stereo WAV file at the pace of the clock,
@@ -355,6 +380,7 @@ int BuiltinSynth::startDriver()
         for (int periods : {2, 3}) {
             fluid_settings_setint(m_settings, "audio.periods", periods);
             const std::uint64_t mark = fluidLogMark();
+            QuietAlsa quiet;
             m_driver = new_fluid_audio_driver(m_settings, m_synth);
             if (m_driver)
                 return MidiOk;

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# End-to-end check of the path users have: the built-in synth plays through
+# fluidsynth's PulseAudio driver into a private PulseAudio server with a null
+# sink, the sink's monitor is recorded, and the recording must hold sound
+# where the notes were played and near-silence between them.
+#   bash tools/pulse-e2e.sh BUILD_DIR
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-build}
+[[ $build = /* ]] || build="$root/$build"
+
+fail() {
+    echo "pulse-e2e: FAIL: $*" >&2
+    exit 1
+}
+
+for tool in pulseaudio parec pactl; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (Debian packages pulseaudio, pulseaudio-utils)"
+done
+[ -f "$build/build.ninja" ] || fail "no build in $build"
+player="$build/tests/synth_play"
+# The full build makes it; build it here only when it is missing.
+if [ ! -x "$player" ]; then
+    cmake --build "$build" --target synth_play >/dev/null || fail "synth_play did not build"
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/velorin-pulse.XXXXXX")
+server_pid=""
+recorder_pid=""
+cleanup() {
+    # Only the processes started here, by their ids.
+    [ -n "$recorder_pid" ] && kill "$recorder_pid" 2>/dev/null || true
+    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+    [ -n "$recorder_pid" ] && wait "$recorder_pid" 2>/dev/null || true
+    [ -n "$server_pid" ] && wait "$server_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/run" "$work/home"
+chmod 700 "$work/run"
+# Everything below talks to the private server only, and keeps its files
+# (cookies, settings) in the work folder whoever runs it.
+export XDG_RUNTIME_DIR="$work/run" PULSE_SERVER="unix:$work/run/native"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" VELORIN_HOME="$work/home/velorin"
+unset VELORIN_AUDIO_FILE VELORIN_MIDI_TRACE
+
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$work/run/native" \
+    -L "module-null-sink sink_name=nullsink rate=44100 channels=2" \
+    </dev/null >"$work/server.log" 2>&1 &
+server_pid=$!
+
+ready=""
+for _ in $(seq 100); do
+    if pactl info >/dev/null 2>&1; then
+        ready=yes
+        break
+    fi
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ -z "$ready" ]; then
+    cat "$work/server.log" >&2
+    fail "the private PulseAudio server did not start"
+fi
+echo "pulse-e2e: private PulseAudio server up (pid $server_pid)"
+
+parec -d nullsink.monitor --format=s16le --rate=44100 --channels=2 --raw "$work/capture.raw" \
+    </dev/null 2>"$work/parec.log" &
+recorder_pid=$!
+sleep 0.5
+kill -0 "$recorder_pid" 2>/dev/null || { cat "$work/parec.log" >&2; fail "parec did not start"; }
+
+if ! "$player" play </dev/null; then
+    fail "the built-in synth could not play into PulseAudio"
+fi
+sleep 0.5
+kill "$recorder_pid" 2>/dev/null || true
+wait "$recorder_pid" 2>/dev/null || true
+recorder_pid=""
+
+if ! "$player" check "$work/capture.raw"; then
+    cp "$work/capture.raw" "$build/pulse-e2e-capture.raw" 2>/dev/null &&
+        echo "pulse-e2e: recording kept in $build/pulse-e2e-capture.raw (raw s16le, 2 channels, 44100 Hz)" >&2
+    fail "the recording does not match the notes played"
+fi
+echo "pulse-e2e: PASS"
