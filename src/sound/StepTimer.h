@@ -33,7 +33,11 @@ public:
     // Once this returns, no further callback for id starts. Called from that
     // timer's own callback it returns at once and the running callback ends
     // normally; called from any other thread it first waits for a running
-    // callback of id to finish. Unknown or already killed ids are harmless.
+    // callback of id to finish, even one that already killed its own timer,
+    // so a stop that races a callback replacing its timer can kill the id the
+    // callback left behind: while ((id = current.exchange(0))) killEvent(id);
+    // Unknown or already killed ids are harmless. Never call it while holding
+    // a lock that the callback takes.
     virtual void killEvent(int id) = 0;
 
     // The range of periods setEvent accepts.

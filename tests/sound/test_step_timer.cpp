@@ -297,6 +297,39 @@ TEST(RealStepTimer, CallbackCanReplaceItsTimerWithAnotherPeriod)
     EXPECT_EQ(timer.activeCount(), 0);
 }
 
+TEST(RealStepTimer, StopThatRacesATimerSwapCatchesTheSuccessor)
+{
+    // The window stops playback while a callback is replacing its timer: the
+    // kill of the old id must wait for that callback, so that the stop loop
+    // then sees and kills the successor instead of leaving it running.
+    RealStepTimer timer;
+    std::atomic<int> current{0};
+    std::atomic<bool> swapping{false};
+    std::atomic<int> calls{0};
+    std::mutex gate;  // holds the first callback until the first id is stored
+    StepTimerService::Callback step = [&](int id) {
+        { std::lock_guard wait(gate); }
+        ++calls;
+        if (swapping.exchange(true))
+            return;
+        timer.killEvent(id);
+        std::this_thread::sleep_for(30ms);  // widens the window the stop lands in
+        current = timer.setEvent(2, step);
+    };
+    {
+        std::lock_guard lock(gate);
+        current = timer.setEvent(2, step);
+    }
+    ASSERT_NE(current, 0);
+    ASSERT_TRUE(waitFor([&] { return swapping.load(); }));
+    for (int id; (id = current.exchange(0)) != 0;)
+        timer.killEvent(id);
+    const int after = calls;
+    std::this_thread::sleep_for(60ms);  // past the swap, had it still been running
+    EXPECT_EQ(calls, after);
+    EXPECT_EQ(timer.activeCount(), 0);
+}
+
 TEST(RealStepTimer, DestroyingTheServiceEndsEveryTimer)
 {
     auto timer = std::make_unique<RealStepTimer>();

@@ -1,0 +1,231 @@
+// Step timer against a precise QTimer on the window thread: lateness of each
+// tick behind its ideal time (start + k * period) and the drift at the end.
+//
+//   bench_step_timer [--ticks N] [--period MS] [--load] [--window-work MS] [--sequential]
+//
+// --load          one busy thread per core while measuring
+// --window-work   the window thread also does MS ms of work every 16 ms, as painting would
+// --sequential    measure the step timer first, then the QTimer (default: both at once,
+//                 so they share the same load)
+
+#include "sound/StepTimer.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Options {
+    int ticks = 2000;
+    int periodMs = 10;
+    bool load = false;
+    int windowWorkMs = 0;
+    bool sequential = false;
+};
+
+Options parse(int argc, char **argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&] {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s needs a value\n", arg.c_str());
+                std::exit(2);
+            }
+            return std::atoi(argv[++i]);
+        };
+        if (arg == "--ticks")
+            o.ticks = std::max(1, next());
+        else if (arg == "--period")
+            o.periodMs = std::max(1, next());
+        else if (arg == "--load")
+            o.load = true;
+        else if (arg == "--window-work")
+            o.windowWorkMs = std::max(0, next());
+        else if (arg == "--sequential")
+            o.sequential = true;
+        else {
+            std::fprintf(stderr,
+                         "usage: %s [--ticks N] [--period MS] [--load] [--window-work MS] [--sequential]\n",
+                         argv[0]);
+            std::exit(2);
+        }
+    }
+    return o;
+}
+
+// Tick times of one timer, filled without allocating.
+struct Run {
+    explicit Run(const char *runName) : name(runName) {}
+    const char *name;
+    std::vector<Clock::time_point> at;
+    std::atomic<int> count{0};
+    Clock::time_point start;
+    std::atomic<bool> done{false};
+};
+
+void spin(std::chrono::milliseconds work)
+{
+    const auto end = Clock::now() + work;
+    while (Clock::now() < end) {
+    }
+}
+
+double percentile(std::vector<double> sorted, double p)
+{
+    std::sort(sorted.begin(), sorted.end());
+    const auto rank = std::size_t(std::ceil(p * double(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+void report(const Run &run, int periodMs)
+{
+    const int n = run.count.load();
+    if (n == 0) {
+        std::printf("%-22s no ticks\n", run.name);
+        return;
+    }
+    const double period = periodMs * 1000.0;
+    std::vector<double> late, interval;
+    for (int k = 0; k < n; ++k) {
+        const double t = std::chrono::duration<double, std::micro>(run.at[k] - run.start).count();
+        late.push_back(t - (k + 1) * period);
+        if (k > 0) {
+            const double dt = std::chrono::duration<double, std::micro>(run.at[k] - run.at[k - 1]).count();
+            interval.push_back(std::fabs(dt - period));
+        }
+    }
+    std::printf("%-22s %6d %9.0f %9.0f %9.0f %9.0f %11.2f %13.0f\n", run.name, n, *std::min_element(late.begin(), late.end()),
+                percentile(late, 0.50), percentile(late, 0.99), *std::max_element(late.begin(), late.end()),
+                late.back() / 1000.0, interval.empty() ? 0.0 : percentile(interval, 0.99));
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const Options opt = parse(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    std::atomic<bool> stopLoad{false};
+    std::vector<std::thread> loaders;
+    if (opt.load) {
+        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+            loaders.emplace_back([&stopLoad] {
+                while (!stopLoad.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    QTimer windowWork;
+    if (opt.windowWorkMs > 0) {
+        QObject::connect(&windowWork, &QTimer::timeout, [&] { spin(std::chrono::milliseconds(opt.windowWorkMs)); });
+        windowWork.start(16);
+    }
+
+    velorin::RealStepTimer service;
+    Run step{"step timer"};
+    Run qt{"QTimer (PreciseTimer)"};
+    step.at.resize(opt.ticks);
+    qt.at.resize(opt.ticks);
+    std::atomic<int> stepPolicy{-1};
+
+    auto startStep = [&] {
+        step.start = Clock::now();
+        const int id = service.setEvent(opt.periodMs, [&](int own) {
+            const int k = step.count.load();
+            step.at[k] = Clock::now();
+            step.count.store(k + 1);
+            if (k == 0) {
+                int policy = 0;
+                sched_param param{};
+                pthread_getschedparam(pthread_self(), &policy, &param);
+                stepPolicy = policy;
+            }
+            if (k + 1 == opt.ticks) {
+                service.killEvent(own);
+                step.done = true;
+            }
+        });
+        if (id == 0) {
+            std::fprintf(stderr, "the step timer did not start\n");
+            std::exit(1);
+        }
+    };
+
+    QTimer qtimer;
+    qtimer.setTimerType(Qt::PreciseTimer);
+    qtimer.setInterval(opt.periodMs);
+    QObject::connect(&qtimer, &QTimer::timeout, [&] {
+        const int k = qt.count.load();
+        qt.at[k] = Clock::now();
+        qt.count.store(k + 1);
+        if (k + 1 == opt.ticks) {
+            qtimer.stop();
+            qt.done = true;
+        }
+    });
+    auto startQt = [&] {
+        qt.start = Clock::now();
+        qtimer.start();
+    };
+
+    // The window thread only polls for the end; the step timer's thread does
+    // not need it.
+    QTimer watch;
+    bool qtStarted = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (opt.sequential && step.done && !qtStarted) {
+            qtStarted = true;
+            startQt();
+        }
+        if (step.done && qt.done)
+            app.quit();
+    });
+    QTimer::singleShot(0, [&] {
+        startStep();
+        if (!opt.sequential) {
+            qtStarted = true;
+            startQt();
+        }
+        watch.start(50);
+    });
+
+    std::printf("%d ticks at %d ms, %s%s%s\n", opt.ticks, opt.periodMs,
+                opt.sequential ? "one after the other" : "both at the same time",
+                opt.load ? ", every core busy" : "",
+                opt.windowWorkMs > 0 ? (", window thread works " + std::to_string(opt.windowWorkMs) + " ms every 16 ms").c_str()
+                                     : "");
+    std::fflush(stdout);
+    app.exec();
+
+    stopLoad = true;
+    for (auto &t : loaders)
+        t.join();
+
+    std::printf("step timer thread: %s\n\n", stepPolicy == SCHED_FIFO ? "SCHED_FIFO" : "normal priority");
+    std::printf("%-22s %6s %9s %9s %9s %9s %11s %13s\n", "", "ticks", "late min", "late p50", "late p99", "late max",
+                "drift end", "interval dev");
+    std::printf("%-22s %6s %9s %9s %9s %9s %11s %13s\n", "", "", "(us)", "(us)", "(us)", "(us)", "(ms)", "p99 (us)");
+    report(step, opt.periodMs);
+    report(qt, opt.periodMs);
+    return 0;
+}
