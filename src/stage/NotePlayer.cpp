@@ -1,0 +1,78 @@
+#include "stage/NotePlayer.h"
+
+#include "stage/KeyMap.h"
+
+namespace velorin {
+
+NotePlayer::NotePlayer(MidiOut &out, NotePlayerListener *listener) : m_out(out), m_listener(listener) {}
+
+void NotePlayer::keyDown(int virtualKey)
+{
+    if (virtualKey == KeyMap::SilenceKeyCode) {
+        silence();
+        return;
+    }
+    const int index = KeyMap::indexOfCode(virtualKey);
+    if (index < 0)
+        return;
+    ksvi(index);
+    // Logged and recorded also when the repeat rule kept the note silent.
+    gsngA(KeyMap::logText(index));
+    if (m_recorderMode == RecorderRecording && m_listener)
+        m_listener->appendRecording(KeyMap::recordedCode(index));
+}
+
+void NotePlayer::ksvi(int index)
+{
+    if (index < 0 || index >= KeyMap::KeyCount)
+        return;
+    if (index == LastKey(PlayPath::Keyboard) && !m_repeatAllowed)
+        return;
+    sound(PlayPath::Keyboard, index);
+}
+
+void NotePlayer::dragOver(PlayPath path, int index)
+{
+    if (index < 0 || index >= KeyMap::KeyCount)
+        return;
+    if (index != LastKey(path) || m_repeatAllowed) {
+        sound(path, index);
+        if (m_recorderMode == RecorderRecording && m_listener)
+            m_listener->appendRecording(KeyMap::recordedCode(index));
+    }
+    gsngA(KeyMap::logText(index));
+}
+
+void NotePlayer::sound(PlayPath path, int index)
+{
+    std::int16_t &last = m_lastKey[static_cast<int>(path)];
+    m_out.NoteOff(0, static_cast<std::int16_t>(last + m_baseNote));
+    m_out.NoteOn(0, static_cast<std::int16_t>(index + m_baseNote), m_velocity);
+    last = static_cast<std::int16_t>(index);
+    m_repeatAllowed = false;
+    if (m_listener) {
+        m_listener->showLegendLit(index);
+        m_listener->showDancerFrame(index);
+        m_listener->showLastKey(index);
+    }
+}
+
+void NotePlayer::gsngA(const QString &text)
+{
+    if (!m_listener)
+        return;
+    m_listener->appendLog(text);
+    if (m_recorderMode == RecorderStopped || m_recorderMode == RecorderPaused)
+        m_listener->moveLogCaretToEnd();
+    else if (m_recorderMode == RecorderRecording)
+        m_listener->moveRecordingCaretToEnd();
+    m_listener->focusStage();
+}
+
+void NotePlayer::silence()
+{
+    for (int i = 0; i < KeyMap::KeyCount; ++i)
+        m_out.NoteOff(0, static_cast<std::int16_t>(i + m_baseNote));
+}
+
+}  // namespace velorin

@@ -1,0 +1,146 @@
+#include "stage/KeyMap.h"
+
+#include <gtest/gtest.h>
+
+using namespace velorin;
+
+namespace {
+
+struct KeyRow {
+    int code;
+    const char *legend;
+    const char *log;
+};
+
+// Index order; typed from the key chart, not from the code under test.
+const KeyRow Chart[KeyMap::KeyCount] = {
+    {49, "1", "1-C-1"},    {50, "2", "2-C#-1#"},  {51, "3", "3-D-2"},    {52, "4", "4-D#-2#"},
+    {53, "5", "5-E-3"},    {54, "6", "6-F-4"},    {55, "7", "7-F#-4#"},  {56, "8", "8-G-5"},
+    {57, "9", "9-G#-5#"},  {48, "0", "0-A-6"},    {189, "-", "--A#-6#"}, {187, "=", "=-B-7"},
+    {81, "Q", "Q-C-1"},    {87, "W", "W-C#-1#"},  {69, "E", "E-D-2"},    {82, "R", "R-D#-2#"},
+    {84, "T", "T-E-3"},    {89, "Y", "Y-F-4"},    {85, "U", "U-F#-4#"},  {73, "I", "I-G-5"},
+    {79, "O", "O-G#-5#"},  {80, "P", "P-A-6"},    {219, "[", "[-A#-6#"}, {221, "]", "]-B-7"},
+    {65, "A", "A-C-1"},    {83, "S", "S-C#-1#"},  {68, "D", "D-D-2"},    {70, "F", "F-D#-2#"},
+    {71, "G", "G-E-3"},    {72, "H", "H-F-4"},    {74, "J", "J-F#-4#"},  {75, "K", "K-G-5"},
+    {76, "L", "L-G#-5#"},  {186, ";", ";-A-6"},   {222, "'", "'-A#-6#"}, {90, "Z", "Z-B-7"},
+    {88, "X", "X-C-1"},    {67, "C", "C-C#-1#"},  {86, "V", "V-D-2"},    {66, "B", "B-D#-2#"},
+    {78, "N", "N-E-3"},    {77, "M", "M-F-4"},    {188, ",", ",-F#-4#"}, {190, ".", ".-G-5"},
+    {191, "?", "?-G#-5#"}, {38, "上", "上-A-6"},  {37, "左", "左-A#-6#"}, {40, "下", "下-B-7"},
+    {39, "右", "右-C-1"},  {111, "/", "/-C#-1#"}, {106, "*", "*-D-2"},   {109, "-", "--D#-2#"},
+    {107, "+", "+-E-3"},   {13, "en", "回车-F-4"}, {103, "7", "7-F#-4#"}, {104, "8", "8-G-5"},
+    {105, "9", "9-G#-5#"}, {100, "4", "4-A-6"},   {101, "5", "5-A#-6#"}, {102, "6", "6-B-7"},
+    {97, "1", "1-C-1"},    {98, "2", "2-C#-1#"},  {99, "3", "3-D-2"},    {96, "0", "0-D#-2#"},
+    {110, ".", "Del-E-3"},
+};
+
+}  // namespace
+
+TEST(KeyMap, EveryKeyHasItsCodeLegendAndLogText)
+{
+    for (int i = 0; i < KeyMap::KeyCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(KeyMap::KeyCodes[i], Chart[i].code);
+        EXPECT_EQ(KeyMap::indexOfCode(Chart[i].code), i);
+        EXPECT_EQ(KeyMap::legend(i), QString::fromUtf8(Chart[i].legend));
+        EXPECT_EQ(KeyMap::logText(i), QString::fromUtf8(Chart[i].log));
+        EXPECT_EQ(KeyMap::recordedCode(i), QStringLiteral("%1%2").arg(i / 10).arg(i % 10));
+    }
+}
+
+TEST(KeyMap, OtherCodesPlayNothing)
+{
+    for (int code : {0, 8, 9, 27, 32, 46, 91, 192, 220, 255, 1000, -1})
+        EXPECT_EQ(KeyMap::indexOfCode(code), -1) << code;
+    EXPECT_TRUE(KeyMap::legend(65).isEmpty());
+    EXPECT_TRUE(KeyMap::logText(-1).isEmpty());
+}
+
+TEST(KeyMap, ThirtyEightWhiteKeys)
+{
+    int white = 0;
+    for (int i = 0; i < KeyMap::KeyCount; ++i)
+        white += KeyMap::isWhite(i);
+    EXPECT_EQ(white, 38);
+    EXPECT_FALSE(KeyMap::isWhite(61));  // keypad 2, a C#
+}
+
+struct QtKeyCase {
+    const char *name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int code;
+};
+
+class QtKeyTranslation : public testing::TestWithParam<QtKeyCase> {};
+
+TEST_P(QtKeyTranslation, GivesTheVirtualKeyCode)
+{
+    const QtKeyCase &c = GetParam();
+    EXPECT_EQ(KeyMap::virtualKeyOf(c.key, c.modifiers), c.code);
+}
+
+constexpr Qt::KeyboardModifiers None{};
+constexpr Qt::KeyboardModifiers Shift{Qt::ShiftModifier};
+constexpr Qt::KeyboardModifiers Pad{Qt::KeypadModifier};
+constexpr Qt::KeyboardModifiers ShiftPad{Qt::ShiftModifier | Qt::KeypadModifier};
+
+INSTANTIATE_TEST_SUITE_P(
+    TrickyKeys, QtKeyTranslation,
+    testing::Values(
+        // keypad digits, and the navigation keys the keypad gives with NumLock off or Shift
+        QtKeyCase{"Keypad7", Qt::Key_7, Pad, 103}, QtKeyCase{"Keypad0", Qt::Key_0, Pad, 96},
+        QtKeyCase{"KeypadHome", Qt::Key_Home, ShiftPad, 103}, QtKeyCase{"KeypadInsert", Qt::Key_Insert, Pad, 96},
+        QtKeyCase{"KeypadBegin", Qt::Key_Clear, Pad, 101}, QtKeyCase{"KeypadUp", Qt::Key_Up, Pad, 104},
+        QtKeyCase{"KeypadDelete", Qt::Key_Delete, Pad, 110}, QtKeyCase{"KeypadPoint", Qt::Key_Period, Pad, 110},
+        QtKeyCase{"KeypadSlash", Qt::Key_Slash, Pad, 111}, QtKeyCase{"KeypadStar", Qt::Key_Asterisk, Pad, 106},
+        QtKeyCase{"KeypadMinus", Qt::Key_Minus, Pad, 109}, QtKeyCase{"KeypadPlus", Qt::Key_Plus, Pad, 107},
+        QtKeyCase{"KeypadEnter", Qt::Key_Enter, Pad, 13}, QtKeyCase{"Return", Qt::Key_Return, None, 13},
+        // the main block's own keys are not keypad keys
+        QtKeyCase{"Digit7", Qt::Key_7, None, 55}, QtKeyCase{"Up", Qt::Key_Up, None, 38},
+        QtKeyCase{"ShiftLeft", Qt::Key_Left, Shift, 37}, QtKeyCase{"Down", Qt::Key_Down, None, 40},
+        QtKeyCase{"Right", Qt::Key_Right, None, 39}, QtKeyCase{"Delete", Qt::Key_Delete, None, 0},
+        QtKeyCase{"Home", Qt::Key_Home, None, 0},
+        // shifted symbols are their unshifted keys
+        QtKeyCase{"Exclam", Qt::Key_Exclam, Shift, 49}, QtKeyCase{"ParenRight", Qt::Key_ParenRight, Shift, 48},
+        QtKeyCase{"Star", Qt::Key_Asterisk, Shift, 56}, QtKeyCase{"Underscore", Qt::Key_Underscore, Shift, 189},
+        QtKeyCase{"Plus", Qt::Key_Plus, Shift, 187}, QtKeyCase{"BraceLeft", Qt::Key_BraceLeft, Shift, 219},
+        QtKeyCase{"BraceRight", Qt::Key_BraceRight, Shift, 221}, QtKeyCase{"Colon", Qt::Key_Colon, Shift, 186},
+        QtKeyCase{"QuoteDbl", Qt::Key_QuoteDbl, Shift, 222}, QtKeyCase{"Less", Qt::Key_Less, Shift, 188},
+        QtKeyCase{"Greater", Qt::Key_Greater, Shift, 190}, QtKeyCase{"Question", Qt::Key_Question, Shift, 191},
+        QtKeyCase{"ShiftQ", Qt::Key_Q, Shift, 81}, QtKeyCase{"ControlQ", Qt::Key_Q, Qt::ControlModifier, 81},
+        // the silencing key, plain, shifted and as a dead key
+        QtKeyCase{"Grave", Qt::Key_QuoteLeft, None, 192}, QtKeyCase{"Tilde", Qt::Key_AsciiTilde, Shift, 192},
+        QtKeyCase{"DeadGrave", Qt::Key_Dead_Grave, None, 192},
+        // keys with no code of ours
+        QtKeyCase{"F1", Qt::Key_F1, None, 0}, QtKeyCase{"Space", Qt::Key_Space, None, 0},
+        QtKeyCase{"ShiftAlone", Qt::Key_Shift, Shift, 0}),
+    [](const testing::TestParamInfo<QtKeyCase> &info) { return std::string(info.param.name); });
+
+TEST(KeyMap, EveryKeyCanBeTypedFromQt)
+{
+    // The whole chart is reachable through the translation: no key is dead.
+    const std::vector<std::pair<int, Qt::KeyboardModifiers>> typed = [] {
+        std::vector<std::pair<int, Qt::KeyboardModifiers>> v;
+        for (int k = Qt::Key_0; k <= Qt::Key_9; ++k) {
+            v.push_back({k, None});
+            v.push_back({k, Pad});
+        }
+        for (int k = Qt::Key_A; k <= Qt::Key_Z; ++k)
+            v.push_back({k, None});
+        for (int k : {Qt::Key_Minus, Qt::Key_Equal, Qt::Key_BracketLeft, Qt::Key_BracketRight, Qt::Key_Semicolon,
+                      Qt::Key_Apostrophe, Qt::Key_Comma, Qt::Key_Period, Qt::Key_Slash, Qt::Key_Up, Qt::Key_Left,
+                      Qt::Key_Down, Qt::Key_Right, Qt::Key_Return})
+            v.push_back({k, None});
+        for (int k : {Qt::Key_Slash, Qt::Key_Asterisk, Qt::Key_Minus, Qt::Key_Plus, Qt::Key_Period})
+            v.push_back({k, Pad});
+        return v;
+    }();
+    std::vector<bool> reached(KeyMap::KeyCount, false);
+    for (const auto &[key, mods] : typed) {
+        const int index = KeyMap::indexOfCode(KeyMap::virtualKeyOf(key, mods));
+        if (index >= 0)
+            reached[index] = true;
+    }
+    for (int i = 0; i < KeyMap::KeyCount; ++i)
+        EXPECT_TRUE(reached[i]) << i;
+}
