@@ -7,6 +7,16 @@
 #include <QRadialGradient>
 #include <QSvgRenderer>
 
+// The assets are compiled into this static library, where nothing refers to
+// their object file by name, so the linker would drop them; registering them
+// from here keeps them wherever the art is used.
+static int registerAssets()
+{
+    Q_INIT_RESOURCE(assets);
+    return 0;
+}
+static const int assetsRegistered = registerAssets();
+
 namespace velorin::Art {
 
 QString fontFamily()
