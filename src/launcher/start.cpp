@@ -1,11 +1,289 @@
 #include "launcher/start.h"
 
+#include "launcher/DesktopEntry.h"
+#include "launcher/HomePage.h"
+#include "launcher/StartArt.h"
+#include "stage/Form1.h"
+#include "ui/Art.h"
+#include "ui/PictureButton.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
 namespace velorin {
 
-start::start(QWidget *parent) : QWidget(parent)
+namespace {
+
+// Makes an activity window that brings the launcher back as it closes.
+template <class Window>
+QWidget *openWindow(start &launcher)
 {
+    auto *window = new Window;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(window, &Window::closed, &launcher, &start::activityClosed);
+    return window;
+}
+
+struct Activity {
+    const char *control;
+    QWidget *(*open)(start &);  // nullptr: not part of this build yet
+    bool hidesLauncher;         // false: opens over the visible launcher
+};
+
+// Which control opens what. A control without a window is shown disabled.
+const Activity kActivities[] = {
+    {"Image6", nullptr, true},             // multi-track note editor
+    {"Image8", nullptr, false},            // drum machine
+    {"Image1", &openWindow<Form1>, true},  // performance stage
+    {"Picture6", nullptr, true},           // rhythm piano
+    {"Image7", nullptr, true},             // music mini-game
+    {"Image3", nullptr, false},            // help
+};
+
+// The menu entries, top to bottom, placed inside the panel.
+struct EntryArt {
+    const char *control;
+    const char16_t *caption;
+    const char *badge;
+    QPoint place;
+};
+const EntryArt kEntryArt[] = {
+    {"Image6", u"多声道曲目编辑器", "icon-editor.svg", {1010 / 15, 600 / 15}},
+    {"Image8", u"专用鼓点编辑器", "icon-drum.svg", {1010 / 15, 1140 / 15}},
+    {"Image1", u"动作与弹奏", "icon-stage.svg", {1005 / 15, 1680 / 15}},
+    {"Picture6", u"多声道电子琴", "icon-piano.svg", {1005 / 15, 2220 / 15}},
+    {"Image7", u"趣味音乐小游戏", "icon-game.svg", {1005 / 15, 2760 / 15}},
+};
+constexpr QSize kEntrySize(2550 / 15, 510 / 15);
+
+QRect twips(int x, int y, int w, int h)
+{
+    return QRect(x / 15, y / 15, w / 15, h / 15);
+}
+
+}  // namespace
+
+start::start(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    // A normal top-level window, not a tool window: with no frame and no
+    // task bar button it could not be found again once covered.
     setObjectName(QStringLiteral("start"));
-    setFixedSize(720, 486);
+    setWindowTitle(QStringLiteral("Velorin"));
+    setWindowIcon(QIcon(QStringLiteral(":/assets/velorin.svg")));
+    setFixedSize(10800 / 15, 7290 / 15);
+    setMouseTracking(true);
+    m_openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+
+    Picture1 = new PictureButton(QStringLiteral("Picture1"), this);
+    Picture1->setGeometry(twips(4440, 4230, 2340, 915));
+    Picture1->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
+        StartArt::paintStartButton(p, r, s);
+    });
+    Picture1->setKeepPressed(true);  // it is hidden by the click anyway
+    connect(Picture1, &PictureButton::clicked, this, &start::expandMenu);
+
+    Picture5 = new QWidget(this);
+    Picture5->setObjectName(QStringLiteral("Picture5"));
+    Picture5->setGeometry(twips(3375, 2160, 3780, 3405));
+    Picture5->setMouseTracking(true);
+    Picture5->installEventFilter(this);
+
+    PictureButton **members[] = {&Image6, &Image8, &Image1, &Picture6, &Image7};
+    for (int i = 0; i < 5; ++i) {
+        const EntryArt &art = kEntryArt[i];
+        auto *entry = new PictureButton(QString::fromLatin1(art.control), Picture5);
+        entry->setGeometry(QRect(art.place, kEntrySize));
+        const QString caption = QString::fromUtf16(art.caption);
+        entry->setPainter([caption](QPainter &p, const QRectF &r, PictureButton::State s) {
+            StartArt::paintEntry(p, r, caption, s);
+        });
+        // Only the entry under the pointer is lit.
+        connect(entry, &PictureButton::hovered, this, [this, entry] {
+            for (PictureButton *other : m_entries)
+                if (other != entry)
+                    other->setState(PictureButton::Normal);
+        });
+        *members[i] = entry;
+        m_entries[i] = entry;
+    }
+
+    Image3 = new PictureButton(QStringLiteral("Image3"), this);
+    Image3->setGeometry(twips(2400, 5640, 1575, 420));
+    Image3->setHoverEnabled(false);
+    Image3->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
+        StartArt::paintSmallButton(p, r, QStringLiteral("帮助"), StartArt::Glyph::Help, s);
+    });
+
+    Image4 = new PictureButton(QStringLiteral("Image4"), this);
+    Image4->setGeometry(twips(6960, 5640, 1575, 420));
+    Image4->setHoverEnabled(false);
+    Image4->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
+        StartArt::paintSmallButton(p, r, QStringLiteral("退出本软件"), StartArt::Glyph::Power, s);
+    });
+    connect(Image4, &PictureButton::clicked, this, &start::exitProgram);
+
+    for (int i = 0; i < int(std::size(kActivities)); ++i) {
+        auto *control = findChild<PictureButton *>(QString::fromLatin1(kActivities[i].control));
+        Q_ASSERT(control);
+        if (kActivities[i].open) {
+            connect(control, &PictureButton::clicked, this, [this, i] { openEntry(i); });
+        } else {
+            control->setEnabled(false);
+            control->setHoverEnabled(false);
+            control->setToolTip(QStringLiteral("即将推出"));
+        }
+    }
+
+    collapseMenu();
+    centreOnScreen();
+    DesktopEntry(QCoreApplication::applicationFilePath()).runFirstStart();
+}
+
+bool start::menuExpanded() const
+{
+    return !Picture5->isHidden();
+}
+
+void start::expandMenu()
+{
+    Picture1->hide();
+    Picture5->show();
+    update();
+}
+
+void start::collapseMenu()
+{
+    Picture5->hide();
+    for (PictureButton *entry : m_entries)
+        entry->setState(PictureButton::Normal);
+    Picture1->setState(PictureButton::Normal);
+    Picture1->show();
+    update();
+}
+
+void start::activityClosed()
+{
+    collapseMenu();
+    show();
+    raise();
+    activateWindow();
+}
+
+void start::exitProgram()
+{
+    if (m_openUrl)
+        m_openUrl(HomePage::url());
+    QCoreApplication::exit(0);
+}
+
+void start::openEntry(int index)
+{
+    const Activity &activity = kActivities[index];
+    if (!activity.open)
+        return;
+    collapseMenu();
+    if (QWidget *open = m_opened[index]) {
+        // Chosen again while its window is still up (a second click can
+        // arrive while the first one lets events run): no second window.
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    QWidget *window = activity.open(*this);
+    if (!window)
+        return;
+    m_opened[index] = window;
+    window->show();
+    if (activity.hidesLauncher) {
+        // Let the new window appear and settle before the launcher goes.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        // If it already closed meanwhile, the launcher must stay: hiding it
+        // would leave the program running with no window at all.
+        if (m_opened[index] && m_opened[index]->isVisible())
+            hide();
+    }
+}
+
+void start::centreOnScreen()
+{
+    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect g = s->geometry();
+    move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+}
+
+void start::paintEvent(QPaintEvent *)
+{
+    const double dpr = devicePixelRatioF();
+    if (m_backdrop.isNull() || m_backdrop.devicePixelRatio() != dpr) {
+        m_backdrop = QPixmap(size() * dpr);
+        m_backdrop.setDevicePixelRatio(dpr);
+        QPainter bp(&m_backdrop);
+        StartArt::paintTitle(bp, QRectF(rect()));
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_backdrop);
+    if (!menuExpanded())
+        StartArt::paintCentreMotif(p, QRectF(rect()));
+}
+
+void start::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    // Dragging the picture moves the window; the desktop does it when it can.
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    m_dragging = true;
+    m_dragOffset = e->globalPosition().toPoint() - pos();
+}
+
+void start::mouseMoveEvent(QMouseEvent *e)
+{
+    if (m_dragging) {
+        move(e->globalPosition().toPoint() - m_dragOffset);
+        return;
+    }
+    Picture1->setState(PictureButton::Normal);
+}
+
+void start::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        m_dragging = false;
+}
+
+bool start::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Picture5) {
+        if (event->type() == QEvent::Paint) {
+            const char *badges[5];
+            int tops[5];
+            bool dim[5];
+            for (int i = 0; i < 5; ++i) {
+                badges[i] = kEntryArt[i].badge;
+                tops[i] = kEntryArt[i].place.y();
+                dim[i] = !m_entries[i]->isEnabled();
+            }
+            QPainter p(Picture5);
+            StartArt::paintMenuPanel(p, QRectF(Picture5->rect()), badges, tops, dim, 5);
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove) {
+            for (PictureButton *entry : m_entries)
+                entry->setState(PictureButton::Normal);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace velorin

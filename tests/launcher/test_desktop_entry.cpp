@@ -1,0 +1,280 @@
+// The first-start menu entry and the home page address.
+
+#include "launcher/DesktopEntry.h"
+#include "launcher/HomePage.h"
+#include "ui/AppPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << l.join(QStringLiteral(" | ")).toStdString();
+}
+QT_END_NAMESPACE
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every test gets its own user: fresh settings and a fresh data home.
+class FreshUser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/data")).toUtf8());
+        qputenv("VELORIN_HOME", (m_dir.path() + QStringLiteral("/home")).toUtf8());
+        setUpApplication();
+    }
+    QString path(const QString &name) const { return m_dir.path() + u'/' + name; }
+
+    QTemporaryDir m_dir;
+};
+
+// Reads an Exec value back the way a desktop does: the key file's string
+// escapes first, then the quoting rules, giving the argument list.
+QStringList readExec(const QString &value)
+{
+    QString unescaped;
+    for (int i = 0; i < value.size(); ++i) {
+        if (value[i] == u'\\' && i + 1 < value.size()) {
+            const QChar c = value[++i];
+            unescaped += c == u'n' ? QChar(u'\n') : c == u't' ? QChar(u'\t') : c == u'r' ? QChar(u'\r')
+                       : c == u's' ? QChar(u' ') : c;
+        } else {
+            unescaped += value[i];
+        }
+    }
+    QStringList args;
+    QString current;
+    bool inQuotes = false, any = false;
+    for (int i = 0; i < unescaped.size(); ++i) {
+        const QChar c = unescaped[i];
+        if (inQuotes) {
+            if (c == u'\\' && i + 1 < unescaped.size() && QStringLiteral("\"`$\\").contains(unescaped[i + 1]))
+                current += unescaped[++i];
+            else if (c == u'"')
+                inQuotes = false;
+            else if (c == u'%' && i + 1 < unescaped.size() && unescaped[i + 1] == u'%')
+                current += unescaped[++i];
+            else if (c == u'%')
+                return {QStringLiteral("<field code>")};
+            else
+                current += c;
+        } else if (c == u'"') {
+            inQuotes = any = true;
+        } else if (c == u' ') {
+            if (any)
+                args << current;
+            current.clear();
+            any = false;
+        } else if (QStringLiteral("\t\n'\\><~|&;$*?#()`%").contains(c)) {
+            return {QStringLiteral("<reserved character outside quotes>")};
+        } else {
+            current += c;
+            any = true;
+        }
+    }
+    if (inQuotes)
+        return {QStringLiteral("<open quote>")};
+    if (any)
+        args << current;
+    return args;
+}
+
+}  // namespace
+
+TEST_F(FreshUser, FirstStartWritesTheEntryAndIconOnlyOnce)
+{
+    const QString program = QStringLiteral("/opt/Velorin Suite/velorin");
+    ASSERT_TRUE(DesktopEntry(program).runFirstStart());
+
+    EXPECT_EQ(DesktopEntry::entryPath(), path(QStringLiteral("data/applications/velorin.desktop")));
+    EXPECT_EQ(DesktopEntry::iconPath(), path(QStringLiteral("data/icons/hicolor/scalable/apps/velorin.svg")));
+    const QStringList lines = QString::fromUtf8(readAll(DesktopEntry::entryPath())).split(u'\n');
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), QStringLiteral("[Desktop Entry]"));
+    for (const char *want : {"Type=Application", "Name=Velorin", "Exec=\"/opt/Velorin Suite/velorin\"",
+                             "Icon=velorin", "Terminal=false", "Categories=AudioVideo;Audio;Music;"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(want))) << want;
+    const auto zhName = std::find_if(lines.begin(), lines.end(),
+                                     [](const QString &l) { return l.startsWith(u"Name[zh_CN]="); });
+    ASSERT_NE(zhName, lines.end());
+    EXPECT_TRUE(zhName->contains(QStringLiteral("音乐"))) << zhName->toStdString();
+    // No key appears twice and every line is a key, a group or empty.
+    QStringList keys;
+    for (const QString &line : lines.mid(1)) {
+        if (line.isEmpty())
+            continue;
+        ASSERT_TRUE(line.contains(u'=')) << line.toStdString();
+        keys << line.section(u'=', 0, 0);
+    }
+    EXPECT_EQ(keys.removeDuplicates(), 0);
+
+    QFile shippedIcon(QStringLiteral(":/assets/velorin.svg"));
+    ASSERT_TRUE(shippedIcon.open(QIODevice::ReadOnly));
+    EXPECT_EQ(readAll(DesktopEntry::iconPath()), shippedIcon.readAll());
+    EXPECT_TRUE(QSettings().contains(DesktopEntry::markerKey()));
+
+    // A user who removed the entry keeps it removed: later starts write nothing.
+    QFile::remove(DesktopEntry::entryPath());
+    QFile::remove(DesktopEntry::iconPath());
+    EXPECT_FALSE(DesktopEntry(program).runFirstStart());
+    EXPECT_FALSE(QFile::exists(DesktopEntry::entryPath()));
+    EXPECT_FALSE(QFile::exists(DesktopEntry::iconPath()));
+    EXPECT_TRUE(QSettings().contains(DesktopEntry::markerKey()));
+}
+
+TEST_F(FreshUser, UnwritableDataHomeStillRecordsTheMarker)
+{
+    // A plain file where the data folder should be: nothing can be written.
+    QFile blocker(path(QStringLiteral("data")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    EXPECT_TRUE(DesktopEntry(QStringLiteral("/usr/bin/velorin")).runFirstStart());
+    EXPECT_FALSE(QFile::exists(DesktopEntry::entryPath()));
+    EXPECT_FALSE(DesktopEntry(QStringLiteral("/usr/bin/velorin")).runFirstStart());
+}
+
+struct ExecCase {
+    const char *path;
+    const char *exec;  // the value as written in the file
+};
+
+void PrintTo(const ExecCase &c, std::ostream *os)
+{
+    *os << c.path;
+}
+
+class ExecEscaping : public ::testing::TestWithParam<ExecCase> {};
+
+TEST_P(ExecEscaping, ValueReadsBackAsTheSinglePathArgument)
+{
+    const QString path = QString::fromUtf8(GetParam().path);
+    const QString value = DesktopEntry::execValue(path);
+    EXPECT_EQ(value, QString::fromUtf8(GetParam().exec));
+    EXPECT_EQ(readExec(value), QStringList{path});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ExecEscaping,
+    ::testing::Values(ExecCase{"/usr/bin/velorin", R"("/usr/bin/velorin")"},
+                      ExecCase{"/home/li wei/Velorin/velorin", R"("/home/li wei/Velorin/velorin")"},
+                      ExecCase{R"(/home/a"b/it's/velorin)", R"("/home/a\\"b/it's/velorin")"},
+                      ExecCase{"/tmp/$HOME/velorin", R"("/tmp/\\$HOME/velorin")"},
+                      ExecCase{"/tmp/`reboot`/velorin", R"("/tmp/\\`reboot\\`/velorin")"},
+                      ExecCase{R"(/tmp/back\slash/velorin)", R"("/tmp/back\\\\slash/velorin")"},
+                      ExecCase{"/tmp/100%u/velorin", R"("/tmp/100%%u/velorin")"},
+                      ExecCase{"/tmp/a;b|c&d>e<f*g?h#i(j)k~/v", R"("/tmp/a;b|c&d>e<f*g?h#i(j)k~/v")"},
+                      ExecCase{"/tmp/line\nbreak\ttab/v", R"("/tmp/line\nbreak\ttab/v")"},
+                      ExecCase{"/opt/音乐 工坊/velorin", R"("/opt/音乐 工坊/velorin")"}),
+    [](const ::testing::TestParamInfo<ExecCase> &info) { return "path" + std::to_string(info.index); });
+
+// The real consumer: the desktop's own launcher starts exactly our program
+// from an entry whose path is full of shell syntax.
+TEST_F(FreshUser, DesktopLauncherRunsTheProgramAtAnAwkwardPath)
+{
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty())
+        GTEST_SKIP() << "gio is not installed";
+    // (No % here: GLib checks that the program exists before it expands
+    // the %% escape, so it refuses such an entry, however it is written.)
+    const QString folder = path(QStringLiteral("it's a \"$HOME\" `x` \\ (b)"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString program = folder + QStringLiteral("/velorin");
+    const QString marker = path(QStringLiteral("ran"));
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"$0\" > \"$(dirname \"$0\")/../ran\"\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    ASSERT_TRUE(DesktopEntry(program).runFirstStart());
+
+    QProcess launch;
+    launch.start(gio, {QStringLiteral("launch"), DesktopEntry::entryPath()});
+    ASSERT_TRUE(launch.waitForFinished(10000));
+    for (int i = 0; i < 100 && !QFile::exists(marker); ++i)
+        QThread::msleep(50);
+    EXPECT_EQ(QString::fromUtf8(readAll(marker)).trimmed(), program);
+}
+
+struct HomeCase {
+    const char *stored;  // nullptr: nothing stored
+    bool usedAsIs;
+};
+
+void PrintTo(const HomeCase &c, std::ostream *os)
+{
+    *os << (c.stored ? c.stored : "(nothing stored)");
+}
+
+class HomePageAddress : public FreshUser, public ::testing::WithParamInterface<HomeCase> {};
+
+TEST_P(HomePageAddress, OnlyPagesAreOpenedOtherwiseTheShippedOne)
+{
+    if (GetParam().stored)
+        QSettings().setValue(HomePage::settingsKey(), QString::fromUtf8(GetParam().stored));
+    const QUrl url = HomePage::url();
+    if (GetParam().usedAsIs) {
+        EXPECT_EQ(url, QUrl(QString::fromUtf8(GetParam().stored)));
+        return;
+    }
+    EXPECT_EQ(url, QUrl::fromLocalFile(path(QStringLiteral("home/home.html"))));
+    QFile shipped(QStringLiteral(":/assets/home.html"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    EXPECT_EQ(readAll(url.toLocalFile()), shipped.readAll());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, HomePageAddress,
+                         ::testing::Values(HomeCase{nullptr, false}, HomeCase{"", false},
+                                           HomeCase{"https://velorin.example/home", true},
+                                           HomeCase{"http://velorin.example/", true},
+                                           HomeCase{"file:///usr/share/doc/velorin/index.html", true},
+                                           HomeCase{"javascript:alert(1)", false},
+                                           HomeCase{"ftp://velorin.example/", false},
+                                           HomeCase{"https:///no-host", false},
+                                           HomeCase{"home.html", false}),
+                         [](const ::testing::TestParamInfo<HomeCase> &info) {
+                             return "address" + std::to_string(info.index);
+                         });
+
+TEST_F(FreshUser, StaleShippedPageIsReplaced)
+{
+    QDir().mkpath(path(QStringLiteral("home")));
+    QFile old(path(QStringLiteral("home/home.html")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older page");
+    old.close();
+    const QUrl url = HomePage::localPage();
+    EXPECT_TRUE(readAll(url.toLocalFile()).contains("Velorin"));
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

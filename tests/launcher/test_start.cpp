@@ -1,0 +1,235 @@
+// The launcher window: menu, entries, the stage round trip and exit.
+
+#include "CaptureMidi.h"
+#include "launcher/HomePage.h"
+#include "launcher/start.h"
+#include "ui/AppPaths.h"
+#include "ui/Art.h"
+#include "ui/PictureButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+
+namespace {
+
+QWidget *visibleTopLevel(const QString &objectName)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == objectName && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+int countTopLevels(const QString &objectName)
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        n += w->objectName() == objectName && w->isVisible();
+    return n;
+}
+
+class Launcher : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        // The launcher writes its menu entry on a first start: keep it here.
+        qputenv("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/data")).toUtf8());
+        qputenv("VELORIN_HOME", (m_dir.path() + QStringLiteral("/home")).toUtf8());
+        setUpApplication();
+        m_launcher = std::make_unique<start>();
+        m_launcher->setUrlOpener([this](const QUrl &url) {
+            m_opened << url;
+            return true;
+        });
+        m_launcher->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_launcher.get()));
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != m_launcher.get() && w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_launcher.reset();
+    }
+    template <class T = PictureButton>
+    T *control(const char *name) const
+    {
+        auto *c = m_launcher->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void click(const char *name) { QTest::mouseClick(control(name), Qt::LeftButton, {}, QPoint(20, 12)); }
+
+    test::CaptureMidi m_capture;
+    test::ScopedCapture m_scoped{m_capture};
+    QTemporaryDir m_dir;
+    std::unique_ptr<start> m_launcher;
+    QList<QUrl> m_opened;
+};
+
+}  // namespace
+
+TEST_F(Launcher, OpensCentredWithTheMenuCollapsedAndStartExpandsIt)
+{
+    EXPECT_EQ(m_launcher->size(), QSize(720, 486));
+    EXPECT_TRUE(m_launcher->windowFlags() & Qt::FramelessWindowHint);
+    const QRect screen = m_launcher->screen()->geometry();
+    EXPECT_EQ(m_launcher->geometry().center(), screen.center()) << "centred on the screen";
+
+    EXPECT_FALSE(m_launcher->menuExpanded());
+    EXPECT_TRUE(control("Picture1")->isVisible());
+    EXPECT_FALSE(control<QWidget>("Picture5")->isVisible());
+
+    click("Picture1");
+    EXPECT_TRUE(m_launcher->menuExpanded());
+    EXPECT_FALSE(control("Picture1")->isVisible());
+    EXPECT_TRUE(control<QWidget>("Picture5")->isVisible());
+    EXPECT_TRUE(control("Image1")->isVisible());
+    EXPECT_TRUE(control("Image1")->isEnabled());
+    EXPECT_EQ(control("Image1")->cursor().shape(), Art::handCursor().shape());
+}
+
+TEST_F(Launcher, PointerLightsOnlyWhatItIsOver)
+{
+    auto *start = control("Picture1");
+    QTest::mouseMove(start, QPoint(30, 30));
+    EXPECT_EQ(start->state(), PictureButton::Hover);
+    QTest::mouseMove(m_launcher.get(), QPoint(40, 200));
+    EXPECT_EQ(start->state(), PictureButton::Normal);
+
+    QTest::mousePress(start, Qt::LeftButton, {}, QPoint(30, 30));
+    EXPECT_EQ(start->state(), PictureButton::Pressed);
+    QTest::mouseRelease(start, Qt::LeftButton, {}, QPoint(30, 30));
+    ASSERT_TRUE(m_launcher->menuExpanded());
+
+    auto *stage = control("Image1");
+    QTest::mouseMove(stage, QPoint(30, 10));
+    EXPECT_EQ(stage->state(), PictureButton::Hover);
+    QTest::mouseMove(control<QWidget>("Picture5"), QPoint(240, 10));  // the panel's title row
+    EXPECT_EQ(stage->state(), PictureButton::Normal);
+}
+
+class UnavailableEntry : public Launcher, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(UnavailableEntry, IsGreyedAndDoesNothing)
+{
+    click("Picture1");
+    PictureButton *entry = control(GetParam());
+    ASSERT_TRUE(entry->isVisible());
+    EXPECT_FALSE(entry->isEnabled());
+    EXPECT_FALSE(entry->toolTip().isEmpty());
+    EXPECT_EQ(entry->cursor().shape(), Qt::ArrowCursor);
+
+    QTest::mouseMove(entry, QPoint(20, 10));
+    EXPECT_EQ(entry->state(), PictureButton::Normal);
+    const int windowsBefore = QApplication::topLevelWidgets().size();
+    click(GetParam());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+    EXPECT_TRUE(m_launcher->isVisible());
+    EXPECT_TRUE(m_launcher->menuExpanded());
+    EXPECT_EQ(entry->state(), PictureButton::Normal);
+}
+
+INSTANTIATE_TEST_SUITE_P(NotYetBuilt, UnavailableEntry,
+                         ::testing::Values("Image6", "Image8", "Picture6", "Image7", "Image3"));
+
+TEST_F(Launcher, StageReplacesTheLauncherUntilItCloses)
+{
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    click("Picture1");
+    click("Image1");
+
+    QWidget *stage = visibleTopLevel(QStringLiteral("Form1"));
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(stage->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_FALSE(m_launcher->isVisible());
+    EXPECT_FALSE(m_launcher->menuExpanded());
+
+    ASSERT_TRUE(stage->close());
+    EXPECT_TRUE(m_launcher->isVisible());
+    EXPECT_FALSE(m_launcher->menuExpanded());
+    EXPECT_TRUE(control("Picture1")->isVisible());
+    // The launcher was back before the stage was gone, so the program
+    // never counted as having no window left.
+    EXPECT_EQ(lastClosed.count(), 0);
+
+    // The closed stage is gone; choosing it again opens a fresh one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(countTopLevels(QStringLiteral("Form1")), 0);
+    click("Picture1");
+    click("Image1");
+    EXPECT_EQ(countTopLevels(QStringLiteral("Form1")), 1);
+    EXPECT_FALSE(m_launcher->isVisible());
+}
+
+TEST_F(Launcher, ExitShowsTheHomePageAndEndsTheEventLoop)
+{
+    QSettings().remove(HomePage::settingsKey());
+    QTimer::singleShot(0, m_launcher.get(), [this] { click("Image4"); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });  // only if exit was never asked
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    ASSERT_EQ(m_opened.size(), 1);
+    EXPECT_EQ(m_opened.first(), QUrl::fromLocalFile(dataFolder() + QStringLiteral("/home.html")));
+    EXPECT_TRUE(QFile::exists(m_opened.first().toLocalFile()));
+
+    QSettings().setValue(HomePage::settingsKey(), QStringLiteral("https://velorin.example/"));
+    QTimer::singleShot(0, m_launcher.get(), [this] { click("Image4"); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    ASSERT_EQ(m_opened.size(), 2);
+    EXPECT_EQ(m_opened.last(), QUrl(QStringLiteral("https://velorin.example/")));
+}
+
+// The pictures follow the state, and the whole window can be looked at:
+// with VELORIN_SCREENSHOTS=<folder> the grabs are saved there.
+TEST_F(Launcher, PicturesFollowTheMenuAndThePointer)
+{
+    const QString shots = qEnvironmentVariable("VELORIN_SCREENSHOTS");
+    auto grab = [&](const char *name) {
+        const QImage image = m_launcher->grab().toImage();
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            image.save(shots + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
+        }
+        return image;
+    };
+    const QImage collapsed = grab("launcher-collapsed");
+    click("Picture1");
+    const QImage expanded = grab("launcher-expanded");
+    QTest::mouseMove(control("Image1"), QPoint(40, 12));
+    const QImage hovered = grab("launcher-hover");
+
+    const QRect panel = control<QWidget>("Picture5")->geometry();
+    const QRect entry = control("Image1")->geometry().translated(panel.topLeft());
+    const qreal dpr = collapsed.devicePixelRatio();
+    auto region = [dpr](const QImage &image, const QRect &r) {
+        return image.copy(QRect((r.topLeft() * dpr), (r.size() * dpr)));
+    };
+    EXPECT_NE(region(collapsed, panel), region(expanded, panel));
+    EXPECT_NE(region(expanded, entry), region(hovered, entry));
+    // Outside the panel nothing changed.
+    const QRect corner(0, 0, 200, 120);
+    EXPECT_EQ(region(collapsed, corner), region(hovered, corner));
+}
+
+int main(int argc, char **argv)
+{
+    // Listing the tests happens without the test environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
