@@ -59,10 +59,11 @@ void paintQuietPanel(QPainter &p, const QRect &r, const QString &title, const QS
     Art::paintPanel(p, QRectF(r).adjusted(0, 0, 0, -3), title);
     if (mark.isEmpty())
         return;
+    // a large faint emblem of what the panel is for
     p.save();
-    p.setFont(Art::font(26));
-    p.setPen(QColor(0xc9, 0xd3, 0xf2, 26));
-    p.drawText(QRectF(r).adjusted(0, 16, -10, -6), Qt::AlignRight | Qt::AlignBottom, mark);
+    p.setFont(Art::font(std::min(r.height() * 0.42, 44.0)));
+    p.setPen(QColor(0xc9, 0xd3, 0xf2, 22));
+    p.drawText(QRectF(r).adjusted(0, 18, 0, -4), Qt::AlignCenter, mark);
     p.restore();
 }
 
@@ -138,9 +139,10 @@ void Form1::buildControls()
         cell->setCursor(Art::handCursor());
         const bool natural = KeyMap::isWhite(i);
         cell->setFont(Art::font(natural ? 8.5 : 7, natural ? QFont::Bold : QFont::Normal));
-        cell->setStyleSheet(natural ? QStringLiteral("QLabel { color: #fff6e6; background: rgba(255, 179, 71, 46);"
-                                                     " border-radius: 4px; }")
-                                    : QStringLiteral("QLabel { color: #c9d3f2; background: rgba(201, 211, 242, 22);"
+        cell->setStyleSheet(natural ? QStringLiteral("QLabel { color: #1d223a; border-radius: 4px; background:"
+                                                     " qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                                                     " stop:0 #ffe9c7, stop:1 #ffc27a); }")
+                                    : QStringLiteral("QLabel { color: #c9d3f2; background: rgba(201, 211, 242, 40);"
                                                      " border-radius: 4px; }"));
         Label65[i] = cell;
         m_playable.insert(cell, {PlayPath::Grid, i});
@@ -436,6 +438,9 @@ void Form1::paintEvent(QPaintEvent *)
                QStringLiteral("键号"));
     p.drawText(QRectF(Label43->x(), Label43->y() - 16, 100, 14), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("设备"));
+    p.setPen(QPen(QColor(255, 255, 255, 30), 1));
+    p.drawLine(QPointF(StatusPanel.left() + 12, Label43->y() - 21.5), QPointF(StatusPanel.right() - 12, Label43->y() - 21.5));
+    p.setPen(QColor(0xc9, 0xd3, 0xf2, 200));
     p.drawText(QRectF(MidName->x(), MidName->y() - 17, MidName->width(), 14), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("曲名"));
 

@@ -269,15 +269,27 @@ void HoverArea::paintEvent(QPaintEvent *)
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -4);
     if (m_kind == InstrumentStrip) {
         Art::paintPanel(p, r, QStringLiteral("乐器"));
-        // a faint staff across the strip
-        p.setPen(QPen(QColor(0xc9, 0xd3, 0xf2, 28), 1));
-        for (int i = 0; i < 5; ++i) {
-            const double y = r.center().y() - 12 + i * 7;
-            p.drawLine(QPointF(r.left() + 50, y), QPointF(r.right() - 16, y));
-        }
+        // a faint staff with a drifting melody across the strip
+        const double top = r.center().y() - 6;
+        p.setPen(QPen(QColor(0xc9, 0xd3, 0xf2, 30), 1));
+        for (int i = 0; i < 5; ++i)
+            p.drawLine(QPointF(r.left() + 16, top + i * 7), QPointF(r.right() - 16, top + i * 7));
         p.setFont(Art::font(30));
-        p.setPen(QColor(0xff, 0xb3, 0x47, 40));
-        p.drawText(QRectF(r.left() + 12, r.top() + 18, 40, r.height() - 24), Qt::AlignCenter, QStringLiteral("♫"));
+        p.setPen(QColor(0xff, 0xb3, 0x47, 46));
+        p.drawText(QRectF(r.left() + 14, top - 20, 40, 60), Qt::AlignCenter, QStringLiteral("♫"));
+        const int steps[] = {4, 2, 3, 1, 0, 2, 1, 3, 5, 4, 2};
+        for (int i = 0; i < 11; ++i) {
+            const QPointF head(r.left() + 72 + i * 27, top + 28 - steps[i] * 3.5);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xff, 0xf6, 0xe6, 34));
+            p.save();
+            p.translate(head);
+            p.rotate(-20);
+            p.drawEllipse(QPointF(0, 0), 4.2, 3.0);
+            p.restore();
+            p.setPen(QPen(QColor(0xff, 0xf6, 0xe6, 34), 1.1));
+            p.drawLine(head + QPointF(3.8, -1), head + QPointF(3.8, -19));
+        }
         return;
     }
     QPainterPath shadow;
