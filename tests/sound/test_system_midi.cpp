@@ -306,6 +306,24 @@ TEST_F(SystemMidiTest, AudioFileGetsTheNotesInRealTimeAndStaysValidWhileWritten)
     EXPECT_LT(levelDb(wav, seconds - 0.3, seconds), -80.0);
 }
 
+TEST_F(SystemMidiTest, RealSystemOffersTheSynthWhateverMidiApisTheMachineHas)
+{
+    // Where /dev/snd/seq or a JACK server is missing, the ports are simply
+    // fewer; nothing throws out of construction or listing.
+    std::vector<PortId> listed;
+    EXPECT_NO_THROW(listed = createExternalPorts()->list());
+    auto midi = createSystemMidi(SoundOptions{});
+    ASSERT_EQ(midi->deviceCount(), 1 + static_cast<int>(listed.size()));
+    QString name;
+    ASSERT_EQ(midi->deviceName(0, &name), MidiOk);
+    EXPECT_EQ(name, QStringLiteral("内置合成器 (GM)"));
+    for (int id = 1; id < midi->deviceCount(); ++id) {
+        ASSERT_EQ(midi->deviceName(id, &name), MidiOk);
+        EXPECT_LE(name.size(), 32);
+        EXPECT_FALSE(name.startsWith(QLatin1String("Velorin:")));
+    }
+}
+
 TEST(MidiTrace, WritesOneLinePerEventWithTheDevice)
 {
     QTemporaryDir dir;
