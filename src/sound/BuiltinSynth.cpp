@@ -36,10 +36,11 @@ struct FluidLog {
     std::uint64_t next = 0;
 };
 
+// Never destroyed: a synth torn down during static destruction may still log.
 FluidLog &fluidLog()
 {
-    static FluidLog log;
-    return log;
+    static FluidLog *log = new FluidLog;
+    return *log;
 }
 
 void keepFluidMessage(int level, const char *message, void *)

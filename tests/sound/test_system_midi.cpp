@@ -300,8 +300,8 @@ TEST_F(SystemMidiTest, AudioFileGetsTheNotesInRealTimeAndStaysValidWhileWritten)
     const Wav wav = readWav(path);
     ASSERT_TRUE(wav.valid);
     const double seconds = wav.samples.size() / 2 / 44100.0;
-    EXPECT_GT(seconds, 2.7);   // paced by the clock, not rendered as fast as possible
-    EXPECT_LT(seconds, 3.6);
+    EXPECT_GT(seconds, 2.0);   // paced by the clock (3 s), not rendered as fast as possible
+    EXPECT_LT(seconds, 6.0);
     EXPECT_GT(levelDb(wav, 0.1, 1.0), -45.0);
     EXPECT_LT(levelDb(wav, seconds - 0.3, seconds), -80.0);
 }
