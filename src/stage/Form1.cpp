@@ -331,22 +331,25 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     // The pressed widget holds the mouse grab until release, so every move of
     // the drag arrives here and is mapped to whatever lies under the pointer.
-    auto *me = static_cast<QMouseEvent *>(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonDblClick: {
+        auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() != Qt::LeftButton)
             return false;
         m_dragging = true;
         dragOverAt(me->globalPosition());
         return true;
-    case QEvent::MouseMove:
+    }
+    case QEvent::MouseMove: {
+        auto *me = static_cast<QMouseEvent *>(event);
         if (!m_dragging || !(me->buttons() & Qt::LeftButton))
             return false;
         dragOverAt(me->globalPosition());
         return true;
+    }
     case QEvent::MouseButtonRelease:
-        if (me->button() == Qt::LeftButton)
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             m_dragging = false;  // the last note sounds on
         return true;
     default:
