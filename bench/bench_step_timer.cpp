@@ -1,5 +1,7 @@
 // Step timer against a precise QTimer on the window thread: lateness of each
-// tick behind its ideal time (start + k * period) and the drift at the end.
+// tick behind its slot on the ideal grid (start + g * period), how many slots
+// no tick landed in, and the drift at the end (the last tick behind
+// start + ticks * period, which counts skipped slots as well as lateness).
 //
 //   bench_step_timer [--ticks N] [--period MS] [--load] [--window-work MS] [--sequential]
 //
@@ -102,19 +104,21 @@ void report(const Run &run, int periodMs)
         std::printf("%-22s no ticks\n", run.name);
         return;
     }
+    // Each tick is measured against its slot on the grid start + g * period:
+    // the latest slot at or before it, and after the previous tick's slot.
+    // Slots no tick landed in are counted as skipped.
     const double period = periodMs * 1000.0;
-    std::vector<double> late, interval;
+    std::vector<double> late;
+    long slot = 0;
     for (int k = 0; k < n; ++k) {
         const double t = std::chrono::duration<double, std::micro>(run.at[k] - run.start).count();
-        late.push_back(t - (k + 1) * period);
-        if (k > 0) {
-            const double dt = std::chrono::duration<double, std::micro>(run.at[k] - run.at[k - 1]).count();
-            interval.push_back(std::fabs(dt - period));
-        }
+        slot = std::max(slot + 1, long(std::floor(t / period)));
+        late.push_back(t - double(slot) * period);
     }
-    std::printf("%-22s %6d %9.0f %9.0f %9.0f %9.0f %11.2f %13.0f\n", run.name, n, *std::min_element(late.begin(), late.end()),
-                percentile(late, 0.50), percentile(late, 0.99), *std::max_element(late.begin(), late.end()),
-                late.back() / 1000.0, interval.empty() ? 0.0 : percentile(interval, 0.99));
+    const double end = std::chrono::duration<double, std::micro>(run.at[n - 1] - run.start).count();
+    std::printf("%-22s %6d %9.0f %9.0f %9.0f %8ld %11.2f\n", run.name, n, percentile(late, 0.50),
+                percentile(late, 0.99), *std::max_element(late.begin(), late.end()), slot - n,
+                (end - n * period) / 1000.0);
 }
 
 }  // namespace
@@ -222,9 +226,9 @@ int main(int argc, char **argv)
         t.join();
 
     std::printf("step timer thread: %s\n\n", stepPolicy == SCHED_FIFO ? "SCHED_FIFO" : "normal priority");
-    std::printf("%-22s %6s %9s %9s %9s %9s %11s %13s\n", "", "ticks", "late min", "late p50", "late p99", "late max",
-                "drift end", "interval dev");
-    std::printf("%-22s %6s %9s %9s %9s %9s %11s %13s\n", "", "", "(us)", "(us)", "(us)", "(us)", "(ms)", "p99 (us)");
+    std::printf("%-22s %6s %9s %9s %9s %8s %11s\n", "", "ticks", "late p50", "late p99", "late max", "skipped",
+                "drift end");
+    std::printf("%-22s %6s %9s %9s %9s %8s %11s\n", "", "", "(us)", "(us)", "(us)", "slots", "(ms)");
     report(step, opt.periodMs);
     report(qt, opt.periodMs);
     return 0;
