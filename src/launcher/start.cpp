@@ -128,9 +128,11 @@ start::start(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     });
     connect(Image4, &PictureButton::clicked, this, &start::exitProgram);
 
+    static_assert(std::size(kActivities) == 6, "one control and one window slot per activity");
     for (int i = 0; i < int(std::size(kActivities)); ++i) {
         auto *control = findChild<PictureButton *>(QString::fromLatin1(kActivities[i].control));
         Q_ASSERT(control);
+        m_controls[i] = control;
         if (kActivities[i].open) {
             connect(control, &PictureButton::clicked, this, [this, i] { openEntry(i); });
         } else {
@@ -169,6 +171,9 @@ void start::collapseMenu()
 
 void start::activityClosed()
 {
+    // Windows opened over the launcher leave it as the user left it.
+    if (isVisible())
+        return;
     collapseMenu();
     show();
     raise();
@@ -187,7 +192,8 @@ void start::openEntry(int index)
     const Activity &activity = kActivities[index];
     if (!activity.open)
         return;
-    collapseMenu();
+    if (m_controls[index]->parentWidget() == Picture5)
+        collapseMenu();
     if (QWidget *open = m_opened[index]) {
         // Chosen again while its window is still up (a second click can
         // arrive while the first one lets events run): no second window.

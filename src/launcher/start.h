@@ -57,6 +57,7 @@ private:
     PictureButton *Image4 = nullptr;    // exit
 
     std::array<PictureButton *, 5> m_entries{};
+    std::array<PictureButton *, 6> m_controls{};  // in the order of the activity table
     // The window each entry opened, while it is open: choosing the entry
     // again brings that window forward instead of opening a second one.
     std::array<QPointer<QWidget>, 6> m_opened;

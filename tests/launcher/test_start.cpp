@@ -174,6 +174,28 @@ TEST_F(Launcher, StageReplacesTheLauncherUntilItCloses)
     EXPECT_FALSE(m_launcher->isVisible());
 }
 
+// A stage that closes while the launcher still lets events run (a failed
+// start, a quick user) must not take the launcher away with it.
+TEST_F(Launcher, StageClosingDuringItsOpeningLeavesTheLauncherUp)
+{
+    struct CloseOnShow : QObject {
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && watched->objectName() == u"Form1")
+                QTimer::singleShot(0, static_cast<QWidget *>(watched), &QWidget::close);
+            return false;
+        }
+    } closer;
+    qApp->installEventFilter(&closer);
+    click("Picture1");
+    click("Image1");
+    qApp->removeEventFilter(&closer);
+
+    EXPECT_EQ(visibleTopLevel(QStringLiteral("Form1")), nullptr);
+    EXPECT_TRUE(m_launcher->isVisible());
+    EXPECT_FALSE(m_launcher->menuExpanded());
+}
+
 TEST_F(Launcher, ExitShowsTheHomePageAndEndsTheEventLoop)
 {
     QSettings().remove(HomePage::settingsKey());
