@@ -1,0 +1,1 @@
+#include "drummachine/ModBeatCell.h"
