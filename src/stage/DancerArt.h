@@ -47,7 +47,7 @@ QPixmap frame(int set, int index, QSize size, qreal dpr = 1.0);
 void paintThumbnail(QPainter &p, const QRectF &r, int set, bool pressed);
 
 // The picture the dancer window shows before any key: the stage with its
-// curtains drawn open, the show's name and a dancer bowing in the light.
+// curtains drawn open, the show's name and the stage's own dancer greeting the audience.
 void paintStartPicture(QPainter &p, const QRectF &r);
 
 // Drops every cached frame (e.g. after the screen's pixel ratio changed).
