@@ -1,0 +1,48 @@
+#pragma once
+// The song window's list of parts: the editing copy of the song list, one
+// text per part ("Part Number: 002 ---> Pattern Number: 017"). Every change
+// rebuilds the model's SongList from the texts and marks the song changed.
+// The window mirrors entries() in its list box after each call.
+
+#include "drummachine/ModBeatCell.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace velorin {
+
+class SongListEditor {
+public:
+    // Opening the song window: one entry for every SongList(i) > 0, with
+    // part number i + 1. The window checks its loop box from model.LoopSong.
+    explicit SongListEditor(ModBeatCell &model);
+
+    static QString entryText(int part, int pattern);
+    // The message of a 101st Add: warning icon, caption DrumErrorCaption.
+    static inline const QString FullText = QStringLiteral("Sorry, A maximum of 100 entries has been reached.");
+    static constexpr int MaxEntries = DrumSongLength;
+
+    const QStringList &entries() const { return m_entries; }
+
+    // Appends a part (number = entries + 1) for pattern 1..100; the window
+    // selects the new last entry. False when the list is full (show FullText).
+    bool add(int pattern);
+    // Rewrites the entry at index with the pattern, keeping its part number.
+    // False (the window beeps) when index names no entry.
+    bool replace(int index, int pattern);
+    // The patterns after index move up one entry, each entry keeping its part
+    // number, and the last entry goes. False (beep) when index names no entry.
+    bool remove(int index);
+    // The loop box was clicked.
+    void setLoop(bool loop) { m_model.SetLoopSong(loop); }
+
+    // SongList from the entries: all 0, then entry i's pattern (its last
+    // three characters) at i; Dirty.
+    void RebuildSongList();
+
+private:
+    ModBeatCell &m_model;
+    QStringList m_entries;
+};
+
+}  // namespace velorin
