@@ -751,7 +751,7 @@ void drawTorso(QPainter &p, const Body &b, const Look &k)
     QPainterPath t = torsoPath(b, hipHalf);
     fillOutlined(p, t, sideLit(b, k.top, k.topDark));
     p.save();
-    p.setClipPath(t);
+    p.setClipPath(t, Qt::IntersectClip);
     p.setPen(Qt::NoPen);
     // lower body in the legs' colour (trousers, tights, shorts)
     const QColor lower = k.hips.isValid() ? k.hips : k.shortsFrac > 0 ? k.shorts : k.thigh;
@@ -904,7 +904,7 @@ void drawSkirt(QPainter &p, const Body &b, const Look &k, int index)
         fillOutlined(p, dress, g);
         // polka dots and a dark ruffle line
         p.save();
-        p.setClipPath(dress);
+        p.setClipPath(dress, Qt::IntersectClip);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xff, 0xf0, 0xe0, 200));
         for (int i = 0; i < 14; ++i) {
@@ -1165,7 +1165,7 @@ void drawHead(QPainter &p, const Body &b, const Look &k)
         p.save();
         QPainterPath lower;
         lower.addRect(QRectF(faceC.x() - 8, faceC.y() - 1.8, 16, 12));
-        p.setClipPath(lower.intersected(face));
+        p.setClipPath(lower.intersected(face), Qt::IntersectClip);
         p.setPen(Qt::NoPen);
         p.setBrush(skin);
         p.drawPath(face);
@@ -1277,6 +1277,9 @@ void drawRibbon(QPainter &p, const Body &b, const Look &k, int hand, int index)
     const int pc = index % 12;
     const bool spiral = pc == 5 || pc == 9 || pc == 6 || pc == 0;
     const double side = tip.x() < CentreX + 4 ? 1 : -1;
+    // Flows down from a high stick, up from a low one, so it never lies flat
+    // on the floor or against the top.
+    const double vert = tip.y() < 55 ? 1 : -1;
     std::vector<QPointF> pts;
     const int n = 60;
     for (int i = 0; i <= n; ++i) {
@@ -1285,10 +1288,10 @@ void drawRibbon(QPainter &p, const Body &b, const Look &k, int hand, int index)
         if (spiral) {
             const double a = t * 5.0 * M_PI + index;
             const double rad = 4 + t * 11;
-            pt = tip + QPointF(std::cos(a) * rad + side * t * 26, std::sin(a) * rad * 0.7 + t * 16);
+            pt = tip + QPointF(std::cos(a) * rad + side * t * 26, std::sin(a) * rad * 0.7 + vert * t * 16);
         } else {
             const double a = t * 3.2 * M_PI + index * 0.7;
-            pt = tip + QPointF(side * t * 48 + std::sin(a) * 2, std::sin(a) * (4 + t * 7) + t * 14 - (pc % 2 ? 12 * t : 0));
+            pt = tip + QPointF(side * t * 48 + std::sin(a) * 2, std::sin(a) * (4 + t * 7) + vert * t * (pc % 2 ? 4 : 16));
         }
         pt.setX(std::clamp(pt.x(), 4.0, DesignW - 4));
         pt.setY(std::clamp(pt.y(), 4.0, FloorY - 1));
@@ -1732,7 +1735,7 @@ void paintThumbnail(QPainter &p, const QRectF &r, int set, bool pressed)
     const double rimW = std::max(1.5, d * 0.07);
     const QRectF inner = disc.adjusted(rimW, rimW, -rimW, -rimW);
     QRadialGradient back(inner.center() - QPointF(0, inner.height() * 0.2), inner.width() * 0.75);
-    back.setColorAt(0, pressed ? k.light : k.light.lighter(104));
+    back.setColorAt(0, mix(k.light, Art::NightLight, pressed ? 0.35 : 0.22));
     back.setColorAt(0.55, mix(k.light, Art::NightLight, 0.55));
     back.setColorAt(1, Art::Night);
     p.setBrush(back);
@@ -1744,8 +1747,8 @@ void paintThumbnail(QPainter &p, const QRectF &r, int set, bool pressed)
     p.setClipPath(clip, Qt::IntersectClip);
     static const int signature[SetCount + 1] = {0, 40, 28, 40, 28, 31, 40, 40, 28, 28, 40};
     const Body b = bodyOf(set, signature[set], k);
-    const double s = inner.width() / 36.0;
-    const QPointF focus = b.neck + QPointF(0, 1.5);
+    const double s = inner.width() / 38.0;
+    const QPointF focus = b.neck + QPointF(0, k.prop == Prop::Cane ? -2.0 : 0.0);
     p.translate(inner.center());
     p.scale(s, s);
     p.translate(-focus);
@@ -1781,10 +1784,10 @@ void paintStartPicture(QPainter &p, const QRectF &r)
     // the star of the stage greets the audience
     const Look k = lookOf(7);
     Pose hello;
-    hello.arm[0] = 118;
-    hello.elbow[0] = 12;
-    hello.arm[1] = 118;
-    hello.elbow[1] = 12;
+    hello.arm[0] = 100;
+    hello.elbow[0] = 18;
+    hello.arm[1] = 100;
+    hello.elbow[1] = 18;
     hello.foot[0] = {-6, 0};
     hello.foot[1] = {5, 0};
     hello.headTilt = 10;
@@ -1792,7 +1795,7 @@ void paintStartPicture(QPainter &p, const QRectF &r)
     Body b = solve(hello, k);
     p.save();
     p.translate(CentreX, FloorY);
-    p.scale(0.78, 0.78);
+    p.scale(0.72, 0.72);
     p.translate(-CentreX, -FloorY);
     drawFigure(p, b, k, 0, true);
     p.restore();
@@ -1830,14 +1833,14 @@ void paintStartPicture(QPainter &p, const QRectF &r)
 
     // the show's name in the light
     p.setFont(Art::font(9.5, QFont::Bold));
-    const QRectF title(0, 18, DesignW, 16);
+    const QRectF title(0, 16, DesignW, 16);
     p.setPen(QColor(0, 0, 0, 140));
     p.drawText(title.translated(0, 0.8), Qt::AlignCenter, QStringLiteral("星夜舞台"));
     p.setPen(Art::Amber);
     p.drawText(title, Qt::AlignCenter, QStringLiteral("星夜舞台"));
-    p.setFont(Art::font(5.2));
-    p.setPen(QColor(0xff, 0xf6, 0xe6, 220));
-    p.drawText(QRectF(0, 32, DesignW, 10), Qt::AlignCenter, QStringLiteral("按下琴键，演出开始"));
+    p.setFont(Art::font(6.0));
+    p.setPen(QColor(0xff, 0xf6, 0xe6, 230));
+    p.drawText(QRectF(0, 31, DesignW, 10), Qt::AlignCenter, QStringLiteral("按下琴键，演出开始"));
     p.restore();
 }
 
