@@ -66,22 +66,18 @@ protected:
 
 TEST_F(DancerArtTest, EveryFrameOfEverySetRendersItsDancerOrStaysEmpty)
 {
+    QImage clear(PicSize, QImage::Format_ARGB32_Premultiplied);
+    clear.fill(Qt::transparent);
     for (int set = 1; set <= DA::SetCount; ++set) {
         int empty = 0;
         for (int index = 0; index < DA::FrameCount; ++index) {
-            const int figure = opaquePixels(frameImage(set, index));
+            const QImage img = frameImage(set, index);
             if (DA::isEmptyFrame(set, index)) {
                 ++empty;
-                EXPECT_EQ(figure, 0) << "set " << set << " frame " << index;
-                QImage img = frameImage(set, index);
-                EXPECT_TRUE(img == [&] {
-                    QImage clear(PicSize, QImage::Format_ARGB32_Premultiplied);
-                    clear.fill(Qt::transparent);
-                    return clear;
-                }()) << "an empty frame draws nothing at all: set " << set << " frame " << index;
+                EXPECT_EQ(img, clear) << "an empty frame draws nothing at all: set " << set << " frame " << index;
             } else {
                 // A whole figure, not a stray stroke: a few hundred solid pixels.
-                EXPECT_GT(figure, 250) << "set " << set << " frame " << index;
+                EXPECT_GT(opaquePixels(img), 250) << "set " << set << " frame " << index;
             }
         }
         // Blanks are a rare effect, never the look of a set; frame 0 is what a
