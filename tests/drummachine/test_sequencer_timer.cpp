@@ -1,0 +1,139 @@
+// The drum sequencer on the real step timer (run under ThreadSanitizer in
+// CI): the window thread edits the song while steps play, stops race tempo
+// changes that replace the timer, and a song ends on the timer thread.
+
+#include "drummachine/ModBeatCell.h"
+#include "sound/StepTimer.h"
+
+#include "CaptureMidi.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <thread>
+
+using namespace velorin;
+using velorin::test::CaptureMidi;
+using namespace std::chrono_literals;
+
+namespace {
+
+template <typename Pred>
+bool waitFor(Pred pred, std::chrono::milliseconds limit = 10s)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+struct RealRig {
+    CaptureMidi midi;
+    RealStepTimer timer;
+    std::unique_ptr<ModBeatCell> m = std::make_unique<ModBeatCell>(midi, timer);
+    std::atomic<int> steps{0};
+    std::atomic<int> songEnded{0};
+
+    RealRig()
+    {
+        EXPECT_TRUE(m->StartDrumDevice().ok());
+        m->setSequencerListener([this](const SequencerEvent &e) {
+            if (e.kind == SequencerEvent::SongEnded)
+                songEnded.fetch_add(1);
+            else if (e.kind != SequencerEvent::PatternSwitched)
+                steps.fetch_add(1);
+        });
+    }
+    ~RealRig() { m.reset(); }
+};
+
+}  // namespace
+
+TEST(SequencerTimer, EditsWhilePlayingNeverTearAHit)
+{
+    RealRig rig;
+    ModBeatCell &m = *rig.m;
+    m.SetTempo(255);  // 59 ms steps
+    for (int t = 0; t < 16; t += 3)
+        m.ToggleCell(0, t);
+    ASSERT_TRUE(m.PlayPattern());
+
+    // The window thread: paint cells, turn instrument and volume controls,
+    // change the tempo and the pattern while the timer thread plays.
+    std::thread window([&m] {
+        std::mt19937 rng(7);
+        const auto end = std::chrono::steady_clock::now() + 900ms;
+        while (std::chrono::steady_clock::now() < end) {
+            const int track = int(rng() % 16);
+            m.ToggleCell(int(rng() % 16), track);
+            m.SetTrackInst(track, 35 + int(rng() % 47));
+            m.SetTrackVol(track, int(rng() % 128));
+            if (rng() % 50 == 0)
+                m.SetTempo(250 + int(rng() % 6));
+            if (rng() % 80 == 0)
+                m.SelectPattern(1 + int(rng() % 3));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    window.join();
+    m.StopPattern();
+    EXPECT_EQ(rig.timer.activeCount(), 0);
+    EXPECT_GE(rig.steps.load(), 10);
+
+    // Every hit is a whole channel-10 note-on followed by the release of its key.
+    const auto messages = rig.midi.messages();
+    ASSERT_EQ(messages.size() % 2, 1u);  // the program change first
+    EXPECT_EQ(messages[0], DrumProgramChange);
+    for (std::size_t i = 1; i + 1 < messages.size(); i += 2) {
+        const std::uint32_t on = messages[i], off = messages[i + 1];
+        ASSERT_EQ(on & 0xFF, 0x99u) << i;
+        const std::uint32_t key = (on >> 8) & 0xFF, vel = on >> 16;
+        ASSERT_GE(key, 35u);
+        ASSERT_LE(key, 81u);
+        ASSERT_LE(vel, 127u);
+        ASSERT_EQ(off, 0x89u + key * 256) << i;
+    }
+}
+
+TEST(SequencerTimer, StopCatchesATimerReplacingItself)
+{
+    RealRig rig;
+    ModBeatCell &m = *rig.m;
+    std::mt19937 rng(3);
+    for (int round = 0; round < 40; ++round) {
+        ASSERT_TRUE(m.PlayPattern());
+        m.SetTempo(254 + round % 2);  // 59 / 60 ms: the first step replaces the timer
+        // Stop near the first step, where the step routine kills its timer
+        // and starts the successor.
+        std::this_thread::sleep_for(std::chrono::microseconds(57000 + rng() % 5000));
+        m.StopPattern();
+        ASSERT_EQ(rig.timer.activeCount(), 0) << "round " << round;
+        ASSERT_EQ(m.TimerId, 0);
+    }
+    const int after = rig.steps.load();
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(rig.steps.load(), after) << "no step after the last stop";
+}
+
+TEST(SequencerTimer, SongEndsOnTheTimerThread)
+{
+    RealRig rig;
+    ModBeatCell &m = *rig.m;
+    m.SetTempo(255);
+    m.ToggleCell(15, 0);
+    m.SongList[0] = 1;
+    ASSERT_TRUE(m.PlaySong());
+    ASSERT_TRUE(waitFor([&] { return !m.SongPlaying.load(); }));
+    EXPECT_EQ(rig.songEnded.load(), 1);
+    EXPECT_EQ(rig.steps.load(), 16);
+    EXPECT_EQ(m.TimerId, 0);
+    EXPECT_TRUE(waitFor([&] { return rig.timer.activeCount() == 0; }));
+    m.StopSong();  // the window's Stop arriving late is harmless
+    EXPECT_EQ(rig.timer.activeCount(), 0);
+}
