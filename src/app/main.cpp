@@ -1,12 +1,16 @@
 // Velorin: starts the sound system (the soundfont loads in the background)
-// and opens the launcher.
+// and opens the launcher. "/open <song>.bcf" on the command line starts the
+// drum machine with that song.
 
+#include "drummachine/DrumStart.h"
 #include "launcher/start.h"
 #include "sound/MidiSystem.h"
 #include "ui/AppPaths.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -20,8 +24,23 @@ int main(int argc, char *argv[])
                                  QStringLiteral("Write the built-in synthesizer's sound to a WAV file."),
                                  QStringLiteral("path"));
     parser.addOption(audioFile);
-    parser.addPositionalArgument(QStringLiteral("args"), QStringLiteral("Document to open."), QStringLiteral("[args...]"));
+    parser.addPositionalArgument(QStringLiteral("args"),
+                                 QStringLiteral("Document to open, e.g. /open song.bcf for a drum song."),
+                                 QStringLiteral("[args...]"));
     parser.process(app);
+
+    // The first running instance holds the lock; a second one may still
+    // show the launcher but not the drum machine.
+    velorin::holdInstanceLock();
+
+    // The arguments joined are the command line the activities read. A drum
+    // song's path is made absolute here: the drum window changes the current
+    // folder before it reads the line.
+    QString commandLine = parser.positionalArguments().join(u' ');
+    const QString songPath = velorin::drumCommandLinePath(commandLine);
+    if (!songPath.isEmpty())
+        commandLine = QStringLiteral("/open ") + QDir::current().absoluteFilePath(songPath);
+    velorin::setDrumCommandLine(commandLine);
 
     velorin::SoundOptions options = velorin::SoundOptions::fromEnvironment();
     if (parser.isSet(audioFile))
@@ -31,6 +50,10 @@ int main(int argc, char *argv[])
 
     velorin::start launcher;
     launcher.show();
+    if (!songPath.isEmpty()) {
+        // Inside the event loop, so a failed start-up check can end it.
+        QTimer::singleShot(0, &launcher, &velorin::start::openDrumMachine);
+    }
     const int rc = app.exec();
     velorin::shutdownSound();
     return rc;

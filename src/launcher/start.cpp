@@ -1,5 +1,7 @@
 #include "launcher/start.h"
 
+#include "drummachine/DrumStart.h"
+#include "drummachine/FrmBeatCell.h"
 #include "launcher/DesktopEntry.h"
 #include "launcher/HomePage.h"
 #include "launcher/StartArt.h"
@@ -7,6 +9,7 @@
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -30,6 +33,16 @@ QWidget *openWindow(start &launcher)
     return window;
 }
 
+// The drum machine opens through its start-up checks (which end the program
+// when it cannot play) and over the visible launcher.
+QWidget *startDrumEntry(start &launcher)
+{
+    FrmBeatCell *window = StartDrumMachine();
+    if (window)
+        QObject::connect(window, &FrmBeatCell::closed, &launcher, &start::activityClosed);
+    return window;
+}
+
 struct Activity {
     const char *control;
     QWidget *(*open)(start &);  // nullptr: not part of this build yet
@@ -39,7 +52,7 @@ struct Activity {
 // Which control opens what. A control without a window is shown disabled.
 const Activity kActivities[] = {
     {"Image6", nullptr, true},             // multi-track note editor
-    {"Image8", nullptr, false},            // drum machine
+    {"Image8", &startDrumEntry, false},    // drum machine
     {"Image1", &openWindow<Form1>, true},  // performance stage
     {"Picture6", nullptr, true},           // rhythm piano
     {"Image7", nullptr, true},             // music mini-game
@@ -182,9 +195,19 @@ void start::activityClosed()
 
 void start::exitProgram()
 {
+    // The program ends without any window's close handling, so an open drum
+    // song with unsaved changes is asked about first; Cancel keeps it running.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *drum = qobject_cast<FrmBeatCell *>(w); drum && drum->isVisible() && !drum->confirmProgramExit())
+            return;
     if (m_openUrl)
         m_openUrl(HomePage::url());
     QCoreApplication::exit(0);
+}
+
+void start::openDrumMachine()
+{
+    openEntry(1);
 }
 
 void start::openEntry(int index)

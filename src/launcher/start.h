@@ -31,8 +31,11 @@ public slots:
     // An activity window closed: come back with the menu collapsed.
     void activityClosed();
     // Shows the home page and ends the program at once, without any
-    // window's close handling.
+    // window's close handling; an open drum window with unsaved changes
+    // asks first, and Cancel keeps the program running.
     void exitProgram();
+    // The drum entry (as when the program is started to open a drum song).
+    void openDrumMachine();
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -1,0 +1,908 @@
+#include "drummachine/FrmBeatCell.h"
+
+#include "drummachine/DrumArt.h"
+#include "drummachine/DrumStart.h"
+#include "drummachine/DrumWidgets.h"
+#include "drummachine/FrmSong.h"
+#include "drummachine/ModFileIO.h"
+#include "drummachine/ModRecentFiles.h"
+#include "sound/InstrumentCatalogue.h"
+#include "ui/Art.h"
+#include "ui/PictureButton.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace velorin {
+
+namespace {
+
+constexpr int kWidth = 707;
+constexpr int kHeight = 567;
+constexpr int kTrackLabelX = 22;
+constexpr int kInstX = 86;
+constexpr int kVolX = 240;
+constexpr int kLampX = 366;  // centre of a track's hit lamp
+constexpr int kArrowWidth = 14;
+constexpr int kStepLampY = 140;
+const QString kNewSongPath = QStringLiteral("新的鼓曲.bcf");
+const QString kNewSongTitle = QStringLiteral("新的鼓曲");
+const QString kAskCaption = QStringLiteral("鼓点编辑器 - 是否存盘？");
+
+DrumArt::WindowLayout windowLayout()
+{
+    DrumArt::WindowLayout L;
+    L.header = QRect(0, 0, kWidth, 64);
+    L.toolbar = QRect(10, 66, kWidth - 20, 40);
+    L.tracksPanel = QRect(10, 110, kWidth - 20, 440);
+    L.headingY = 114;
+    L.trackLabelX = kTrackLabelX;
+    L.instX = kInstX + 4;
+    L.volX = kVolX + 4;
+    L.lampX = kLampX;
+    L.gridX = FrmBeatCell::GridX;
+    L.status = QRect(18, 551, kWidth - 36, 15);
+    return L;
+}
+
+QString threeDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0'));
+}
+
+// A value shown in coloured digits on black, like a small display.
+QLabel *makeDisplay(const QString &name, const QColor &ink, Qt::Alignment align, int rightPadding, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(align | Qt::AlignVCenter);
+    label->setStyleSheet(QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #000000, "
+                                        "stop:1 #0b0f1f); color: %1; border: 1px solid #3a4680; border-radius: 3px; "
+                                        "padding: 0px %2px 0px 4px; }")
+                             .arg(ink.name())
+                             .arg(rightPadding));
+    label->setFont(Art::font(8.5, QFont::Bold));
+    return label;
+}
+
+QLabel *makeCaption(const QString &text, const QColor &ink, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(ink.name()));
+    label->setFont(Art::font(9, QFont::Bold));
+    return label;
+}
+
+}  // namespace
+
+int FrmBeatCell::rowY(int track)
+{
+    // 368 twips between rows, about 24.5 pixels.
+    return 160 + track * 368 / 15;
+}
+
+FrmBeatCell::FrmBeatCell(std::unique_ptr<ModBeatCell> model, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_model(std::move(model))
+{
+    setObjectName(QStringLiteral("FrmBeatCell"));
+    setWindowIcon(QIcon(QStringLiteral(":/assets/icon-drum.svg")));
+    setFixedSize(kWidth, kHeight);
+    setAcceptDrops(true);
+    setMouseTracking(false);
+
+    buildControls();
+    buildMenus();
+
+    // Step reports come from the timer thread; the window takes them up on
+    // its own thread. A report still queued when the window goes is dropped
+    // with it.
+    m_model->setSequencerListener([this](const SequencerEvent &event) {
+        QMetaObject::invokeMethod(this, [this, event] { onSequencerEvent(event); }, Qt::QueuedConnection);
+    });
+
+    // Load: recent files and the last folder, the beat bands, a new song,
+    // centred, then the pointer of the picture buttons (already the hand).
+    ConsumeRecentFiles();
+    ConsumeLastDir();
+    m_rows[0]->paintBands();
+    New();
+    centreOnScreen();
+}
+
+FrmBeatCell::~FrmBeatCell()
+{
+    // The model stops its timer (waiting out a running step) before the
+    // window's parts go.
+    m_model.reset();
+}
+
+void FrmBeatCell::buildControls()
+{
+    // Picture buttons.
+    struct ButtonDef {
+        const char *name;
+        const char16_t *caption;
+        DrumArt::Glyph glyph;
+        int x;
+        void (FrmBeatCell::*slot)();
+    };
+    const ButtonDef defs[] = {
+        {"PicPlay", u"播放", DrumArt::Glyph::Play, 224, &FrmBeatCell::PlayPattern},
+        {"PicStop", u"停止", DrumArt::Glyph::Stop, 286, &FrmBeatCell::StopPattern},
+        {"PicOpen", u"打开", DrumArt::Glyph::Open, 349, &FrmBeatCell::Open},
+        {"PicNew", u"新建", DrumArt::Glyph::New, 411, &FrmBeatCell::New},
+        {"PicSave", u"保存", DrumArt::Glyph::Save, 474, nullptr},
+        {"PicSaveAs", u"另存", DrumArt::Glyph::SaveAs, 536, &FrmBeatCell::SaveAs},
+    };
+    for (int i = 0; i < 6; ++i) {
+        const ButtonDef &d = defs[i];
+        auto *button = new PictureButton(QString::fromLatin1(d.name), this);
+        button->setGeometry(d.x, 72, 57, 28);
+        button->setHoverEnabled(false);
+        const QString caption = QString::fromUtf16(d.caption);
+        const DrumArt::Glyph glyph = d.glyph;
+        const bool isPlay = glyph == DrumArt::Glyph::Play;
+        button->setPainter([this, caption, glyph, isPlay](QPainter &p, const QRectF &r, PictureButton::State s) {
+            DrumArt::paintPictureButton(p, r, caption, glyph, s, isPlay && m_model && m_model->Playing);
+        });
+        if (d.slot)
+            connect(button, &PictureButton::clicked, this, d.slot);
+        else
+            connect(button, &PictureButton::clicked, this, [this] { Save(); });
+        m_pictureButtons[i] = button;
+    }
+
+    // Tempo.
+    auto *tempoCaption = makeCaption(QStringLiteral("播放速度"), Art::Ivory, this);
+    tempoCaption->setObjectName(QStringLiteral("LblTempoCaption"));
+    tempoCaption->setGeometry(22, 77, 60, 18);
+    LblTempo = makeDisplay(QStringLiteral("LblTempo"), QColor(0, 255, 255), Qt::AlignRight, kArrowWidth + 3, this);
+    LblTempo->setGeometry(86, 76, 52, 20);
+    VsbTempo = new ArrowSlider(QStringLiteral("VsbTempo"), DrumLeastTempo, DrumGreatestTempo, DrumDefaultTempo, this);
+    VsbTempo->setGeometry(86 + 52 - kArrowWidth, 76, kArrowWidth, 20);
+    auto *bpm = makeCaption(QStringLiteral("拍/分"), Art::Mist, this);
+    bpm->setFont(Art::font(8));
+    bpm->setGeometry(144, 78, 50, 16);
+    connect(VsbTempo, &QAbstractSlider::valueChanged, this, [this](int tempo) {
+        LblTempo->setText(threeDigits(tempo));
+        if (!Loading) {
+            m_model->SetTempo(tempo);
+            refreshHeader();
+        }
+    });
+
+    // Pattern chooser.
+    auto *patternCaption = makeCaption(QStringLiteral("图案"), Art::Ivory, this);
+    patternCaption->setObjectName(QStringLiteral("LblPtrnCaption"));
+    patternCaption->setGeometry(606, 77, 30, 18);
+    LblPtrnNo = makeDisplay(QStringLiteral("LblPtrnNo"), QColor(0, 255, 255), Qt::AlignRight, kArrowWidth + 3, this);
+    LblPtrnNo->setGeometry(636, 76, 52, 20);
+    LblPtrnNo->setToolTip(QStringLiteral("正在编辑的图案 (1-100)"));
+    VsbPtrnNo = new ArrowSlider(QStringLiteral("VsbPtrnNo"), 1, DrumPatternCount, 1, this);
+    VsbPtrnNo->setGeometry(636 + 52 - kArrowWidth, 76, kArrowWidth, 20);
+    connect(VsbPtrnNo, &QAbstractSlider::valueChanged, this, [this](int n) {
+        LblPtrnNo->setText(threeDigits(n));
+        if (Loading)
+            return;
+        m_model->SelectPattern(n);
+        showControlsFromModel();
+        DrawPattern(m_model->EditFirst);
+    });
+
+    // Track rows.
+    for (int t = 0; t < DrumTrackCount; ++t) {
+        const int y = rowY(t);
+        auto *label = makeCaption(QStringLiteral("声道 %1:").arg(t + 1, 2, 10, QLatin1Char('0')), Qt::white, this);
+        label->setObjectName(QStringLiteral("LblTrack"));
+        label->setProperty("index", t);
+        label->setGeometry(kTrackLabelX, y, 62, 17);
+        m_trackLabels[t] = label;
+
+        LblInst[t] = makeDisplay(QStringLiteral("LblInst"), QColor(0, 255, 0), Qt::AlignLeft, kArrowWidth + 2, this);
+        LblInst[t]->setProperty("index", t);
+        LblInst[t]->setGeometry(kInstX, y, 140, 17);
+        VsbInst[t] = new ArrowSlider(QStringLiteral("VsbInst"), DrumLeastInst, DrumGreatestInst, DrumDefaultKit[t], this);
+        VsbInst[t]->setProperty("index", t);
+        VsbInst[t]->setGeometry(kInstX + 140 - kArrowWidth, y, kArrowWidth, 17);
+        connect(VsbInst[t], &QAbstractSlider::valueChanged, this, [this, t](int inst) {
+            LblInst[t]->setText(InstrumentCatalogue::percussionName(inst));
+            if (!Loading) {
+                m_model->SetTrackInst(t, inst);
+                refreshHeader();
+            }
+        });
+
+        LblVol[t] = makeDisplay(QStringLiteral("LblVol"), QColor(0, 255, 255), Qt::AlignRight, kArrowWidth + 3, this);
+        LblVol[t]->setProperty("index", t);
+        LblVol[t]->setGeometry(kVolX, y, 90, 17);
+        VsbVol[t] = new ArrowSlider(QStringLiteral("VsbVol"), 0, DrumGreatestVol, DrumGreatestVol, this);
+        VsbVol[t]->setProperty("index", t);
+        VsbVol[t]->setGeometry(kVolX + 90 - kArrowWidth, y, kArrowWidth, 17);
+        connect(VsbVol[t], &QAbstractSlider::valueChanged, this, [this, t](int vol) {
+            LblVol[t]->setText(threeDigits(vol));
+            if (!Loading) {
+                m_model->SetTrackVol(t, vol);
+                refreshHeader();
+            }
+        });
+
+        auto *row = new TrackRow(t, this);
+        row->move(GridX, y);
+        connect(row, &TrackRow::pressedAt, this, &FrmBeatCell::cellPressed);
+        connect(row, &TrackRow::movedTo, this, &FrmBeatCell::cellMoved);
+        connect(row, &TrackRow::releasedAt, this, &FrmBeatCell::cellReleased);
+        m_rows[t] = row;
+    }
+
+    // Kept for the other layout of the window; the picture buttons and the
+    // visible choosers do their work in this one.
+    CmdPatternRun = new QPushButton(QStringLiteral("&Play"), this);
+    CmdPatternRun->setObjectName(QStringLiteral("CmdPatternRun"));
+    CmdPatternRun->hide();
+    connect(CmdPatternRun, &QPushButton::clicked, this, &FrmBeatCell::PlayPattern);
+    CmdPatternStop = new QPushButton(QStringLiteral("&Stop"), this);
+    CmdPatternStop->setObjectName(QStringLiteral("CmdPatternStop"));
+    CmdPatternStop->setEnabled(false);
+    CmdPatternStop->hide();
+    connect(CmdPatternStop, &QPushButton::clicked, this, &FrmBeatCell::StopPattern);
+    for (const char *text : {"Tempo:", "Instrument:", "Vol:", "Pattern:"}) {
+        auto *hidden = new QLabel(QString::fromLatin1(text), this);
+        hidden->hide();
+    }
+
+    // Title bar buttons.
+    auto titleButton = [this](const char *name, const QString &caption, char glyph, const QRect &geometry) {
+        auto *button = new PictureButton(QString::fromLatin1(name), this);
+        button->setGeometry(geometry);
+        button->setPainter([caption, glyph](QPainter &p, const QRectF &r, PictureButton::State s) {
+            DrumArt::paintTitleButton(p, r, caption, glyph, s);
+        });
+        return button;
+    };
+    auto *songButton = titleButton("PicSongMode", QStringLiteral("乐曲模式"), 0, QRect(512, 18, 72, 24));
+    songButton->setToolTip(QStringLiteral("把图案串成乐曲 (Song Mode)"));
+    connect(songButton, &PictureButton::clicked, this, &FrmBeatCell::SongMode);
+    m_menuButton = titleButton("PicMenu", QStringLiteral("菜单 ▾"), 0, QRect(590, 18, 56, 24));
+    m_menuButton->setToolTip(QStringLiteral("文件与编辑命令"));
+    connect(m_menuButton, &PictureButton::clicked, this, [this] {
+        m_popup->exec(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height() + 2)));
+        m_menuButton->setState(PictureButton::Normal);
+    });
+    auto *minimise = titleButton("PicMinimise", QString(), '-', QRect(652, 18, 24, 24));
+    connect(minimise, &PictureButton::clicked, this, &QWidget::showMinimized);
+    auto *closeBox = titleButton("PicClose", QString(), 'x', QRect(680, 18, 24, 24));
+    closeBox->setToolTip(QStringLiteral("关闭"));
+    connect(closeBox, &PictureButton::clicked, this, &QWidget::close);
+}
+
+void FrmBeatCell::buildMenus()
+{
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->hide();  // the standard layout offers the menus as pop-ups
+
+    auto add = [this](QMenu *menu, const QString &caption, const QKeySequence &keys, void (FrmBeatCell::*slot)()) {
+        QAction *action = menu->addAction(caption);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);  // shortcuts work with the menus closed
+        return action;
+    };
+
+    m_mnuFile = m_menuBar->addMenu(QStringLiteral("&File"));
+    add(m_mnuFile, QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), &FrmBeatCell::New);
+    add(m_mnuFile, QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), &FrmBeatCell::Open);
+    m_mnuFile->addSeparator();
+    QAction *save = m_mnuFile->addAction(QStringLiteral("&Save"));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(save, &QAction::triggered, this, [this] { Save(); });
+    addAction(save);
+    add(m_mnuFile, QStringLiteral("Save &As"), QKeySequence(Qt::CTRL | Qt::Key_A), &FrmBeatCell::SaveAs);
+    QAction *recent = m_mnuFile->addSeparator();
+    recent->setObjectName(QStringLiteral("MnuRecent"));
+    recent->setVisible(false);
+    QAction *exit = m_mnuFile->addAction(QStringLiteral("E&xit\tAlt+F4"));
+    exit->setObjectName(QStringLiteral("MnuExit"));
+    exit->setVisible(false);
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    m_mnuEdit = m_menuBar->addMenu(QStringLiteral("&Edit"));
+    add(m_mnuEdit, QStringLiteral("Cu&t Pattern"), QKeySequence(Qt::CTRL | Qt::Key_X), &FrmBeatCell::CutPattern);
+    add(m_mnuEdit, QStringLiteral("&Copy Pattern"), QKeySequence(Qt::CTRL | Qt::Key_C), &FrmBeatCell::CopyPattern);
+    m_mnuPaste = add(m_mnuEdit, QStringLiteral("&Paste Pattern"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                     &FrmBeatCell::PastePattern);
+    add(m_mnuEdit, QStringLiteral("&Delete Pattern"), QKeySequence(Qt::Key_Delete), &FrmBeatCell::DeletePattern);
+    m_mnuEdit->addSeparator();
+    add(m_mnuEdit, QStringLiteral("Shift Pattern &Left"), QKeySequence(Qt::CTRL | Qt::Key_L),
+        &FrmBeatCell::ShiftPatternLeft);
+    add(m_mnuEdit, QStringLiteral("Shift Pattern &Right"), QKeySequence(Qt::CTRL | Qt::Key_R),
+        &FrmBeatCell::ShiftPatternRight);
+    m_mnuEdit->addSeparator();
+    add(m_mnuEdit, QStringLiteral("Randomi&ze Pattern"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+        &FrmBeatCell::RandomizePattern);
+    add(m_mnuEdit, QStringLiteral("Randomize &Kit"), QKeySequence(Qt::CTRL | Qt::Key_K), &FrmBeatCell::RandomizeKit);
+    add(m_mnuEdit, QStringLiteral("Randomize &Volumes"), QKeySequence(Qt::CTRL | Qt::Key_U),
+        &FrmBeatCell::RandomizeVolumes);
+    m_mnuEdit->addSeparator();
+    add(m_mnuEdit, QStringLiteral("&Optimize Pattern"), QKeySequence(Qt::CTRL | Qt::Key_M),
+        &FrmBeatCell::OptimizePattern);
+    connect(m_mnuEdit, &QMenu::aboutToShow, this, &FrmBeatCell::updatePasteEnabled);
+
+    m_mnuSongMode = m_menuBar->addAction(QStringLiteral("Song &Mode"));
+    connect(m_mnuSongMode, &QAction::triggered, this, &FrmBeatCell::SongMode);
+
+    // The same three menus as one pop-up (menu button and right click).
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("DrumPopup"));
+    m_popup->addMenu(m_mnuFile);
+    m_popup->addMenu(m_mnuEdit);
+    m_popup->addAction(m_mnuSongMode);
+    const QString menuStyle = QStringLiteral(
+        "QMenu { background: #232a52; color: #fff6e6; border: 1px solid #4a5694; padding: 4px; }"
+        "QMenu::item { padding: 4px 22px 4px 18px; border-radius: 4px; }"
+        "QMenu::item:selected { background: #ffb347; color: #1d223a; }"
+        "QMenu::item:disabled { color: #6c75a3; }"
+        "QMenu::separator { height: 1px; background: #4a5694; margin: 4px 8px; }");
+    for (QMenu *menu : {m_popup, m_mnuFile, m_mnuEdit}) {
+        menu->setStyleSheet(menuStyle);
+        menu->setFont(Art::font(9));
+    }
+    updatePasteEnabled();
+}
+
+void FrmBeatCell::centreOnScreen()
+{
+    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect g = s->geometry();
+    move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+}
+
+void FrmBeatCell::showControlsFromModel()
+{
+    const bool wasLoading = Loading;
+    Loading = true;
+    VsbTempo->setValue(m_model->Tempo);
+    LblTempo->setText(threeDigits(VsbTempo->value()));
+    VsbPtrnNo->setValue(m_model->shownPattern());
+    LblPtrnNo->setText(threeDigits(VsbPtrnNo->value()));
+    for (int t = 0; t < DrumTrackCount; ++t) {
+        VsbInst[t]->setValue(m_model->TrackInst(t));
+        LblInst[t]->setText(InstrumentCatalogue::percussionName(VsbInst[t]->value()));
+        VsbVol[t]->setValue(m_model->TrackVol(t));
+        LblVol[t]->setText(threeDigits(VsbVol[t]->value()));
+    }
+    Loading = wasLoading;
+    refreshHeader();
+}
+
+void FrmBeatCell::setCaption()
+{
+    setWindowTitle(QStringLiteral("鼓点编辑器 - ") + FileTitle);
+    refreshHeader();
+}
+
+void FrmBeatCell::refreshHeader()
+{
+    update(QRect(280, 8, 230, 52));
+}
+
+void FrmBeatCell::updatePlayControls()
+{
+    const bool playing = m_model->Playing;
+    CmdPatternRun->setEnabled(!playing);
+    CmdPatternStop->setEnabled(playing);
+    m_pictureButtons[0]->update();
+}
+
+void FrmBeatCell::updatePasteEnabled()
+{
+    m_mnuPaste->setEnabled(m_model->ClipFull);
+}
+
+void FrmBeatCell::showMessage(QMessageBox::Icon icon, const QString &caption, const QString &text)
+{
+    drumPrompts().message(this, icon, caption, text, QMessageBox::Ok);
+}
+
+// ------------------------------------------------------------------ drawing
+
+void FrmBeatCell::DrawPattern(int first)
+{
+    for (int t = 0; t < DrumTrackCount; ++t) {
+        for (int s = 0; s < DrumStepsPerPattern; ++s)
+            m_rows[t]->drawCell(s, m_model->cell(first + s, t).Active != 0);
+        m_rows[t]->refresh();
+    }
+}
+
+void FrmBeatCell::DrawCleared()
+{
+    for (int s = 0; s < DrumStepsPerPattern; ++s)
+        m_rows[0]->drawCell(s, false);
+    for (int t = 1; t < DrumTrackCount; ++t)
+        m_rows[t]->copyFrom(*m_rows[0]);
+    for (TrackRow *row : m_rows)
+        row->refresh();
+}
+
+void FrmBeatCell::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    static const DrumArt::WindowLayout layout = windowLayout();
+    DrumArt::paintWindow(p, QRectF(rect()), layout);
+    DrumArt::paintStepLamps(p, GridX, kStepLampY, m_playingStep);
+
+    // Hit lamps beside the grid: the tracks that sounded on the lit step.
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int t = 0; t < DrumTrackCount; ++t) {
+        const QPointF c(kLampX, rowY(t) + 8.5);
+        const bool lit = m_playingStep >= 0 && (m_hitTracks >> t) & 1;
+        if (lit) {
+            QRadialGradient glow(c, 10);
+            glow.setColorAt(0, QColor(255, 179, 71, 200));
+            glow.setColorAt(1, QColor(255, 179, 71, 0));
+            p.setPen(Qt::NoPen);
+            p.setBrush(glow);
+            p.drawEllipse(c, 10, 10);
+        }
+        p.setPen(QPen(QColor(0, 0, 0, 150), 1));
+        p.setBrush(lit ? QColor(0xff, 0xe0, 0xa0) : QColor(0x3a, 0x2a, 0x1a));
+        p.drawEllipse(c, 4.5, 4.5);
+    }
+
+    // The song's name and whether it has unsaved changes.
+    const QRect nameBox(280, 12, 226, 22);
+    p.setFont(Art::font(10.5, QFont::Bold));
+    p.setPen(Art::Ivory);
+    p.drawText(nameBox, Qt::AlignRight | Qt::AlignVCenter,
+               p.fontMetrics().elidedText(FileTitle, Qt::ElideMiddle, nameBox.width()));
+    p.setFont(Art::font(8));
+    const bool dirty = m_model && m_model->Dirty;
+    p.setPen(dirty ? Art::Coral : Art::Mist);
+    p.drawText(QRect(280, 36, 226, 16), Qt::AlignRight | Qt::AlignVCenter,
+               dirty ? QStringLiteral("● 有未保存的修改") : QStringLiteral("已保存"));
+}
+
+// ------------------------------------------------------------------ mouse
+
+void FrmBeatCell::cellPressed(int track, QPoint pos)
+{
+    PressedStep = std::clamp(pos.x() / TrackRow::CellWidth, 0, DrumStepsPerPattern - 1);
+    m_pressedTrack = track;
+    PressedRect = QRect(PressedStep * TrackRow::CellWidth, 0, TrackRow::CellWidth, TrackRow::Height);
+    if (!m_model->cell(m_model->EditFirst + PressedStep, track).Active) {
+        m_rows[track]->drawCell(PressedStep, true);
+        m_rows[track]->refresh();
+    }
+}
+
+void FrmBeatCell::cellMoved(int track, QPoint pos)
+{
+    if (track != m_pressedTrack || PressedStep < 0)
+        return;
+    if (m_model->cell(m_model->EditFirst + PressedStep, track).Active)
+        return;  // a hit stays sunken
+    m_rows[track]->drawCell(PressedStep, PressedRect.contains(pos));
+    m_rows[track]->refresh();
+}
+
+void FrmBeatCell::cellReleased(int track, QPoint pos)
+{
+    if (track != m_pressedTrack || PressedStep < 0)
+        return;
+    const int step = PressedStep;
+    PressedStep = -1;
+    m_pressedTrack = -1;
+    bool hit;
+    if (PressedRect.contains(pos)) {
+        hit = m_model->ToggleCell(step, track);
+        refreshHeader();
+    } else {
+        hit = m_model->cell(m_model->EditFirst + step, track).Active != 0;
+    }
+    m_rows[track]->drawCell(step, hit);
+    m_rows[track]->refresh();
+}
+
+void FrmBeatCell::mousePressEvent(QMouseEvent *e)
+{
+    // Dragging the background moves the frameless window.
+    if (e->button() != Qt::LeftButton)
+        return;
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    m_dragging = true;
+    m_dragOffset = e->globalPosition().toPoint() - pos();
+}
+
+void FrmBeatCell::mouseMoveEvent(QMouseEvent *e)
+{
+    if (m_dragging)
+        move(e->globalPosition().toPoint() - m_dragOffset);
+}
+
+void FrmBeatCell::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        m_dragging = false;
+}
+
+void FrmBeatCell::contextMenuEvent(QContextMenuEvent *e)
+{
+    updatePasteEnabled();
+    m_popup->exec(e->globalPos());
+}
+
+// ------------------------------------------------------------------ files
+
+void FrmBeatCell::New()
+{
+    StopIfPlaying();
+    if (m_model->Dirty && !AskSaveChanges())
+        return;
+    FilePath = kNewSongPath;
+    FileTitle = kNewSongTitle;
+    m_ownsFile = false;
+    setCaption();
+    DrawCleared();
+    m_model->ResetSong();
+    showControlsFromModel();
+}
+
+bool FrmBeatCell::AskSaveChanges()
+{
+    const QMessageBox::StandardButton answer =
+        drumPrompts().message(this, QMessageBox::Question, kAskCaption, QStringLiteral("保存到 ") + FileTitle + QStringLiteral("？"),
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    switch (answer) {
+    case QMessageBox::Yes:
+        return Save();
+    case QMessageBox::No:
+        m_model->Dirty = false;
+        refreshHeader();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FrmBeatCell::showFileDialog(bool forSave)
+{
+    const QString path = drumPrompts().chooseFile(this, forSave);
+    if (path.isEmpty())
+        return false;
+    ChosenPath = path;
+    ChosenTitle = DisplayTitle(path);
+    return true;
+}
+
+void FrmBeatCell::afterLoad()
+{
+    setCaption();
+    m_ownsFile = true;
+    showControlsFromModel();
+    DrawPattern(m_model->EditFirst);
+    updatePlayControls();
+    NoteRecentFile(FilePath);
+}
+
+void FrmBeatCell::Open()
+{
+    StopIfPlaying();
+    if (m_model->Dirty && !AskSaveChanges())
+        return;
+    if (!showFileDialog(false))
+        return;
+    if (ReadSongFile(*m_model, ChosenPath)) {
+        FilePath = ShortPath(ChosenPath);
+        FileTitle = ChosenTitle;
+        afterLoad();
+    } else {
+        showMessage(QMessageBox::Warning, DrumErrorCaption, DrumOpenFailedText + ChosenTitle);
+    }
+}
+
+bool FrmBeatCell::saveTo(const QString &path, const QString &titleOnFailure)
+{
+    const bool ok = WriteSongFile(*m_model, path);
+    refreshHeader();
+    if (!ok)
+        showMessage(QMessageBox::Warning, DrumErrorCaption, DrumSaveFailedText + titleOnFailure);
+    return ok;
+}
+
+bool FrmBeatCell::Save()
+{
+    StopIfPlaying();
+    // A new song's default file may hold an older song: never replace it
+    // without a word; choose a name instead.
+    if (!m_ownsFile && QFileInfo::exists(FilePath))
+        return saveAsCommand();
+    if (!saveTo(FilePath, FileTitle))
+        return false;
+    m_ownsFile = true;
+    return true;
+}
+
+void FrmBeatCell::SaveAs()
+{
+    saveAsCommand();
+}
+
+bool FrmBeatCell::saveAsCommand()
+{
+    StopIfPlaying();
+    if (!showFileDialog(true))
+        return false;
+    if (!saveTo(ChosenPath, ChosenTitle))
+        return false;
+    FilePath = ShortPath(ChosenPath);
+    FileTitle = ChosenTitle;
+    m_ownsFile = true;
+    setCaption();
+    NoteRecentFile(FilePath);
+    return true;
+}
+
+void FrmBeatCell::openDroppedFile(const QString &path)
+{
+    StopIfPlaying();
+    if (m_model->Dirty && !AskSaveChanges())
+        return;
+    if (ReadSongFile(*m_model, path)) {
+        FilePath = ShortPath(path);
+        FileTitle = DisplayTitle(path);
+        afterLoad();
+    } else {
+        showMessage(QMessageBox::Warning, DrumErrorCaption, DrumOpenFailedText + DisplayTitle(path));
+    }
+}
+
+void FrmBeatCell::loadCommandLine(const QString &commandLine)
+{
+    const QString path = drumCommandLinePath(commandLine);
+    if (path.isEmpty())
+        return;
+    if (ReadSongFile(*m_model, path)) {
+        FilePath = ShortPath(path);
+        FileTitle = DisplayTitle(path);
+        afterLoad();
+        return;
+    }
+    show();
+    QCoreApplication::processEvents();
+    showMessage(QMessageBox::Warning, DrumErrorCaption, DrumOpenFailedText + DisplayTitle(path));
+}
+
+static QString firstDroppedFile(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls())
+        return {};
+    for (const QUrl &url : mime->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
+void FrmBeatCell::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (!firstDroppedFile(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void FrmBeatCell::dragMoveEvent(QDragMoveEvent *e)
+{
+    if (!firstDroppedFile(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void FrmBeatCell::dropEvent(QDropEvent *e)
+{
+    const QString path = firstDroppedFile(e->mimeData());
+    if (path.isEmpty())
+        return;
+    e->acceptProposedAction();
+    // Let the file browser finish its drag before any prompt appears.
+    QMetaObject::invokeMethod(this, [this, path] { openDroppedFile(path); }, Qt::QueuedConnection);
+}
+
+// ------------------------------------------------------------------ playback
+
+void FrmBeatCell::PlayPattern()
+{
+    if (m_model->Playing)
+        return;
+    m_model->PlayPattern();
+    updatePlayControls();
+}
+
+void FrmBeatCell::StopPattern()
+{
+    m_model->StopPattern();
+    updatePlayControls();
+    setPlayingStep(-1);
+}
+
+void FrmBeatCell::StopIfPlaying()
+{
+    if (m_model->Playing)
+        StopPattern();
+}
+
+void FrmBeatCell::onSequencerEvent(SequencerEvent event)
+{
+    switch (event.kind) {
+    case SequencerEvent::PatternStepPlayed:
+        if (m_model->Playing)
+            setPlayingStep(event.step);
+        break;
+    case SequencerEvent::SongStepPlayed:
+        if (m_model->SongPlaying)
+            setPlayingStep(event.step);
+        break;
+    case SequencerEvent::PatternSwitched:
+        break;
+    case SequencerEvent::SongEnded:
+        setPlayingStep(-1);
+        if (m_song)
+            m_song->songEnded();
+        break;
+    }
+}
+
+void FrmBeatCell::setPlayingStep(int globalStep)
+{
+    const int step = globalStep < 0 ? -1 : globalStep % DrumStepsPerPattern;
+    std::uint16_t hits = 0;
+    if (globalStep >= 0)
+        for (int t = 0; t < DrumTrackCount; ++t)
+            if (m_model->cell(globalStep, t).Active)
+                hits |= std::uint16_t(1u << t);
+    // The cell highlight only where the playing pattern is the one shown.
+    const bool shown = globalStep >= 0 && globalStep / DrumStepsPerPattern == m_model->shownPattern() - 1;
+    for (TrackRow *row : m_rows)
+        row->setPlayingStep(shown ? step : -1);
+    if (step == m_playingStep && hits == m_hitTracks)
+        return;
+    m_playingStep = step;
+    m_hitTracks = hits;
+    update(QRect(GridX - 4, kStepLampY - 6, 16 * 17 + 8, 18));
+    update(QRect(kLampX - 12, rowY(0) - 4, 24, rowY(15) - rowY(0) + 26));
+}
+
+// ------------------------------------------------------------------ edit
+
+void FrmBeatCell::CutPattern()
+{
+    StopIfPlaying();
+    m_model->CutPattern();
+    DrawCleared();
+    updatePasteEnabled();
+    refreshHeader();
+}
+
+void FrmBeatCell::CopyPattern()
+{
+    StopIfPlaying();
+    m_model->CopyPattern();
+    updatePasteEnabled();
+}
+
+void FrmBeatCell::PastePattern()
+{
+    StopIfPlaying();
+    if (!m_model->PastePattern())
+        return;
+    showControlsFromModel();
+    DrawPattern(m_model->EditFirst);
+}
+
+void FrmBeatCell::DeletePattern()
+{
+    StopIfPlaying();
+    m_model->DeletePattern();
+    DrawCleared();
+    refreshHeader();
+}
+
+void FrmBeatCell::ShiftPatternLeft()
+{
+    StopIfPlaying();
+    m_model->ShiftPatternLeft();
+    DrawPattern(m_model->EditFirst);
+    refreshHeader();
+}
+
+void FrmBeatCell::ShiftPatternRight()
+{
+    StopIfPlaying();
+    m_model->ShiftPatternRight();
+    DrawPattern(m_model->EditFirst);
+    refreshHeader();
+}
+
+void FrmBeatCell::RandomizePattern()
+{
+    StopIfPlaying();
+    m_model->RandomizePattern();
+    DrawPattern(m_model->EditFirst);
+    refreshHeader();
+}
+
+void FrmBeatCell::RandomizeKit()
+{
+    StopIfPlaying();
+    m_model->RandomizeKit();
+    showControlsFromModel();
+}
+
+void FrmBeatCell::RandomizeVolumes()
+{
+    StopIfPlaying();
+    m_model->RandomizeVolumes();
+    showControlsFromModel();
+}
+
+void FrmBeatCell::OptimizePattern()
+{
+    StopIfPlaying();
+    m_model->OptimizePattern();
+    showControlsFromModel();
+}
+
+void FrmBeatCell::SongMode()
+{
+    StopIfPlaying();
+    FrmSong song(*m_model, this);
+    m_song = &song;
+    song.exec();
+    m_song = nullptr;
+    setPlayingStep(-1);
+    refreshHeader();
+}
+
+// ------------------------------------------------------------------ closing
+
+bool FrmBeatCell::confirmProgramExit()
+{
+    StopIfPlaying();
+    if (m_model->Dirty)
+        return AskSaveChanges();
+    return true;
+}
+
+void FrmBeatCell::closeEvent(QCloseEvent *e)
+{
+    if (m_closed) {
+        e->accept();
+        return;
+    }
+    StopIfPlaying();
+    if (m_model->Dirty && !AskSaveChanges()) {
+        e->ignore();
+        return;
+    }
+    m_model->CloseDrumDevice();
+    m_closed = true;
+    e->accept();
+    emit closed();
+}
+
+}  // namespace velorin

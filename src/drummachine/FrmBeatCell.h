@@ -1,0 +1,180 @@
+#pragma once
+// The drum window: the current pattern as 16 track rows of 16 cells, each
+// track's instrument and volume beside it, the tempo and pattern choosers,
+// the six picture buttons (play, stop, open, new, save, save as) and the
+// File / Edit / Song Mode commands, reached through the menu button, a
+// right click anywhere on the window and their shortcuts. It owns the drum
+// model and turns user events into its calls.
+//
+// Made by StartDrumMachine, which opens the device first; closing it asks
+// about unsaved changes, then closes the device.
+
+#include "drummachine/ModBeatCell.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+namespace velorin {
+
+class ArrowSlider;
+class FrmSong;
+class PictureButton;
+class TrackRow;
+
+class FrmBeatCell : public QWidget {
+    Q_OBJECT
+public:
+    // The model must already have its device started (StartDrumDevice).
+    explicit FrmBeatCell(std::unique_ptr<ModBeatCell> model, QWidget *parent = nullptr);
+    ~FrmBeatCell() override;
+
+    ModBeatCell &model() const { return *m_model; }
+
+    // The program's command line, examined once the window has loaded: a
+    // "/open <path>.bcf" line opens that song (a failure is reported after
+    // the window is shown).
+    void loadCommandLine(const QString &commandLine);
+
+    // Before the program ends without closing its windows: stops playback
+    // and, with unsaved changes, asks whether to save. False when the user
+    // chose Cancel (or the save failed): the program must keep running.
+    bool confirmProgramExit();
+
+    // Per-window state.
+    QString FilePath;
+    QString FileTitle;
+    bool Loading = false;
+    QString ChosenPath;   // the last confirmed file dialog's path
+    QString ChosenTitle;  // and its display title
+
+    // Rows and cells, for drawing and tests.
+    static constexpr int GridX = 410;
+    static int rowY(int track);
+    TrackRow *row(int track) const { return m_rows[track]; }
+    // The step (0..15) whose lamp is lit while something plays, else -1.
+    int playingStep() const { return m_playingStep; }
+
+public slots:
+    // File commands.
+    void New();
+    void Open();
+    bool Save();
+    void SaveAs();
+    // The save prompt: true when the pending action may go on.
+    bool AskSaveChanges();
+    // Reads a dropped or named file in place of the song (asks first when
+    // there are unsaved changes).
+    void openDroppedFile(const QString &path);
+
+    // Playback.
+    void PlayPattern();
+    void StopPattern();
+    void StopIfPlaying();
+
+    // Edit commands.
+    void CutPattern();
+    void CopyPattern();
+    void PastePattern();
+    void DeletePattern();
+    void ShiftPatternLeft();
+    void ShiftPatternRight();
+    void RandomizePattern();
+    void RandomizeKit();
+    void RandomizeVolumes();
+    void OptimizePattern();
+
+    void SongMode();
+
+    // Grid drawing.
+    void DrawPattern(int first);
+    void DrawCleared();
+
+signals:
+    // Emitted once as the window closes, after its device is closed.
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void closeEvent(QCloseEvent *) override;
+    void contextMenuEvent(QContextMenuEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+    void dragEnterEvent(QDragEnterEvent *) override;
+    void dragMoveEvent(QDragMoveEvent *) override;
+    void dropEvent(QDropEvent *) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void centreOnScreen();
+    // Sets the choosers and track controls from the model under Loading.
+    void showControlsFromModel();
+    // What every successful load does on the window side.
+    void afterLoad();
+    void setCaption();
+    void updatePlayControls();
+    void updatePasteEnabled();
+    void refreshHeader();
+    void showMessage(QMessageBox::Icon icon, const QString &caption, const QString &text);
+    bool showFileDialog(bool forSave);
+    bool saveTo(const QString &path, const QString &titleOnFailure);
+    bool saveAsCommand();
+    void onSequencerEvent(SequencerEvent event);
+    void setPlayingStep(int globalStep);
+
+    void cellPressed(int track, QPoint pos);
+    void cellMoved(int track, QPoint pos);
+    void cellReleased(int track, QPoint pos);
+
+    std::unique_ptr<ModBeatCell> m_model;
+
+    // Controls, named as the rest of the drum machine refers to them.
+    std::array<QLabel *, 16> m_trackLabels{};
+    std::array<QLabel *, 16> LblInst{};
+    std::array<ArrowSlider *, 16> VsbInst{};
+    std::array<QLabel *, 16> LblVol{};
+    std::array<ArrowSlider *, 16> VsbVol{};
+    std::array<TrackRow *, 16> m_rows{};
+    QLabel *LblTempo = nullptr;
+    ArrowSlider *VsbTempo = nullptr;
+    QLabel *LblPtrnNo = nullptr;
+    ArrowSlider *VsbPtrnNo = nullptr;
+    QPushButton *CmdPatternRun = nullptr;
+    QPushButton *CmdPatternStop = nullptr;
+    std::array<PictureButton *, 6> m_pictureButtons{};
+    PictureButton *m_menuButton = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    QMenu *m_mnuFile = nullptr;
+    QMenu *m_mnuEdit = nullptr;
+    QMenu *m_popup = nullptr;
+    QAction *m_mnuPaste = nullptr;
+    QAction *m_mnuSongMode = nullptr;
+
+    // The cell being clicked.
+    int PressedStep = -1;
+    int m_pressedTrack = -1;
+    QRect PressedRect;
+
+    // Whether FilePath names a file this song was read from or written to;
+    // a new song's default name may belong to an older song.
+    bool m_ownsFile = false;
+
+    int m_playingStep = -1;         // 0..15 while a step lamp is lit
+    std::uint16_t m_hitTracks = 0;  // tracks that sounded on that step
+    QPointer<FrmSong> m_song;
+    QPoint m_dragOffset;
+    bool m_dragging = false;
+    bool m_closed = false;
+};
+
+}  // namespace velorin

@@ -1,0 +1,236 @@
+#include "drummachine/FrmSong.h"
+
+#include "drummachine/DrumArt.h"
+#include "drummachine/DrumStart.h"
+#include "drummachine/DrumWidgets.h"
+#include "drummachine/ModBeatCell.h"
+#include "ui/Art.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+namespace velorin {
+
+namespace {
+
+constexpr int kWidth = 460;
+constexpr int kHeight = 316;
+const QRect kListFrame(18, 56, 300, 240);
+constexpr int kColumnX = 338;
+constexpr int kColumnWidth = 104;
+
+const QString kButtonStyle = QStringLiteral(
+    "QPushButton { color: #fff6e6; border: 1px solid #12172e; border-radius: 6px; padding: 3px 8px;"
+    " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4a58a0, stop:1 #2a336b); }"
+    "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5a69b8, stop:1 #323d7c); }"
+    "QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #232a52, stop:1 #3a4680); }"
+    "QPushButton:focus { border: 1px solid #ffb347; }"
+    "QPushButton:disabled { color: #6c75a3; background: #262d55; border: 1px solid #1a2042; }");
+const QString kWarmStyle = QStringLiteral(
+    "QPushButton { color: #1d223a; border: 1px solid #7a4210; border-radius: 6px; padding: 3px 8px;"
+    " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffc468, stop:1 #e07b1f); font-weight: bold; }"
+    "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffd28a, stop:1 #ec8a2c); }"
+    "QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e07b1f, stop:1 #ffb347); }"
+    "QPushButton:focus { border: 1px solid #fff6e6; }"
+    "QPushButton:disabled { color: #8a6a4a; background: #5a4a3a; border: 1px solid #3a2a1a; }");
+
+}  // namespace
+
+FrmSong::FrmSong(ModBeatCell &model, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_model(model), m_editor(model)
+{
+    setObjectName(QStringLiteral("FrmSong"));
+    setWindowTitle(QStringLiteral("鼓点编辑器 - 声音模式"));
+    if (parent)
+        setWindowIcon(parent->windowIcon());
+    setModal(true);
+    setFixedSize(kWidth, kHeight);
+    setFont(Art::font(9));
+
+    LstSong = new QListWidget(this);
+    LstSong->setObjectName(QStringLiteral("LstSong"));
+    LstSong->setGeometry(kListFrame);
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPointSizeF(8.5);
+    LstSong->setFont(mono);
+    LstSong->setStyleSheet(QStringLiteral(
+        "QListWidget { background: #000000; color: #00ffff; border: 1px solid #3a4680; border-radius: 4px; }"
+        "QListWidget::item { padding: 1px 4px; }"
+        "QListWidget::item:selected { background: #ffb347; color: #1d223a; }"));
+
+    auto *caption = new QLabel(QStringLiteral("Pattern:"), this);
+    caption->setStyleSheet(QStringLiteral("QLabel { color: #fff6e6; font-weight: bold; }"));
+    caption->setGeometry(kColumnX, 56, kColumnWidth, 18);
+    LblSongPtrn = new QLabel(QStringLiteral("001"), this);
+    LblSongPtrn->setObjectName(QStringLiteral("LblSongPtrn"));
+    LblSongPtrn->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LblSongPtrn->setStyleSheet(QStringLiteral("QLabel { background: #000000; color: #00ffff; border: 1px solid #3a4680;"
+                                              " border-radius: 3px; padding: 0px 18px 0px 4px; font-weight: bold; }"));
+    LblSongPtrn->setGeometry(kColumnX, 76, 64, 22);
+    VsbSongPtrn = new ArrowSlider(QStringLiteral("VsbSongPtrn"), 1, DrumPatternCount, 1, this);
+    VsbSongPtrn->setGeometry(kColumnX + 64 - 15, 76, 15, 22);
+    connect(VsbSongPtrn, &QAbstractSlider::valueChanged, this,
+            [this](int n) { LblSongPtrn->setText(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'))); });
+
+    auto button = [this](const char *name, const QString &text, int y, const QString &style) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(kColumnX, y, kColumnWidth, 26);
+        b->setStyleSheet(style);
+        b->setCursor(Art::handCursor());
+        b->setAutoDefault(false);
+        return b;
+    };
+    CmdAdd = button("CmdAdd", QStringLiteral("&Add"), 108, kButtonStyle);
+    CmdReplace = button("CmdReplace", QStringLiteral("&Replace"), 138, kButtonStyle);
+    CmdDelete = button("CmdDelete", QStringLiteral("&Delete"), 168, kButtonStyle);
+    ChkLoop = new QCheckBox(QStringLiteral("&Loop Song"), this);
+    ChkLoop->setObjectName(QStringLiteral("ChkLoop"));
+    ChkLoop->setGeometry(kColumnX, 202, kColumnWidth, 22);
+    ChkLoop->setStyleSheet(QStringLiteral("QCheckBox { color: #fff6e6; } QCheckBox:focus { color: #ffb347; }"));
+    ChkLoop->setCursor(Art::handCursor());
+    CmdSongRun = button("CmdSongRun", QStringLiteral("&Play"), 236, kWarmStyle);
+    CmdSongStop = button("CmdSongStop", QStringLiteral("&Stop"), 268, kButtonStyle);
+    CmdSongStop->setEnabled(false);
+
+    connect(CmdAdd, &QPushButton::clicked, this, &FrmSong::CmdAdd_Click);
+    connect(CmdReplace, &QPushButton::clicked, this, &FrmSong::CmdReplace_Click);
+    connect(CmdDelete, &QPushButton::clicked, this, &FrmSong::CmdDelete_Click);
+    // clicked (not toggled): only the user's click changes the song.
+    connect(ChkLoop, &QCheckBox::clicked, this, &FrmSong::ChkLoop_Click);
+    connect(CmdSongRun, &QPushButton::clicked, this, &FrmSong::CmdSongRun_Click);
+    connect(CmdSongStop, &QPushButton::clicked, this, &FrmSong::CmdSongStop_Click);
+
+    showEntries(-1);
+    ChkLoop->setChecked(m_model.LoopSong.load());
+
+    // Centred on the screen.
+    if (QScreen *s = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect g = s->geometry();
+        move(g.x() + (g.width() - kWidth) / 2, g.y() + (g.height() - kHeight) / 2);
+    }
+}
+
+FrmSong::~FrmSong()
+{
+    if (m_songPlaying)
+        m_model.StopSong();
+}
+
+void FrmSong::showEntries(int select)
+{
+    LstSong->clear();
+    LstSong->addItems(m_editor.entries());
+    if (select >= 0 && select < LstSong->count())
+        LstSong->setCurrentRow(select);
+}
+
+void FrmSong::CmdAdd_Click()
+{
+    if (!m_editor.add(VsbSongPtrn->value())) {
+        drumPrompts().message(this, QMessageBox::Warning, DrumErrorCaption, SongListEditor::FullText, QMessageBox::Ok);
+        return;
+    }
+    showEntries(int(m_editor.entries().size()) - 1);
+}
+
+void FrmSong::CmdReplace_Click()
+{
+    const int row = LstSong->currentItem() && LstSong->currentItem()->isSelected() ? LstSong->currentRow() : -1;
+    if (!m_editor.replace(row, VsbSongPtrn->value())) {
+        drumPrompts().beep();
+        return;
+    }
+    showEntries(row);
+}
+
+void FrmSong::CmdDelete_Click()
+{
+    const int row = LstSong->currentItem() && LstSong->currentItem()->isSelected() ? LstSong->currentRow() : -1;
+    if (!m_editor.remove(row)) {
+        drumPrompts().beep();
+        return;
+    }
+    showEntries(std::min(row, int(m_editor.entries().size()) - 1));
+}
+
+void FrmSong::ChkLoop_Click()
+{
+    m_editor.setLoop(ChkLoop->isChecked());
+}
+
+void FrmSong::setEditing(bool editing)
+{
+    CmdSongRun->setEnabled(editing);
+    CmdSongStop->setEnabled(!editing);
+    VsbSongPtrn->setEnabled(editing);
+    CmdAdd->setEnabled(editing);
+    CmdReplace->setEnabled(editing);
+    CmdDelete->setEnabled(editing);
+    (editing ? CmdSongRun : CmdSongStop)->setFocus();
+}
+
+void FrmSong::CmdSongRun_Click()
+{
+    if (LstSong->count() == 0) {
+        drumPrompts().beep();
+        return;
+    }
+    setEditing(false);
+    QCoreApplication::processEvents();
+    m_songPlaying = true;
+    // A song read from a file may begin with an end mark although later
+    // entries are listed; there is nothing to play then.
+    if (!m_model.PlaySong()) {
+        m_songPlaying = false;
+        setEditing(true);
+        drumPrompts().beep();
+    }
+}
+
+void FrmSong::CmdSongStop_Click()
+{
+    m_model.StopSong();
+    m_songPlaying = false;
+    setEditing(true);
+    QCoreApplication::processEvents();
+}
+
+void FrmSong::songEnded()
+{
+    if (!m_songPlaying)
+        return;
+    m_songPlaying = false;
+    setEditing(true);
+}
+
+void FrmSong::closeEvent(QCloseEvent *e)
+{
+    if (m_songPlaying)
+        CmdSongStop_Click();
+    QDialog::closeEvent(e);
+}
+
+void FrmSong::reject()
+{
+    if (m_songPlaying)
+        CmdSongStop_Click();
+    QDialog::reject();
+}
+
+void FrmSong::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    DrumArt::paintSongWindow(p, QRectF(rect()), kListFrame);
+}
+
+}  // namespace velorin

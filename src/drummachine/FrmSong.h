@@ -1,0 +1,64 @@
+#pragma once
+// The song window: arranges patterns into a song (up to 100 parts, each
+// naming a pattern), with looping, and plays it. Opened modally over the
+// drum window, which cannot be used meanwhile.
+
+#include "drummachine/SongListEditor.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace velorin {
+
+class ArrowSlider;
+class ModBeatCell;
+
+class FrmSong : public QDialog {
+    Q_OBJECT
+public:
+    FrmSong(ModBeatCell &model, QWidget *parent);
+    ~FrmSong() override;
+
+    bool SongPlaying() const { return m_songPlaying; }
+    const SongListEditor &editor() const { return m_editor; }
+
+public slots:
+    void CmdAdd_Click();
+    void CmdReplace_Click();
+    void CmdDelete_Click();
+    void ChkLoop_Click();
+    void CmdSongRun_Click();
+    void CmdSongStop_Click();
+    // The song ran out without looping (reported by the sequencer): the
+    // timer is gone and the device reset; the controls return to editing.
+    void songEnded();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void closeEvent(QCloseEvent *) override;
+    void reject() override;
+
+private:
+    void showEntries(int select);
+    void setEditing(bool editing);
+
+    ModBeatCell &m_model;
+    SongListEditor m_editor;
+    bool m_songPlaying = false;
+
+    QListWidget *LstSong = nullptr;
+    QLabel *LblSongPtrn = nullptr;
+    ArrowSlider *VsbSongPtrn = nullptr;
+    QPushButton *CmdAdd = nullptr;
+    QPushButton *CmdReplace = nullptr;
+    QPushButton *CmdDelete = nullptr;
+    QCheckBox *ChkLoop = nullptr;
+    QPushButton *CmdSongRun = nullptr;
+    QPushButton *CmdSongStop = nullptr;
+};
+
+}  // namespace velorin

@@ -1,0 +1,736 @@
+// The drum window: its layout, painting cells with the mouse, playback on
+// channel 10 with the step lamp, the file commands (save, open, drop, the
+// command line), the save prompt, the Edit shortcuts and the start-up checks.
+
+#include "drummachine/DrumStart.h"
+#include "drummachine/DrumWidgets.h"
+#include "drummachine/FrmBeatCell.h"
+#include "drummachine/FrmSong.h"
+#include "drummachine/ModFileIO.h"
+#include "sound/ManualStepTimer.h"
+#include "ui/AppPaths.h"
+#include "ui/PictureButton.h"
+
+#include "CaptureMidi.h"
+#include "FrmTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QLockFile>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace velorin;
+using velorin::test::CaptureMidi;
+using velorin::test::MidiEvent;
+using velorin::test::RecordingPrompts;
+
+namespace {
+
+constexpr std::uint32_t noteOn(int inst, int vol) { return std::uint32_t(vol * 65536 + inst * 256 + 0x99); }
+constexpr std::uint32_t release(int inst) { return std::uint32_t(0x89 + inst * 256); }
+
+void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), type == QEvent::MouseMove ? Qt::NoButton : button,
+                  button == Qt::LeftButton ? held : Qt::MouseButtons(button), Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+class DrumWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("VELORIN_HOME", (m_dir.path() + QStringLiteral("/home")).toUtf8());
+        setUpApplication();
+        auto model = std::make_unique<ModBeatCell>(m_capture, m_timer);
+        ASSERT_TRUE(model->StartDrumDevice().ok());
+        m_window = std::make_unique<FrmBeatCell>(std::move(model));
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    void TearDown() override { m_window.reset(); }
+
+    ModBeatCell &model() { return m_window->model(); }
+    // The point of cell `step` of `track` in window pixels: the grid row is
+    // 272 x 17 at x = 410, cell s at x = 17 s.
+    static QPoint cellPoint(int track, int step)
+    {
+        return QPoint(FrmBeatCell::GridX + 17 * step + 8, FrmBeatCell::rowY(track) + 8);
+    }
+    // A left click where a user would click, through whatever widget is there.
+    void clickCell(int track, int step)
+    {
+        QWidget *target = m_window->childAt(cellPoint(track, step));
+        ASSERT_NE(target, nullptr);
+        const QPoint local = target->mapFrom(m_window.get(), cellPoint(track, step));
+        sendMouse(target, QEvent::MouseButtonPress, local);
+        sendMouse(target, QEvent::MouseButtonRelease, local);
+    }
+    bool active(int track, int step) { return model().cell(model().EditFirst + step, track).Active != 0; }
+    QRgb rowPixel(int track, QPoint at) { return m_window->row(track)->grab().toImage().pixel(at); }
+    template <class T = QWidget>
+    T *control(const QString &name, int index = -1)
+    {
+        for (T *c : m_window->findChildren<T *>(name))
+            if (index < 0 || c->property("index").toInt() == index)
+                return c;
+        ADD_FAILURE() << name.toStdString() << " " << index;
+        return nullptr;
+    }
+    void clickButton(const char *name) { QTest::mouseClick(control<PictureButton>(QString::fromLatin1(name)), Qt::LeftButton, {}, QPoint(20, 12)); }
+    std::vector<std::uint32_t> hitsAfter(int ms)
+    {
+        m_capture.clear();
+        m_timer.advance(ms);
+        return m_capture.messages();
+    }
+    QString songFile(const QString &name) { return m_dir.path() + u'/' + name; }
+
+    QTemporaryDir m_dir;
+    CaptureMidi m_capture;
+    ManualStepTimer m_timer;
+    RecordingPrompts m_prompts;
+    std::unique_ptr<FrmBeatCell> m_window;
+};
+
+}  // namespace
+
+TEST_F(DrumWindow, LayoutIsWhereUsersAndSongsExpectIt)
+{
+    EXPECT_EQ(m_window->size(), QSize(707, 567));
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("鼓点编辑器 - 新的鼓曲"));
+
+    const struct {
+        const char *name;
+        int x;
+    } buttons[] = {{"PicPlay", 224}, {"PicStop", 286}, {"PicOpen", 349}, {"PicNew", 411}, {"PicSave", 474}, {"PicSaveAs", 536}};
+    for (const auto &b : buttons)
+        EXPECT_EQ(control(QString::fromLatin1(b.name))->geometry(), QRect(b.x, 72, 57, 28)) << b.name;
+
+    const int kit[16] = {35, 37, 38, 39, 40, 42, 44, 46, 45, 47, 48, 50, 49, 51, 54, 56};
+    for (int t = 0; t < 16; ++t) {
+        EXPECT_EQ(m_window->row(t)->geometry(), QRect(410, FrmBeatCell::rowY(t), 272, 17)) << t;
+        EXPECT_EQ(control<QLabel>(QStringLiteral("LblInst"), t)->size(), QSize(140, 17));
+        EXPECT_EQ(control<QLabel>(QStringLiteral("LblVol"), t)->size(), QSize(90, 17));
+        EXPECT_EQ(control<QLabel>(QStringLiteral("LblVol"), t)->text(), QStringLiteral("127"));
+        EXPECT_EQ(control<QAbstractSlider>(QStringLiteral("VsbInst"), t)->value(), kit[t]);
+        EXPECT_EQ(control<QLabel>(QStringLiteral("LblTrack"), t)->text(), QStringLiteral("声道 %1:").arg(t + 1, 2, 10, QLatin1Char('0')));
+    }
+    EXPECT_EQ(FrmBeatCell::rowY(0), 160);
+    EXPECT_NEAR((FrmBeatCell::rowY(15) - FrmBeatCell::rowY(0)) / 15.0, 24.5, 0.1);
+    EXPECT_EQ(control<QLabel>(QStringLiteral("LblInst"), 0)->text(), QStringLiteral("Acoustic Bass Drum"));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("LblTempo"))->text(), QStringLiteral("120"));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("LblPtrnNo"))->text(), QStringLiteral("001"));
+    EXPECT_TRUE(control(QStringLiteral("LblPtrnNo"))->isVisible()) << "the pattern chooser is offered";
+    EXPECT_FALSE(control<QPushButton>(QStringLiteral("CmdPatternStop"))->isEnabled());
+
+    // Every silent cell shows its beat colour below the raised edge.
+    const QImage row = m_window->row(3)->grab().toImage();
+    const QColor beat[4] = {QColor(255, 0, 0), QColor(255, 128, 0), QColor(255, 255, 0), QColor(255, 255, 255)};
+    for (int s = 0; s < 16; ++s)
+        EXPECT_EQ(row.pixelColor(17 * s + 8, 12), beat[s / 4]) << "step " << s;
+}
+
+TEST_F(DrumWindow, ClickingCellsTogglesStepsAndDraggingOffCancels)
+{
+    const QPoint inside(17 * 5 + 8, 8);
+    const QRgb raisedEdge = rowPixel(2, QPoint(17 * 5 + 2, 0));
+
+    clickCell(2, 5);
+    EXPECT_TRUE(active(2, 5));
+    EXPECT_TRUE(model().Dirty);
+    const QRgb sunkenEdge = rowPixel(2, QPoint(17 * 5 + 2, 0));
+    EXPECT_NE(sunkenEdge, raisedEdge);
+    EXPECT_NE(rowPixel(2, inside), rowPixel(2, QPoint(17 * 6 + 8, 8))) << "a hit looks different from its silent neighbour";
+
+    clickCell(2, 5);
+    EXPECT_FALSE(active(2, 5));
+    EXPECT_EQ(rowPixel(2, QPoint(17 * 5 + 2, 0)), raisedEdge);
+
+    // Press a silent cell, drag off and back on and off, release outside.
+    model().Dirty = false;
+    TrackRow *row = m_window->row(7);
+    sendMouse(row, QEvent::MouseButtonPress, QPoint(17 * 9 + 3, 5));
+    EXPECT_EQ(rowPixel(7, QPoint(17 * 9 + 2, 0)), sunkenEdge) << "sunken while pressed";
+    sendMouse(row, QEvent::MouseMove, QPoint(17 * 11, 5));
+    EXPECT_EQ(rowPixel(7, QPoint(17 * 9 + 2, 0)), raisedEdge) << "raised while outside";
+    sendMouse(row, QEvent::MouseMove, QPoint(17 * 9 + 16, 16));
+    EXPECT_EQ(rowPixel(7, QPoint(17 * 9 + 2, 0)), sunkenEdge) << "sunken again inside";
+    sendMouse(row, QEvent::MouseMove, QPoint(17 * 9 + 8, 30));
+    sendMouse(row, QEvent::MouseButtonRelease, QPoint(17 * 9 + 8, 30));
+    EXPECT_FALSE(active(7, 9));
+    EXPECT_FALSE(model().Dirty);
+    EXPECT_EQ(rowPixel(7, QPoint(17 * 9 + 2, 0)), raisedEdge);
+
+    // Other buttons paint nothing.
+    sendMouse(row, QEvent::MouseButtonPress, QPoint(17 * 9 + 3, 5), Qt::RightButton);
+    sendMouse(row, QEvent::MouseButtonRelease, QPoint(17 * 9 + 3, 5), Qt::RightButton);
+    EXPECT_FALSE(active(7, 9));
+}
+
+TEST_F(DrumWindow, PlaySendsEachStepsHitsOnChannel10AndLightsTheStep)
+{
+    for (int s : {0, 4, 8, 12})
+        clickCell(0, s);
+    clickCell(2, 4);
+    clickButton("PicPlay");
+    EXPECT_TRUE(model().Playing);
+    EXPECT_FALSE(control<QPushButton>(QStringLiteral("CmdPatternRun"))->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(QStringLiteral("CmdPatternStop"))->isEnabled());
+
+    EXPECT_TRUE(hitsAfter(124).empty()) << "the first step sounds one period after Play";
+    for (int loop = 0; loop < 2; ++loop)
+        for (int s = 0; s < 16; ++s) {
+            std::vector<std::uint32_t> want;
+            if (s % 4 == 0)
+                want = {noteOn(35, 127), release(35)};
+            if (s == 4)
+                want.insert(want.end(), {noteOn(38, 127), release(38)});
+            EXPECT_EQ(hitsAfter(s == 0 && loop == 0 ? 1 : 125), want) << "loop " << loop << " step " << s;
+            QCoreApplication::processEvents();
+            EXPECT_EQ(m_window->playingStep(), s);
+        }
+
+    clickButton("PicStop");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model().Playing);
+    EXPECT_EQ(m_window->playingStep(), -1);
+    EXPECT_TRUE(hitsAfter(1000).empty());
+    EXPECT_TRUE(control<QPushButton>(QStringLiteral("CmdPatternRun"))->isEnabled());
+}
+
+TEST_F(DrumWindow, TempoAndTrackControlsReachTheSong)
+{
+    auto *tempo = control<QAbstractSlider>(QStringLiteral("VsbTempo"));
+    // The up arrow raises the tempo.
+    QTest::mouseClick(tempo, Qt::LeftButton, {}, QPoint(tempo->width() / 2, 3));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("LblTempo"))->text(), QStringLiteral("121"));
+    EXPECT_EQ(model().Tempo, 121);
+    EXPECT_TRUE(model().Dirty);
+    tempo->setValue(240);
+    EXPECT_EQ(model().WantedPeriod.load(), 62);
+
+    control<QAbstractSlider>(QStringLiteral("VsbInst"), 4)->setValue(49);
+    control<QAbstractSlider>(QStringLiteral("VsbVol"), 4)->setValue(64);
+    EXPECT_EQ(control<QLabel>(QStringLiteral("LblInst"), 4)->text(), QStringLiteral("Crash Cymbal 1"));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("LblVol"), 4)->text(), QStringLiteral("064"));
+    EXPECT_EQ(model().cell(15, 4).NoteOnMsg, std::int32_t(noteOn(49, 64)));
+
+    // Choosing pattern 7 shows its own (default) kit, and clicks edit it.
+    model().Dirty = false;
+    control<QAbstractSlider>(QStringLiteral("VsbPtrnNo"))->setValue(7);
+    EXPECT_EQ(control<QLabel>(QStringLiteral("LblPtrnNo"))->text(), QStringLiteral("007"));
+    EXPECT_EQ(control<QAbstractSlider>(QStringLiteral("VsbInst"), 4)->value(), 40);
+    EXPECT_FALSE(model().Dirty) << "choosing a pattern is not a change";
+    clickCell(4, 3);
+    EXPECT_TRUE(model().cell(96 + 3, 4).Active);
+    EXPECT_FALSE(model().cell(3, 4).Active);
+}
+
+// Each Edit command through its shortcut, on a pattern with hits on track 1
+// at steps 0 and 5 (volume 100) and track 2 at step 8 (volume 80).
+struct EditCase {
+    const char *name;
+    QKeySequence keys;
+    std::function<void(ModBeatCell &, FrmBeatCell &)> check;
+};
+
+class EditShortcut : public DrumWindow, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EditShortcut, ActsOnTheShownPattern)
+{
+    clickCell(0, 0);
+    clickCell(0, 5);
+    clickCell(1, 8);
+    control<QAbstractSlider>(QStringLiteral("VsbVol"), 0)->setValue(100);
+    control<QAbstractSlider>(QStringLiteral("VsbVol"), 1)->setValue(80);
+    QTest::keySequence(m_window.get(), GetParam().keys);
+    GetParam().check(model(), *m_window);
+    // The grid shows the model after every command.
+    for (int t = 0; t < 16; ++t)
+        for (int s = 0; s < 16; ++s) {
+            const QRgb edge = rowPixel(t, QPoint(17 * s + 2, 0));
+            EXPECT_EQ(edge == qRgb(0x80, 0x80, 0x80), active(t, s)) << t << " " << s;
+        }
+}
+
+namespace {
+int hitCount(ModBeatCell &m, int track)
+{
+    int n = 0;
+    for (int s = 0; s < 16; ++s)
+        n += m.cell(m.EditFirst + s, track).Active != 0;
+    return n;
+}
+QString volLabel(FrmBeatCell &w, int track)
+{
+    for (QLabel *l : w.findChildren<QLabel *>(QStringLiteral("LblVol")))
+        if (l->property("index").toInt() == track)
+            return l->text();
+    return {};
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, EditShortcut,
+    ::testing::Values(
+        EditCase{"ShiftLeft", QKeySequence(Qt::CTRL | Qt::Key_L),
+                 [](ModBeatCell &m, FrmBeatCell &) {
+                     EXPECT_TRUE(m.cell(4, 0).Active);
+                     EXPECT_TRUE(m.cell(15, 0).Active);
+                     EXPECT_EQ(hitCount(m, 0), 2);
+                 }},
+        EditCase{"ShiftRight", QKeySequence(Qt::CTRL | Qt::Key_R),
+                 [](ModBeatCell &m, FrmBeatCell &) {
+                     EXPECT_TRUE(m.cell(1, 0).Active);
+                     EXPECT_TRUE(m.cell(6, 0).Active);
+                     EXPECT_TRUE(m.cell(9, 1).Active);
+                 }},
+        EditCase{"Delete", QKeySequence(Qt::Key_Delete),
+                 [](ModBeatCell &m, FrmBeatCell &w) {
+                     EXPECT_EQ(hitCount(m, 0) + hitCount(m, 1), 0);
+                     EXPECT_EQ(volLabel(w, 0), QStringLiteral("100")) << "volumes stay";
+                 }},
+        EditCase{"CutThenPasteElsewhere", QKeySequence(Qt::CTRL | Qt::Key_X),
+                 [](ModBeatCell &m, FrmBeatCell &w) {
+                     EXPECT_EQ(hitCount(m, 0), 0);
+                     EXPECT_TRUE(m.ClipFull);
+                     w.findChild<QAbstractSlider *>(QStringLiteral("VsbPtrnNo"))->setValue(2);
+                     QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_V));
+                     EXPECT_EQ(m.EditFirst, 16);
+                     EXPECT_TRUE(m.cell(16 + 5, 0).Active);
+                     EXPECT_EQ(volLabel(w, 1), QStringLiteral("080"));
+                 }},
+        EditCase{"PasteBeforeAnyCopyDoesNothing", QKeySequence(Qt::CTRL | Qt::Key_V),
+                 [](ModBeatCell &m, FrmBeatCell &) {
+                     EXPECT_FALSE(m.ClipFull);
+                     EXPECT_EQ(hitCount(m, 0), 2);
+                 }},
+        EditCase{"CopyKeepsTheSongUnchanged", QKeySequence(Qt::CTRL | Qt::Key_C),
+                 [](ModBeatCell &m, FrmBeatCell &) {
+                     EXPECT_TRUE(m.ClipFull);
+                     EXPECT_EQ(hitCount(m, 0), 2);
+                 }},
+        EditCase{"Optimize", QKeySequence(Qt::CTRL | Qt::Key_M),
+                 [](ModBeatCell &m, FrmBeatCell &w) {
+                     EXPECT_EQ(m.cell(3, 0).Vol, 127);
+                     EXPECT_EQ(m.cell(3, 1).Vol, 107);
+                     EXPECT_EQ(volLabel(w, 0), QStringLiteral("127"));
+                     EXPECT_EQ(volLabel(w, 1), QStringLiteral("107"));
+                 }},
+        EditCase{"RandomizePatternKeepsCounts", QKeySequence(Qt::CTRL | Qt::Key_Z),
+                 [](ModBeatCell &m, FrmBeatCell &) {
+                     EXPECT_EQ(hitCount(m, 0), 2);
+                     EXPECT_EQ(hitCount(m, 1), 1);
+                     EXPECT_EQ(hitCount(m, 2), 0);
+                 }},
+        EditCase{"RandomizeKitShowsTheNewInstruments", QKeySequence(Qt::CTRL | Qt::Key_K),
+                 [](ModBeatCell &m, FrmBeatCell &w) {
+                     for (QAbstractSlider *s : w.findChildren<QAbstractSlider *>(QStringLiteral("VsbInst")))
+                         EXPECT_EQ(s->value(), m.TrackInst(s->property("index").toInt()));
+                     EXPECT_NE(m.TrackInst(0), m.TrackInst(1));
+                 }},
+        EditCase{"RandomizeVolumesShowsTheNewVolumes", QKeySequence(Qt::CTRL | Qt::Key_U),
+                 [](ModBeatCell &m, FrmBeatCell &w) {
+                     EXPECT_GE(m.TrackVol(0), 63);
+                     EXPECT_EQ(volLabel(w, 0), QStringLiteral("%1").arg(m.TrackVol(0), 3, 10, QLatin1Char('0')));
+                 }},
+        EditCase{"New", QKeySequence(Qt::CTRL | Qt::Key_N),
+                 [](ModBeatCell &m, FrmBeatCell &w) {
+                     // Unsaved: the prompt was answered Cancel, so nothing changed.
+                     EXPECT_EQ(hitCount(m, 0), 2);
+                     EXPECT_EQ(w.FileTitle, QStringLiteral("新的鼓曲"));
+                 }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------ files
+
+TEST_F(DrumWindow, SaveWritesTheNewSongInTheDataFolder)
+{
+    for (int s : {0, 4, 8, 12})
+        clickCell(0, s);
+    clickButton("PicSave");
+    EXPECT_TRUE(m_prompts.dialogs.empty()) << "a new song saves without a dialog";
+    EXPECT_FALSE(model().Dirty);
+    QFile file(dataFolder() + QStringLiteral("/新的鼓曲.bcf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4903);  // the last line break ends an empty piece
+    EXPECT_EQ(lines[0], QByteArray(" 120 \r"));
+    EXPECT_EQ(lines[1], QByteArray(" 34952 \r")) << "steps 0, 4, 8, 12: bits 15, 11, 7, 3";
+    EXPECT_EQ(lines[2], QByteArray(" 35 \r"));
+}
+
+// One way of loading a song back into the window.
+struct LoadWay {
+    const char *name;
+    std::function<void(FrmBeatCell &, RecordingPrompts &, const QString &)> load;
+};
+
+class LoadBack : public DrumWindow, public ::testing::WithParamInterface<LoadWay> {};
+
+TEST_P(LoadBack, BringsTheSavedSongBack)
+{
+    const QString path = songFile(QStringLiteral("GROOVE ONE.BCF"));
+    clickCell(3, 6);
+    control<QAbstractSlider>(QStringLiteral("VsbTempo"))->setValue(96);
+    control<QAbstractSlider>(QStringLiteral("VsbVol"), 3)->setValue(90);
+    m_prompts.files = {path};
+    clickButton("PicSaveAs");
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("鼓点编辑器 - Groove One.bcf"));
+    EXPECT_FALSE(model().Dirty);
+
+    clickButton("PicNew");
+    EXPECT_FALSE(active(3, 6));
+    EXPECT_EQ(model().Tempo, 120);
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("鼓点编辑器 - 新的鼓曲"));
+
+    GetParam().load(*m_window, m_prompts, path);
+    EXPECT_TRUE(m_prompts.messages.empty()) << m_prompts.messages.front().text.toStdString();
+    EXPECT_TRUE(active(3, 6));
+    EXPECT_EQ(model().Tempo, 96);
+    EXPECT_EQ(control<QLabel>(QStringLiteral("LblTempo"))->text(), QStringLiteral("096"));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("LblVol"), 3)->text(), QStringLiteral("090"));
+    EXPECT_EQ(m_window->FilePath, path);
+    EXPECT_EQ(m_window->FileTitle, QStringLiteral("Groove One.bcf"));
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("鼓点编辑器 - Groove One.bcf"));
+    EXPECT_FALSE(model().Dirty);
+    EXPECT_EQ(rowPixel(3, QPoint(17 * 6 + 2, 0)), qRgb(0x80, 0x80, 0x80)) << "drawn sunken";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LoadBack,
+    ::testing::Values(LoadWay{"Open",
+                              [](FrmBeatCell &w, RecordingPrompts &prompts, const QString &path) {
+                                  prompts.files = {path};
+                                  QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_O));
+                              }},
+                      LoadWay{"Drop",
+                              [](FrmBeatCell &w, RecordingPrompts &, const QString &path) {
+                                  QMimeData mime;
+                                  mime.setUrls({QUrl::fromLocalFile(path)});
+                                  const QPoint at = w.row(5)->geometry().center();
+                                  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
+                                  QCoreApplication::sendEvent(&w, &enter);
+                                  EXPECT_TRUE(enter.isAccepted());
+                                  QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
+                                  QCoreApplication::sendEvent(&w, &drop);
+                                  QCoreApplication::processEvents();
+                              }},
+                      LoadWay{"CommandLine",
+                              [](FrmBeatCell &w, RecordingPrompts &, const QString &path) {
+                                  w.loadCommandLine(QStringLiteral("/open ") + path);
+                              }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DrumCommandLine, OnlyOpenWithABcfPathNamesASong)
+{
+    const struct {
+        const char *line;
+        const char *path;
+    } cases[] = {
+        {"/open c:\\songs\\demo.BCF", "c:\\songs\\demo.BCF"},
+        {"/open /home/me/My Beat.bcf", "/home/me/My Beat.bcf"},
+        {"/open c:\\songs\\demo.txt", ""},
+        {"/home/me/demo.bcf", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(drumCommandLinePath(QString::fromUtf8(c.line)), QString::fromUtf8(c.path)) << c.line;
+}
+
+TEST_F(DrumWindow, FailedOpenReportsAndKeepsTheSong)
+{
+    const QString bad = songFile(QStringLiteral("broken.bcf"));
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(" 39 \r\n");
+    f.close();
+    clickCell(1, 1);
+    m_prompts.answers = {QMessageBox::No};  // the save prompt
+    m_prompts.files = {bad};
+    m_window->Open();
+    ASSERT_EQ(m_prompts.messages.size(), 2u);
+    const auto &msg = m_prompts.messages[1];
+    EXPECT_EQ(msg.text, QStringLiteral("打开鼓点文件 Broken.bcf"));
+    EXPECT_EQ(msg.caption, QStringLiteral("鼓点编辑器 - 错误状态"));
+    EXPECT_EQ(msg.icon, QMessageBox::Warning);
+    EXPECT_TRUE(active(1, 1));
+    EXPECT_EQ(m_window->FileTitle, QStringLiteral("新的鼓曲"));
+
+    // The same from the command line, and a line of another form is ignored.
+    m_prompts.messages.clear();
+    m_window->loadCommandLine(QStringLiteral("/open ") + bad);
+    ASSERT_EQ(m_prompts.messages.size(), 1u);
+    EXPECT_EQ(m_prompts.messages[0].text, QStringLiteral("打开鼓点文件 Broken.bcf"));
+    m_window->loadCommandLine(QStringLiteral("/open ") + songFile(QStringLiteral("x.txt")));
+    EXPECT_EQ(m_prompts.messages.size(), 1u);
+}
+
+TEST_F(DrumWindow, FailedSaveReportsAndStaysUnsaved)
+{
+    clickCell(1, 1);
+    m_prompts.files = {m_dir.path() + QStringLiteral("/no such folder/x.bcf")};
+    m_window->SaveAs();
+    ASSERT_EQ(m_prompts.messages.size(), 1u);
+    EXPECT_EQ(m_prompts.messages[0].text, QStringLiteral("保存鼓点文件 X.bcf"));
+    EXPECT_EQ(m_prompts.messages[0].caption, QStringLiteral("鼓点编辑器 - 错误状态"));
+    EXPECT_TRUE(model().Dirty);
+    EXPECT_EQ(m_window->FileTitle, QStringLiteral("新的鼓曲"));
+}
+
+// A new song's default file may hold a song saved in an earlier session:
+// Save then asks for a name instead of replacing it.
+TEST_F(DrumWindow, SaveNeverReplacesAnOlderSongUnderTheDefaultName)
+{
+    const QString old = dataFolder() + QStringLiteral("/新的鼓曲.bcf");
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("an older song");
+    f.close();
+
+    clickCell(0, 0);
+    m_window->Save();  // the dialog is cancelled
+    EXPECT_EQ(m_prompts.dialogs, std::vector<bool>{true});
+    EXPECT_TRUE(model().Dirty);
+
+    const QString chosen = songFile(QStringLiteral("mine.bcf"));
+    m_prompts.files = {chosen};
+    EXPECT_TRUE(m_window->Save());
+    EXPECT_TRUE(QFile::exists(chosen));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("an older song"));
+    f.close();
+
+    // From now on Save writes the chosen file directly.
+    clickCell(0, 1);
+    EXPECT_TRUE(m_window->Save());
+    EXPECT_EQ(m_prompts.dialogs.size(), 2u);
+}
+
+// Closing with unsaved changes asks; each answer has its own outcome.
+struct CloseCase {
+    QMessageBox::StandardButton answer;
+    bool closes;
+    bool written;
+};
+
+class CloseWithChanges : public DrumWindow, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseWithChanges, AsksFirst)
+{
+    clickCell(0, 0);
+    clickButton("PicPlay");
+    m_prompts.answers = {GetParam().answer};
+    const bool closed = m_window->close();
+
+    ASSERT_EQ(m_prompts.messages.size(), 1u);
+    const auto &ask = m_prompts.messages[0];
+    EXPECT_EQ(ask.text, QStringLiteral("保存到 新的鼓曲？"));
+    EXPECT_EQ(ask.caption, QStringLiteral("鼓点编辑器 - 是否存盘？"));
+    EXPECT_EQ(ask.icon, QMessageBox::Question);
+    EXPECT_EQ(ask.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_FALSE(model().Playing) << "playback stops before asking";
+
+    EXPECT_EQ(closed, GetParam().closes);
+    EXPECT_EQ(QFile::exists(dataFolder() + QStringLiteral("/新的鼓曲.bcf")), GetParam().written);
+    const auto events = m_capture.events();
+    const bool deviceClosed = !events.empty() && events.back().kind == MidiEvent::Close;
+    EXPECT_EQ(deviceClosed, GetParam().closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseWithChanges,
+                         ::testing::Values(CloseCase{QMessageBox::Cancel, false, false},
+                                           CloseCase{QMessageBox::No, true, false},
+                                           CloseCase{QMessageBox::Yes, true, true}));
+
+TEST_F(DrumWindow, ExitOfTheProgramAsksOnlyWithUnsavedChanges)
+{
+    EXPECT_TRUE(m_window->confirmProgramExit());
+    EXPECT_TRUE(m_prompts.messages.empty());
+    clickCell(0, 0);
+    m_prompts.answers = {QMessageBox::Cancel};
+    EXPECT_FALSE(m_window->confirmProgramExit());
+    m_prompts.answers = {QMessageBox::No};
+    EXPECT_TRUE(m_window->confirmProgramExit());
+    EXPECT_EQ(m_prompts.messages.size(), 2u);
+}
+
+// The song window, opened modally from the drum window: a song 3, 3, 1
+// plays 48 steps and then hands the controls back.
+TEST_F(DrumWindow, SongModeChainsPatternsAndReturnsWhenTheSongEnds)
+{
+    for (int pattern : {3, 1}) {
+        control<QAbstractSlider>(QStringLiteral("VsbPtrnNo"))->setValue(pattern);
+        clickCell(pattern == 3 ? 0 : 1, 0);
+    }
+    int hits = -1;
+    bool stoppedByItself = false;
+    QTimer::singleShot(0, [&] {
+        auto *song = qobject_cast<FrmSong *>(QApplication::activeModalWidget());
+        ASSERT_NE(song, nullptr);
+        EXPECT_EQ(song->windowTitle(), QStringLiteral("鼓点编辑器 - 声音模式"));
+        auto *vsb = song->findChild<QAbstractSlider *>(QStringLiteral("VsbSongPtrn"));
+        for (int pattern : {3, 3, 1}) {
+            vsb->setValue(pattern);
+            QTest::mouseClick(song->findChild<QPushButton *>(QStringLiteral("CmdAdd")), Qt::LeftButton);
+        }
+        QTest::mouseClick(song->findChild<QPushButton *>(QStringLiteral("CmdSongRun")), Qt::LeftButton);
+        m_capture.clear();
+        m_timer.advance(48 * 125 + 1000);
+        int n = 0;
+        for (std::uint32_t m : m_capture.messages())
+            n += (m & 0xff) == 0x99;
+        hits = n;
+        QCoreApplication::processEvents();
+        stoppedByItself = !song->SongPlaying() && song->findChild<QPushButton *>(QStringLiteral("CmdSongRun"))->isEnabled();
+        song->close();
+    });
+    m_window->SongMode();
+    EXPECT_EQ(hits, 3) << "pattern 3 twice (track 1), then pattern 1 (track 2), then the end";
+    EXPECT_TRUE(stoppedByItself);
+    EXPECT_EQ(model().SongList[2].load(), 1);
+}
+
+// ------------------------------------------------------------------ start-up
+
+namespace {
+class NoTimer final : public StepTimerService {
+public:
+    int setEvent(int, Callback) override { return 0; }
+    void killEvent(int) override {}
+    bool devCaps(int *, int *) override { return false; }
+};
+}  // namespace
+
+TEST(DrumStart, ChecksInOrderThenShowsTheWindow)
+{
+    QTemporaryDir dir;
+    qputenv("VELORIN_HOME", (dir.path() + QStringLiteral("/home")).toUtf8());
+    setUpApplication();
+    ManualStepTimer manual;
+    NoTimer noTimer;
+
+    const struct {
+        const char *name;
+        QStringList devices;
+        bool lockHeldElsewhere;
+        bool timerFails;
+        bool defaultFails;
+        QMessageBox::Icon icon;
+        const char *caption;
+        const char *text;
+    } cases[] = {
+        {"second instance", {QStringLiteral("Synth")}, true, false, false, QMessageBox::Information, "鼓点编辑器",
+         "鼓点编辑器正在运行."},
+        {"no output device", {}, false, false, false, QMessageBox::Critical, "鼓点编辑器 - 错误状态",
+         "声音设备错误.\n\nTerminating..."},
+        {"no timer", {QStringLiteral("Synth")}, false, true, false, QMessageBox::Critical, "鼓点编辑器 - 错误状态",
+         "Unable to create high resolution timer.\n\nTerminating..."},
+        {"default device refuses", {QStringLiteral("Synth")}, false, false, true, QMessageBox::Critical,
+         "鼓点编辑器 - 错误状态", "鼓点编辑器 - 错误状态.\n\nTerminating..."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CaptureMidi capture(c.devices);
+        if (c.defaultFails)
+            capture.failingOpen.insert(-1);
+        test::ScopedCapture scoped(capture);
+        setStepTimer(c.timerFails ? static_cast<StepTimerService *>(&noTimer) : &manual);
+        RecordingPrompts prompts;
+        releaseInstanceLock();
+        QLockFile other(instanceLockPath());
+        if (c.lockHeldElsewhere) {
+            ASSERT_TRUE(other.tryLock(0));
+        }
+
+        EXPECT_EQ(StartDrumMachine(), nullptr);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].icon, c.icon);
+        EXPECT_EQ(prompts.messages[0].caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(prompts.endCodes.size(), 1u);
+        EXPECT_NE(prompts.endCodes.at(0), 0);
+        for (const MidiEvent &e : capture.events())
+            EXPECT_NE(e.kind, MidiEvent::Short) << "nothing is sent when the start fails";
+        setStepTimer(nullptr);
+    }
+
+    // All well: the default device gets program change 0 on channel 10 and
+    // the window shows a new song.
+    CaptureMidi capture;
+    test::ScopedCapture scoped(capture);
+    setStepTimer(&manual);
+    RecordingPrompts prompts;
+    releaseInstanceLock();
+    FrmBeatCell *window = StartDrumMachine();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(prompts.endCodes.empty());
+    const std::vector<MidiEvent> want = {{MidiEvent::Open, -1, 0}, {MidiEvent::Short, -1, 0xC9}};
+    EXPECT_EQ(capture.events(), want);
+    EXPECT_TRUE(window->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(capture.events().back().kind, MidiEvent::Close);
+    setStepTimer(nullptr);
+    releaseInstanceLock();
+}
+
+// The windows as a user sees them: with VELORIN_SCREENSHOTS=<folder> they
+// are saved there as PNG files.
+TEST_F(DrumWindow, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("VELORIN_SCREENSHOTS");
+    const int groove[][2] = {{0, 0}, {0, 8}, {0, 10}, {2, 4}, {2, 12}, {5, 0}, {5, 2}, {5, 4}, {5, 6},
+                             {5, 8}, {5, 10}, {5, 12}, {5, 14}, {7, 14}, {12, 0}};
+    for (const auto &g : groove)
+        clickCell(g[0], g[1]);
+    clickButton("PicPlay");
+    m_timer.advance(125 * 5);
+    QCoreApplication::processEvents();
+    const QImage image = m_window->grab().toImage();
+    EXPECT_EQ(image.size(), QSize(707, 567) * image.devicePixelRatio());
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        image.save(shots + QStringLiteral("/drum-window.png"));
+    }
+    clickButton("PicStop");
+
+    model().SongList[0] = 1;
+    model().SongList[1] = 2;
+    model().SongList[2] = 1;
+    model().SongList[3] = 17;
+    FrmSong song(model(), m_window.get());
+    song.show();
+    song.findChild<QListWidget *>(QStringLiteral("LstSong"))->setCurrentRow(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&song));
+    const QImage songImage = song.grab().toImage();
+    if (!shots.isEmpty())
+        songImage.save(shots + QStringLiteral("/song-window.png"));
+    song.close();
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
