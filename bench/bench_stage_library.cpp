@@ -1,0 +1,129 @@
+// Performance library and recorder costs on the window thread: reading the
+// list at load, saving (both files rewritten through a temporary file and
+// synced), deleting (list rewritten), loading a long performance, and one
+// playback tick on a long recording. Run with a folder argument to measure
+// on a particular disk (default: a temporary folder).
+
+#include "sound/MidiOut.h"
+#include "sound/MidiSystem.h"
+#include "stage/NotePlayer.h"
+#include "stage/PerformanceLibrary.h"
+#include "stage/Recorder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class NullMidi : public velorin::MidiSystem {
+public:
+    int deviceCount() override { return 1; }
+    int deviceName(int, QString *name) override { *name = QStringLiteral("Null"); return 0; }
+    int open(int, velorin::MidiHandle *handle) override { *handle = 1; return 0; }
+    int sendShort(velorin::MidiHandle, std::uint32_t) override { return 0; }
+    int reset(velorin::MidiHandle) override { return 0; }
+    int close(velorin::MidiHandle) override { return 0; }
+    QString errorText(int) override { return {}; }
+};
+
+// Median and worst of runs, in milliseconds.
+void report(const char *what, int runs, const std::function<void()> &prepare, const std::function<void()> &measured)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        const auto t0 = Clock::now();
+        measured();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-44s median %9.3f ms   max %9.3f ms   (%d runs)\n", what, ms[ms.size() / 2], ms.back(), runs);
+}
+
+QByteArray listOf(int n)
+{
+    QByteArray bytes;
+    for (int i = 0; i < n; ++i)
+        bytes += QStringLiteral("演奏%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8() + "\r\n";
+    return bytes;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir temp(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/velorin-bench-XXXXXX") : QString());
+    if (!temp.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    const QString folder = temp.filePath(QStringLiteral("musica"));
+    QDir().mkpath(folder);
+    std::printf("folder %s\n", qPrintable(folder));
+
+    for (int n : {100, 1000, 10000}) {
+        writeFile(folder + QStringLiteral("/lb.tnr"), listOf(n));
+        velorin::PerformanceLibrary library(folder);
+        char label[64];
+        std::snprintf(label, sizeof label, "load, list of %d", n);
+        report(label, 21, [] {}, [&] { library.load(); });
+
+        std::snprintf(label, sizeof label, "save, list of %d", n);
+        int k = 0;
+        report(label, 21, [] {}, [&] { library.save(QStringLiteral("1213xx"), QStringLiteral("新"), QString::number(100000 + k++)); });
+
+        std::snprintf(label, sizeof label, "delete, list of %d", n);
+        report(label, 21, [&] { library.select(0); }, [&] { library.deleteSelected(); });
+    }
+
+    // Ten minutes of recording: 3000 record ticks and about as many keys.
+    QString tenMinutes;
+    for (int i = 0; i < 3000; ++i)
+        tenMinutes += QStringLiteral("xx%1").arg(i % 65, 2, 10, QLatin1Char('0'));
+    writeFile(folder + QStringLiteral("/lb.tnr"), "long000000\r\n");
+    writeFile(folder + QStringLiteral("/long000000.tnr"), tenMinutes.toUtf8() + "\r\n");
+    velorin::PerformanceLibrary library(folder);
+    library.load();
+    library.select(0);
+    report("load a ten-minute performance", 51, [] {}, [&] { library.Duqu(); });
+
+    NullMidi midi;
+    velorin::MidiOut out(&midi);
+    out.OpenDevice(0);
+    velorin::NotePlayer player(out);
+    velorin::Recorder recorder(player);
+    QString hour;
+    for (int i = 0; i < 6; ++i)
+        hour += tenMinutes;
+    recorder.setText(hour);
+    recorder.play();
+    report("play tick, one-hour recording (1000 ticks)", 21, [] {}, [&] {
+        for (int i = 0; i < 1000; ++i)
+            recorder.Playtimer();
+    });
+    recorder.stop();
+    recorder.record();
+    recorder.setText(hour);
+    report("record tick, one-hour recording (1000 ticks)", 21, [] {}, [&] {
+        for (int i = 0; i < 1000; ++i)
+            recorder.Recotimer();
+    });
+    return 0;
+}
