@@ -62,6 +62,8 @@ public:
 
     // The player plays back and holds the mode that key presses look at. The
     // time source gives the time of day for the time stamp (tests fix it).
+    // At window load the window shows lamp() (4) and controls() (all enabled);
+    // the listener hears only of later changes.
     explicit Recorder(NotePlayer &player, RecorderListener *listener = nullptr, TimeSource now = {});
 
     void setListener(RecorderListener *listener) { m_listener = listener; }
@@ -93,6 +95,8 @@ public:
     // Announces nothing back, so the window's own edit does not loop.
     void setText(const QString &text) { m_text = text; }
     // Load a performance into RecoMid: replaces the text and tells the listener.
+    // The window calls it with PerformanceLibrary::Duqu's text on a double
+    // click, also when that text is empty (the recording is emptied first).
     void loadText(const QString &text);
     // The window's NotePlayerListener::appendRecording calls this with the key code.
     void appendCode(const QString &code);
