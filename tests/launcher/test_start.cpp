@@ -143,7 +143,7 @@ TEST_P(UnavailableEntry, IsGreyedAndDoesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(NotYetBuilt, UnavailableEntry,
-                         ::testing::Values("Image6", "Image8", "Picture6", "Image7", "Image3"));
+                         ::testing::Values("Image6", "Picture6", "Image7", "Image3"));
 
 TEST_F(Launcher, StageReplacesTheLauncherUntilItCloses)
 {

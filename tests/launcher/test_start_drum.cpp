@@ -1,0 +1,144 @@
+// The launcher's drum entry opens the drum machine over the launcher, and the
+// launcher's exit asks about an unsaved drum song before the program ends.
+
+#include "CaptureMidi.h"
+#include "../drummachine/FrmTestSupport.h"
+#include "drummachine/FrmBeatCell.h"
+#include "drummachine/DrumWidgets.h"
+#include "launcher/start.h"
+#include "ui/AppPaths.h"
+#include "ui/PictureButton.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+
+namespace {
+
+std::vector<FrmBeatCell *> drumWindows()
+{
+    std::vector<FrmBeatCell *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *drum = qobject_cast<FrmBeatCell *>(w); drum && drum->isVisible())
+            found.push_back(drum);
+    return found;
+}
+
+class LauncherDrum : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/data")).toUtf8());
+        qputenv("VELORIN_HOME", (m_dir.path() + QStringLiteral("/home")).toUtf8());
+        setUpApplication();
+        releaseInstanceLock();
+        m_launcher = std::make_unique<start>();
+        m_launcher->setUrlOpener([this](const QUrl &) {
+            ++m_homePageShown;
+            return true;
+        });
+        m_launcher->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_launcher.get()));
+    }
+    void TearDown() override
+    {
+        for (FrmBeatCell *drum : drumWindows()) {
+            drum->model().Dirty = false;
+            drum->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_launcher.reset();
+        releaseInstanceLock();
+    }
+    void click(const char *name)
+    {
+        auto *c = m_launcher->findChild<PictureButton *>(QString::fromLatin1(name));
+        ASSERT_NE(c, nullptr) << name;
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(20, 12));
+    }
+    // Runs the event loop with a click on the exit button; returns what the
+    // loop ended with (99 when nothing ended it).
+    int exitAndRun()
+    {
+        QTimer::singleShot(0, m_launcher.get(), [this] { click("Image4"); });
+        QTimer::singleShot(300, [] { QCoreApplication::exit(99); });
+        return QCoreApplication::exec();
+    }
+
+    test::CaptureMidi m_capture;
+    test::ScopedCapture m_scoped{m_capture};
+    test::RecordingPrompts m_prompts;
+    QTemporaryDir m_dir;
+    std::unique_ptr<start> m_launcher;
+    int m_homePageShown = 0;
+};
+
+}  // namespace
+
+TEST_F(LauncherDrum, DrumEntryOpensTheDrumMachineOverTheLauncher)
+{
+    click("Picture1");
+    click("Image8");
+    ASSERT_EQ(drumWindows().size(), 1u);
+    FrmBeatCell *drum = drumWindows().front();
+    EXPECT_TRUE(m_launcher->isVisible());
+    EXPECT_FALSE(m_launcher->menuExpanded());
+    EXPECT_EQ(m_capture.events().front(), (test::MidiEvent{test::MidiEvent::Open, -1, 0}));
+
+    // Chosen again while open: the same window comes forward.
+    click("Picture1");
+    click("Image8");
+    EXPECT_EQ(drumWindows().size(), 1u);
+
+    EXPECT_TRUE(drum->close());
+    EXPECT_TRUE(m_launcher->isVisible());
+    EXPECT_TRUE(m_prompts.messages.empty());
+}
+
+TEST_F(LauncherDrum, ExitAsksAboutAnUnsavedDrumSongAndCancelKeepsRunning)
+{
+    click("Picture1");
+    click("Image8");
+    ASSERT_EQ(drumWindows().size(), 1u);
+    FrmBeatCell *drum = drumWindows().front();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(8, 8), QPointF(8, 8), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(8, 8), QPointF(8, 8), Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(drum->row(0), &press);
+    QCoreApplication::sendEvent(drum->row(0), &up);
+    ASSERT_TRUE(drum->model().Dirty);
+
+    m_prompts.answers = {QMessageBox::Cancel};
+    EXPECT_EQ(exitAndRun(), 99) << "Cancel keeps the program running";
+    ASSERT_EQ(m_prompts.messages.size(), 1u);
+    EXPECT_EQ(m_prompts.messages[0].text, QStringLiteral("保存到 新的鼓曲？"));
+    EXPECT_EQ(m_homePageShown, 0);
+    EXPECT_TRUE(drum->isVisible());
+
+    m_prompts.answers = {QMessageBox::Yes};
+    EXPECT_EQ(exitAndRun(), 0);
+    EXPECT_EQ(m_homePageShown, 1);
+    EXPECT_TRUE(QFile::exists(dataFolder() + QStringLiteral("/新的鼓曲.bcf"))) << "the song was saved before the end";
+}
+
+TEST_F(LauncherDrum, ExitWithoutUnsavedChangesEndsAtOnce)
+{
+    click("Picture1");
+    click("Image8");
+    EXPECT_EQ(exitAndRun(), 0);
+    EXPECT_TRUE(m_prompts.messages.empty());
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
