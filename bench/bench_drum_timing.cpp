@@ -1,0 +1,217 @@
+// Drum pattern playback timing: the sequencer on the real step timer against
+// the same step routine driven by a QTimer on the window thread, both at once
+// into capture devices. For each, the lateness of every step's first hit
+// behind its slot on the ideal absolute schedule (Play + k * period),
+// p50/p99/max, and the drift of the last step.
+//
+//   bench_drum_timing [--seconds N] [--tempo BPM] [--load] [--window-work MS]
+//
+// --seconds      how long to play (default 60)
+// --load         one busy thread per core while measuring
+// --window-work  the window thread also does MS ms of work every 16 ms, as painting would
+
+#include "drummachine/ModBeatCell.h"
+#include "sound/StepTimer.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+using namespace velorin;
+
+namespace {
+
+struct Options {
+    int seconds = 60;
+    int tempo = 120;
+    bool load = false;
+    int windowWorkMs = 0;
+};
+
+Options parse(int argc, char **argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&] {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s needs a value\n", arg.c_str());
+                std::exit(2);
+            }
+            return std::atoi(argv[++i]);
+        };
+        if (arg == "--seconds")
+            o.seconds = std::max(1, next());
+        else if (arg == "--tempo")
+            o.tempo = std::clamp(next(), DrumLeastTempo, DrumGreatestTempo);
+        else if (arg == "--load")
+            o.load = true;
+        else if (arg == "--window-work")
+            o.windowWorkMs = std::max(0, next());
+        else {
+            std::fprintf(stderr, "usage: %s [--seconds N] [--tempo BPM] [--load] [--window-work MS]\n", argv[0]);
+            std::exit(2);
+        }
+    }
+    return o;
+}
+
+// A device that stamps the first hit of every step (track 0's note-on)
+// into preallocated storage, so the step routine's cost is what it is.
+class StampDevice final : public MidiSystem {
+public:
+    explicit StampDevice(std::size_t capacity) : m_at(capacity) {}
+    int deviceCount() override { return 1; }
+    int deviceName(int, QString *name) override
+    {
+        *name = QStringLiteral("Stamp");
+        return MidiOk;
+    }
+    int open(int, MidiHandle *handle) override
+    {
+        *handle = 1;
+        return MidiOk;
+    }
+    int sendShort(MidiHandle, std::uint32_t message) override
+    {
+        if ((message & 0xFFFF) == 0x99 + 35 * 256) {
+            const int n = m_count.load(std::memory_order_relaxed);
+            if (n < int(m_at.size())) {
+                m_at[n] = Clock::now();
+                m_count.store(n + 1, std::memory_order_release);
+            }
+        }
+        return MidiOk;
+    }
+    int reset(MidiHandle) override { return MidiOk; }
+    int close(MidiHandle) override { return MidiOk; }
+    QString errorText(int) override { return {}; }
+
+    std::vector<Clock::time_point> stamps() const
+    {
+        return {m_at.begin(), m_at.begin() + m_count.load(std::memory_order_acquire)};
+    }
+
+private:
+    std::vector<Clock::time_point> m_at;
+    std::atomic<int> m_count{0};
+};
+
+// A timer service that never fires: the QTimer drives that model's step routine.
+class IdleTimer final : public StepTimerService {
+public:
+    int setEvent(int, Callback) override { return 0; }
+    void killEvent(int) override {}
+};
+
+// Every track hits on every step: the most a step ever sends (32 messages).
+void fillPattern(ModBeatCell &m)
+{
+    for (int t = 0; t < DrumTrackCount; ++t)
+        for (int s = 0; s < DrumStepsPerPattern; ++s)
+            m.ToggleCell(s, t);
+}
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void report(const char *name, Clock::time_point start, int periodMs, const std::vector<Clock::time_point> &at)
+{
+    if (at.empty()) {
+        std::printf("%-28s no steps\n", name);
+        return;
+    }
+    std::vector<double> late;
+    late.reserve(at.size());
+    for (std::size_t k = 0; k < at.size(); ++k)
+        late.push_back(ms(at[k] - (start + std::chrono::milliseconds(periodMs * std::int64_t(k + 1)))));
+    const double drift = late.back();
+    std::vector<double> sorted = late;
+    std::sort(sorted.begin(), sorted.end());
+    auto pct = [&sorted](double p) { return sorted[std::min(sorted.size() - 1, std::size_t(p * (sorted.size() - 1) + 0.5))]; };
+    std::printf("%-28s steps %6zu  lateness ms: p50 %7.3f  p99 %7.3f  max %7.3f  min %7.3f  drift at end %8.3f\n",
+                name, at.size(), pct(0.5), pct(0.99), sorted.back(), sorted.front(), drift);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const Options o = parse(argc, argv);
+    QCoreApplication app(argc, argv);
+
+    const int period = drumPeriodForTempo(o.tempo);
+    const std::size_t capacity = std::size_t(o.seconds) * 1000 / period + 16;
+
+    std::atomic<bool> loading{o.load};
+    std::vector<std::thread> burners;
+    if (o.load)
+        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+            burners.emplace_back([&loading] {
+                volatile std::uint64_t x = 0;
+                while (loading.load(std::memory_order_relaxed))
+                    x = x + 1;
+            });
+
+    // The step timer run.
+    StampDevice timerDevice(capacity);
+    RealStepTimer realTimer;
+    auto timed = std::make_unique<ModBeatCell>(timerDevice, realTimer);
+    timed->StartDrumDevice();
+    timed->SetTempo(o.tempo);
+    fillPattern(*timed);
+
+    // The window-thread run: the same step routine called by a QTimer.
+    StampDevice windowDevice(capacity);
+    IdleTimer idle;
+    auto windowed = std::make_unique<ModBeatCell>(windowDevice, idle);
+    windowed->StartDrumDevice();
+    windowed->SetTempo(o.tempo);
+    fillPattern(*windowed);
+
+    QTimer windowTimer;
+    windowTimer.setTimerType(Qt::PreciseTimer);
+    windowTimer.setInterval(period);
+    QObject::connect(&windowTimer, &QTimer::timeout, [&windowed] { windowed->PatternStep(0); });
+    QTimer painter;
+    if (o.windowWorkMs > 0) {
+        painter.setInterval(16);
+        QObject::connect(&painter, &QTimer::timeout, [&o] {
+            const auto until = Clock::now() + std::chrono::milliseconds(o.windowWorkMs);
+            while (Clock::now() < until) {
+            }
+        });
+        painter.start();
+    }
+
+    std::printf("drum pattern, tempo %d (%d ms steps), %d s, 16 hits per step, %s, window work %d ms / 16 ms\n",
+                o.tempo, period, o.seconds, o.load ? "all cores loaded" : "idle", o.windowWorkMs);
+    std::fflush(stdout);
+
+    const Clock::time_point timerStart = Clock::now();
+    timed->PlayPattern();
+    const Clock::time_point windowStart = Clock::now();
+    windowTimer.start();
+    QTimer::singleShot(o.seconds * 1000 + period / 2, Qt::PreciseTimer, &app, &QCoreApplication::quit);
+    app.exec();
+    timed->StopPattern();
+    windowTimer.stop();
+
+    loading = false;
+    for (auto &t : burners)
+        t.join();
+
+    report("step timer (sequencer)", timerStart, period, timerDevice.stamps());
+    report("QTimer on window thread", windowStart, period, windowDevice.stamps());
+    return 0;
+}
