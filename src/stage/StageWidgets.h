@@ -1,12 +1,21 @@
 #pragma once
 // The painted pieces of the stage window: the on-screen keys, the dancer
-// picture and its frame, and the two areas that silence the keyboard when
-// the pointer moves over them.
+// picture and its frame, the two areas that silence the keyboard when the
+// pointer moves over them, the quick-instrument pictures, the recorder's
+// lamps and the markers that show a choice.
 
+#include <QColor>
 #include <QPixmap>
 #include <QWidget>
 
+class QPainter;
+
 namespace velorin {
+
+// The picture of quick instrument choice 0..13 (piano, accordion, cello,
+// viola, violin, flute, tuba, xylophone, harp, classical guitar, folk
+// guitar, electric guitar, clarinet, piccolo), fitted into r.
+void paintInstrument(QPainter &p, const QRectF &r, int choice);
 
 // One on-screen key (Picture1): white keys light orange, black keys shorter
 // and dark with a small cap behind their legend. Lit while its legend is.
@@ -29,15 +38,15 @@ private:
 };
 
 // The dancer picture (Pic1). Holds the keyboard focus for the stage and
-// hands every key press on; shows the start picture until dancer frames
-// are given.
+// hands every key press on; shows the start picture until the first frame.
 class DancerView : public QWidget {
     Q_OBJECT
 public:
     explicit DancerView(QWidget *parent);
-    // The frame of the current dancer set for key index; -1 is the start picture.
-    void showFrame(int index);
+    // Frame index of dancer set (1..10); -1 is the start picture.
+    void showFrame(int set, int index);
     int frame() const { return m_frame; }
+    int set() const { return m_set; }
 
 signals:
     void keyPressed(int qtKey, Qt::KeyboardModifiers modifiers);
@@ -48,9 +57,8 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }  // Tab stays a key of the stage
 
 private:
-    QPixmap startPicture() const;
+    int m_set = 0;
     int m_frame = -1;
-    mutable QPixmap m_start;
 };
 
 // The frame around the dancer (Picture2); clips the picture inside it.
@@ -69,6 +77,8 @@ class HoverArea : public QWidget {
 public:
     enum Kind { SilencePanel, InstrumentStrip };
     HoverArea(Kind kind, QWidget *parent);
+    // A second heading in the instrument strip's title row, at x.
+    void setSideTitle(const QString &title, int x);
 
 signals:
     void pointerMoved();
@@ -82,6 +92,36 @@ protected:
 private:
     Kind m_kind;
     bool m_hot = false;
+    QString m_sideTitle;
+    int m_sideTitleX = 0;
+};
+
+// One of the recorder's five round lamps: its colour filled when lit, a
+// hollow ring otherwise.
+class Lamp : public QWidget {
+    Q_OBJECT
+public:
+    Lamp(const QString &objectName, const QColor &colour, QWidget *parent);
+    void setLit(bool lit);
+    bool isLit() const { return m_lit; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QColor m_colour;
+    bool m_lit = false;
+};
+
+// The amber frame around the chosen quick instrument (Shape1). Lets clicks
+// through to the choice beneath.
+class ChoiceFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChoiceFrame(QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
 };
 
 }  // namespace velorin

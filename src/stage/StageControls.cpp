@@ -1,0 +1,131 @@
+#include "stage/StageControls.h"
+
+#include "sound/InstrumentCatalogue.h"
+#include "stage/NotePlayer.h"
+
+namespace velorin {
+
+namespace {
+const QString InstrumentPrefix = QStringLiteral("所选音色：");
+}
+
+const std::array<StageControls::QuickInstrument, StageControls::QuickCount> &StageControls::quickInstruments()
+{
+    static const std::array<QuickInstrument, QuickCount> table = {{
+        {"Label2", 2, QStringLiteral("钢琴")},
+        {"Label7", 21, QStringLiteral("手风琴")},
+        {"Label21", 43, QStringLiteral("大提琴")},
+        {"Label23", 42, QStringLiteral("中提琴")},
+        {"Label24", 40, QStringLiteral("小提琴")},
+        {"Label47", 73, QStringLiteral("长笛")},
+        {"Label50", 58, QStringLiteral("大号")},
+        {"Label25", 13, QStringLiteral("木琴")},
+        {"Label26", 46, QStringLiteral("竖琴")},
+        {"Label27", 24, QStringLiteral("古典吉他")},
+        {"Label28", 25, QStringLiteral("民谣吉他")},
+        {"Label29", 26, QStringLiteral("电吉他")},
+        {"Label48", 71, QStringLiteral("黑管")},
+        {"Label49", 72, QStringLiteral("短笛")},
+    }};
+    return table;
+}
+
+const std::array<StageControls::KeyChoice, StageControls::KeyChoiceCount> &StageControls::keyChoices()
+{
+    static const std::array<KeyChoice, KeyChoiceCount> table = {{
+        {"Label8", QStringLiteral("A"), 33},
+        {"Label10", QStringLiteral("A#"), 34},
+        {"Label11", QStringLiteral("B"), 35},
+        {"Label12", QStringLiteral("C"), 36},
+        {"Label13", QStringLiteral("C#"), 37},
+        {"Label14", QStringLiteral("D"), 38},
+        {"Label15", QStringLiteral("D#"), 39},
+        {"Label16", QStringLiteral("E"), 40},
+        {"Label17", QStringLiteral("F"), 41},
+        {"Label18", QStringLiteral("F#"), 42},
+        {"Label19", QStringLiteral("G"), 43},
+        {"Label20", QStringLiteral("G#"), 44},
+    }};
+    return table;
+}
+
+const std::array<StageControls::VolumeChoice, StageControls::VolumeCount> &StageControls::volumeChoices()
+{
+    static const std::array<VolumeChoice, VolumeCount> table = {{
+        {"Label22", QStringLiteral("无"), 0, QStringLiteral("无声")},
+        {"Label30", QStringLiteral("低"), 30, QStringLiteral("低")},
+        {"Label31", QStringLiteral("中"), 70, QStringLiteral("中")},
+        {"Label32", QStringLiteral("高"), 127, QStringLiteral("高")},
+    }};
+    return table;
+}
+
+StageControls::StageControls(MidiOut &out, NotePlayer &player)
+    : m_out(out), m_player(player), m_instrumentText(InstrumentPrefix + quickInstruments()[0].name)
+{
+}
+
+void StageControls::chooseQuickInstrument(int choice)
+{
+    if (choice < 0 || choice >= QuickCount)
+        return;
+    m_quick = choice;
+    const QuickInstrument &q = quickInstruments()[choice];
+    m_out.ProgramChange(0, 0, static_cast<std::int16_t>(q.program));
+    m_instrumentText = InstrumentPrefix + q.name;
+}
+
+void StageControls::chooseListProgram(int program, bool doubleClick)
+{
+    if (program < 0 || program >= InstrumentCatalogue::ProgramCount)
+        return;
+    m_out.ProgramChange(0, 0, static_cast<std::int16_t>(program));
+    const QString name = InstrumentCatalogue::melodicName(program);
+    if (doubleClick) {
+        m_instrumentText = name;
+    } else {
+        m_instrumentText = InstrumentPrefix + name;
+        m_programText = QString::number(program);
+    }
+}
+
+void StageControls::chooseKey(int choice)
+{
+    if (choice < 0 || choice >= KeyChoiceCount)
+        return;
+    m_key = choice;
+    m_player.setBaseNote(static_cast<std::int16_t>(keyChoices()[choice].baseNote));
+}
+
+void StageControls::chooseVolume(int choice)
+{
+    if (choice < 0 || choice >= VolumeCount)
+        return;
+    m_volume = choice;
+    m_player.setVelocity(static_cast<std::int16_t>(volumeChoices()[choice].velocity));
+}
+
+bool StageControls::chooseDevice(int n, const std::vector<DeviceEntry> &devices)
+{
+    const int entry = n - 1;
+    if (n < 1 || n > DeviceChoiceCount || entry >= static_cast<int>(devices.size())) {
+        // Opening nothing would leave the stage mute; keep the device that plays.
+        m_deviceNotice = QStringLiteral("没有第 %1 个输出设备").arg(n);
+        return false;
+    }
+    m_device = n;
+    deviceSelected(entry, devices);
+    return true;
+}
+
+void StageControls::deviceSelected(int entry, const std::vector<DeviceEntry> &devices)
+{
+    if (entry < 0 || entry >= static_cast<int>(devices.size()))
+        return;
+    m_device = entry + 1;
+    m_deviceNotice.clear();
+    m_out.OpenDevice(devices[entry].id);
+    m_deviceText = devices[entry].name;
+}
+
+}  // namespace velorin
