@@ -28,8 +28,7 @@ std::optional<SongData> ParseSong(const QByteArray &text);
 // Saves the model's song (with model.Tempo) through a temporary file renamed
 // over the target, so a failed save leaves any previous file whole. On
 // success LastSaveOk is true and Dirty false; on failure LastSaveOk is false
-// and Dirty as it was. The window shows
-// "保存鼓点文件 " + title on failure.
+// and Dirty as it was; the window shows "保存鼓点文件 " + title.
 bool WriteSongFile(ModBeatCell &model, const QString &path);
 // Reads a song file; only when it is valid throughout does the model take
 // it (ModBeatCell::ApplyLoadedSong). On failure nothing in the model
