@@ -204,10 +204,10 @@ PictureButton *Form1::wordButton(const QString &name, const QRect &geometry, con
     button->setPainter([word, buttonStyle, pointSize, active](QPainter &p, const QRectF &r, PictureButton::State s) {
         Art::paintButton(p, r, word, s, buttonStyle, pointSize);
         if (active && active()) {
-            // the running choice keeps an amber ring
+            // the running choice keeps a bright ring
             p.save();
             p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(Art::Amber, 1.6));
+            p.setPen(QPen(Art::Ivory, 1.8));
             p.setBrush(Qt::NoBrush);
             const QRectF ring = r.adjusted(1.2, 0.6, -1.2, -2.6).translated(0, s == PictureButton::Pressed ? 1.5 : 0);
             const double radius = std::min(ring.height() / 2.0, 12.0);
@@ -532,6 +532,7 @@ void Form1::buildRecorder()
     RecoMid->setFont(Art::font(8.5));
     RecoMid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RecoMid->setStyleSheet(DarkText);
+    RecoMid->setPlaceholderText(QStringLiteral("按“录制”后弹奏，录音记在这里"));
     connect(RecoMid, &QPlainTextEdit::textChanged, this, [this] {
         // Only the player's own edits go back; the recorder's are already its text.
         if (!m_showingRecording)
@@ -567,6 +568,13 @@ void Form1::buildRecorder()
     MidList->setStyleSheet(DarkList);
     MidList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MidList->setToolTip(QStringLiteral("双击载入录音"));
+    MidList->setCursor(Art::handCursor());
+    m_emptyLibrary = new QLabel(QStringLiteral("还没有存盘的演奏\n录好后起个名字，按“存盘”"), MidList->viewport());
+    m_emptyLibrary->setAlignment(Qt::AlignCenter);
+    m_emptyLibrary->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_emptyLibrary->setFont(Art::font(7.5));
+    m_emptyLibrary->setStyleSheet(QStringLiteral("QLabel { color: rgba(201, 211, 242, 150); background: transparent; }"));
+    m_emptyLibrary->setGeometry(0, 0, MidList->width() - 4, MidList->height() - 4);
     connect(MidList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         m_library.select(MidList->row(item));
         showLibrary();
@@ -805,7 +813,13 @@ void Form1::selectDevice(int entry)
 
 void Form1::chooseDeviceButton(int n)
 {
-    m_controls.chooseDevice(n, ComDevies);
+    if (!m_controls.chooseDevice(n, ComDevies)) {
+        // The notice stands for a moment, then the playing device's name returns.
+        QTimer::singleShot(3000, this, [this] {
+            m_controls.clearDeviceNotice();
+            showSettings();
+        });
+    }
     showSettings();
 }
 
@@ -873,6 +887,7 @@ void Form1::showLibrary()
         MidList->clearSelection();
         MidList->setCurrentRow(-1);
     }
+    m_emptyLibrary->setVisible(MidList->count() == 0);
     Label52->setText(m_library.Label52());
     Label53->setText(m_library.Label53());
     Label38->setText(m_library.Label38());
@@ -1257,6 +1272,8 @@ void Form1::runBeatTimer(bool running, int intervalMs)
 void Form1::showChordLabel(const QString &text)
 {
     Label114->setText(text);
+    // "no" while no chord plays, quietly
+    setTextColor(Label114, m_accompaniment.ChordType() == 1 ? Art::Mist : Art::Ivory);
     refreshAccompaniment();
 }
 

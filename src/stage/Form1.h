@@ -172,6 +172,7 @@ private:
     QPlainTextEdit *RecoMid = nullptr;
     QLineEdit *MidName = nullptr;
     QListWidget *MidList = nullptr;
+    QLabel *m_emptyLibrary = nullptr;  // a hint over the empty library list
     QLabel *Label52 = nullptr;
     QLabel *Label53 = nullptr;
     QLabel *Label38 = nullptr;

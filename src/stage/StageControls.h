@@ -71,6 +71,7 @@ public:
     QString deviceText() const { return m_deviceText; }          // Label43
     // Set when the last device choice had no entry, else empty.
     QString deviceNotice() const { return m_deviceNotice; }
+    void clearDeviceNotice() { m_deviceNotice.clear(); }
 
 private:
     MidiOut &m_out;

@@ -238,6 +238,8 @@ TEST_F(Stage, RendersTheLitKey)
     // VELORIN_SCREENSHOT=path saves the whole stage for a look at it.
     const QString shot = qEnvironmentVariable("VELORIN_SCREENSHOT");
     if (!shot.isEmpty()) {
+        for (int i = 0; i < 20; ++i)  // let the dancer finish sliding in
+            QMetaObject::invokeMethod(timer("Timer3"), "timeout");
         EXPECT_TRUE(form->grab().save(shot));
     }
 }
