@@ -523,25 +523,17 @@ void FrmBeatCell::cellReleased(int track, QPoint pos)
 
 void FrmBeatCell::mousePressEvent(QMouseEvent *e)
 {
-    // Dragging the background moves the frameless window.
-    if (e->button() != Qt::LeftButton)
-        return;
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_dragging = true;
-    m_dragOffset = e->globalPosition().toPoint() - pos();
+    m_mover.press(this, e);
 }
 
 void FrmBeatCell::mouseMoveEvent(QMouseEvent *e)
 {
-    if (m_dragging)
-        move(e->globalPosition().toPoint() - m_dragOffset);
+    m_mover.move(this, e);
 }
 
 void FrmBeatCell::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton)
-        m_dragging = false;
+    m_mover.release(e);
 }
 
 void FrmBeatCell::contextMenuEvent(QContextMenuEvent *e)

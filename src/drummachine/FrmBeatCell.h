@@ -10,6 +10,7 @@
 // about unsaved changes, then closes the device.
 
 #include "drummachine/ModBeatCell.h"
+#include "ui/WindowMover.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -172,8 +173,7 @@ private:
     int m_playingStep = -1;         // 0..15 while a step lamp is lit
     std::uint16_t m_hitTracks = 0;  // tracks that sounded on that step
     QPointer<FrmSong> m_song;
-    QPoint m_dragOffset;
-    bool m_dragging = false;
+    WindowMover m_mover;  // dragging the background moves the window
     bool m_closed = false;
 };
 

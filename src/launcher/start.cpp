@@ -267,28 +267,19 @@ void start::paintEvent(QPaintEvent *)
 
 void start::mousePressEvent(QMouseEvent *e)
 {
-    if (e->button() != Qt::LeftButton)
-        return;
-    // Dragging the picture moves the window; the desktop does it when it can.
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_dragging = true;
-    m_dragOffset = e->globalPosition().toPoint() - pos();
+    m_mover.press(this, e);
 }
 
 void start::mouseMoveEvent(QMouseEvent *e)
 {
-    if (m_dragging) {
-        move(e->globalPosition().toPoint() - m_dragOffset);
+    if (m_mover.move(this, e))
         return;
-    }
     Picture1->setState(PictureButton::Normal);
 }
 
 void start::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton)
-        m_dragging = false;
+    m_mover.release(e);
 }
 
 bool start::eventFilter(QObject *watched, QEvent *event)

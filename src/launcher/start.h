@@ -3,6 +3,8 @@
 // button that opens the menu of activities, a help button and an exit
 // button that ends the program.
 
+#include "ui/WindowMover.h"
+
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -66,8 +68,7 @@ private:
     std::array<QPointer<QWidget>, 6> m_opened;
     UrlOpener m_openUrl;
     QPixmap m_backdrop;
-    QPoint m_dragOffset;
-    bool m_dragging = false;
+    WindowMover m_mover;  // dragging the picture moves the window
 };
 
 }  // namespace velorin
