@@ -70,8 +70,18 @@ echo "pulse-e2e: private PulseAudio server up (pid $server_pid)"
 parec -d nullsink.monitor --format=s16le --rate=44100 --channels=2 --raw "$work/capture.raw" \
     </dev/null 2>"$work/parec.log" &
 recorder_pid=$!
-sleep 0.5
-kill -0 "$recorder_pid" 2>/dev/null || { cat "$work/parec.log" >&2; fail "parec did not start"; }
+# Play only once the recorder really records (half a second of audio on
+# disk): on a loaded machine parec can take seconds to connect.
+recording=""
+for _ in $(seq 200); do
+    kill -0 "$recorder_pid" 2>/dev/null || break
+    if [ "$(stat -c %s "$work/capture.raw" 2>/dev/null || echo 0)" -ge 88200 ]; then
+        recording=yes
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$recording" ] || { cat "$work/parec.log" >&2; fail "parec did not start recording"; }
 
 if ! "$player" play </dev/null; then
     fail "the built-in synth could not play into PulseAudio"

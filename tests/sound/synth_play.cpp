@@ -22,7 +22,7 @@ namespace {
 constexpr int Notes = 3;
 constexpr double Spacing = 2.0;    // seconds from one note-on to the next
 constexpr double Held = 0.5;       // seconds each note is held
-constexpr double Lead = 1.0;       // seconds of silence before the first note
+constexpr double Lead = 2.5;       // silence before the first note: lets the new stream settle
 constexpr double Window = 0.02;    // analysis window in seconds
 constexpr double SoundDb = -45.0;  // a held note is well above this
 constexpr double QuietDb = -75.0;  // the end of each gap must be below this
