@@ -1,5 +1,6 @@
 // The first-start menu entry and the home page address.
 
+#include "FreshUser.h"
 #include "launcher/DesktopEntry.h"
 #include "launcher/HomePage.h"
 #include "ui/AppPaths.h"
@@ -42,9 +43,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        qputenv("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/data")).toUtf8());
-        qputenv("VELORIN_HOME", (m_dir.path() + QStringLiteral("/home")).toUtf8());
-        setUpApplication();
+        velorin::test::useFreshUser(m_dir.path());
     }
     QString path(const QString &name) const { return m_dir.path() + u'/' + name; }
 

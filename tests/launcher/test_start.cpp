@@ -1,5 +1,6 @@
 // The launcher window: menu, entries, the stage round trip and exit.
 
+#include "FreshUser.h"
 #include "CaptureMidi.h"
 #include "launcher/HomePage.h"
 #include "launcher/start.h"
@@ -42,10 +43,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        // The launcher writes its menu entry on a first start: keep it here.
-        qputenv("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/data")).toUtf8());
-        qputenv("VELORIN_HOME", (m_dir.path() + QStringLiteral("/home")).toUtf8());
-        setUpApplication();
+        velorin::test::useFreshUser(m_dir.path());
         m_launcher = std::make_unique<start>();
         m_launcher->setUrlOpener([this](const QUrl &url) {
             m_opened << url;

@@ -1,6 +1,7 @@
 // The launcher's drum entry opens the drum machine over the launcher, and the
 // launcher's exit asks about an unsaved drum song before the program ends.
 
+#include "FreshUser.h"
 #include "CaptureMidi.h"
 #include "../drummachine/FrmTestSupport.h"
 #include "drummachine/FrmBeatCell.h"
@@ -34,9 +35,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        qputenv("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/data")).toUtf8());
-        qputenv("VELORIN_HOME", (m_dir.path() + QStringLiteral("/home")).toUtf8());
-        setUpApplication();
+        velorin::test::useFreshUser(m_dir.path());
         releaseInstanceLock();
         m_launcher = std::make_unique<start>();
         m_launcher->setUrlOpener([this](const QUrl &) {
