@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Velorin (arguments are passed on).
+# Installs what the program needs, builds only the program, and starts
+# Velorin (arguments are passed on).
 cd "$(dirname "$0")"
 source tools/setup.sh
-velorin_install "${VELORIN_PACKAGES[@]}" "${VELORIN_TEST_PACKAGES[@]}"
-velorin_build build >/dev/null
+velorin_install "${VELORIN_PACKAGES[@]}"
+velorin_build build -DVELORIN_TESTS=OFF -DVELORIN_BENCH=OFF -- velorin >/dev/null
 exec ./build/velorin "$@"

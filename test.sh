@@ -3,5 +3,5 @@
 cd "$(dirname "$0")"
 source tools/setup.sh
 velorin_install "${VELORIN_PACKAGES[@]}" "${VELORIN_TEST_PACKAGES[@]}"
-velorin_build build
+velorin_build build -DVELORIN_TESTS=ON -DVELORIN_BENCH=ON
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" "$@"

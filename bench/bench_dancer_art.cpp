@@ -3,7 +3,7 @@
 // the cache, and drawing a character thumbnail. Offscreen; prints
 // milliseconds.
 
-#include "stage/DancerArt.h"
+#include "stage/window/DancerArt.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -4,7 +4,7 @@
 
 #include "sound/MidiOut.h"
 #include "sound/MidiSystem.h"
-#include "stage/Form1.h"
+#include "stage/window/Form1.h"
 #include "stage/NotePlayer.h"
 
 #include <QApplication>

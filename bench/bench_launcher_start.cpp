@@ -3,8 +3,8 @@
 // drawn by code. Also the cost of a repaint once the picture is cached, and
 // of opening the menu. Offscreen; prints milliseconds.
 
-#include "launcher/start.h"
-#include "ui/AppPaths.h"
+#include "launcher/window/Start.h"
+#include "core/AppPaths.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     std::vector<double> construct, firstPaint, repaint, expand;
     for (int i = 0; i < runs; ++i) {
         auto t0 = Clock::now();
-        velorin::start launcher;
+        velorin::Start launcher;
         auto t1 = Clock::now();
         QPixmap first = launcher.grab();
         auto t2 = Clock::now();

@@ -4,11 +4,11 @@ set -euo pipefail
 
 VELORIN_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-svg-dev
   libfluidsynth-dev fluid-soundfont-gm librtmidi-dev
   fonts-noto-cjk
 )
-VELORIN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
+VELORIN_TEST_PACKAGES=(libgtest-dev)
 
 velorin_install() {
   local missing=()
@@ -23,13 +23,16 @@ velorin_install() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# velorin_build DIR [cmake options...]
+# velorin_build DIR [cmake options...] [-- targets...]
+# Configures every time, so a folder configured earlier takes the options of
+# this call (CI's -Werror among them); with nothing changed that is quick.
 velorin_build() {
   local dir=$1; shift
+  local options=() targets=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
+  [ "${1:-}" = "--" ] && shift && targets=("$@")
   local werror=OFF
   [ "${CI:-}" = "true" ] && werror=ON
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja -DVELORIN_WERROR=$werror "$@"
-  fi
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake -S . -B "$dir" -G Ninja -DVELORIN_WERROR=$werror "${options[@]}" >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)" ${targets[@]:+--target "${targets[@]}"}
 }

@@ -2,10 +2,10 @@
 // and opens the launcher. "/open <song>.bcf" on the command line starts the
 // drum machine with that song.
 
-#include "drummachine/DrumStart.h"
-#include "launcher/start.h"
+#include "drummachine/window/DrumStart.h"
+#include "launcher/window/Start.h"
 #include "sound/MidiSystem.h"
-#include "ui/AppPaths.h"
+#include "core/AppPaths.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -48,11 +48,11 @@ int main(int argc, char *argv[])
     velorin::configureSound(options);
     velorin::midiSystem();  // begins loading the soundfont off the window thread
 
-    velorin::start launcher;
+    velorin::Start launcher;
     launcher.show();
     if (!songPath.isEmpty()) {
         // Inside the event loop, so a failed start-up check can end it.
-        QTimer::singleShot(0, &launcher, &velorin::start::openDrumMachine);
+        QTimer::singleShot(0, &launcher, &velorin::Start::openDrumMachine);
     }
     const int rc = app.exec();
     velorin::shutdownSound();

@@ -1,6 +1,6 @@
 #include "drummachine/ModRecentFiles.h"
 
-#include "ui/AppPaths.h"
+#include "core/AppPaths.h"
 
 #include <QDir>
 #include <QSettings>

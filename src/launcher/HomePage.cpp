@@ -1,16 +1,16 @@
 #include "launcher/HomePage.h"
 
-#include "ui/AppPaths.h"
+#include "core/AppPaths.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QSettings>
 
-// The icon and the page are resources of the ui library; register them here
-// too, since this file may be linked where no window code pulled them in.
+// The icon and the page are resources of this static library; a static
+// library's resources must be registered by hand before first use.
 static void registerAssets()
 {
-    Q_INIT_RESOURCE(assets);
+    Q_INIT_RESOURCE(launcher);
 }
 
 namespace velorin::HomePage {

@@ -33,7 +33,7 @@ MidiSystem &midiSystem()
     if (g_override)
         return *g_override;
     if (!g_real) {
-        g_real = createSystemMidi(g_options);
+        g_real = createRealMidiSystem(g_options);
         if (!g_options.tracePath.isEmpty())
             g_real = wrapWithTrace(std::move(g_real), g_options.tracePath);
     }

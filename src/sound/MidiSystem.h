@@ -61,8 +61,8 @@ void setMidiSystem(MidiSystem *system);
 // Stop audio output and finish any WAV file; called once as the program ends.
 void shutdownSound();
 
-// Made by the real backend (SystemMidi.cpp) and the trace decorator (MidiTrace.cpp).
-std::unique_ptr<MidiSystem> createSystemMidi(const SoundOptions &options);
+// Made by the real backend (RealMidiSystem.cpp) and the trace decorator (MidiTrace.cpp).
+std::unique_ptr<MidiSystem> createRealMidiSystem(const SoundOptions &options);
 std::unique_ptr<MidiSystem> wrapWithTrace(std::unique_ptr<MidiSystem> inner, const QString &path);
 
 }  // namespace velorin

@@ -1,6 +1,6 @@
 #include "stage/PerformanceLibrary.h"
 
-#include "ui/AppPaths.h"
+#include "core/AppPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "FreshUser.h"
 #include "launcher/DesktopEntry.h"
 #include "launcher/HomePage.h"
-#include "ui/AppPaths.h"
+#include "core/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

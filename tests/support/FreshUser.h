@@ -2,7 +2,7 @@
 // Points the program's user folders (data, settings, desktop entries) into a
 // temporary folder, so each test starts as a user who never ran Velorin.
 
-#include "ui/AppPaths.h"
+#include "core/AppPaths.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -3,7 +3,7 @@
 // the trace lines.
 
 #include "CaptureMidi.h"
-#include "sound/SystemMidi.h"
+#include "sound/RealMidiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -58,19 +58,19 @@ struct FakePorts : PortBackend {
 };
 
 // Settings go to a private INI file, so "Sound/DefaultPort" can be set.
-class SystemMidiTest : public ::testing::Test {
+class RealMidiSystemTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
         QCoreApplication::setOrganizationName(QStringLiteral("VelorinTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("SystemMidi"));
+        QCoreApplication::setApplicationName(QStringLiteral("RealMidiSystem"));
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
         QSettings().clear();
     }
 
-    std::unique_ptr<SystemMidi> make(std::vector<std::string> portNames = {}, QString audioFile = {},
+    std::unique_ptr<RealMidiSystem> make(std::vector<std::string> portNames = {}, QString audioFile = {},
                                      QString soundFont = {})
     {
         auto fake = std::make_unique<FakePorts>();
@@ -80,14 +80,14 @@ protected:
         config.audioFile = audioFile;
         config.soundFont = soundFont;
         config.output = BuiltinSynth::Output::None;
-        return std::make_unique<SystemMidi>(config, std::move(fake));
+        return std::make_unique<RealMidiSystem>(config, std::move(fake));
     }
 
     QTemporaryDir home;
     FakePorts *ports = nullptr;
 };
 
-TEST_F(SystemMidiTest, ListsTheSynthThenPortsWithShortNames)
+TEST_F(RealMidiSystemTest, ListsTheSynthThenPortsWithShortNames)
 {
     const std::string longName = "A Very Long Hardware Synthesizer Port Name:0 24:0";
     auto midi = make({"Port A:0 20:0", longName});
@@ -112,7 +112,7 @@ TEST_F(SystemMidiTest, ListsTheSynthThenPortsWithShortNames)
     EXPECT_EQ(midi->open(-2, &handle), MidiErrBadDeviceId);
 }
 
-TEST_F(SystemMidiTest, DefaultDeviceFollowsTheSettingOnlyToAPortThatExists)
+TEST_F(RealMidiSystemTest, DefaultDeviceFollowsTheSettingOnlyToAPortThatExists)
 {
     auto midi = make({"Port A:0 20:0", "Port B:0 24:0"});
     struct Case {
@@ -141,7 +141,7 @@ TEST_F(SystemMidiTest, DefaultDeviceFollowsTheSettingOnlyToAPortThatExists)
     }
 }
 
-TEST_F(SystemMidiTest, PortHandleResetSilencesOnlyItsOwnSoundingNotes)
+TEST_F(RealMidiSystemTest, PortHandleResetSilencesOnlyItsOwnSoundingNotes)
 {
     auto midi = make({"Port A:0 20:0"});
     MidiHandle a = 0, b = 0;
@@ -169,7 +169,7 @@ TEST_F(SystemMidiTest, PortHandleResetSilencesOnlyItsOwnSoundingNotes)
     EXPECT_EQ(sentA, (std::vector<std::vector<unsigned char>>{{0xc0, 0x18}}));
 }
 
-TEST_F(SystemMidiTest, UnknownHandlesAreRefused)
+TEST_F(RealMidiSystemTest, UnknownHandlesAreRefused)
 {
     auto midi = make({"Port A:0 20:0"});
     MidiHandle synth = 0, port = 0;
@@ -190,7 +190,7 @@ TEST_F(SystemMidiTest, UnknownHandlesAreRefused)
     EXPECT_NE(again, synth) << "a closed handle's value came back";
 }
 
-TEST_F(SystemMidiTest, EveryCodeHasItsOwnReadableText)
+TEST_F(RealMidiSystemTest, EveryCodeHasItsOwnReadableText)
 {
     auto midi = make();
     const int codes[] = {MidiOk, MidiErrUnspecified, MidiErrBadDeviceId, MidiErrAllocated, MidiErrInvalidHandle,
@@ -205,7 +205,7 @@ TEST_F(SystemMidiTest, EveryCodeHasItsOwnReadableText)
     EXPECT_TRUE(midi->errorText(99).contains(QLatin1String("99")));
 }
 
-TEST_F(SystemMidiTest, UnusableSoundFontFailsTheSynthWithTheFileNamed)
+TEST_F(RealMidiSystemTest, UnusableSoundFontFailsTheSynthWithTheFileNamed)
 {
     const QString missing = home.filePath(QStringLiteral("missing.sf2"));
     const QString broken = home.filePath(QStringLiteral("broken.sf2"));
@@ -222,7 +222,7 @@ TEST_F(SystemMidiTest, UnusableSoundFontFailsTheSynthWithTheFileNamed)
     }
 }
 
-TEST_F(SystemMidiTest, UnwritableAudioFileFailsTheSynthWithTheFileNamed)
+TEST_F(RealMidiSystemTest, UnwritableAudioFileFailsTheSynthWithTheFileNamed)
 {
     const QString path = home.filePath(QStringLiteral("no-such-folder/out.wav"));
     auto midi = make({}, path);
@@ -278,7 +278,7 @@ double levelDb(const Wav &wav, double from, double to)
     return 10 * std::log10(energy / std::max<std::size_t>(1, b - a) / (32768.0 * 32768.0) + 1e-30);
 }
 
-TEST_F(SystemMidiTest, AudioFileGetsTheNotesInRealTimeAndStaysValidWhileWritten)
+TEST_F(RealMidiSystemTest, AudioFileGetsTheNotesInRealTimeAndStaysValidWhileWritten)
 {
     const QString path = home.filePath(QStringLiteral("out.wav"));
     auto midi = make({}, path);
@@ -306,13 +306,13 @@ TEST_F(SystemMidiTest, AudioFileGetsTheNotesInRealTimeAndStaysValidWhileWritten)
     EXPECT_LT(levelDb(wav, seconds - 0.3, seconds), -80.0);
 }
 
-TEST_F(SystemMidiTest, RealSystemOffersTheSynthWhateverMidiApisTheMachineHas)
+TEST_F(RealMidiSystemTest, RealSystemOffersTheSynthWhateverMidiApisTheMachineHas)
 {
     // Where /dev/snd/seq or a JACK server is missing, the ports are simply
     // fewer; nothing throws out of construction or listing.
     std::vector<PortId> listed;
     EXPECT_NO_THROW(listed = createExternalPorts()->list());
-    auto midi = createSystemMidi(SoundOptions{});
+    auto midi = createRealMidiSystem(SoundOptions{});
     ASSERT_EQ(midi->deviceCount(), 1 + static_cast<int>(listed.size()));
     QString name;
     ASSERT_EQ(midi->deviceName(0, &name), MidiOk);

@@ -3,7 +3,7 @@
 
 #include "form1_fixture.h"
 #include "sound/InstrumentCatalogue.h"
-#include "stage/StageWidgets.h"
+#include "stage/window/StageWidgets.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,6 @@ using namespace velorin::test;
 using Messages = std::vector<std::uint32_t>;
 
 namespace {
-const auto *const qtApp = testing::AddGlobalTestEnvironment(new QtApp);
 
 class Recording : public StageWindow {
 protected:

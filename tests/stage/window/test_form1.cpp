@@ -1,6 +1,6 @@
 #include "CaptureMidi.h"
-#include "stage/Form1.h"
-#include "stage/StageWidgets.h"
+#include "stage/window/Form1.h"
+#include "stage/window/StageWidgets.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,18 +20,6 @@ using Messages = std::vector<std::uint32_t>;
 
 namespace {
 
-class QtApp : public testing::Environment {
-public:
-    void SetUp() override { m_app = new QApplication(m_argc, m_argv); }
-    void TearDown() override { delete m_app; }
-
-private:
-    int m_argc = 1;
-    char m_name[16] = "test_form1";
-    char *m_argv[2] = {m_name, nullptr};
-    QApplication *m_app = nullptr;
-};
-const auto *const qtApp = testing::AddGlobalTestEnvironment(new QtApp);
 
 std::uint32_t on(int note) { return 0x007f0090u + (note << 8); }
 std::uint32_t off(int note) { return 0x80u + (note << 8); }

@@ -9,7 +9,6 @@ using namespace velorin::test;
 using Messages = std::vector<std::uint32_t>;
 
 namespace {
-const auto *const qtApp = testing::AddGlobalTestEnvironment(new QtApp);
 
 struct QuickCase {
     const char *control;

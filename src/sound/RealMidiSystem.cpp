@@ -1,4 +1,4 @@
-#include "sound/SystemMidi.h"
+#include "sound/RealMidiSystem.h"
 
 #include "sound/NoteTracker.h"
 
@@ -15,7 +15,7 @@ const QString MapperName = QStringLiteral("MIDI Mapper");
 
 QString shownName(const std::string &full)
 {
-    return QString::fromStdString(full).left(SystemMidi::NameLength);
+    return QString::fromStdString(full).left(RealMidiSystem::NameLength);
 }
 
 // Bytes of one short message as they go on a MIDI wire; 0 when the message
@@ -44,18 +44,18 @@ std::size_t wireLength(std::uint32_t message)
 
 }  // namespace
 
-struct SystemMidi::PortHandle {
+struct RealMidiSystem::PortHandle {
     std::mutex mutex;
     std::unique_ptr<PortConnection> connection;
     NoteTracker notes;
 };
 
-SystemMidi::SystemMidi(BuiltinSynth::Config synth, std::unique_ptr<PortBackend> ports)
+RealMidiSystem::RealMidiSystem(BuiltinSynth::Config synth, std::unique_ptr<PortBackend> ports)
     : m_synth(std::make_unique<BuiltinSynth>(std::move(synth))), m_backend(std::move(ports))
 {
 }
 
-SystemMidi::~SystemMidi()
+RealMidiSystem::~RealMidiSystem()
 {
     // Ports first, then the synth, whose destructor stops the sound output
     // and finishes any WAV file.
@@ -66,7 +66,7 @@ SystemMidi::~SystemMidi()
     m_synth.reset();
 }
 
-std::vector<PortId> SystemMidi::portsLocked(bool refresh)
+std::vector<PortId> RealMidiSystem::portsLocked(bool refresh)
 {
     if ((refresh || !m_portsListed) && m_backend) {
         m_ports = m_backend->list();
@@ -75,13 +75,13 @@ std::vector<PortId> SystemMidi::portsLocked(bool refresh)
     return m_ports;
 }
 
-int SystemMidi::deviceCount()
+int RealMidiSystem::deviceCount()
 {
     std::lock_guard lock(m_mutex);
     return 1 + static_cast<int>(portsLocked(true).size());
 }
 
-int SystemMidi::deviceName(int id, QString *name)
+int RealMidiSystem::deviceName(int id, QString *name)
 {
     if (id == MidiDefaultDevice) {
         *name = MapperName;
@@ -99,7 +99,7 @@ int SystemMidi::deviceName(int id, QString *name)
     return MidiOk;
 }
 
-int SystemMidi::openPort(const PortId &port, std::shared_ptr<PortHandle> *out)
+int RealMidiSystem::openPort(const PortId &port, std::shared_ptr<PortHandle> *out)
 {
     QString error;
     std::unique_ptr<PortConnection> connection = m_backend ? m_backend->open(port, &error) : nullptr;
@@ -113,7 +113,7 @@ int SystemMidi::openPort(const PortId &port, std::shared_ptr<PortHandle> *out)
     return MidiOk;
 }
 
-int SystemMidi::open(int id, MidiHandle *handle)
+int RealMidiSystem::open(int id, MidiHandle *handle)
 {
     Route route;
     route.device = id;
@@ -149,7 +149,7 @@ int SystemMidi::open(int id, MidiHandle *handle)
     return MidiOk;
 }
 
-bool SystemMidi::findRoute(MidiHandle handle, Route *route)
+bool RealMidiSystem::findRoute(MidiHandle handle, Route *route)
 {
     std::lock_guard lock(m_mutex);
     auto it = m_routes.find(handle);
@@ -159,7 +159,7 @@ bool SystemMidi::findRoute(MidiHandle handle, Route *route)
     return true;
 }
 
-int SystemMidi::sendShort(MidiHandle handle, std::uint32_t message)
+int RealMidiSystem::sendShort(MidiHandle handle, std::uint32_t message)
 {
     Route route;
     if (!findRoute(handle, &route))
@@ -183,7 +183,7 @@ int SystemMidi::sendShort(MidiHandle handle, std::uint32_t message)
     return MidiErrPortFailed;
 }
 
-int SystemMidi::reset(MidiHandle handle)
+int RealMidiSystem::reset(MidiHandle handle)
 {
     Route route;
     if (!findRoute(handle, &route))
@@ -206,7 +206,7 @@ int SystemMidi::reset(MidiHandle handle)
     return MidiErrPortFailed;
 }
 
-int SystemMidi::close(MidiHandle handle)
+int RealMidiSystem::close(MidiHandle handle)
 {
     Route route;
     {
@@ -231,7 +231,7 @@ int SystemMidi::close(MidiHandle handle)
     return MidiOk;
 }
 
-QString SystemMidi::errorText(int code)
+QString RealMidiSystem::errorText(int code)
 {
     QString detail;
     switch (code) {
@@ -264,12 +264,12 @@ QString SystemMidi::errorText(int code)
     return QStringLiteral("未知的 MIDI 错误（代码 %1）。").arg(code);
 }
 
-std::unique_ptr<MidiSystem> createSystemMidi(const SoundOptions &options)
+std::unique_ptr<MidiSystem> createRealMidiSystem(const SoundOptions &options)
 {
     BuiltinSynth::Config config;
     config.soundFont = options.soundFont;
     config.audioFile = options.audioFile;
-    return std::make_unique<SystemMidi>(std::move(config), createExternalPorts());
+    return std::make_unique<RealMidiSystem>(std::move(config), createExternalPorts());
 }
 
 }  // namespace velorin

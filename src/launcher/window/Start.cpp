@@ -1,11 +1,11 @@
-#include "launcher/start.h"
+#include "launcher/window/Start.h"
 
-#include "drummachine/DrumStart.h"
-#include "drummachine/FrmBeatCell.h"
+#include "drummachine/window/DrumStart.h"
+#include "drummachine/window/FrmBeatCell.h"
 #include "launcher/DesktopEntry.h"
 #include "launcher/HomePage.h"
-#include "launcher/StartArt.h"
-#include "stage/Form1.h"
+#include "launcher/window/StartArt.h"
+#include "stage/window/Form1.h"
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
 
@@ -25,27 +25,27 @@ namespace {
 
 // Makes an activity window that brings the launcher back as it closes.
 template <class Window>
-QWidget *openWindow(start &launcher)
+QWidget *openWindow(Start &launcher)
 {
     auto *window = new Window;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(window, &Window::closed, &launcher, &start::activityClosed);
+    QObject::connect(window, &Window::closed, &launcher, &Start::activityClosed);
     return window;
 }
 
 // The drum machine opens through its start-up checks (which end the program
 // when it cannot play) and over the visible launcher.
-QWidget *startDrumEntry(start &launcher)
+QWidget *startDrumEntry(Start &launcher)
 {
     FrmBeatCell *window = StartDrumMachine();
     if (window)
-        QObject::connect(window, &FrmBeatCell::closed, &launcher, &start::activityClosed);
+        QObject::connect(window, &FrmBeatCell::closed, &launcher, &Start::activityClosed);
     return window;
 }
 
 struct Activity {
     const char *control;
-    QWidget *(*open)(start &);  // nullptr: not part of this build yet
+    QWidget *(*open)(Start &);  // nullptr: not part of this build yet
     bool hidesLauncher;         // false: opens over the visible launcher
 };
 
@@ -82,7 +82,7 @@ QRect twips(int x, int y, int w, int h)
 
 }  // namespace
 
-start::start(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+Start::Start(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     // A normal top-level window, not a tool window: with no frame and no
     // task bar button it could not be found again once covered.
@@ -99,7 +99,7 @@ start::start(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
         StartArt::paintStartButton(p, r, s);
     });
     Picture1->setKeepPressed(true);  // it is hidden by the click anyway
-    connect(Picture1, &PictureButton::clicked, this, &start::expandMenu);
+    connect(Picture1, &PictureButton::clicked, this, &Start::expandMenu);
 
     Picture5 = new QWidget(this);
     Picture5->setObjectName(QStringLiteral("Picture5"));
@@ -139,7 +139,7 @@ start::start(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     Image4->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
         StartArt::paintSmallButton(p, r, QStringLiteral("退出本软件"), StartArt::Glyph::Power, s);
     });
-    connect(Image4, &PictureButton::clicked, this, &start::exitProgram);
+    connect(Image4, &PictureButton::clicked, this, &Start::exitProgram);
 
     static_assert(std::size(kActivities) == 6, "one control and one window slot per activity");
     for (int i = 0; i < int(std::size(kActivities)); ++i) {
@@ -160,19 +160,19 @@ start::start(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     DesktopEntry(QCoreApplication::applicationFilePath()).runFirstStart();
 }
 
-bool start::menuExpanded() const
+bool Start::menuExpanded() const
 {
     return !Picture5->isHidden();
 }
 
-void start::expandMenu()
+void Start::expandMenu()
 {
     Picture1->hide();
     Picture5->show();
     update();
 }
 
-void start::collapseMenu()
+void Start::collapseMenu()
 {
     Picture5->hide();
     for (PictureButton *entry : m_entries)
@@ -182,7 +182,7 @@ void start::collapseMenu()
     update();
 }
 
-void start::activityClosed()
+void Start::activityClosed()
 {
     // Windows opened over the launcher leave it as the user left it.
     if (isVisible())
@@ -193,7 +193,7 @@ void start::activityClosed()
     activateWindow();
 }
 
-void start::exitProgram()
+void Start::exitProgram()
 {
     // The program ends without any window's close handling, so an open drum
     // song with unsaved changes is asked about first; Cancel keeps it running.
@@ -205,12 +205,12 @@ void start::exitProgram()
     QCoreApplication::exit(0);
 }
 
-void start::openDrumMachine()
+void Start::openDrumMachine()
 {
     openEntry(1);
 }
 
-void start::openEntry(int index)
+void Start::openEntry(int index)
 {
     const Activity &activity = kActivities[index];
     if (!activity.open)
@@ -241,7 +241,7 @@ void start::openEntry(int index)
     }
 }
 
-void start::centreOnScreen()
+void Start::centreOnScreen()
 {
     QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s)
@@ -250,7 +250,7 @@ void start::centreOnScreen()
     move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
 }
 
-void start::paintEvent(QPaintEvent *)
+void Start::paintEvent(QPaintEvent *)
 {
     const double dpr = devicePixelRatioF();
     if (m_backdrop.isNull() || m_backdrop.devicePixelRatio() != dpr) {
@@ -265,24 +265,24 @@ void start::paintEvent(QPaintEvent *)
         StartArt::paintCentreMotif(p, QRectF(rect()));
 }
 
-void start::mousePressEvent(QMouseEvent *e)
+void Start::mousePressEvent(QMouseEvent *e)
 {
     m_mover.press(this, e);
 }
 
-void start::mouseMoveEvent(QMouseEvent *e)
+void Start::mouseMoveEvent(QMouseEvent *e)
 {
     if (m_mover.move(this, e))
         return;
     Picture1->setState(PictureButton::Normal);
 }
 
-void start::mouseReleaseEvent(QMouseEvent *e)
+void Start::mouseReleaseEvent(QMouseEvent *e)
 {
     m_mover.release(e);
 }
 
-bool start::eventFilter(QObject *watched, QEvent *event)
+bool Start::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Picture5) {
         if (event->type() == QEvent::Paint) {

@@ -15,10 +15,10 @@
 
 namespace velorin {
 
-class SystemMidi : public MidiSystem {
+class RealMidiSystem : public MidiSystem {
 public:
-    SystemMidi(BuiltinSynth::Config synth, std::unique_ptr<PortBackend> ports);
-    ~SystemMidi() override;
+    RealMidiSystem(BuiltinSynth::Config synth, std::unique_ptr<PortBackend> ports);
+    ~RealMidiSystem() override;
 
     static constexpr int NameLength = 32;   // device names are cut to this
 

@@ -3,8 +3,8 @@
 #include "FreshUser.h"
 #include "CaptureMidi.h"
 #include "launcher/HomePage.h"
-#include "launcher/start.h"
-#include "ui/AppPaths.h"
+#include "launcher/window/Start.h"
+#include "core/AppPaths.h"
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
 
@@ -44,7 +44,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         velorin::test::useFreshUser(m_dir.path());
-        m_launcher = std::make_unique<start>();
+        m_launcher = std::make_unique<Start>();
         m_launcher->setUrlOpener([this](const QUrl &url) {
             m_opened << url;
             return true;
@@ -72,7 +72,7 @@ protected:
     test::CaptureMidi m_capture;
     test::ScopedCapture m_scoped{m_capture};
     QTemporaryDir m_dir;
-    std::unique_ptr<start> m_launcher;
+    std::unique_ptr<Start> m_launcher;
     QList<QUrl> m_opened;
 };
 
@@ -244,12 +244,3 @@ TEST_F(Launcher, PicturesFollowTheMenuAndThePointer)
     EXPECT_EQ(region(collapsed, corner), region(hovered, corner));
 }
 
-int main(int argc, char **argv)
-{
-    // Listing the tests happens without the test environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

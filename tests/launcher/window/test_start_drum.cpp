@@ -3,11 +3,11 @@
 
 #include "FreshUser.h"
 #include "CaptureMidi.h"
-#include "../drummachine/FrmTestSupport.h"
-#include "drummachine/FrmBeatCell.h"
-#include "drummachine/DrumWidgets.h"
-#include "launcher/start.h"
-#include "ui/AppPaths.h"
+#include "../../drummachine/window/FrmTestSupport.h"
+#include "drummachine/window/FrmBeatCell.h"
+#include "drummachine/window/DrumWidgets.h"
+#include "launcher/window/Start.h"
+#include "core/AppPaths.h"
 #include "ui/PictureButton.h"
 
 #include <QApplication>
@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         velorin::test::useFreshUser(m_dir.path());
         releaseInstanceLock();
-        m_launcher = std::make_unique<start>();
+        m_launcher = std::make_unique<Start>();
         m_launcher->setUrlOpener([this](const QUrl &) {
             ++m_homePageShown;
             return true;
@@ -74,7 +74,7 @@ protected:
     test::ScopedCapture m_scoped{m_capture};
     test::RecordingPrompts m_prompts;
     QTemporaryDir m_dir;
-    std::unique_ptr<start> m_launcher;
+    std::unique_ptr<Start> m_launcher;
     int m_homePageShown = 0;
 };
 
@@ -133,11 +133,3 @@ TEST_F(LauncherDrum, ExitWithoutUnsavedChangesEndsAtOnce)
     EXPECT_TRUE(m_prompts.messages.empty());
 }
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

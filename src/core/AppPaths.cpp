@@ -1,4 +1,4 @@
-#include "ui/AppPaths.h"
+#include "core/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

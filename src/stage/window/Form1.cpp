@@ -1,9 +1,9 @@
-#include "stage/Form1.h"
+#include "stage/window/Form1.h"
 
 #include "sound/InstrumentCatalogue.h"
 #include "stage/ChordNames.h"
-#include "stage/DancerArt.h"
-#include "stage/StageWidgets.h"
+#include "stage/window/DancerArt.h"
+#include "stage/window/StageWidgets.h"
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
 

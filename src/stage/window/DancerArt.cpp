@@ -1,4 +1,4 @@
-#include "stage/DancerArt.h"
+#include "stage/window/DancerArt.h"
 
 #include "ui/Art.h"
 

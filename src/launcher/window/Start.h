@@ -15,10 +15,10 @@ namespace velorin {
 
 class PictureButton;
 
-class start : public QWidget {
+class Start : public QWidget {
     Q_OBJECT
 public:
-    explicit start(QWidget *parent = nullptr);
+    explicit Start(QWidget *parent = nullptr);
 
     // How the exit button shows the home page (the desktop's browser by
     // default); tests put a recorder here.

@@ -2,14 +2,13 @@
 // driven through the real window.
 
 #include "form1_fixture.h"
-#include "stage/StageWidgets.h"
+#include "stage/window/StageWidgets.h"
 
 using namespace velorin;
 using namespace velorin::test;
 using Messages = std::vector<std::uint32_t>;
 
 namespace {
-const auto *const qtApp = testing::AddGlobalTestEnvironment(new QtApp);
 
 int countOn(const Messages &m, int channel)
 {

@@ -1,8 +1,8 @@
-#include "drummachine/FrmSong.h"
+#include "drummachine/window/FrmSong.h"
 
-#include "drummachine/DrumArt.h"
-#include "drummachine/DrumStart.h"
-#include "drummachine/DrumWidgets.h"
+#include "drummachine/window/DrumArt.h"
+#include "drummachine/window/DrumStart.h"
+#include "drummachine/window/DrumWidgets.h"
 #include "drummachine/ModBeatCell.h"
 #include "ui/Art.h"
 

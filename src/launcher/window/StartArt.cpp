@@ -1,4 +1,4 @@
-#include "launcher/StartArt.h"
+#include "launcher/window/StartArt.h"
 
 #include "ui/Art.h"
 

@@ -2,7 +2,7 @@
 // from key to key, and the ten characters look different from each other.
 // VELORIN_SCREENSHOTS=<dir> also writes contact sheets for a look at them.
 
-#include "stage/DancerArt.h"
+#include "stage/window/DancerArt.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +21,6 @@ const QSize PicSize(175, 111);
 
 class DancerArtTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "test_dancer_art";
-        static char *argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            new QGuiApplication(argc, argv);
-    }
-
     static QImage frameImage(int set, int index)
     {
         QImage img(PicSize, QImage::Format_ARGB32_Premultiplied);

@@ -3,7 +3,7 @@
 // and answer from a queue, so no test ever waits on a real message box or
 // file dialog.
 
-#include "drummachine/DrumStart.h"
+#include "drummachine/window/DrumStart.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,10 +1,10 @@
-#include "drummachine/DrumStart.h"
+#include "drummachine/window/DrumStart.h"
 
-#include "drummachine/FrmBeatCell.h"
+#include "drummachine/window/FrmBeatCell.h"
 #include "drummachine/ModBeatCell.h"
 #include "sound/MidiSystem.h"
 #include "sound/StepTimer.h"
-#include "ui/AppPaths.h"
+#include "core/AppPaths.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

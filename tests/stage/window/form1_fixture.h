@@ -4,7 +4,8 @@
 // spins the event loop); a test fires them with tick(), so every run is the same.
 
 #include "CaptureMidi.h"
-#include "stage/Form1.h"
+#include "NoteMessages.h"
+#include "stage/window/Form1.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,29 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace velorin::test {
-
-class QtApp : public testing::Environment {
-public:
-    void SetUp() override { m_app = new QApplication(m_argc, m_argv); }
-    void TearDown() override { delete m_app; }
-
-private:
-    int m_argc = 1;
-    char m_name[16] = "test_form1";
-    char *m_argv[2] = {m_name, nullptr};
-    QApplication *m_app = nullptr;
-};
-
-inline std::uint32_t noteOn(int channel, int note, int velocity)
-{
-    return 0x90u + channel + (std::uint32_t(note) << 8) + (std::uint32_t(velocity) << 16);
-}
-inline std::uint32_t noteOff(int channel, int note) { return 0x80u + channel + (std::uint32_t(note) << 8); }
-// A program change goes out as bank select 0, then the program.
-inline std::vector<std::uint32_t> programChange(int channel, int program)
-{
-    return {0xb0u + channel, 0xc0u + channel + (std::uint32_t(program) << 8)};
-}
 
 class StageWindow : public testing::Test {
 protected:

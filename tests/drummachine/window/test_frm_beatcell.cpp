@@ -2,13 +2,13 @@
 // channel 10 with the step lamp, the file commands (save, open, drop, the
 // command line), the save prompt, the Edit shortcuts and the start-up checks.
 
-#include "drummachine/DrumStart.h"
-#include "drummachine/DrumWidgets.h"
-#include "drummachine/FrmBeatCell.h"
-#include "drummachine/FrmSong.h"
+#include "drummachine/window/DrumStart.h"
+#include "drummachine/window/DrumWidgets.h"
+#include "drummachine/window/FrmBeatCell.h"
+#include "drummachine/window/FrmSong.h"
 #include "drummachine/ModFileIO.h"
 #include "sound/ManualStepTimer.h"
-#include "ui/AppPaths.h"
+#include "core/AppPaths.h"
 #include "ui/PictureButton.h"
 
 #include "CaptureMidi.h"
@@ -726,11 +726,3 @@ TEST_F(DrumWindow, Screenshots)
     song.close();
 }
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

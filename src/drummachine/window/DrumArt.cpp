@@ -1,4 +1,4 @@
-#include "drummachine/DrumArt.h"
+#include "drummachine/window/DrumArt.h"
 
 #include "ui/Art.h"
 

@@ -1,8 +1,8 @@
 // The song window: its list texts, editing the list (add, replace, delete,
 // the 100-entry limit), the loop box and playing the song.
 
-#include "drummachine/DrumWidgets.h"
-#include "drummachine/FrmSong.h"
+#include "drummachine/window/DrumWidgets.h"
+#include "drummachine/window/FrmSong.h"
 #include "drummachine/ModBeatCell.h"
 #include "sound/ManualStepTimer.h"
 
@@ -177,11 +177,3 @@ TEST_F(SongWindow, PlayLocksEditingUntilStop)
     EXPECT_TRUE(m_capture.messages().empty());
 }
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,6 +1,6 @@
-#include "stage/StageWidgets.h"
+#include "stage/window/StageWidgets.h"
 
-#include "stage/DancerArt.h"
+#include "stage/window/DancerArt.h"
 #include "stage/KeyMap.h"
 #include "ui/Art.h"
 

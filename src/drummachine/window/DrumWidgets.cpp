@@ -1,6 +1,6 @@
-#include "drummachine/DrumWidgets.h"
+#include "drummachine/window/DrumWidgets.h"
 
-#include "drummachine/DrumArt.h"
+#include "drummachine/window/DrumArt.h"
 #include "ui/Art.h"
 
 #include <QContextMenuEvent>
