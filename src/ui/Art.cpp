@@ -51,6 +51,30 @@ QCursor handCursor()
     return cursor;
 }
 
+QPainterPath paintPlate(QPainter &p, const QRectF &r, const Plate &plate)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!plate.shadowOffset.isNull()) {
+        QPainterPath shadow;
+        shadow.addRoundedRect(r.translated(plate.shadowOffset), plate.radius, plate.radius);
+        p.fillPath(shadow, plate.shadow);
+    }
+    QPainterPath path;
+    path.addRoundedRect(r, plate.radius, plate.radius);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, plate.top);
+    g.setColorAt(1, plate.bottom);
+    p.fillPath(path, g);
+    if (plate.rim.alpha() > 0 && plate.rimWidth > 0) {
+        p.setPen(QPen(plate.rim, plate.rimWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+    }
+    p.restore();
+    return path;
+}
+
 void paintButton(QPainter &p, const QRectF &r, const QString &caption, int state, ButtonStyle style, double pointSize)
 {
     p.save();
@@ -71,17 +95,14 @@ void paintButton(QPainter &p, const QRectF &r, const QString &caption, int state
     QRectF body = r.adjusted(1.5, 1.0, -1.5, -3.0);
     if (down)
         body.translate(0, 1.5);
-    if (!down) {  // soft drop shadow
-        QPainterPath shadow;
-        shadow.addRoundedRect(body.translated(0, 2.5), radius, radius);
-        p.fillPath(shadow, QColor(0, 0, 0, 70));
-    }
-    QPainterPath path;
-    path.addRoundedRect(body, radius, radius);
-    QLinearGradient g(body.topLeft(), body.bottomLeft());
-    g.setColorAt(0, down ? bottom : top);
-    g.setColorAt(1, down ? top.darker(105) : bottom);
-    p.fillPath(path, g);
+    Plate plate;
+    plate.radius = radius;
+    plate.top = down ? bottom : top;
+    plate.bottom = down ? top.darker(105) : bottom;
+    plate.shadowOffset = down ? QPointF() : QPointF(0, 2.5);
+    plate.shadow = QColor(0, 0, 0, 70);
+    plate.rim = Qt::transparent;
+    const QPainterPath path = paintPlate(p, body, plate);
     // glossy upper half
     QPainterPath gloss;
     gloss.addRoundedRect(body.adjusted(2, 1.5, -2, -body.height() / 2), radius - 1, radius - 1);
@@ -101,17 +122,10 @@ void paintPanel(QPainter &p, const QRectF &r, const QString &title)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shadow;
-    shadow.addRoundedRect(r.translated(0, 3), 12, 12);
-    p.fillPath(shadow, QColor(0, 0, 0, 60));
-    QPainterPath path;
-    path.addRoundedRect(r, 12, 12);
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, QColor(0x33, 0x3f, 0x7c, 235));
-    g.setColorAt(1, QColor(0x1f, 0x27, 0x52, 235));
-    p.fillPath(path, g);
-    p.setPen(QPen(QColor(255, 255, 255, 40), 1));
-    p.drawPath(path);
+    Plate plate;
+    plate.top = QColor(0x33, 0x3f, 0x7c, 235);
+    plate.bottom = QColor(0x1f, 0x27, 0x52, 235);
+    paintPlate(p, r, plate);
     if (!title.isEmpty()) {
         p.setFont(font(9.5, QFont::Bold));
         p.setPen(Amber);

@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QCursor>
 #include <QFont>
+#include <QPainterPath>
 #include <QPixmap>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 
@@ -31,6 +33,21 @@ QFont font(double pointSize, int weight = QFont::Normal);
 QString fontFamily();
 
 QCursor handCursor();
+
+// A rounded plate: a soft shadow below it, a vertical gradient and a hairline
+// rim. Buttons, panels, tiles and badges across the suite are this plate in
+// different colours.
+struct Plate {
+    double radius = 12;
+    QColor top;
+    QColor bottom;
+    QColor rim = QColor(255, 255, 255, 40);
+    double rimWidth = 1;
+    QPointF shadowOffset{0, 3};  // (0, 0): no shadow
+    QColor shadow = QColor(0, 0, 0, 60);
+};
+// Paints the plate and returns its outline, for gloss or clipping on top.
+QPainterPath paintPlate(QPainter &p, const QRectF &r, const Plate &plate);
 
 enum class ButtonStyle { Warm, Cool, Quiet, Danger };
 // A rounded, gradient, softly shadowed button with a caption; state is

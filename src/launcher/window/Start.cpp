@@ -7,11 +7,11 @@
 #include "launcher/window/StartArt.h"
 #include "stage/window/Form1.h"
 #include "ui/Art.h"
+#include "ui/DialogPrompts.h"
 #include "ui/PictureButton.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
@@ -82,7 +82,15 @@ QRect twips(int x, int y, int w, int h)
 
 }  // namespace
 
-Start::Start(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+Start::Start(QWidget *parent) : Start(*new DialogPrompts, parent)
+{
+    m_ownPrompts.reset(&m_prompts);
+}
+
+Start::~Start() = default;
+
+Start::Start(Prompts &prompts, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_prompts(prompts)
 {
     // A normal top-level window, not a tool window: with no frame and no
     // task bar button it could not be found again once covered.
@@ -91,7 +99,6 @@ Start::Start(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     setWindowIcon(QIcon(QStringLiteral(":/assets/velorin.svg")));
     setFixedSize(10800 / 15, 7290 / 15);
     setMouseTracking(true);
-    m_openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 
     Picture1 = new PictureButton(QStringLiteral("Picture1"), this);
     Picture1->setGeometry(twips(4440, 4230, 2340, 915));
@@ -200,8 +207,7 @@ void Start::exitProgram()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *drum = qobject_cast<FrmBeatCell *>(w); drum && drum->isVisible() && !drum->confirmProgramExit())
             return;
-    if (m_openUrl)
-        m_openUrl(HomePage::url());
+    m_prompts.openUrl(HomePage::url());
     QCoreApplication::exit(0);
 }
 

@@ -3,13 +3,13 @@
 // button that opens the menu of activities, a help button and an exit
 // button that ends the program.
 
+#include "core/Prompts.h"
 #include "ui/WindowMover.h"
 
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
 #include <array>
-#include <functional>
+#include <memory>
 
 namespace velorin {
 
@@ -18,12 +18,14 @@ class PictureButton;
 class Start : public QWidget {
     Q_OBJECT
 public:
+    // The launcher asks the user through real dialogs, and hands the same
+    // prompts to every window it opens.
     explicit Start(QWidget *parent = nullptr);
+    // Asks through the prompts given instead (tests); they must outlive the launcher.
+    explicit Start(Prompts &prompts, QWidget *parent = nullptr);
+    ~Start() override;
 
-    // How the exit button shows the home page (the desktop's browser by
-    // default); tests put a recorder here.
-    using UrlOpener = std::function<bool(const QUrl &)>;
-    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+    Prompts &prompts() { return m_prompts; }
 
     bool menuExpanded() const;
 
@@ -66,7 +68,8 @@ private:
     // The window each entry opened, while it is open: choosing the entry
     // again brings that window forward instead of opening a second one.
     std::array<QPointer<QWidget>, 6> m_opened;
-    UrlOpener m_openUrl;
+    std::unique_ptr<Prompts> m_ownPrompts;  // the real ones, unless prompts were given
+    Prompts &m_prompts;
     QPixmap m_backdrop;
     WindowMover m_mover;  // dragging the picture moves the window
 };

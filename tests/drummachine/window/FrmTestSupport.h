@@ -20,9 +20,9 @@ struct AskedMessage {
     QMessageBox::StandardButtons buttons;
 };
 
-class RecordingPrompts {
+class DrumRecordingPrompts {
 public:
-    RecordingPrompts()
+    DrumRecordingPrompts()
     {
         DrumPrompts &p = drumPrompts();
         p.message = [this](QWidget *, QMessageBox::Icon icon, const QString &caption, const QString &text,
@@ -45,7 +45,7 @@ public:
         p.beep = [this] { ++beeps; };
         p.endProgram = [this](int code) { endCodes.push_back(code); };
     }
-    ~RecordingPrompts() { resetDrumPrompts(); }
+    ~DrumRecordingPrompts() { resetDrumPrompts(); }
 
     std::vector<AskedMessage> messages;
     std::deque<QMessageBox::StandardButton> answers;  // for message boxes, in order

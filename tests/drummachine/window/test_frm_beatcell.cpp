@@ -33,7 +33,7 @@
 using namespace velorin;
 using velorin::test::CaptureMidi;
 using velorin::test::MidiEvent;
-using velorin::test::RecordingPrompts;
+using velorin::test::DrumRecordingPrompts;
 
 namespace {
 
@@ -103,7 +103,7 @@ protected:
     QTemporaryDir m_dir;
     CaptureMidi m_capture;
     ManualStepTimer m_timer;
-    RecordingPrompts m_prompts;
+    DrumRecordingPrompts m_prompts;
     std::unique_ptr<FrmBeatCell> m_window;
 };
 
@@ -378,7 +378,7 @@ TEST_F(DrumWindow, SaveWritesTheNewSongInTheDataFolder)
 // One way of loading a song back into the window.
 struct LoadWay {
     const char *name;
-    std::function<void(FrmBeatCell &, RecordingPrompts &, const QString &)> load;
+    std::function<void(FrmBeatCell &, DrumRecordingPrompts &, const QString &)> load;
 };
 
 class LoadBack : public DrumWindow, public ::testing::WithParamInterface<LoadWay> {};
@@ -416,12 +416,12 @@ TEST_P(LoadBack, BringsTheSavedSongBack)
 INSTANTIATE_TEST_SUITE_P(
     Ways, LoadBack,
     ::testing::Values(LoadWay{"Open",
-                              [](FrmBeatCell &w, RecordingPrompts &prompts, const QString &path) {
+                              [](FrmBeatCell &w, DrumRecordingPrompts &prompts, const QString &path) {
                                   prompts.files = {path};
                                   QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_O));
                               }},
                       LoadWay{"Drop",
-                              [](FrmBeatCell &w, RecordingPrompts &, const QString &path) {
+                              [](FrmBeatCell &w, DrumRecordingPrompts &, const QString &path) {
                                   QMimeData mime;
                                   mime.setUrls({QUrl::fromLocalFile(path)});
                                   const QPoint at = w.row(5)->geometry().center();
@@ -433,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   QCoreApplication::processEvents();
                               }},
                       LoadWay{"CommandLine",
-                              [](FrmBeatCell &w, RecordingPrompts &, const QString &path) {
+                              [](FrmBeatCell &w, DrumRecordingPrompts &, const QString &path) {
                                   w.loadCommandLine(QStringLiteral("/open ") + path);
                               }}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -652,7 +652,7 @@ TEST(DrumStart, ChecksInOrderThenShowsTheWindow)
             capture.failingOpen.insert(-1);
         test::ScopedCapture scoped(capture);
         setStepTimer(c.timerFails ? static_cast<StepTimerService *>(&noTimer) : &manual);
-        RecordingPrompts prompts;
+        DrumRecordingPrompts prompts;
         releaseInstanceLock();
         QLockFile other(instanceLockPath());
         if (c.lockHeldElsewhere) {
@@ -676,7 +676,7 @@ TEST(DrumStart, ChecksInOrderThenShowsTheWindow)
     CaptureMidi capture;
     test::ScopedCapture scoped(capture);
     setStepTimer(&manual);
-    RecordingPrompts prompts;
+    DrumRecordingPrompts prompts;
     releaseInstanceLock();
     FrmBeatCell *window = StartDrumMachine();
     ASSERT_NE(window, nullptr);

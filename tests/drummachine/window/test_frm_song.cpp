@@ -19,7 +19,7 @@
 
 using namespace velorin;
 using velorin::test::CaptureMidi;
-using velorin::test::RecordingPrompts;
+using velorin::test::DrumRecordingPrompts;
 
 namespace {
 
@@ -67,7 +67,7 @@ protected:
 
     CaptureMidi m_capture;
     ManualStepTimer m_timer;
-    RecordingPrompts m_prompts;
+    DrumRecordingPrompts m_prompts;
     std::unique_ptr<ModBeatCell> m_model = std::make_unique<ModBeatCell>(m_capture, m_timer);
     std::unique_ptr<FrmSong> m_song;
 };

@@ -2,6 +2,7 @@
 
 #include "FreshUser.h"
 #include "CaptureMidi.h"
+#include "RecordingPrompts.h"
 #include "launcher/HomePage.h"
 #include "launcher/window/Start.h"
 #include "core/AppPaths.h"
@@ -44,11 +45,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         velorin::test::useFreshUser(m_dir.path());
-        m_launcher = std::make_unique<Start>();
-        m_launcher->setUrlOpener([this](const QUrl &url) {
-            m_opened << url;
-            return true;
-        });
+        m_launcher = std::make_unique<Start>(m_prompts);
         m_launcher->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_launcher.get()));
     }
@@ -72,8 +69,8 @@ protected:
     test::CaptureMidi m_capture;
     test::ScopedCapture m_scoped{m_capture};
     QTemporaryDir m_dir;
+    test::RecordingPrompts m_prompts;
     std::unique_ptr<Start> m_launcher;
-    QList<QUrl> m_opened;
 };
 
 }  // namespace
@@ -200,16 +197,16 @@ TEST_F(Launcher, ExitShowsTheHomePageAndEndsTheEventLoop)
     QTimer::singleShot(0, m_launcher.get(), [this] { click("Image4"); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });  // only if exit was never asked
     EXPECT_EQ(QCoreApplication::exec(), 0);
-    ASSERT_EQ(m_opened.size(), 1);
-    EXPECT_EQ(m_opened.first(), QUrl::fromLocalFile(dataFolder() + QStringLiteral("/home.html")));
-    EXPECT_TRUE(QFile::exists(m_opened.first().toLocalFile()));
+    ASSERT_EQ(m_prompts.openedUrls.size(), 1u);
+    EXPECT_EQ(m_prompts.openedUrls.front(), QUrl::fromLocalFile(dataFolder() + QStringLiteral("/home.html")));
+    EXPECT_TRUE(QFile::exists(m_prompts.openedUrls.front().toLocalFile()));
 
     QSettings().setValue(HomePage::settingsKey(), QStringLiteral("https://velorin.example/"));
     QTimer::singleShot(0, m_launcher.get(), [this] { click("Image4"); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
-    ASSERT_EQ(m_opened.size(), 2);
-    EXPECT_EQ(m_opened.last(), QUrl(QStringLiteral("https://velorin.example/")));
+    ASSERT_EQ(m_prompts.openedUrls.size(), 2u);
+    EXPECT_EQ(m_prompts.openedUrls.back(), QUrl(QStringLiteral("https://velorin.example/")));
 }
 
 // The pictures follow the state, and the whole window can be looked at:

@@ -3,6 +3,7 @@
 
 #include "FreshUser.h"
 #include "CaptureMidi.h"
+#include "RecordingPrompts.h"
 #include "../../drummachine/window/FrmTestSupport.h"
 #include "drummachine/window/FrmBeatCell.h"
 #include "drummachine/window/DrumWidgets.h"
@@ -37,11 +38,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         velorin::test::useFreshUser(m_dir.path());
         releaseInstanceLock();
-        m_launcher = std::make_unique<Start>();
-        m_launcher->setUrlOpener([this](const QUrl &) {
-            ++m_homePageShown;
-            return true;
-        });
+        m_launcher = std::make_unique<Start>(m_launcherPrompts);
         m_launcher->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_launcher.get()));
     }
@@ -72,10 +69,10 @@ protected:
 
     test::CaptureMidi m_capture;
     test::ScopedCapture m_scoped{m_capture};
-    test::RecordingPrompts m_prompts;
+    test::DrumRecordingPrompts m_prompts;
     QTemporaryDir m_dir;
+    test::RecordingPrompts m_launcherPrompts;
     std::unique_ptr<Start> m_launcher;
-    int m_homePageShown = 0;
 };
 
 }  // namespace
@@ -116,12 +113,12 @@ TEST_F(LauncherDrum, ExitAsksAboutAnUnsavedDrumSongAndCancelKeepsRunning)
     EXPECT_EQ(exitAndRun(), 99) << "Cancel keeps the program running";
     ASSERT_EQ(m_prompts.messages.size(), 1u);
     EXPECT_EQ(m_prompts.messages[0].text, QStringLiteral("保存到 新的鼓曲？"));
-    EXPECT_EQ(m_homePageShown, 0);
+    EXPECT_EQ(int(m_launcherPrompts.openedUrls.size()), 0);
     EXPECT_TRUE(drum->isVisible());
 
     m_prompts.answers = {QMessageBox::Yes};
     EXPECT_EQ(exitAndRun(), 0);
-    EXPECT_EQ(m_homePageShown, 1);
+    EXPECT_EQ(int(m_launcherPrompts.openedUrls.size()), 1);
     EXPECT_TRUE(QFile::exists(dataFolder() + QStringLiteral("/新的鼓曲.bcf"))) << "the song was saved before the end";
 }
 

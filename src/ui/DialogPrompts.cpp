@@ -1,0 +1,58 @@
+#include "ui/DialogPrompts.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace velorin {
+
+namespace {
+
+QWidget *dialogParent()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+}  // namespace
+
+Prompts::Button DialogPrompts::message(Icon icon, const QString &caption, const QString &text, Buttons buttons,
+                                       Button defaultButton)
+{
+    QMessageBox box(QMessageBox::Icon(int(icon)), caption, text, QMessageBox::StandardButtons(int(buttons)),
+                    dialogParent());
+    if (defaultButton != NoButton)
+        box.setDefaultButton(QMessageBox::StandardButton(int(defaultButton)));
+    return Button(box.exec());
+}
+
+QString DialogPrompts::chooseFile(const FileRequest &request)
+{
+    QFileDialog dialog(dialogParent(), request.caption);
+    dialog.setNameFilter(request.filter);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
+    dialog.setAcceptMode(request.forSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.forSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    // Let the dialog's area repaint before the caller goes on working.
+    QCoreApplication::processEvents();
+    return ok ? dialog.selectedFiles().first() : QString();
+}
+
+void DialogPrompts::beep()
+{
+    QApplication::beep();
+}
+
+bool DialogPrompts::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+}  // namespace velorin

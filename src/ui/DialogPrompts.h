@@ -1,0 +1,19 @@
+#pragma once
+// The real prompts: Qt message boxes and file dialogs over the window that is
+// active when they are asked for, the system beep, the desktop's browser.
+// The launcher owns one and hands it to every window it opens.
+
+#include "core/Prompts.h"
+
+namespace velorin {
+
+class DialogPrompts final : public Prompts {
+public:
+    Button message(Icon icon, const QString &caption, const QString &text, Buttons buttons = Ok,
+                   Button defaultButton = NoButton) override;
+    QString chooseFile(const FileRequest &request) override;
+    void beep() override;
+    bool openUrl(const QUrl &url) override;
+};
+
+}  // namespace velorin
