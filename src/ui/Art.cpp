@@ -82,7 +82,7 @@ void paintButton(QPainter &p, const QRectF &r, const QString &caption, int state
     QColor top, bottom, text = Qt::white;
     switch (style) {
     case ButtonStyle::Warm: top = Amber; bottom = AmberDeep; text = Ink; break;
-    case ButtonStyle::Cool: top = QColor(0x5a, 0x74, 0xd8); bottom = QColor(0x2f, 0x3f, 0x99); break;
+    case ButtonStyle::Cool: top = Periwinkle; bottom = QColor(0x2f, 0x3f, 0x99); break;
     case ButtonStyle::Quiet: top = QColor(0x3a, 0x44, 0x7a); bottom = QColor(0x23, 0x2a, 0x52); text = Mist; break;
     case ButtonStyle::Danger: top = QColor(0xff, 0x86, 0x78); bottom = QColor(0xd8, 0x45, 0x3a); break;
     }
@@ -142,8 +142,8 @@ void paintBackdrop(QPainter &p, const QRectF &r)
     g.setColorAt(1, Night);
     p.fillRect(r, g);
     QRadialGradient glow(r.center().x(), r.top() + r.height() * 0.25, r.width() * 0.6);
-    glow.setColorAt(0, QColor(0xff, 0xb3, 0x47, 45));
-    glow.setColorAt(1, QColor(0xff, 0xb3, 0x47, 0));
+    glow.setColorAt(0, withAlpha(Amber, 45));
+    glow.setColorAt(1, withAlpha(Amber, 0));
     p.fillRect(r, glow);
     p.restore();
 }

@@ -27,6 +27,14 @@ inline const QColor Coral{0xff, 0x6f, 0x61};
 inline const QColor Ivory{0xff, 0xf6, 0xe6};
 inline const QColor Paper{0xfb, 0xf3, 0xe4};
 inline const QColor Mist{0xc9, 0xd3, 0xf2};
+inline const QColor Periwinkle{0x5a, 0x74, 0xd8};  // cool buttons and accents
+
+// A palette colour at another opacity (glows, sheens, fades).
+inline QColor withAlpha(QColor c, int alpha)
+{
+    c.setAlpha(alpha);
+    return c;
+}
 
 // The one type family of the suite (Noto Sans CJK SC, with fallbacks).
 QFont font(double pointSize, int weight = QFont::Normal);

@@ -16,12 +16,6 @@ namespace velorin::StartArt {
 
 namespace {
 
-QColor withAlpha(QColor c, int alpha)
-{
-    c.setAlpha(alpha);
-    return c;
-}
-
 void renderSvg(QPainter &p, const QString &name, const QRectF &target)
 {
     QSvgRenderer renderer(QStringLiteral(":/assets/") + name);
@@ -85,18 +79,18 @@ void paintStars(QPainter &p, const QRectF &r)
         const double y = r.top() + std::pow(next(), 1.6) * r.height() * 0.78;
         const double radius = 0.5 + next() * 1.2;
         const int alpha = 50 + int(next() * 150);
-        p.setBrush(withAlpha(i % 7 == 0 ? Art::Amber : Art::Ivory, alpha));
+        p.setBrush(Art::withAlpha(i % 7 == 0 ? Art::Amber : Art::Ivory, alpha));
         p.drawEllipse(QPointF(x, y), radius, radius);
     }
     // A few brighter twinkles with a cross of light.
     const QPointF twinkles[] = {{64, 42}, {668, 36}, {598, 150}, {150, 160}, {704, 390}};
     for (const QPointF &t : twinkles) {
         QRadialGradient g(t, 7);
-        g.setColorAt(0, withAlpha(Art::Ivory, 200));
-        g.setColorAt(1, withAlpha(Art::Ivory, 0));
+        g.setColorAt(0, Art::withAlpha(Art::Ivory, 200));
+        g.setColorAt(1, Art::withAlpha(Art::Ivory, 0));
         p.setBrush(g);
         p.drawEllipse(t, 7, 7);
-        p.setPen(QPen(withAlpha(Art::Ivory, 110), 0.8));
+        p.setPen(QPen(Art::withAlpha(Art::Ivory, 110), 0.8));
         p.drawLine(t - QPointF(9, 0), t + QPointF(9, 0));
         p.drawLine(t - QPointF(0, 9), t + QPointF(0, 9));
         p.setPen(Qt::NoPen);
@@ -119,10 +113,10 @@ void paintStaff(QPainter &p, const QRectF &r)
         for (int i = 1; i <= 80; ++i)
             path.lineTo(at(i / 80.0, line));
         QLinearGradient g(r.topLeft(), r.topRight());
-        g.setColorAt(0, withAlpha(Art::Mist, 0));
-        g.setColorAt(0.2, withAlpha(Art::Mist, 55));
-        g.setColorAt(0.8, withAlpha(Art::Mist, 55));
-        g.setColorAt(1, withAlpha(Art::Mist, 0));
+        g.setColorAt(0, Art::withAlpha(Art::Mist, 0));
+        g.setColorAt(0.2, Art::withAlpha(Art::Mist, 55));
+        g.setColorAt(0.8, Art::withAlpha(Art::Mist, 55));
+        g.setColorAt(1, Art::withAlpha(Art::Mist, 0));
         p.setPen(QPen(QBrush(g), 1.1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
@@ -134,7 +128,7 @@ void paintStaff(QPainter &p, const QRectF &r)
     } notes[] = {{0.06, 1.5, false}, {0.13, 3, false}, {0.83, 0.5, true}, {0.92, 2.5, false}};
     for (const auto &n : notes) {
         const QPointF pt = at(n.t, 0) + QPointF(0, n.line * 8);
-        paintNote(p, pt, 13, withAlpha(Art::Amber, 150), n.beamed, 0);
+        paintNote(p, pt, 13, Art::withAlpha(Art::Amber, 150), n.beamed, 0);
     }
 }
 
@@ -164,7 +158,7 @@ void paintSnake(QPainter &p)
     }
     for (double t : {0.18, 0.34, 0.5, 0.66, 0.8}) {  // markings
         const double radius = 4 + 7.5 * std::sqrt(t);
-        p.setBrush(withAlpha(Art::Coral, 210));
+        p.setBrush(Art::withAlpha(Art::Coral, 210));
         p.drawEllipse(at(t) + QPointF(0, -radius * 0.2), radius * 0.34, radius * 0.34);
     }
     const QPointF neck = at(1.0);
@@ -207,17 +201,15 @@ void paintTile(QPainter &p, QPointF centre, const QString &digit, double angle, 
     p.translate(centre);
     p.rotate(angle);
     const QRectF r(-14, -14, 28, 28);
-    QPainterPath shadow;
-    shadow.addRoundedRect(r.translated(1.5, 3), 6, 6);
-    p.fillPath(shadow, QColor(0, 0, 0, 70));
-    QPainterPath tile;
-    tile.addRoundedRect(r, 6, 6);
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, Art::Ivory);
-    g.setColorAt(1, QColor(0xea, 0xdd, 0xc6));
-    p.fillPath(tile, g);
-    p.setPen(QPen(accent, 1.6));
-    p.drawPath(tile);
+    Art::Plate tile;
+    tile.radius = 6;
+    tile.top = Art::Ivory;
+    tile.bottom = QColor(0xea, 0xdd, 0xc6);
+    tile.rim = accent;
+    tile.rimWidth = 1.6;
+    tile.shadowOffset = QPointF(1.5, 3);
+    tile.shadow = QColor(0, 0, 0, 70);
+    Art::paintPlate(p, r, tile);
     p.setFont(Art::font(13, QFont::Black));
     p.setPen(accent.darker(115));
     p.drawText(r, Qt::AlignCenter, digit);
@@ -268,8 +260,8 @@ void paintKeyboard(QPainter &p, const QRectF &area)
     // a glow over the keys being played
     const double reach = w * 4;
     QRadialGradient glow(area.left() + 17.5 * w, area.top(), reach);
-    glow.setColorAt(0, QColor(0xff, 0xb3, 0x47, 80));
-    glow.setColorAt(1, QColor(0xff, 0xb3, 0x47, 0));
+    glow.setColorAt(0, Art::withAlpha(Art::Amber, 80));
+    glow.setColorAt(1, Art::withAlpha(Art::Amber, 0));
     p.fillRect(QRectF(area.left(), area.top() - reach - 4, area.width(), reach), glow);
 }
 
@@ -285,7 +277,7 @@ void paintTitleText(QPainter &p, const QRectF &r)
     const QRectF placed = text.boundingRect();
     // glow, then a soft shadow, then the gradient letters with a rim
     for (int i = 3; i >= 1; --i) {
-        p.setPen(QPen(QColor(0xff, 0xb3, 0x47, 18), i * 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(Art::withAlpha(Art::Amber, 18), i * 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(text);
     }
@@ -312,8 +304,8 @@ void paintTitleText(QPainter &p, const QRectF &r)
         const double inner = r.center().x() + s * (width / 2 + 14);
         const double outer = inner + s * 70;
         QLinearGradient lg(inner, 0, outer, 0);
-        lg.setColorAt(0, withAlpha(Art::Amber, 200));
-        lg.setColorAt(1, withAlpha(Art::Amber, 0));
+        lg.setColorAt(0, Art::withAlpha(Art::Amber, 200));
+        lg.setColorAt(1, Art::withAlpha(Art::Amber, 0));
         p.setPen(QPen(QBrush(lg), 1.4));
         p.drawLine(QPointF(inner, y - 6), QPointF(outer, y - 6));
         p.setPen(Qt::NoPen);
@@ -337,35 +329,35 @@ void paintTitle(QPainter &p, const QRectF &r)
     p.setRenderHint(QPainter::TextAntialiasing);
     Art::paintBackdrop(p, r);
     QRadialGradient cool(r.left() + r.width() * 0.1, r.bottom() - 80, r.width() * 0.45);
-    cool.setColorAt(0, QColor(0x5a, 0x74, 0xd8, 55));
-    cool.setColorAt(1, QColor(0x5a, 0x74, 0xd8, 0));
+    cool.setColorAt(0, Art::withAlpha(Art::Periwinkle, 55));
+    cool.setColorAt(1, Art::withAlpha(Art::Periwinkle, 0));
     p.fillRect(r, cool);
     QRadialGradient warm(r.right() - r.width() * 0.1, r.top() + r.height() * 0.55, r.width() * 0.35);
-    warm.setColorAt(0, QColor(0xff, 0x6f, 0x61, 40));
-    warm.setColorAt(1, QColor(0xff, 0x6f, 0x61, 0));
+    warm.setColorAt(0, Art::withAlpha(Art::Coral, 40));
+    warm.setColorAt(1, Art::withAlpha(Art::Coral, 0));
     p.fillRect(r, warm);
     paintStars(p, r);
     paintStaff(p, r);
 
     // the drum on the left, with a stage light on it
     QRadialGradient spot(QPointF(118, 262), 120);
-    spot.setColorAt(0, QColor(0xff, 0xf6, 0xe6, 38));
-    spot.setColorAt(1, QColor(0xff, 0xf6, 0xe6, 0));
+    spot.setColorAt(0, Art::withAlpha(Art::Ivory, 38));
+    spot.setColorAt(1, Art::withAlpha(Art::Ivory, 0));
     p.fillRect(QRectF(0, 130, 240, 260), spot);
     renderSvg(p, QStringLiteral("title-drum.svg"), QRectF(36, 186, 160, 150));
-    paintNote(p, QPointF(40, 176), 16, withAlpha(Art::Coral, 220), false, -12);
-    paintNote(p, QPointF(190, 190), 14, withAlpha(Art::Amber, 220), true, 10);
+    paintNote(p, QPointF(40, 176), 16, Art::withAlpha(Art::Coral, 220), false, -12);
+    paintNote(p, QPointF(190, 190), 14, Art::withAlpha(Art::Amber, 220), true, 10);
 
     // the snake of the mini-game, reaching for its next note
     paintTile(p, QPointF(520, 214), QStringLiteral("5"), -10, Art::AmberDeep);
     paintTile(p, QPointF(600, 176), QStringLiteral("3"), 8, Art::Coral);
-    paintTile(p, QPointF(668, 214), QStringLiteral("1"), -4, QColor(0x5a, 0x74, 0xd8));
+    paintTile(p, QPointF(668, 214), QStringLiteral("1"), -4, Art::Periwinkle);
     paintSnake(p);
 
     paintKeyboard(p, QRectF(r.left(), r.bottom() - 58, r.width(), 58));
-    paintNote(p, QPointF(118, 70), 18, withAlpha(Art::Amber, 200), true, -8);
-    paintNote(p, QPointF(590, 64), 17, withAlpha(Art::Coral, 200), false, 12);
-    paintNote(p, QPointF(640, 108), 12, withAlpha(Art::Mist, 170), false, -6);
+    paintNote(p, QPointF(118, 70), 18, Art::withAlpha(Art::Amber, 200), true, -8);
+    paintNote(p, QPointF(590, 64), 17, Art::withAlpha(Art::Coral, 200), false, 12);
+    paintNote(p, QPointF(640, 108), 12, Art::withAlpha(Art::Mist, 170), false, -6);
     paintTitleText(p, r);
 
     // a fine frame so the borderless window has a finished edge
@@ -391,8 +383,8 @@ void paintCentreMotif(QPainter &p, const QRectF &window)
                                           from.greenF() + (to.greenF() - from.greenF()) * t,
                                           from.blueF() + (to.blueF() - from.blueF()) * t);
         QRadialGradient halo(QPointF(x, y), 24);
-        halo.setColorAt(0, withAlpha(c, 70));
-        halo.setColorAt(1, withAlpha(c, 0));
+        halo.setColorAt(0, Art::withAlpha(c, 70));
+        halo.setColorAt(1, Art::withAlpha(c, 0));
         p.setPen(Qt::NoPen);
         p.setBrush(halo);
         p.drawEllipse(QPointF(x, y), 24, 24);
@@ -408,7 +400,7 @@ void paintCentreMotif(QPainter &p, const QRectF &window)
         p.drawText(QRectF(x - 14, y - 14, 28, 28), Qt::AlignCenter, QString::number(i + 1));
     }
     p.setFont(Art::font(11.5));
-    p.setPen(withAlpha(Art::Mist, 230));
+    p.setPen(Art::withAlpha(Art::Mist, 230));
     p.drawText(QRectF(window.left(), 240, window.width(), 26), Qt::AlignCenter,
                QStringLiteral("不识五线谱，也能尽情弹奏"));
     p.restore();
@@ -423,7 +415,7 @@ void paintStartButton(QPainter &p, const QRectF &r, int state)
     const QRectF body = r.adjusted(1.5, 1.0 + shift, -1.5, -3.0 + shift);
     const QPointF c(body.left() + 26, body.center().y());
     p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(Art::Ink, state == 1 ? 235 : 215));
+    p.setBrush(Art::withAlpha(Art::Ink, state == 1 ? 235 : 215));
     p.drawEllipse(c, 15, 15);
     QPainterPath play;
     play.moveTo(c + QPointF(-4.5, -7.5));
@@ -445,18 +437,17 @@ void paintMenuPanel(QPainter &p, const QRectF &r, const char *const *badgeIcons,
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF body = r.adjusted(1, 1, -1, -5);
-    QPainterPath shadow;
-    shadow.addRoundedRect(body.translated(0, 4), 14, 14);
-    p.fillPath(shadow, QColor(0, 0, 0, 80));
-    QPainterPath path;
-    path.addRoundedRect(body, 14, 14);
-    QLinearGradient g(body.topLeft(), body.bottomLeft());
-    g.setColorAt(0, QColor(0x36, 0x43, 0x86));
-    g.setColorAt(1, QColor(0x1d, 0x24, 0x4c));
-    p.fillPath(path, g);
+    Art::Plate plate;
+    plate.radius = 14;
+    plate.top = QColor(0x36, 0x43, 0x86);
+    plate.bottom = QColor(0x1d, 0x24, 0x4c);
+    plate.rim = Qt::transparent;  // drawn over the sheen below
+    plate.shadowOffset = QPointF(0, 4);
+    plate.shadow = QColor(0, 0, 0, 80);
+    const QPainterPath path = Art::paintPlate(p, body, plate);
     QRadialGradient sheen(body.center().x(), body.top(), body.width() * 0.7);
-    sheen.setColorAt(0, QColor(0xff, 0xb3, 0x47, 40));
-    sheen.setColorAt(1, QColor(0xff, 0xb3, 0x47, 0));
+    sheen.setColorAt(0, Art::withAlpha(Art::Amber, 40));
+    sheen.setColorAt(1, Art::withAlpha(Art::Amber, 0));
     p.fillPath(path, sheen);
     p.setPen(QPen(QColor(255, 255, 255, 55), 1));
     p.setBrush(Qt::NoBrush);
@@ -469,19 +460,19 @@ void paintMenuPanel(QPainter &p, const QRectF &r, const char *const *badgeIcons,
     p.setPen(Art::Amber);
     const QRectF titleBox(body.left(), body.top() + 7, body.width(), 22);
     p.drawText(titleBox, Qt::AlignCenter, QStringLiteral("选择一项活动"));
-    paintNote(p, QPointF(body.left() + 48, body.top() + 24), 9, withAlpha(Art::Amber, 200), false, 0);
-    paintNote(p, QPointF(body.right() - 62, body.top() + 24), 9, withAlpha(Art::Amber, 200), true, 0);
+    paintNote(p, QPointF(body.left() + 48, body.top() + 24), 9, Art::withAlpha(Art::Amber, 200), false, 0);
+    paintNote(p, QPointF(body.right() - 62, body.top() + 24), 9, Art::withAlpha(Art::Amber, 200), true, 0);
     QLinearGradient divider(body.left() + 16, 0, body.right() - 16, 0);
-    divider.setColorAt(0, withAlpha(Art::Mist, 0));
-    divider.setColorAt(0.5, withAlpha(Art::Mist, 110));
-    divider.setColorAt(1, withAlpha(Art::Mist, 0));
+    divider.setColorAt(0, Art::withAlpha(Art::Mist, 0));
+    divider.setColorAt(0.5, Art::withAlpha(Art::Mist, 110));
+    divider.setColorAt(1, Art::withAlpha(Art::Mist, 0));
     p.setPen(QPen(QBrush(divider), 1));
     p.drawLine(QPointF(body.left() + 16, body.top() + 33), QPointF(body.right() - 16, body.top() + 33));
 
     // the badges beside the entries, joined by a thin line
     const double bx = r.left() + 36;
     if (count > 1) {
-        p.setPen(QPen(withAlpha(Art::Mist, 60), 1.2, Qt::DotLine));
+        p.setPen(QPen(Art::withAlpha(Art::Mist, 60), 1.2, Qt::DotLine));
         p.drawLine(QPointF(bx, r.top() + entryTops[0] + 17), QPointF(bx, r.top() + entryTops[count - 1] + 17));
     }
     for (int i = 0; i < count; ++i) {
@@ -494,7 +485,7 @@ void paintMenuPanel(QPainter &p, const QRectF &r, const char *const *badgeIcons,
         bg.setColorAt(0, QColor(0x4a, 0x58, 0xa6));
         bg.setColorAt(1, QColor(0x22, 0x2a, 0x58));
         p.setBrush(bg);
-        p.setPen(QPen(withAlpha(Art::Amber, 200), 1.2));
+        p.setPen(QPen(Art::withAlpha(Art::Amber, 200), 1.2));
         p.drawEllipse(c, 15.5, 15.5);
         renderSvg(p, QString::fromLatin1(badgeIcons[i]), QRectF(c.x() - 11, c.y() - 11, 22, 22));
     }

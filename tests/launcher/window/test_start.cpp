@@ -209,24 +209,15 @@ TEST_F(Launcher, ExitShowsTheHomePageAndEndsTheEventLoop)
     EXPECT_EQ(m_prompts.openedUrls.back(), QUrl(QStringLiteral("https://velorin.example/")));
 }
 
-// The pictures follow the state, and the whole window can be looked at:
-// with VELORIN_SCREENSHOTS=<folder> the grabs are saved there.
+// The pictures follow the state.
 TEST_F(Launcher, PicturesFollowTheMenuAndThePointer)
 {
-    const QString shots = qEnvironmentVariable("VELORIN_SCREENSHOTS");
-    auto grab = [&](const char *name) {
-        const QImage image = m_launcher->grab().toImage();
-        if (!shots.isEmpty()) {
-            QDir().mkpath(shots);
-            image.save(shots + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
-        }
-        return image;
-    };
-    const QImage collapsed = grab("launcher-collapsed");
+    auto grab = [&] { return m_launcher->grab().toImage(); };
+    const QImage collapsed = grab();
     click("Picture1");
-    const QImage expanded = grab("launcher-expanded");
+    const QImage expanded = grab();
     QTest::mouseMove(control("Image1"), QPoint(40, 12));
-    const QImage hovered = grab("launcher-hover");
+    const QImage hovered = grab();
 
     const QRect panel = control<QWidget>("Picture5")->geometry();
     const QRect entry = control("Image1")->geometry().translated(panel.topLeft());

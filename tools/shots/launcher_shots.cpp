@@ -1,0 +1,68 @@
+// Draws the launcher as a user sees it (menu closed, open, an entry under the
+// pointer) into PNG files: launcher_shots OUTPUT_FOLDER. Runs offscreen
+// unless QT_QPA_PLATFORM says otherwise; QT_SCALE_FACTOR=2 gives the 2x art.
+
+#include "core/AppPaths.h"
+#include "launcher/window/Start.h"
+#include "ui/PictureButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+using namespace velorin;
+
+namespace {
+
+// Answers nothing and opens nothing: the shots must not touch the desktop.
+class SilentPrompts final : public Prompts {
+public:
+    Button message(Icon, const QString &, const QString &, Buttons, Button) override { return Ok; }
+    QString chooseFile(const FileRequest &) override { return {}; }
+    void beep() override {}
+    bool openUrl(const QUrl &) override { return true; }
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    // A user who never ran the program, so the first-start entry goes nowhere real.
+    QTemporaryDir home;
+    qputenv("VELORIN_HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+    setUpApplication();
+
+    SilentPrompts prompts;
+    Start launcher(prompts);
+    launcher.show();
+    if (!QTest::qWaitForWindowExposed(&launcher))
+        std::fprintf(stderr, "the launcher was never shown; the pictures may be empty\n");
+    auto save = [&](const char *name) {
+        const QString path = out + u'/' + QString::fromLatin1(name) + QStringLiteral(".png");
+        if (!launcher.grab().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            std::exit(1);
+        }
+        std::printf("%s\n", qPrintable(path));
+    };
+    save("launcher-collapsed");
+    launcher.expandMenu();
+    save("launcher-expanded");
+    if (auto *entry = launcher.findChild<PictureButton *>(QStringLiteral("Image1"))) {
+        QTest::mouseMove(entry, QPoint(40, 12));
+        save("launcher-hover");
+    }
+    return 0;
+}
