@@ -2,6 +2,7 @@
 
 #include "FreshUser.h"
 #include "CaptureMidi.h"
+#include "LauncherNames.h"
 #include "RecordingPrompts.h"
 #include "launcher/HomePage.h"
 #include "launcher/window/Start.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 using namespace velorin;
+namespace launcher = velorin::test::launcher;
 
 namespace {
 
@@ -83,21 +85,21 @@ TEST_F(Launcher, OpensCentredWithTheMenuCollapsedAndStartExpandsIt)
     EXPECT_EQ(m_launcher->geometry().center(), screen.center()) << "centred on the screen";
 
     EXPECT_FALSE(m_launcher->menuExpanded());
-    EXPECT_TRUE(control("Picture1")->isVisible());
-    EXPECT_FALSE(control<QWidget>("Picture5")->isVisible());
+    EXPECT_TRUE(control(launcher::StartButton)->isVisible());
+    EXPECT_FALSE(control<QWidget>(launcher::MenuPanel)->isVisible());
 
-    click("Picture1");
+    click(launcher::StartButton);
     EXPECT_TRUE(m_launcher->menuExpanded());
-    EXPECT_FALSE(control("Picture1")->isVisible());
-    EXPECT_TRUE(control<QWidget>("Picture5")->isVisible());
-    EXPECT_TRUE(control("Image1")->isVisible());
-    EXPECT_TRUE(control("Image1")->isEnabled());
-    EXPECT_EQ(control("Image1")->cursor().shape(), Art::handCursor().shape());
+    EXPECT_FALSE(control(launcher::StartButton)->isVisible());
+    EXPECT_TRUE(control<QWidget>(launcher::MenuPanel)->isVisible());
+    EXPECT_TRUE(control(launcher::StageEntry)->isVisible());
+    EXPECT_TRUE(control(launcher::StageEntry)->isEnabled());
+    EXPECT_EQ(control(launcher::StageEntry)->cursor().shape(), Art::handCursor().shape());
 }
 
 TEST_F(Launcher, PointerLightsOnlyWhatItIsOver)
 {
-    auto *start = control("Picture1");
+    auto *start = control(launcher::StartButton);
     QTest::mouseMove(start, QPoint(30, 30));
     EXPECT_EQ(start->state(), PictureButton::Hover);
     QTest::mouseMove(m_launcher.get(), QPoint(40, 200));
@@ -108,10 +110,10 @@ TEST_F(Launcher, PointerLightsOnlyWhatItIsOver)
     QTest::mouseRelease(start, Qt::LeftButton, {}, QPoint(30, 30));
     ASSERT_TRUE(m_launcher->menuExpanded());
 
-    auto *stage = control("Image1");
+    auto *stage = control(launcher::StageEntry);
     QTest::mouseMove(stage, QPoint(30, 10));
     EXPECT_EQ(stage->state(), PictureButton::Hover);
-    QTest::mouseMove(control<QWidget>("Picture5"), QPoint(240, 10));  // the panel's title row
+    QTest::mouseMove(control<QWidget>(launcher::MenuPanel), QPoint(240, 10));  // the panel's title row
     EXPECT_EQ(stage->state(), PictureButton::Normal);
 }
 
@@ -119,7 +121,7 @@ class UnavailableEntry : public Launcher, public ::testing::WithParamInterface<c
 
 TEST_P(UnavailableEntry, IsGreyedAndDoesNothing)
 {
-    click("Picture1");
+    click(launcher::StartButton);
     PictureButton *entry = control(GetParam());
     ASSERT_TRUE(entry->isVisible());
     EXPECT_FALSE(entry->isEnabled());
@@ -138,15 +140,15 @@ TEST_P(UnavailableEntry, IsGreyedAndDoesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(NotYetBuilt, UnavailableEntry,
-                         ::testing::Values("Image6", "Picture6", "Image7", "Image3"));
+                         ::testing::Values(launcher::EditorEntry, launcher::PianoEntry, launcher::GameEntry, launcher::HelpButton));
 
 TEST_F(Launcher, StageReplacesTheLauncherUntilItCloses)
 {
     QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
-    click("Picture1");
-    click("Image1");
+    click(launcher::StartButton);
+    click(launcher::StageEntry);
 
-    QWidget *stage = visibleTopLevel(QStringLiteral("Form1"));
+    QWidget *stage = visibleTopLevel(QString::fromLatin1(launcher::StageWindow));
     ASSERT_NE(stage, nullptr);
     EXPECT_TRUE(stage->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_FALSE(m_launcher->isVisible());
@@ -155,17 +157,17 @@ TEST_F(Launcher, StageReplacesTheLauncherUntilItCloses)
     ASSERT_TRUE(stage->close());
     EXPECT_TRUE(m_launcher->isVisible());
     EXPECT_FALSE(m_launcher->menuExpanded());
-    EXPECT_TRUE(control("Picture1")->isVisible());
+    EXPECT_TRUE(control(launcher::StartButton)->isVisible());
     // The launcher was back before the stage was gone, so the program
     // never counted as having no window left.
     EXPECT_EQ(lastClosed.count(), 0);
 
     // The closed stage is gone; choosing it again opens a fresh one.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(countTopLevels(QStringLiteral("Form1")), 0);
-    click("Picture1");
-    click("Image1");
-    EXPECT_EQ(countTopLevels(QStringLiteral("Form1")), 1);
+    EXPECT_EQ(countTopLevels(QString::fromLatin1(launcher::StageWindow)), 0);
+    click(launcher::StartButton);
+    click(launcher::StageEntry);
+    EXPECT_EQ(countTopLevels(QString::fromLatin1(launcher::StageWindow)), 1);
     EXPECT_FALSE(m_launcher->isVisible());
 }
 
@@ -176,17 +178,17 @@ TEST_F(Launcher, StageClosingDuringItsOpeningLeavesTheLauncherUp)
     struct CloseOnShow : QObject {
         bool eventFilter(QObject *watched, QEvent *event) override
         {
-            if (event->type() == QEvent::Show && watched->objectName() == u"Form1")
+            if (event->type() == QEvent::Show && watched->objectName() == QLatin1String(launcher::StageWindow))
                 QTimer::singleShot(0, static_cast<QWidget *>(watched), &QWidget::close);
             return false;
         }
     } closer;
     qApp->installEventFilter(&closer);
-    click("Picture1");
-    click("Image1");
+    click(launcher::StartButton);
+    click(launcher::StageEntry);
     qApp->removeEventFilter(&closer);
 
-    EXPECT_EQ(visibleTopLevel(QStringLiteral("Form1")), nullptr);
+    EXPECT_EQ(visibleTopLevel(QString::fromLatin1(launcher::StageWindow)), nullptr);
     EXPECT_TRUE(m_launcher->isVisible());
     EXPECT_FALSE(m_launcher->menuExpanded());
 }
@@ -194,7 +196,7 @@ TEST_F(Launcher, StageClosingDuringItsOpeningLeavesTheLauncherUp)
 TEST_F(Launcher, ExitShowsTheHomePageAndEndsTheEventLoop)
 {
     QSettings().remove(HomePage::settingsKey());
-    QTimer::singleShot(0, m_launcher.get(), [this] { click("Image4"); });
+    QTimer::singleShot(0, m_launcher.get(), [this] { click(launcher::ExitButton); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });  // only if exit was never asked
     EXPECT_EQ(QCoreApplication::exec(), 0);
     ASSERT_EQ(m_prompts.openedUrls.size(), 1u);
@@ -202,7 +204,7 @@ TEST_F(Launcher, ExitShowsTheHomePageAndEndsTheEventLoop)
     EXPECT_TRUE(QFile::exists(m_prompts.openedUrls.front().toLocalFile()));
 
     QSettings().setValue(HomePage::settingsKey(), QStringLiteral("https://velorin.example/"));
-    QTimer::singleShot(0, m_launcher.get(), [this] { click("Image4"); });
+    QTimer::singleShot(0, m_launcher.get(), [this] { click(launcher::ExitButton); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     ASSERT_EQ(m_prompts.openedUrls.size(), 2u);
@@ -214,13 +216,13 @@ TEST_F(Launcher, PicturesFollowTheMenuAndThePointer)
 {
     auto grab = [&] { return m_launcher->grab().toImage(); };
     const QImage collapsed = grab();
-    click("Picture1");
+    click(launcher::StartButton);
     const QImage expanded = grab();
-    QTest::mouseMove(control("Image1"), QPoint(40, 12));
+    QTest::mouseMove(control(launcher::StageEntry), QPoint(40, 12));
     const QImage hovered = grab();
 
-    const QRect panel = control<QWidget>("Picture5")->geometry();
-    const QRect entry = control("Image1")->geometry().translated(panel.topLeft());
+    const QRect panel = control<QWidget>(launcher::MenuPanel)->geometry();
+    const QRect entry = control(launcher::StageEntry)->geometry().translated(panel.topLeft());
     const qreal dpr = collapsed.devicePixelRatio();
     auto region = [dpr](const QImage &image, const QRect &r) {
         return image.copy(QRect((r.topLeft() * dpr), (r.size() * dpr)));

@@ -3,6 +3,7 @@
 
 #include "FreshUser.h"
 #include "CaptureMidi.h"
+#include "LauncherNames.h"
 #include "RecordingPrompts.h"
 #include "../../drummachine/window/FrmTestSupport.h"
 #include "drummachine/window/FrmBeatCell.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace velorin;
+namespace launcher = velorin::test::launcher;
 
 namespace {
 
@@ -62,7 +64,7 @@ protected:
     // loop ended with (99 when nothing ended it).
     int exitAndRun()
     {
-        QTimer::singleShot(0, m_launcher.get(), [this] { click("Image4"); });
+        QTimer::singleShot(0, m_launcher.get(), [this] { click(launcher::ExitButton); });
         QTimer::singleShot(300, [] { QCoreApplication::exit(99); });
         return QCoreApplication::exec();
     }
@@ -79,8 +81,8 @@ protected:
 
 TEST_F(LauncherDrum, DrumEntryOpensTheDrumMachineOverTheLauncher)
 {
-    click("Picture1");
-    click("Image8");
+    click(launcher::StartButton);
+    click(launcher::DrumEntry);
     ASSERT_EQ(drumWindows().size(), 1u);
     FrmBeatCell *drum = drumWindows().front();
     EXPECT_TRUE(m_launcher->isVisible());
@@ -88,8 +90,8 @@ TEST_F(LauncherDrum, DrumEntryOpensTheDrumMachineOverTheLauncher)
     EXPECT_EQ(m_capture.events().front(), (test::MidiEvent{test::MidiEvent::Open, -1, 0}));
 
     // Chosen again while open: the same window comes forward.
-    click("Picture1");
-    click("Image8");
+    click(launcher::StartButton);
+    click(launcher::DrumEntry);
     EXPECT_EQ(drumWindows().size(), 1u);
 
     EXPECT_TRUE(drum->close());
@@ -99,8 +101,8 @@ TEST_F(LauncherDrum, DrumEntryOpensTheDrumMachineOverTheLauncher)
 
 TEST_F(LauncherDrum, ExitAsksAboutAnUnsavedDrumSongAndCancelKeepsRunning)
 {
-    click("Picture1");
-    click("Image8");
+    click(launcher::StartButton);
+    click(launcher::DrumEntry);
     ASSERT_EQ(drumWindows().size(), 1u);
     FrmBeatCell *drum = drumWindows().front();
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(8, 8), QPointF(8, 8), Qt::LeftButton, Qt::LeftButton, {});
@@ -124,8 +126,8 @@ TEST_F(LauncherDrum, ExitAsksAboutAnUnsavedDrumSongAndCancelKeepsRunning)
 
 TEST_F(LauncherDrum, ExitWithoutUnsavedChangesEndsAtOnce)
 {
-    click("Picture1");
-    click("Image8");
+    click(launcher::StartButton);
+    click(launcher::DrumEntry);
     EXPECT_EQ(exitAndRun(), 0);
     EXPECT_TRUE(m_prompts.messages.empty());
 }
