@@ -308,8 +308,10 @@ QString RealMidiSystem::errorText(int code)
         return detail.isEmpty() ? QStringLiteral("内置合成器无法载入音色库文件“%1”。").arg(m_synth->soundFont())
                                 : detail;
     case MidiErrPortFailed: {
-        std::lock_guard lock(m_errorMutex);
-        detail = m_portError;
+        {
+            std::lock_guard lock(m_errorMutex);
+            detail = m_portError;
+        }
         return detail.isEmpty() ? QStringLiteral("外部 MIDI 端口无法打开或发送失败。")
                                 : QStringLiteral("外部 MIDI 端口出错：%1").arg(detail);
     }
