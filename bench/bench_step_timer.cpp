@@ -10,6 +10,8 @@
 // --sequential    measure the step timer first, then the QTimer (default: both at once,
 //                 so they share the same load)
 
+#include "GridSlots.h"
+
 #include "sound/StepTimer.h"
 
 #include <QApplication>
@@ -104,17 +106,17 @@ void report(const Run &run, int periodMs)
         std::printf("%-22s no ticks\n", run.name);
         return;
     }
-    // Each tick is measured against its slot on the grid start + g * period:
-    // the latest slot at or before it, and after the previous tick's slot.
-    // Slots no tick landed in are counted as skipped.
+    // Each tick is measured against its slot on the grid start + g * period
+    // (see GridSlots.h); slots no tick belongs to are counted as skipped.
     const double period = periodMs * 1000.0;
+    std::vector<double> times;
+    for (int k = 0; k < n; ++k)
+        times.push_back(std::chrono::duration<double, std::micro>(run.at[k] - run.start).count());
+    const std::vector<long> slotOf = bench::gridSlots(times, period);
     std::vector<double> late;
-    long slot = 0;
-    for (int k = 0; k < n; ++k) {
-        const double t = std::chrono::duration<double, std::micro>(run.at[k] - run.start).count();
-        slot = std::max(slot + 1, long(std::floor(t / period)));
-        late.push_back(t - double(slot) * period);
-    }
+    for (int k = 0; k < n; ++k)
+        late.push_back(times[k] - double(slotOf[k]) * period);
+    const long slot = slotOf.back();
     const double end = std::chrono::duration<double, std::micro>(run.at[n - 1] - run.start).count();
     std::printf("%-22s %6d %9.0f %9.0f %9.0f %8ld %11.2f\n", run.name, n, percentile(late, 0.50),
                 percentile(late, 0.99), *std::max_element(late.begin(), late.end()), slot - n,

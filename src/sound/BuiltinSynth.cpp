@@ -262,7 +262,7 @@ BuiltinSynth::~BuiltinSynth()
     if (m_loader.joinable())
         m_loader.join();
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_outputMutex);
         if (m_driver)
             delete_fluid_audio_driver(m_driver);
         m_driver = nullptr;
@@ -326,14 +326,22 @@ int BuiltinSynth::open(int *client)
 {
     if (const int rc = waitLoaded(); rc != MidiOk)
         return rc;
-    std::lock_guard lock(m_mutex);
-    if (!m_outputRunning) {
-        if (const int rc = startOutput(); rc != MidiOk)
-            return rc;
-        m_outputRunning = true;
+    {
+        std::lock_guard lock(m_outputMutex);
+        if (!m_outputRunning) {
+            if (const int rc = startOutput(); rc != MidiOk)
+                return rc;
+            m_outputRunning = true;
+        }
     }
-    *client = m_nextClient++;
-    m_clients[*client];
+    // The client's entry is made before taking the lock senders share.
+    std::map<int, NoteTracker> made;
+    made[0];
+    auto entry = made.extract(made.begin());
+    std::lock_guard lock(m_mutex);
+    entry.key() = m_nextClient++;
+    *client = entry.key();
+    m_clients.insert(std::move(entry));
     return MidiOk;
 }
 
@@ -457,18 +465,19 @@ int BuiltinSynth::reset(int client)
 
 int BuiltinSynth::close(int client)
 {
+    decltype(m_clients)::node_type gone;   // freed once the lock is released
     std::lock_guard lock(m_mutex);
     auto it = m_clients.find(client);
     if (it == m_clients.end())
         return MidiErrInvalidHandle;
     releaseLocked(it->first, it->second);
-    m_clients.erase(it);
+    gone = m_clients.extract(it);
     return MidiOk;
 }
 
 void BuiltinSynth::releaseLocked(int client, NoteTracker &notes)
 {
-    for (std::uint32_t off : notes.takeNoteOffs()) {
+    notes.releaseAll([this, client](std::uint32_t off) {
         const unsigned channel = off & 0x0F;
         const unsigned key = (off >> 8) & 0x7F;
         // The synth keeps one voice per channel and key: if another client
@@ -479,7 +488,7 @@ void BuiltinSynth::releaseLocked(int client, NoteTracker &notes)
                 heldElsewhere = true;
         if (!heldElsewhere)
             fluid_synth_noteoff(m_synth, static_cast<int>(channel), static_cast<int>(key));
-    }
+    });
 }
 
 QString BuiltinSynth::failureText(int code) const
@@ -489,7 +498,7 @@ QString BuiltinSynth::failureText(int code) const
         return m_soundFontError;
     }
     if (code == MidiErrNoAudioOutput) {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_outputMutex);
         return m_outputError;
     }
     return {};

@@ -5,6 +5,7 @@
 // real time) starts with the first open. Each client remembers the notes it
 // started, so resetting one client never cuts another one's notes.
 
+#include "sound/InheritingMutex.h"
 #include "sound/NoteTracker.h"
 
 #include <QString>
@@ -71,7 +72,7 @@ public:
 
 private:
     void load();
-    int startOutput();   // with m_mutex held
+    int startOutput();   // with m_outputMutex held
     int startDriver();
     void applyLocked(std::uint32_t message);
     void releaseLocked(int client, NoteTracker &notes);
@@ -87,16 +88,22 @@ private:
     bool m_loadOk = false;
     std::thread m_loader;
 
-    // Guards clients, output start and the synth calls that go with them, so
-    // a note-on and a reset from two threads are applied in one order.
-    mutable std::mutex m_mutex;
+    // Guards the clients and the synth calls that go with them, so a note-on
+    // and a reset from two threads are applied in one order. A timer thread
+    // sends under it, so it is only ever held for a bounded stretch (no
+    // allocation, no output start, no I/O) and passes on its waiter's priority.
+    mutable InheritingMutex m_mutex;
     std::map<int, NoteTracker> m_clients;
     int m_nextClient = 1;
+
+    // Guards the sound output, which can take hundreds of ms to start.
+    mutable std::mutex m_outputMutex;
     bool m_outputRunning = false;
     fluid_audio_driver_t *m_driver = nullptr;
     std::unique_ptr<WavWriter> m_writer;
-    QString m_soundFontError;
     QString m_outputError;
+
+    QString m_soundFontError;   // under m_loadMutex
 };
 
 }  // namespace velorin

@@ -1,5 +1,7 @@
 #include "sound/ExternalPorts.h"
 
+#include "sound/InheritingMutex.h"
+
 #include <rtmidi/RtMidi.h>
 
 #include <QDir>
@@ -59,7 +61,7 @@ public:
     }
 
 private:
-    std::mutex m_mutex;   // RtMidiOut is not safe to send on from two threads at once
+    InheritingMutex m_mutex;   // RtMidiOut is not safe to send on from two threads at once
     std::unique_ptr<RtMidiOut> m_out;
     std::string m_error;
 };

@@ -1,6 +1,7 @@
 #include "sound/MidiSystem.h"
 
 #include <QtGlobal>
+#include <atomic>
 #include <mutex>
 
 namespace velorin {
@@ -10,6 +11,9 @@ std::mutex g_mutex;
 SoundOptions g_options = SoundOptions::fromEnvironment();
 std::unique_ptr<MidiSystem> g_real;
 MidiSystem *g_override = nullptr;
+// The system midiSystem() returns, once there is one: read without g_mutex,
+// so a sender on a timer thread never waits for the window thread's set-up.
+std::atomic<MidiSystem *> g_current{nullptr};
 }  // namespace
 
 SoundOptions SoundOptions::fromEnvironment()
@@ -29,6 +33,8 @@ void configureSound(const SoundOptions &options)
 
 MidiSystem &midiSystem()
 {
+    if (MidiSystem *current = g_current.load(std::memory_order_acquire))
+        return *current;
     std::lock_guard lock(g_mutex);
     if (g_override)
         return *g_override;
@@ -37,6 +43,7 @@ MidiSystem &midiSystem()
         if (!g_options.tracePath.isEmpty())
             g_real = wrapWithTrace(std::move(g_real), g_options.tracePath);
     }
+    g_current.store(g_real.get(), std::memory_order_release);
     return *g_real;
 }
 
@@ -44,11 +51,13 @@ void setMidiSystem(MidiSystem *system)
 {
     std::lock_guard lock(g_mutex);
     g_override = system;
+    g_current.store(system ? system : g_real.get(), std::memory_order_release);
 }
 
 void shutdownSound()
 {
     std::lock_guard lock(g_mutex);
+    g_current.store(g_override, std::memory_order_release);
     g_real.reset();
 }
 

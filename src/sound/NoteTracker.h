@@ -4,7 +4,6 @@
 
 #include <bitset>
 #include <cstdint>
-#include <vector>
 
 namespace velorin {
 
@@ -42,17 +41,19 @@ public:
     bool holds(unsigned channel, unsigned key) const { return channel < 16 && key < 128 && m_on.test(index(channel, key)); }
     bool empty() const { return m_on.none(); }
 
-    // Note-off messages for every held note, in channel and key order; the
-    // tracker is empty afterwards.
-    std::vector<std::uint32_t> takeNoteOffs()
+    // Calls noteOff(message) with a note-off for every held note, in channel
+    // and key order; the tracker is empty afterwards. Allocates nothing, so a
+    // timer thread may reset a handle.
+    template <class NoteOff>
+    void releaseAll(NoteOff noteOff)
     {
-        std::vector<std::uint32_t> out;
+        if (m_on.none())
+            return;
         for (unsigned channel = 0; channel < 16; ++channel)
             for (unsigned key = 0; key < 128; ++key)
                 if (m_on.test(index(channel, key)))
-                    out.push_back(0x80u | channel | (key << 8));
+                    noteOff(0x80u | channel | (key << 8));
         m_on.reset();
-        return out;
     }
 
 private:

@@ -1,10 +1,13 @@
 #include "sound/RealMidiSystem.h"
 
+#include "sound/InheritingMutex.h"
 #include "sound/NoteTracker.h"
 
 #include <QSettings>
 
 #include <optional>
+#include <thread>
+#include <utility>
 
 namespace velorin {
 
@@ -45,13 +48,45 @@ std::size_t wireLength(std::uint32_t message)
 }  // namespace
 
 struct RealMidiSystem::PortHandle {
-    std::mutex mutex;
+    InheritingMutex mutex;   // orders the notes with the sends of one handle; held only around one send or reset
     std::unique_ptr<PortConnection> connection;
     NoteTracker notes;
 };
 
+// A sender's stay in the slot of its handle; empty when the handle is not open.
+class RealMidiSystem::SlotUse {
+public:
+    SlotUse(RealMidiSystem &system, MidiHandle handle)
+    {
+        if (handle == 0)
+            return;
+        Slot &slot = system.m_slots[handle % SlotCount];
+        // Announce first, then check: a close that takes the handle away
+        // either sees us in `users` and waits, or we see the handle gone.
+        slot.users.fetch_add(1);
+        if (slot.handle.load() == handle)
+            m_slot = &slot;
+        else
+            slot.users.fetch_sub(1, std::memory_order_release);
+    }
+    ~SlotUse()
+    {
+        if (m_slot)
+            m_slot->users.fetch_sub(1, std::memory_order_release);
+    }
+    SlotUse(const SlotUse &) = delete;
+    SlotUse &operator=(const SlotUse &) = delete;
+
+    Slot *slot() const { return m_slot; }
+
+private:
+    Slot *m_slot = nullptr;
+};
+
 RealMidiSystem::RealMidiSystem(BuiltinSynth::Config synth, std::unique_ptr<PortBackend> ports)
-    : m_synth(std::make_unique<BuiltinSynth>(std::move(synth))), m_backend(std::move(ports))
+    : m_synth(std::make_unique<BuiltinSynth>(std::move(synth))),
+      m_backend(std::move(ports)),
+      m_slots(std::make_unique<Slot[]>(SlotCount))
 {
 }
 
@@ -59,10 +94,7 @@ RealMidiSystem::~RealMidiSystem()
 {
     // Ports first, then the synth, whose destructor stops the sound output
     // and finishes any WAV file.
-    {
-        std::lock_guard lock(m_mutex);
-        m_routes.clear();
-    }
+    m_slots.reset();
     m_synth.reset();
 }
 
@@ -99,24 +131,27 @@ int RealMidiSystem::deviceName(int id, QString *name)
     return MidiOk;
 }
 
-int RealMidiSystem::openPort(const PortId &port, std::shared_ptr<PortHandle> *out)
+void RealMidiSystem::keepPortError(const QString &error)
+{
+    std::lock_guard lock(m_errorMutex);
+    m_portError = error;
+}
+
+int RealMidiSystem::openPort(const PortId &port, std::unique_ptr<PortHandle> *out)
 {
     QString error;
     std::unique_ptr<PortConnection> connection = m_backend ? m_backend->open(port, &error) : nullptr;
     if (!connection) {
-        std::lock_guard lock(m_mutex);
-        m_portError = error;
+        keepPortError(error);
         return MidiErrPortFailed;
     }
-    *out = std::make_shared<PortHandle>();
+    *out = std::make_unique<PortHandle>();
     (*out)->connection = std::move(connection);
     return MidiOk;
 }
 
 int RealMidiSystem::open(int id, MidiHandle *handle)
 {
-    Route route;
-    route.device = id;
     std::optional<PortId> port;
     if (id == MidiDefaultDevice) {
         const QString wanted = QSettings().value(QStringLiteral("Sound/DefaultPort")).toString();
@@ -136,36 +171,42 @@ int RealMidiSystem::open(int id, MidiHandle *handle)
         port = ports[id - 1];
     }
 
+    std::unique_ptr<PortHandle> portHandle;
+    int synthClient = 0;
     if (port) {
-        if (const int rc = openPort(*port, &route.port); rc != MidiOk)
+        if (const int rc = openPort(*port, &portHandle); rc != MidiOk)
             return rc;
-    } else if (const int rc = m_synth->open(&route.synthClient); rc != MidiOk) {
+    } else if (const int rc = m_synth->open(&synthClient); rc != MidiOk) {
         return rc;
     }
 
-    std::lock_guard lock(m_mutex);
-    *handle = m_nextHandle++;
-    m_routes[*handle] = route;
-    return MidiOk;
-}
-
-bool RealMidiSystem::findRoute(MidiHandle handle, Route *route)
-{
-    std::lock_guard lock(m_mutex);
-    auto it = m_routes.find(handle);
-    if (it == m_routes.end())
-        return false;
-    *route = it->second;
-    return true;
+    for (std::size_t index = 0; index < SlotCount; ++index) {
+        Slot &slot = m_slots[index];
+        bool taken = false;
+        if (!slot.taken.compare_exchange_strong(taken, true))
+            continue;
+        slot.synthClient = synthClient;
+        slot.port = std::move(portHandle);
+        // Never 0 and never given out again: a stale handle cannot reach a
+        // later handle's route.
+        const MidiHandle opened = m_nextSerial.fetch_add(1) * SlotCount + index;
+        slot.handle.store(opened);
+        *handle = opened;
+        return MidiOk;
+    }
+    if (synthClient)
+        m_synth->close(synthClient);
+    return MidiErrAllocated;
 }
 
 int RealMidiSystem::sendShort(MidiHandle handle, std::uint32_t message)
 {
-    Route route;
-    if (!findRoute(handle, &route))
+    const SlotUse use(*this, handle);
+    Slot *slot = use.slot();
+    if (!slot)
         return MidiErrInvalidHandle;
-    if (route.synthClient)
-        return m_synth->send(route.synthClient, message);
+    if (slot->synthClient)
+        return m_synth->send(slot->synthClient, message);
 
     const std::size_t length = wireLength(message);
     if (length == 0)
@@ -174,60 +215,74 @@ int RealMidiSystem::sendShort(MidiHandle handle, std::uint32_t message)
                                     static_cast<unsigned char>((message >> 8) & 0xFF),
                                     static_cast<unsigned char>((message >> 16) & 0xFF)};
     QString error;
-    std::lock_guard portLock(route.port->mutex);
-    route.port->notes.follow(message);
-    if (route.port->connection->send(bytes, length, &error))
-        return MidiOk;
-    std::lock_guard lock(m_mutex);
-    m_portError = error;
+    PortHandle &port = *slot->port;
+    {
+        std::lock_guard portLock(port.mutex);
+        port.notes.follow(message);
+        if (port.connection->send(bytes, length, &error))
+            return MidiOk;
+    }
+    keepPortError(error);
     return MidiErrPortFailed;
 }
 
-int RealMidiSystem::reset(MidiHandle handle)
-{
-    Route route;
-    if (!findRoute(handle, &route))
-        return MidiErrInvalidHandle;
-    if (route.synthClient)
-        return m_synth->reset(route.synthClient);
+namespace {
 
-    std::lock_guard portLock(route.port->mutex);
-    QString error;
+// Sends note-offs for what notes holds; false when a send failed.
+bool releaseOnPort(NoteTracker &notes, PortConnection &connection, QString *error)
+{
     bool ok = true;
-    for (std::uint32_t off : route.port->notes.takeNoteOffs()) {
+    notes.releaseAll([&](std::uint32_t off) {
         const unsigned char bytes[3] = {static_cast<unsigned char>(off & 0xFF),
                                         static_cast<unsigned char>((off >> 8) & 0xFF), 0};
-        ok = route.port->connection->send(bytes, 3, &error) && ok;
+        ok = connection.send(bytes, 3, error) && ok;
+    });
+    return ok;
+}
+
+}  // namespace
+
+int RealMidiSystem::reset(MidiHandle handle)
+{
+    const SlotUse use(*this, handle);
+    Slot *slot = use.slot();
+    if (!slot)
+        return MidiErrInvalidHandle;
+    if (slot->synthClient)
+        return m_synth->reset(slot->synthClient);
+
+    QString error;
+    PortHandle &port = *slot->port;
+    {
+        std::lock_guard portLock(port.mutex);
+        if (releaseOnPort(port.notes, *port.connection, &error))
+            return MidiOk;
     }
-    if (ok)
-        return MidiOk;
-    std::lock_guard lock(m_mutex);
-    m_portError = error;
+    keepPortError(error);
     return MidiErrPortFailed;
 }
 
 int RealMidiSystem::close(MidiHandle handle)
 {
-    Route route;
-    {
-        std::lock_guard lock(m_mutex);
-        auto it = m_routes.find(handle);
-        if (it == m_routes.end())
-            return MidiErrInvalidHandle;
-        route = it->second;
-        m_routes.erase(it);
-    }
-    if (route.synthClient)
-        return m_synth->close(route.synthClient);
-    // Silence what this handle left sounding; the port closes once no send
-    // still holds it.
-    std::lock_guard portLock(route.port->mutex);
+    if (handle == 0)
+        return MidiErrInvalidHandle;
+    Slot &slot = m_slots[handle % SlotCount];
+    MidiHandle open = handle;
+    if (!slot.handle.compare_exchange_strong(open, 0))
+        return MidiErrInvalidHandle;
+    // No new sender gets in now; wait for those inside (each is one short
+    // send or reset) before the route goes.
+    while (slot.users.load(std::memory_order_acquire) != 0)
+        std::this_thread::yield();
+    const int synthClient = std::exchange(slot.synthClient, 0);
+    std::unique_ptr<PortHandle> port = std::move(slot.port);
+    slot.taken.store(false, std::memory_order_release);
+
+    if (synthClient)
+        return m_synth->close(synthClient);
+    // Silence what this handle left sounding; the port closes as it goes.
     QString error;
-    for (std::uint32_t off : route.port->notes.takeNoteOffs()) {
-        const unsigned char bytes[3] = {static_cast<unsigned char>(off & 0xFF),
-                                        static_cast<unsigned char>((off >> 8) & 0xFF), 0};
-        route.port->connection->send(bytes, 3, &error);
-    }
+    releaseOnPort(port->notes, *port->connection, &error);
     return MidiOk;
 }
 
@@ -253,8 +308,10 @@ QString RealMidiSystem::errorText(int code)
         return detail.isEmpty() ? QStringLiteral("内置合成器无法载入音色库文件“%1”。").arg(m_synth->soundFont())
                                 : detail;
     case MidiErrPortFailed: {
-        std::lock_guard lock(m_mutex);
-        detail = m_portError;
+        {
+            std::lock_guard lock(m_errorMutex);
+            detail = m_portError;
+        }
         return detail.isEmpty() ? QStringLiteral("外部 MIDI 端口无法打开或发送失败。")
                                 : QStringLiteral("外部 MIDI 端口出错：%1").arg(detail);
     }

@@ -8,7 +8,7 @@
 #include "sound/ExternalPorts.h"
 #include "sound/MidiSystem.h"
 
-#include <map>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -34,24 +34,43 @@ public:
 
 private:
     struct PortHandle;
-    struct Route {
+    // One open handle. The sending side (send, reset) reads a slot without
+    // any lock the window side holds: it announces itself in `users`, then
+    // checks that `handle` still names the handle it was given. Open fills
+    // the route while `handle` is 0 and then publishes it; close takes
+    // `handle` back to 0 and waits until no sender is inside before it
+    // tears the route down, so a send racing a close never touches a route
+    // being destroyed.
+    struct Slot {
+        std::atomic<MidiHandle> handle{0};   // 0: no open handle here
+        std::atomic<int> users{0};           // senders inside the slot
+        std::atomic<bool> taken{false};      // from open until close has torn the route down
         int device = 0;
-        int synthClient = 0;                // non-zero: the built-in synth
-        std::shared_ptr<PortHandle> port;   // else: an external port
+        int synthClient = 0;                 // non-zero: the built-in synth
+        std::unique_ptr<PortHandle> port;    // else: an external port
     };
+    // The most handles open at once; the slots are made up front so that a
+    // send never waits for the table to grow.
+    static constexpr std::size_t SlotCount = 256;
 
+    class SlotUse;
     std::vector<PortId> portsLocked(bool refresh);
-    int openPort(const PortId &port, std::shared_ptr<PortHandle> *out);
-    bool findRoute(MidiHandle handle, Route *route);
+    int openPort(const PortId &port, std::unique_ptr<PortHandle> *out);
+    void keepPortError(const QString &error);
 
     std::unique_ptr<BuiltinSynth> m_synth;
     std::unique_ptr<PortBackend> m_backend;
 
+    // Window side only: the port list (listing can take long).
     std::mutex m_mutex;
     std::vector<PortId> m_ports;
     bool m_portsListed = false;
-    std::map<MidiHandle, Route> m_routes;
-    MidiHandle m_nextHandle = 1;
+
+    std::unique_ptr<Slot[]> m_slots;
+    std::atomic<MidiHandle> m_nextSerial{1};
+
+    // Held only to copy the text in or out.
+    std::mutex m_errorMutex;
     QString m_portError;
 };
 

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -167,6 +168,99 @@ TEST_F(RealMidiSystemTest, PortHandleResetSilencesOnlyItsOwnSoundingNotes)
     midi->sendShort(a, 0x000018c0);
     midi->sendShort(a, 0x00ff3c90);   // a data byte above 127 never reaches the wire
     EXPECT_EQ(sentA, (std::vector<std::vector<unsigned char>>{{0xc0, 0x18}}));
+}
+
+// Bytes a port is sent for one short message (three-byte messages only).
+std::vector<unsigned char> wire(std::uint32_t message)
+{
+    return {static_cast<unsigned char>(message & 0xFF), static_cast<unsigned char>((message >> 8) & 0xFF),
+            static_cast<unsigned char>((message >> 16) & 0xFF)};
+}
+
+// The k-th message of a stream: a control change whose two data bytes count
+// k, so a lost, doubled or reordered message shows in the log.
+std::uint32_t numbered(int k)
+{
+    return 0xb3u | (std::uint32_t(k & 0x3F) << 8) | (std::uint32_t((k >> 6) & 0x7F) << 16);
+}
+
+// A step timer sends while a window lists the devices and opens and closes
+// others, and then a window closes the very handle being sent on. Run under
+// ThreadSanitizer this also checks that no route is torn down under a send.
+TEST_F(RealMidiSystemTest, SendsRacingOpensClosesAndListsArriveWholeOnTheirOwnPort)
+{
+    auto midi = make({"Port A:0 20:0"});
+    MidiHandle streamed = 0, synth = 0;
+    ASSERT_EQ(midi->open(1, &streamed), MidiOk);
+    ASSERT_EQ(midi->open(0, &synth), MidiOk);
+    constexpr int Messages = 4000;
+    std::atomic<bool> sending{true};
+    std::thread timer([&] {
+        for (int k = 0; k < Messages; ++k) {
+            EXPECT_EQ(midi->sendShort(streamed, numbered(k)), MidiOk);
+            EXPECT_EQ(midi->sendShort(synth, k % 2 ? 0x00003c80u : 0x00503c90u), MidiOk);
+            if (k % 500 == 0) {
+                EXPECT_EQ(midi->reset(synth), MidiOk);
+            }
+        }
+        sending = false;
+    });
+    int windowOpens = 0;
+    while (sending) {
+        EXPECT_EQ(midi->deviceCount(), 2);
+        QString name;
+        EXPECT_EQ(midi->deviceName(1, &name), MidiOk);
+        for (int id : {1, 0, MidiDefaultDevice}) {
+            MidiHandle other = 0;
+            if (midi->open(id, &other) != MidiOk) {
+                ADD_FAILURE() << "open " << id;   // no ASSERT: the timer thread still runs
+                continue;
+            }
+            EXPECT_NE(other, streamed);
+            EXPECT_EQ(midi->sendShort(other, 0x00403c91), MidiOk);
+            EXPECT_EQ(midi->close(other), MidiOk);
+        }
+        ++windowOpens;
+    }
+    timer.join();
+    EXPECT_GT(windowOpens, 0);
+
+    std::vector<std::vector<unsigned char>> expected;
+    for (int k = 0; k < Messages; ++k)
+        expected.push_back(wire(numbered(k)));
+    ASSERT_GE(ports->sent.size(), 1u);
+    EXPECT_EQ(*ports->sent[0], expected) << "the streamed handle lost or reordered a message";
+    for (std::size_t i = 1; i < ports->sent.size(); ++i) {
+        EXPECT_EQ(*ports->sent[i], (std::vector<std::vector<unsigned char>>{{0x91, 0x3c, 0x40}, {0x81, 0x3c, 0x00}}))
+            << "open " << i << " got another handle's messages";
+    }
+
+    // Closed while sent on: every send that was taken reaches the port
+    // before the close's note-off, and none after it.
+    auto &log = *ports->sent[0];
+    log.clear();
+    ASSERT_EQ(midi->sendShort(streamed, 0x00404590), MidiOk);   // a note for the close to release
+    std::atomic<int> accepted{0};
+    std::thread late([&] {
+        for (int k = 0;; ++k) {
+            const int rc = midi->sendShort(streamed, numbered(k));
+            if (rc != MidiOk) {
+                EXPECT_EQ(rc, MidiErrInvalidHandle);
+                return;
+            }
+            accepted = k + 1;
+        }
+    });
+    while (accepted < 100)
+        std::this_thread::yield();
+    EXPECT_EQ(midi->close(streamed), MidiOk);
+    late.join();
+    ASSERT_EQ(log.size(), std::size_t(accepted) + 2);
+    EXPECT_EQ(log.front(), wire(0x00404590));
+    for (int k = 0; k < accepted; ++k)
+        EXPECT_EQ(log[k + 1], wire(numbered(k))) << k;
+    EXPECT_EQ(log.back(), (std::vector<unsigned char>{0x80, 0x45, 0x00}));
+    EXPECT_EQ(midi->close(synth), MidiOk);
 }
 
 TEST_F(RealMidiSystemTest, UnknownHandlesAreRefused)
@@ -357,6 +451,50 @@ TEST(MidiTrace, WritesOneLinePerEventWithTheDevice)
         EXPECT_GE(m.captured(1).toLongLong(), last);
         last = m.captured(1).toLongLong();
     }
+}
+
+// Two threads trace more events than the trace keeps in memory at once:
+// every event still gets its line, each thread's in its own order.
+TEST(MidiTrace, KeepsEveryEventOfSeveralThreadsInOrder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("trace.txt"));
+    auto traced = wrapWithTrace(std::make_unique<test::CaptureMidi>(QStringList{QStringLiteral("Synth"),
+                                                                               QStringLiteral("Port")}),
+                                path);
+    MidiHandle handles[2] = {};
+    ASSERT_EQ(traced->open(0, &handles[0]), MidiOk);
+    ASSERT_EQ(traced->open(1, &handles[1]), MidiOk);
+    constexpr int PerThread = 12000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < PerThread; ++k)
+                traced->sendShort(handles[t], numbered(k));
+        });
+    for (std::thread &t : threads)
+        t.join();
+    traced.reset();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2 + 2 * PerThread);
+    int next[2] = {0, 0};
+    long long last = 0;
+    for (const QString &line : lines.mid(2)) {
+        const QStringList fields = line.split(QLatin1Char(' '));
+        ASSERT_EQ(fields.size(), 3) << line.toStdString();
+        EXPECT_GE(fields[0].toLongLong(), last);
+        last = fields[0].toLongLong();
+        const int device = fields[1].toInt();
+        ASSERT_TRUE(device == 0 || device == 1) << line.toStdString();
+        ASSERT_EQ(fields[2], QStringLiteral("0x%1").arg(numbered(next[device]), 8, 16, QLatin1Char('0')))
+            << line.toStdString();
+        ++next[device];
+    }
+    EXPECT_EQ(next[0], PerThread);
+    EXPECT_EQ(next[1], PerThread);
 }
 
 }  // namespace
