@@ -1,9 +1,9 @@
 #include "drummachine/window/FrmSong.h"
 
 #include "drummachine/window/DrumArt.h"
-#include "drummachine/window/DrumStart.h"
 #include "drummachine/window/DrumWidgets.h"
-#include "drummachine/ModBeatCell.h"
+#include "drummachine/DrumMachine.h"
+#include "core/Prompts.h"
 #include "ui/Art.h"
 
 #include <QCheckBox>
@@ -43,9 +43,9 @@ const QString kWarmStyle = QStringLiteral(
 
 }  // namespace
 
-FrmSong::FrmSong(ModBeatCell &model, QWidget *parent)
+FrmSong::FrmSong(DrumMachine &machine, Prompts &prompts, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_model(model), m_editor(model)
+      m_machine(machine), m_prompts(prompts), m_editor(machine.song())
 {
     setObjectName(QStringLiteral("FrmSong"));
     setWindowTitle(QStringLiteral("鼓点编辑器 - 声音模式"));
@@ -111,7 +111,7 @@ FrmSong::FrmSong(ModBeatCell &model, QWidget *parent)
     connect(CmdSongStop, &QPushButton::clicked, this, &FrmSong::CmdSongStop_Click);
 
     showEntries(-1);
-    ChkLoop->setChecked(m_model.LoopSong.load());
+    ChkLoop->setChecked(m_machine.song().loops());
 
     // Centred on the screen.
     if (QScreen *s = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen()) {
@@ -123,7 +123,7 @@ FrmSong::FrmSong(ModBeatCell &model, QWidget *parent)
 FrmSong::~FrmSong()
 {
     if (m_songPlaying)
-        m_model.StopSong();
+        m_machine.sequencer().stopSong();
 }
 
 void FrmSong::showEntries(int select)
@@ -137,7 +137,7 @@ void FrmSong::showEntries(int select)
 void FrmSong::CmdAdd_Click()
 {
     if (!m_editor.add(VsbSongPtrn->value())) {
-        drumPrompts().message(this, QMessageBox::Warning, DrumErrorCaption, SongListEditor::FullText, QMessageBox::Ok);
+        m_prompts.message(Prompts::Icon::Warning, DrumErrorCaption, SongListEditor::FullText);
         return;
     }
     showEntries(int(m_editor.entries().size()) - 1);
@@ -147,7 +147,7 @@ void FrmSong::CmdReplace_Click()
 {
     const int row = LstSong->currentItem() && LstSong->currentItem()->isSelected() ? LstSong->currentRow() : -1;
     if (!m_editor.replace(row, VsbSongPtrn->value())) {
-        drumPrompts().beep();
+        m_prompts.beep();
         return;
     }
     showEntries(row);
@@ -157,7 +157,7 @@ void FrmSong::CmdDelete_Click()
 {
     const int row = LstSong->currentItem() && LstSong->currentItem()->isSelected() ? LstSong->currentRow() : -1;
     if (!m_editor.remove(row)) {
-        drumPrompts().beep();
+        m_prompts.beep();
         return;
     }
     showEntries(std::min(row, int(m_editor.entries().size()) - 1));
@@ -182,7 +182,7 @@ void FrmSong::setEditing(bool editing)
 void FrmSong::CmdSongRun_Click()
 {
     if (LstSong->count() == 0) {
-        drumPrompts().beep();
+        m_prompts.beep();
         return;
     }
     setEditing(false);
@@ -190,16 +190,16 @@ void FrmSong::CmdSongRun_Click()
     m_songPlaying = true;
     // A song read from a file may begin with an end mark although later
     // entries are listed; there is nothing to play then.
-    if (!m_model.PlaySong()) {
+    if (!m_machine.sequencer().playSong()) {
         m_songPlaying = false;
         setEditing(true);
-        drumPrompts().beep();
+        m_prompts.beep();
     }
 }
 
 void FrmSong::CmdSongStop_Click()
 {
-    m_model.StopSong();
+    m_machine.sequencer().stopSong();
     m_songPlaying = false;
     setEditing(true);
     QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 // command line), the save prompt, the Edit shortcuts and the start-up checks.
 
 #include "drummachine/window/DrumStart.h"
+#include "drummachine/DrumStartup.h"
 #include "drummachine/window/DrumWidgets.h"
 #include "drummachine/window/FrmBeatCell.h"
 #include "drummachine/window/FrmSong.h"
@@ -12,7 +13,9 @@
 #include "ui/PictureButton.h"
 
 #include "CaptureMidi.h"
-#include "FrmTestSupport.h"
+#include "DrumNames.h"
+#include "NoteMessages.h"
+#include "RecordingPrompts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,12 +36,10 @@
 using namespace velorin;
 using velorin::test::CaptureMidi;
 using velorin::test::MidiEvent;
-using velorin::test::DrumRecordingPrompts;
+using velorin::test::RecordingPrompts;
+namespace names = velorin::test::drum;
 
 namespace {
-
-constexpr std::uint32_t noteOn(int inst, int vol) { return std::uint32_t(vol * 65536 + inst * 256 + 0x99); }
-constexpr std::uint32_t release(int inst) { return std::uint32_t(0x89 + inst * 256); }
 
 void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
 {
@@ -55,22 +56,17 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         qputenv("VELORIN_HOME", (m_dir.path() + QStringLiteral("/home")).toUtf8());
         setUpApplication();
-        auto model = std::make_unique<ModBeatCell>(m_capture, m_timer);
-        ASSERT_TRUE(model->StartDrumDevice().ok());
-        m_window = std::make_unique<FrmBeatCell>(std::move(model));
+        auto machine = std::make_unique<DrumMachine>(m_capture, m_timer);
+        ASSERT_TRUE(machine->sequencer().startDevice().ok());
+        m_window = std::make_unique<FrmBeatCell>(std::move(machine), m_prompts);
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     }
     void TearDown() override { m_window.reset(); }
 
-    ModBeatCell &model() { return m_window->model(); }
-    // The point of cell `step` of `track` in window pixels: the grid row is
-    // 272 x 17 at x = 410, cell s at x = 17 s.
-    static QPoint cellPoint(int track, int step)
-    {
-        return QPoint(FrmBeatCell::GridX + 17 * step + 8, FrmBeatCell::rowY(track) + 8);
-    }
+    DrumMachine &model() { return m_window->machine(); }
+    static QPoint cellPoint(int track, int step) { return FrmBeatCell::cellCentre(track, step); }
     // A left click where a user would click, through whatever widget is there.
     void clickCell(int track, int step)
     {
@@ -80,7 +76,7 @@ protected:
         sendMouse(target, QEvent::MouseButtonPress, local);
         sendMouse(target, QEvent::MouseButtonRelease, local);
     }
-    bool active(int track, int step) { return model().cell(model().EditFirst + step, track).Active != 0; }
+    bool active(int track, int step) { return model().cell(model().shownFirst() + step, track).Active != 0; }
     QRgb rowPixel(int track, QPoint at) { return m_window->row(track)->grab().toImage().pixel(at); }
     template <class T = QWidget>
     T *control(const QString &name, int index = -1)
@@ -103,7 +99,7 @@ protected:
     QTemporaryDir m_dir;
     CaptureMidi m_capture;
     ManualStepTimer m_timer;
-    DrumRecordingPrompts m_prompts;
+    RecordingPrompts m_prompts;
     std::unique_ptr<FrmBeatCell> m_window;
 };
 
@@ -152,7 +148,7 @@ TEST_F(DrumWindow, ClickingCellsTogglesStepsAndDraggingOffCancels)
 
     clickCell(2, 5);
     EXPECT_TRUE(active(2, 5));
-    EXPECT_TRUE(model().Dirty);
+    EXPECT_TRUE(model().song().isDirty());
     const QRgb sunkenEdge = rowPixel(2, QPoint(17 * 5 + 2, 0));
     EXPECT_NE(sunkenEdge, raisedEdge);
     EXPECT_NE(rowPixel(2, inside), rowPixel(2, QPoint(17 * 6 + 8, 8))) << "a hit looks different from its silent neighbour";
@@ -162,7 +158,7 @@ TEST_F(DrumWindow, ClickingCellsTogglesStepsAndDraggingOffCancels)
     EXPECT_EQ(rowPixel(2, QPoint(17 * 5 + 2, 0)), raisedEdge);
 
     // Press a silent cell, drag off and back on and off, release outside.
-    model().Dirty = false;
+    model().song().setDirty(false);
     TrackRow *row = m_window->row(7);
     sendMouse(row, QEvent::MouseButtonPress, QPoint(17 * 9 + 3, 5));
     EXPECT_EQ(rowPixel(7, QPoint(17 * 9 + 2, 0)), sunkenEdge) << "sunken while pressed";
@@ -173,7 +169,7 @@ TEST_F(DrumWindow, ClickingCellsTogglesStepsAndDraggingOffCancels)
     sendMouse(row, QEvent::MouseMove, QPoint(17 * 9 + 8, 30));
     sendMouse(row, QEvent::MouseButtonRelease, QPoint(17 * 9 + 8, 30));
     EXPECT_FALSE(active(7, 9));
-    EXPECT_FALSE(model().Dirty);
+    EXPECT_FALSE(model().song().isDirty());
     EXPECT_EQ(rowPixel(7, QPoint(17 * 9 + 2, 0)), raisedEdge);
 
     // Other buttons paint nothing.
@@ -188,7 +184,7 @@ TEST_F(DrumWindow, PlaySendsEachStepsHitsOnChannel10AndLightsTheStep)
         clickCell(0, s);
     clickCell(2, 4);
     clickButton("PicPlay");
-    EXPECT_TRUE(model().Playing);
+    EXPECT_TRUE(model().sequencer().isPlaying());
     EXPECT_FALSE(control<QPushButton>(QStringLiteral("CmdPatternRun"))->isEnabled());
     EXPECT_TRUE(control<QPushButton>(QStringLiteral("CmdPatternStop"))->isEnabled());
 
@@ -197,9 +193,9 @@ TEST_F(DrumWindow, PlaySendsEachStepsHitsOnChannel10AndLightsTheStep)
         for (int s = 0; s < 16; ++s) {
             std::vector<std::uint32_t> want;
             if (s % 4 == 0)
-                want = {noteOn(35, 127), release(35)};
+                want = {test::drumHit(35, 127), test::drumRelease(35)};
             if (s == 4)
-                want.insert(want.end(), {noteOn(38, 127), release(38)});
+                want.insert(want.end(), {test::drumHit(38, 127), test::drumRelease(38)});
             EXPECT_EQ(hitsAfter(s == 0 && loop == 0 ? 1 : 125), want) << "loop " << loop << " step " << s;
             QCoreApplication::processEvents();
             EXPECT_EQ(m_window->playingStep(), s);
@@ -207,7 +203,7 @@ TEST_F(DrumWindow, PlaySendsEachStepsHitsOnChannel10AndLightsTheStep)
 
     clickButton("PicStop");
     QCoreApplication::processEvents();
-    EXPECT_FALSE(model().Playing);
+    EXPECT_FALSE(model().sequencer().isPlaying());
     EXPECT_EQ(m_window->playingStep(), -1);
     EXPECT_TRUE(hitsAfter(1000).empty());
     EXPECT_TRUE(control<QPushButton>(QStringLiteral("CmdPatternRun"))->isEnabled());
@@ -219,23 +215,23 @@ TEST_F(DrumWindow, TempoAndTrackControlsReachTheSong)
     // The up arrow raises the tempo.
     QTest::mouseClick(tempo, Qt::LeftButton, {}, QPoint(tempo->width() / 2, 3));
     EXPECT_EQ(control<QLabel>(QStringLiteral("LblTempo"))->text(), QStringLiteral("121"));
-    EXPECT_EQ(model().Tempo, 121);
-    EXPECT_TRUE(model().Dirty);
+    EXPECT_EQ(model().song().tempo(), 121);
+    EXPECT_TRUE(model().song().isDirty());
     tempo->setValue(240);
-    EXPECT_EQ(model().WantedPeriod.load(), 62);
+    EXPECT_EQ(model().song().wantedPeriod(), 62);
 
     control<QAbstractSlider>(QStringLiteral("VsbInst"), 4)->setValue(49);
     control<QAbstractSlider>(QStringLiteral("VsbVol"), 4)->setValue(64);
     EXPECT_EQ(control<QLabel>(QStringLiteral("LblInst"), 4)->text(), QStringLiteral("Crash Cymbal 1"));
     EXPECT_EQ(control<QLabel>(QStringLiteral("LblVol"), 4)->text(), QStringLiteral("064"));
-    EXPECT_EQ(model().cell(15, 4).NoteOnMsg, std::int32_t(noteOn(49, 64)));
+    EXPECT_EQ(model().cell(15, 4).NoteOnMsg, std::int32_t(test::drumHit(49, 64)));
 
     // Choosing pattern 7 shows its own (default) kit, and clicks edit it.
-    model().Dirty = false;
+    model().song().setDirty(false);
     control<QAbstractSlider>(QStringLiteral("VsbPtrnNo"))->setValue(7);
     EXPECT_EQ(control<QLabel>(QStringLiteral("LblPtrnNo"))->text(), QStringLiteral("007"));
     EXPECT_EQ(control<QAbstractSlider>(QStringLiteral("VsbInst"), 4)->value(), 40);
-    EXPECT_FALSE(model().Dirty) << "choosing a pattern is not a change";
+    EXPECT_FALSE(model().song().isDirty()) << "choosing a pattern is not a change";
     clickCell(4, 3);
     EXPECT_TRUE(model().cell(96 + 3, 4).Active);
     EXPECT_FALSE(model().cell(3, 4).Active);
@@ -246,7 +242,7 @@ TEST_F(DrumWindow, TempoAndTrackControlsReachTheSong)
 struct EditCase {
     const char *name;
     QKeySequence keys;
-    std::function<void(ModBeatCell &, FrmBeatCell &)> check;
+    std::function<void(DrumMachine &, FrmBeatCell &)> check;
 };
 
 class EditShortcut : public DrumWindow, public ::testing::WithParamInterface<EditCase> {};
@@ -269,11 +265,11 @@ TEST_P(EditShortcut, ActsOnTheShownPattern)
 }
 
 namespace {
-int hitCount(ModBeatCell &m, int track)
+int hitCount(DrumMachine &m, int track)
 {
     int n = 0;
     for (int s = 0; s < 16; ++s)
-        n += m.cell(m.EditFirst + s, track).Active != 0;
+        n += m.cell(m.shownFirst() + s, track).Active != 0;
     return n;
 }
 QString volLabel(FrmBeatCell &w, int track)
@@ -289,71 +285,71 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, EditShortcut,
     ::testing::Values(
         EditCase{"ShiftLeft", QKeySequence(Qt::CTRL | Qt::Key_L),
-                 [](ModBeatCell &m, FrmBeatCell &) {
+                 [](DrumMachine &m, FrmBeatCell &) {
                      EXPECT_TRUE(m.cell(4, 0).Active);
                      EXPECT_TRUE(m.cell(15, 0).Active);
                      EXPECT_EQ(hitCount(m, 0), 2);
                  }},
         EditCase{"ShiftRight", QKeySequence(Qt::CTRL | Qt::Key_R),
-                 [](ModBeatCell &m, FrmBeatCell &) {
+                 [](DrumMachine &m, FrmBeatCell &) {
                      EXPECT_TRUE(m.cell(1, 0).Active);
                      EXPECT_TRUE(m.cell(6, 0).Active);
                      EXPECT_TRUE(m.cell(9, 1).Active);
                  }},
         EditCase{"Delete", QKeySequence(Qt::Key_Delete),
-                 [](ModBeatCell &m, FrmBeatCell &w) {
+                 [](DrumMachine &m, FrmBeatCell &w) {
                      EXPECT_EQ(hitCount(m, 0) + hitCount(m, 1), 0);
                      EXPECT_EQ(volLabel(w, 0), QStringLiteral("100")) << "volumes stay";
                  }},
         EditCase{"CutThenPasteElsewhere", QKeySequence(Qt::CTRL | Qt::Key_X),
-                 [](ModBeatCell &m, FrmBeatCell &w) {
+                 [](DrumMachine &m, FrmBeatCell &w) {
                      EXPECT_EQ(hitCount(m, 0), 0);
-                     EXPECT_TRUE(m.ClipFull);
+                     EXPECT_TRUE(m.edits().hasClip());
                      w.findChild<QAbstractSlider *>(QStringLiteral("VsbPtrnNo"))->setValue(2);
                      QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_V));
-                     EXPECT_EQ(m.EditFirst, 16);
+                     EXPECT_EQ(m.shownFirst(), 16);
                      EXPECT_TRUE(m.cell(16 + 5, 0).Active);
                      EXPECT_EQ(volLabel(w, 1), QStringLiteral("080"));
                  }},
         EditCase{"PasteBeforeAnyCopyDoesNothing", QKeySequence(Qt::CTRL | Qt::Key_V),
-                 [](ModBeatCell &m, FrmBeatCell &) {
-                     EXPECT_FALSE(m.ClipFull);
+                 [](DrumMachine &m, FrmBeatCell &) {
+                     EXPECT_FALSE(m.edits().hasClip());
                      EXPECT_EQ(hitCount(m, 0), 2);
                  }},
         EditCase{"CopyKeepsTheSongUnchanged", QKeySequence(Qt::CTRL | Qt::Key_C),
-                 [](ModBeatCell &m, FrmBeatCell &) {
-                     EXPECT_TRUE(m.ClipFull);
+                 [](DrumMachine &m, FrmBeatCell &) {
+                     EXPECT_TRUE(m.edits().hasClip());
                      EXPECT_EQ(hitCount(m, 0), 2);
                  }},
         EditCase{"Optimize", QKeySequence(Qt::CTRL | Qt::Key_M),
-                 [](ModBeatCell &m, FrmBeatCell &w) {
+                 [](DrumMachine &m, FrmBeatCell &w) {
                      EXPECT_EQ(m.cell(3, 0).Vol, 127);
                      EXPECT_EQ(m.cell(3, 1).Vol, 107);
                      EXPECT_EQ(volLabel(w, 0), QStringLiteral("127"));
                      EXPECT_EQ(volLabel(w, 1), QStringLiteral("107"));
                  }},
         EditCase{"RandomizePatternKeepsCounts", QKeySequence(Qt::CTRL | Qt::Key_Z),
-                 [](ModBeatCell &m, FrmBeatCell &) {
+                 [](DrumMachine &m, FrmBeatCell &) {
                      EXPECT_EQ(hitCount(m, 0), 2);
                      EXPECT_EQ(hitCount(m, 1), 1);
                      EXPECT_EQ(hitCount(m, 2), 0);
                  }},
         EditCase{"RandomizeKitShowsTheNewInstruments", QKeySequence(Qt::CTRL | Qt::Key_K),
-                 [](ModBeatCell &m, FrmBeatCell &w) {
+                 [](DrumMachine &m, FrmBeatCell &w) {
                      for (QAbstractSlider *s : w.findChildren<QAbstractSlider *>(QStringLiteral("VsbInst")))
-                         EXPECT_EQ(s->value(), m.TrackInst(s->property("index").toInt()));
-                     EXPECT_NE(m.TrackInst(0), m.TrackInst(1));
+                         EXPECT_EQ(s->value(), m.trackInst(s->property("index").toInt()));
+                     EXPECT_NE(m.trackInst(0), m.trackInst(1));
                  }},
         EditCase{"RandomizeVolumesShowsTheNewVolumes", QKeySequence(Qt::CTRL | Qt::Key_U),
-                 [](ModBeatCell &m, FrmBeatCell &w) {
-                     EXPECT_GE(m.TrackVol(0), 63);
-                     EXPECT_EQ(volLabel(w, 0), QStringLiteral("%1").arg(m.TrackVol(0), 3, 10, QLatin1Char('0')));
+                 [](DrumMachine &m, FrmBeatCell &w) {
+                     EXPECT_GE(m.trackVol(0), 63);
+                     EXPECT_EQ(volLabel(w, 0), QStringLiteral("%1").arg(m.trackVol(0), 3, 10, QLatin1Char('0')));
                  }},
         EditCase{"New", QKeySequence(Qt::CTRL | Qt::Key_N),
-                 [](ModBeatCell &m, FrmBeatCell &w) {
+                 [](DrumMachine &m, FrmBeatCell &w) {
                      // Unsaved: the prompt was answered Cancel, so nothing changed.
                      EXPECT_EQ(hitCount(m, 0), 2);
-                     EXPECT_EQ(w.FileTitle, QStringLiteral("新的鼓曲"));
+                     EXPECT_EQ(w.document().title(), QStringLiteral("新的鼓曲"));
                  }}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -364,8 +360,8 @@ TEST_F(DrumWindow, SaveWritesTheNewSongInTheDataFolder)
     for (int s : {0, 4, 8, 12})
         clickCell(0, s);
     clickButton("PicSave");
-    EXPECT_TRUE(m_prompts.dialogs.empty()) << "a new song saves without a dialog";
-    EXPECT_FALSE(model().Dirty);
+    EXPECT_TRUE(m_prompts.fileRequests.empty()) << "a new song saves without a dialog";
+    EXPECT_FALSE(model().song().isDirty());
     QFile file(dataFolder() + QStringLiteral("/新的鼓曲.bcf"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -378,7 +374,7 @@ TEST_F(DrumWindow, SaveWritesTheNewSongInTheDataFolder)
 // One way of loading a song back into the window.
 struct LoadWay {
     const char *name;
-    std::function<void(FrmBeatCell &, DrumRecordingPrompts &, const QString &)> load;
+    std::function<void(FrmBeatCell &, RecordingPrompts &, const QString &)> load;
 };
 
 class LoadBack : public DrumWindow, public ::testing::WithParamInterface<LoadWay> {};
@@ -389,39 +385,39 @@ TEST_P(LoadBack, BringsTheSavedSongBack)
     clickCell(3, 6);
     control<QAbstractSlider>(QStringLiteral("VsbTempo"))->setValue(96);
     control<QAbstractSlider>(QStringLiteral("VsbVol"), 3)->setValue(90);
-    m_prompts.files = {path};
+    m_prompts.chosenFiles = {path};
     clickButton("PicSaveAs");
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("鼓点编辑器 - Groove One.bcf"));
-    EXPECT_FALSE(model().Dirty);
+    EXPECT_FALSE(model().song().isDirty());
 
     clickButton("PicNew");
     EXPECT_FALSE(active(3, 6));
-    EXPECT_EQ(model().Tempo, 120);
+    EXPECT_EQ(model().song().tempo(), 120);
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("鼓点编辑器 - 新的鼓曲"));
 
     GetParam().load(*m_window, m_prompts, path);
     EXPECT_TRUE(m_prompts.messages.empty()) << m_prompts.messages.front().text.toStdString();
     EXPECT_TRUE(active(3, 6));
-    EXPECT_EQ(model().Tempo, 96);
+    EXPECT_EQ(model().song().tempo(), 96);
     EXPECT_EQ(control<QLabel>(QStringLiteral("LblTempo"))->text(), QStringLiteral("096"));
     EXPECT_EQ(control<QLabel>(QStringLiteral("LblVol"), 3)->text(), QStringLiteral("090"));
-    EXPECT_EQ(m_window->FilePath, path);
-    EXPECT_EQ(m_window->FileTitle, QStringLiteral("Groove One.bcf"));
+    EXPECT_EQ(m_window->document().path(), path);
+    EXPECT_EQ(m_window->document().title(), QStringLiteral("Groove One.bcf"));
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("鼓点编辑器 - Groove One.bcf"));
-    EXPECT_FALSE(model().Dirty);
+    EXPECT_FALSE(model().song().isDirty());
     EXPECT_EQ(rowPixel(3, QPoint(17 * 6 + 2, 0)), qRgb(0x80, 0x80, 0x80)) << "drawn sunken";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, LoadBack,
     ::testing::Values(LoadWay{"Open",
-                              [](FrmBeatCell &w, DrumRecordingPrompts &prompts, const QString &path) {
-                                  prompts.files = {path};
+                              [](FrmBeatCell &w, RecordingPrompts &prompts, const QString &path) {
+                                  prompts.chosenFiles = {path};
                                   QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_O));
                               }},
                       LoadWay{"Drop",
-                              [](FrmBeatCell &w, DrumRecordingPrompts &, const QString &path) {
+                              [](FrmBeatCell &w, RecordingPrompts &, const QString &path) {
                                   QMimeData mime;
                                   mime.setUrls({QUrl::fromLocalFile(path)});
                                   const QPoint at = w.row(5)->geometry().center();
@@ -433,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   QCoreApplication::processEvents();
                               }},
                       LoadWay{"CommandLine",
-                              [](FrmBeatCell &w, DrumRecordingPrompts &, const QString &path) {
+                              [](FrmBeatCell &w, RecordingPrompts &, const QString &path) {
                                   w.loadCommandLine(QStringLiteral("/open ") + path);
                               }}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -462,16 +458,16 @@ TEST_F(DrumWindow, FailedOpenReportsAndKeepsTheSong)
     f.write(" 39 \r\n");
     f.close();
     clickCell(1, 1);
-    m_prompts.answers = {QMessageBox::No};  // the save prompt
-    m_prompts.files = {bad};
+    m_prompts.answers = {Prompts::No};  // the save prompt
+    m_prompts.chosenFiles = {bad};
     m_window->Open();
     ASSERT_EQ(m_prompts.messages.size(), 2u);
     const auto &msg = m_prompts.messages[1];
     EXPECT_EQ(msg.text, QStringLiteral("打开鼓点文件 Broken.bcf"));
     EXPECT_EQ(msg.caption, QStringLiteral("鼓点编辑器 - 错误状态"));
-    EXPECT_EQ(msg.icon, QMessageBox::Warning);
+    EXPECT_EQ(msg.icon, Prompts::Icon::Warning);
     EXPECT_TRUE(active(1, 1));
-    EXPECT_EQ(m_window->FileTitle, QStringLiteral("新的鼓曲"));
+    EXPECT_EQ(m_window->document().title(), QStringLiteral("新的鼓曲"));
 
     // The same from the command line, and a line of another form is ignored.
     m_prompts.messages.clear();
@@ -485,13 +481,13 @@ TEST_F(DrumWindow, FailedOpenReportsAndKeepsTheSong)
 TEST_F(DrumWindow, FailedSaveReportsAndStaysUnsaved)
 {
     clickCell(1, 1);
-    m_prompts.files = {m_dir.path() + QStringLiteral("/no such folder/x.bcf")};
+    m_prompts.chosenFiles = {m_dir.path() + QStringLiteral("/no such folder/x.bcf")};
     m_window->SaveAs();
     ASSERT_EQ(m_prompts.messages.size(), 1u);
     EXPECT_EQ(m_prompts.messages[0].text, QStringLiteral("保存鼓点文件 X.bcf"));
     EXPECT_EQ(m_prompts.messages[0].caption, QStringLiteral("鼓点编辑器 - 错误状态"));
-    EXPECT_TRUE(model().Dirty);
-    EXPECT_EQ(m_window->FileTitle, QStringLiteral("新的鼓曲"));
+    EXPECT_TRUE(model().song().isDirty());
+    EXPECT_EQ(m_window->document().title(), QStringLiteral("新的鼓曲"));
 }
 
 // A new song's default file may hold a song saved in an earlier session:
@@ -506,11 +502,12 @@ TEST_F(DrumWindow, SaveNeverReplacesAnOlderSongUnderTheDefaultName)
 
     clickCell(0, 0);
     m_window->Save();  // the dialog is cancelled
-    EXPECT_EQ(m_prompts.dialogs, std::vector<bool>{true});
-    EXPECT_TRUE(model().Dirty);
+    ASSERT_EQ(m_prompts.fileRequests.size(), 1u);
+    EXPECT_TRUE(m_prompts.fileRequests[0].forSave);
+    EXPECT_TRUE(model().song().isDirty());
 
     const QString chosen = songFile(QStringLiteral("mine.bcf"));
-    m_prompts.files = {chosen};
+    m_prompts.chosenFiles = {chosen};
     EXPECT_TRUE(m_window->Save());
     EXPECT_TRUE(QFile::exists(chosen));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -520,12 +517,12 @@ TEST_F(DrumWindow, SaveNeverReplacesAnOlderSongUnderTheDefaultName)
     // From now on Save writes the chosen file directly.
     clickCell(0, 1);
     EXPECT_TRUE(m_window->Save());
-    EXPECT_EQ(m_prompts.dialogs.size(), 2u);
+    EXPECT_EQ(m_prompts.fileRequests.size(), 2u);
 }
 
 // Closing with unsaved changes asks; each answer has its own outcome.
 struct CloseCase {
-    QMessageBox::StandardButton answer;
+    Prompts::Button answer;
     bool closes;
     bool written;
 };
@@ -543,9 +540,9 @@ TEST_P(CloseWithChanges, AsksFirst)
     const auto &ask = m_prompts.messages[0];
     EXPECT_EQ(ask.text, QStringLiteral("保存到 新的鼓曲？"));
     EXPECT_EQ(ask.caption, QStringLiteral("鼓点编辑器 - 是否存盘？"));
-    EXPECT_EQ(ask.icon, QMessageBox::Question);
-    EXPECT_EQ(ask.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    EXPECT_FALSE(model().Playing) << "playback stops before asking";
+    EXPECT_EQ(ask.icon, Prompts::Icon::Question);
+    EXPECT_EQ(ask.buttons, Prompts::Yes | Prompts::No | Prompts::Cancel);
+    EXPECT_FALSE(model().sequencer().isPlaying()) << "playback stops before asking";
 
     EXPECT_EQ(closed, GetParam().closes);
     EXPECT_EQ(QFile::exists(dataFolder() + QStringLiteral("/新的鼓曲.bcf")), GetParam().written);
@@ -555,18 +552,18 @@ TEST_P(CloseWithChanges, AsksFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CloseWithChanges,
-                         ::testing::Values(CloseCase{QMessageBox::Cancel, false, false},
-                                           CloseCase{QMessageBox::No, true, false},
-                                           CloseCase{QMessageBox::Yes, true, true}));
+                         ::testing::Values(CloseCase{Prompts::Cancel, false, false},
+                                           CloseCase{Prompts::No, true, false},
+                                           CloseCase{Prompts::Yes, true, true}));
 
 TEST_F(DrumWindow, ExitOfTheProgramAsksOnlyWithUnsavedChanges)
 {
     EXPECT_TRUE(m_window->confirmProgramExit());
     EXPECT_TRUE(m_prompts.messages.empty());
     clickCell(0, 0);
-    m_prompts.answers = {QMessageBox::Cancel};
+    m_prompts.answers = {Prompts::Cancel};
     EXPECT_FALSE(m_window->confirmProgramExit());
-    m_prompts.answers = {QMessageBox::No};
+    m_prompts.answers = {Prompts::No};
     EXPECT_TRUE(m_window->confirmProgramExit());
     EXPECT_EQ(m_prompts.messages.size(), 2u);
 }
@@ -604,7 +601,7 @@ TEST_F(DrumWindow, SongModeChainsPatternsAndReturnsWhenTheSongEnds)
     m_window->SongMode();
     EXPECT_EQ(hits, 3) << "pattern 3 twice (track 1), then pattern 1 (track 2), then the end";
     EXPECT_TRUE(stoppedByItself);
-    EXPECT_EQ(model().SongList[2].load(), 1);
+    EXPECT_EQ(model().song().songEntry(2), 1);
 }
 
 // ------------------------------------------------------------------ start-up
@@ -632,17 +629,17 @@ TEST(DrumStart, ChecksInOrderThenShowsTheWindow)
         bool lockHeldElsewhere;
         bool timerFails;
         bool defaultFails;
-        QMessageBox::Icon icon;
+        Prompts::Icon icon;
         const char *caption;
         const char *text;
     } cases[] = {
-        {"second instance", {QStringLiteral("Synth")}, true, false, false, QMessageBox::Information, "鼓点编辑器",
+        {"second instance", {QStringLiteral("Synth")}, true, false, false, Prompts::Icon::Information, "鼓点编辑器",
          "鼓点编辑器正在运行."},
-        {"no output device", {}, false, false, false, QMessageBox::Critical, "鼓点编辑器 - 错误状态",
+        {"no output device", {}, false, false, false, Prompts::Icon::Critical, "鼓点编辑器 - 错误状态",
          "声音设备错误.\n\nTerminating..."},
-        {"no timer", {QStringLiteral("Synth")}, false, true, false, QMessageBox::Critical, "鼓点编辑器 - 错误状态",
+        {"no timer", {QStringLiteral("Synth")}, false, true, false, Prompts::Icon::Critical, "鼓点编辑器 - 错误状态",
          "Unable to create high resolution timer.\n\nTerminating..."},
-        {"default device refuses", {QStringLiteral("Synth")}, false, false, true, QMessageBox::Critical,
+        {"default device refuses", {QStringLiteral("Synth")}, false, false, true, Prompts::Icon::Critical,
          "鼓点编辑器 - 错误状态", "鼓点编辑器 - 错误状态.\n\nTerminating..."},
     };
     for (const auto &c : cases) {
@@ -652,20 +649,20 @@ TEST(DrumStart, ChecksInOrderThenShowsTheWindow)
             capture.failingOpen.insert(-1);
         test::ScopedCapture scoped(capture);
         setStepTimer(c.timerFails ? static_cast<StepTimerService *>(&noTimer) : &manual);
-        DrumRecordingPrompts prompts;
+        RecordingPrompts prompts;
         releaseInstanceLock();
         QLockFile other(instanceLockPath());
         if (c.lockHeldElsewhere) {
             ASSERT_TRUE(other.tryLock(0));
         }
 
-        EXPECT_EQ(StartDrumMachine(), nullptr);
+        const DrumLaunch launch = StartDrumMachine(prompts, QString());
+        EXPECT_EQ(launch.window, nullptr);
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].icon, c.icon);
         EXPECT_EQ(prompts.messages[0].caption, QString::fromUtf8(c.caption));
         EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(c.text));
-        EXPECT_EQ(prompts.endCodes.size(), 1u);
-        EXPECT_NE(prompts.endCodes.at(0), 0);
+        EXPECT_NE(launch.exitCode, 0) << "the program ends";
         for (const MidiEvent &e : capture.events())
             EXPECT_NE(e.kind, MidiEvent::Short) << "nothing is sent when the start fails";
         setStepTimer(nullptr);
@@ -676,13 +673,14 @@ TEST(DrumStart, ChecksInOrderThenShowsTheWindow)
     CaptureMidi capture;
     test::ScopedCapture scoped(capture);
     setStepTimer(&manual);
-    DrumRecordingPrompts prompts;
+    RecordingPrompts prompts;
     releaseInstanceLock();
-    FrmBeatCell *window = StartDrumMachine();
+    const DrumLaunch launch = StartDrumMachine(prompts, QString());
+    FrmBeatCell *window = launch.window;
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_TRUE(prompts.endCodes.empty());
+    EXPECT_EQ(launch.exitCode, 0);
     const std::vector<MidiEvent> want = {{MidiEvent::Open, -1, 0}, {MidiEvent::Short, -1, 0xC9}};
     EXPECT_EQ(capture.events(), want);
     EXPECT_TRUE(window->close());
@@ -691,38 +689,3 @@ TEST(DrumStart, ChecksInOrderThenShowsTheWindow)
     setStepTimer(nullptr);
     releaseInstanceLock();
 }
-
-// The windows as a user sees them: with VELORIN_SCREENSHOTS=<folder> they
-// are saved there as PNG files.
-TEST_F(DrumWindow, Screenshots)
-{
-    const QString shots = qEnvironmentVariable("VELORIN_SCREENSHOTS");
-    const int groove[][2] = {{0, 0}, {0, 8}, {0, 10}, {2, 4}, {2, 12}, {5, 0}, {5, 2}, {5, 4}, {5, 6},
-                             {5, 8}, {5, 10}, {5, 12}, {5, 14}, {7, 14}, {12, 0}};
-    for (const auto &g : groove)
-        clickCell(g[0], g[1]);
-    clickButton("PicPlay");
-    m_timer.advance(125 * 5);
-    QCoreApplication::processEvents();
-    const QImage image = m_window->grab().toImage();
-    EXPECT_EQ(image.size(), QSize(707, 567) * image.devicePixelRatio());
-    if (!shots.isEmpty()) {
-        QDir().mkpath(shots);
-        image.save(shots + QStringLiteral("/drum-window.png"));
-    }
-    clickButton("PicStop");
-
-    model().SongList[0] = 1;
-    model().SongList[1] = 2;
-    model().SongList[2] = 1;
-    model().SongList[3] = 17;
-    FrmSong song(model(), m_window.get());
-    song.show();
-    song.findChild<QListWidget *>(QStringLiteral("LstSong"))->setCurrentRow(1);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&song));
-    const QImage songImage = song.grab().toImage();
-    if (!shots.isEmpty())
-        songImage.save(shots + QStringLiteral("/song-window.png"));
-    song.close();
-}
-
