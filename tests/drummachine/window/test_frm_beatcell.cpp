@@ -67,6 +67,11 @@ protected:
 
     DrumMachine &model() { return m_window->machine(); }
     static QPoint cellPoint(int track, int step) { return FrmBeatCell::cellCentre(track, step); }
+    // Points in a track row: a cell's left edge, its middle, and the top
+    // line's pixel that shows whether it is raised or sunken.
+    static int cellX(int step) { return TrackRow::CellWidth * step; }
+    static QPoint cellMiddle(int step) { return QPoint(cellX(step) + TrackRow::CellWidth / 2, TrackRow::Height / 2); }
+    static QPoint cellEdge(int step) { return QPoint(cellX(step) + 2, 0); }
     // A left click where a user would click, through whatever widget is there.
     void clickCell(int track, int step)
     {
@@ -113,68 +118,68 @@ TEST_F(DrumWindow, LayoutIsWhereUsersAndSongsExpectIt)
     const struct {
         const char *name;
         int x;
-    } buttons[] = {{"PicPlay", 224}, {"PicStop", 286}, {"PicOpen", 349}, {"PicNew", 411}, {"PicSave", 474}, {"PicSaveAs", 536}};
+    } buttons[] = {{names::PicPlay, 224}, {names::PicStop, 286}, {names::PicOpen, 349}, {names::PicNew, 411}, {names::PicSave, 474}, {names::PicSaveAs, 536}};
     for (const auto &b : buttons)
         EXPECT_EQ(control(QString::fromLatin1(b.name))->geometry(), QRect(b.x, 72, 57, 28)) << b.name;
 
     const int kit[16] = {35, 37, 38, 39, 40, 42, 44, 46, 45, 47, 48, 50, 49, 51, 54, 56};
     for (int t = 0; t < 16; ++t) {
         EXPECT_EQ(m_window->row(t)->geometry(), QRect(410, FrmBeatCell::rowY(t), 272, 17)) << t;
-        EXPECT_EQ(control<QLabel>(QStringLiteral("LblInst"), t)->size(), QSize(140, 17));
-        EXPECT_EQ(control<QLabel>(QStringLiteral("LblVol"), t)->size(), QSize(90, 17));
-        EXPECT_EQ(control<QLabel>(QStringLiteral("LblVol"), t)->text(), QStringLiteral("127"));
-        EXPECT_EQ(control<QAbstractSlider>(QStringLiteral("VsbInst"), t)->value(), kit[t]);
-        EXPECT_EQ(control<QLabel>(QStringLiteral("LblTrack"), t)->text(), QStringLiteral("声道 %1:").arg(t + 1, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblInst), t)->size(), QSize(140, 17));
+        EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblVol), t)->size(), QSize(90, 17));
+        EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblVol), t)->text(), QStringLiteral("127"));
+        EXPECT_EQ(control<QAbstractSlider>(QString::fromLatin1(names::VsbInst), t)->value(), kit[t]);
+        EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblTrack), t)->text(), QStringLiteral("声道 %1:").arg(t + 1, 2, 10, QLatin1Char('0')));
     }
     EXPECT_EQ(FrmBeatCell::rowY(0), 160);
     EXPECT_NEAR((FrmBeatCell::rowY(15) - FrmBeatCell::rowY(0)) / 15.0, 24.5, 0.1);
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblInst"), 0)->text(), QStringLiteral("Acoustic Bass Drum"));
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblTempo"))->text(), QStringLiteral("120"));
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblPtrnNo"))->text(), QStringLiteral("001"));
-    EXPECT_TRUE(control(QStringLiteral("LblPtrnNo"))->isVisible()) << "the pattern chooser is offered";
-    EXPECT_FALSE(control<QPushButton>(QStringLiteral("CmdPatternStop"))->isEnabled());
+    EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblInst), 0)->text(), QStringLiteral("Acoustic Bass Drum"));
+    EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblTempo))->text(), QStringLiteral("120"));
+    EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblPtrnNo))->text(), QStringLiteral("001"));
+    EXPECT_TRUE(control(QString::fromLatin1(names::LblPtrnNo))->isVisible()) << "the pattern chooser is offered";
+    EXPECT_FALSE(control<QPushButton>(QString::fromLatin1(names::CmdPatternStop))->isEnabled());
 
     // Every silent cell shows its beat colour below the raised edge.
     const QImage row = m_window->row(3)->grab().toImage();
     const QColor beat[4] = {QColor(255, 0, 0), QColor(255, 128, 0), QColor(255, 255, 0), QColor(255, 255, 255)};
     for (int s = 0; s < 16; ++s)
-        EXPECT_EQ(row.pixelColor(17 * s + 8, 12), beat[s / 4]) << "step " << s;
+        EXPECT_EQ(row.pixelColor(cellMiddle(s) + QPoint(0, 4)), beat[s / 4]) << "step " << s;
 }
 
 TEST_F(DrumWindow, ClickingCellsTogglesStepsAndDraggingOffCancels)
 {
-    const QPoint inside(17 * 5 + 8, 8);
-    const QRgb raisedEdge = rowPixel(2, QPoint(17 * 5 + 2, 0));
+    const QPoint inside = cellMiddle(5);
+    const QRgb raisedEdge = rowPixel(2, cellEdge(5));
 
     clickCell(2, 5);
     EXPECT_TRUE(active(2, 5));
     EXPECT_TRUE(model().song().isDirty());
-    const QRgb sunkenEdge = rowPixel(2, QPoint(17 * 5 + 2, 0));
+    const QRgb sunkenEdge = rowPixel(2, cellEdge(5));
     EXPECT_NE(sunkenEdge, raisedEdge);
-    EXPECT_NE(rowPixel(2, inside), rowPixel(2, QPoint(17 * 6 + 8, 8))) << "a hit looks different from its silent neighbour";
+    EXPECT_NE(rowPixel(2, inside), rowPixel(2, cellMiddle(6))) << "a hit looks different from its silent neighbour";
 
     clickCell(2, 5);
     EXPECT_FALSE(active(2, 5));
-    EXPECT_EQ(rowPixel(2, QPoint(17 * 5 + 2, 0)), raisedEdge);
+    EXPECT_EQ(rowPixel(2, cellEdge(5)), raisedEdge);
 
     // Press a silent cell, drag off and back on and off, release outside.
     model().song().setDirty(false);
     TrackRow *row = m_window->row(7);
-    sendMouse(row, QEvent::MouseButtonPress, QPoint(17 * 9 + 3, 5));
-    EXPECT_EQ(rowPixel(7, QPoint(17 * 9 + 2, 0)), sunkenEdge) << "sunken while pressed";
-    sendMouse(row, QEvent::MouseMove, QPoint(17 * 11, 5));
-    EXPECT_EQ(rowPixel(7, QPoint(17 * 9 + 2, 0)), raisedEdge) << "raised while outside";
-    sendMouse(row, QEvent::MouseMove, QPoint(17 * 9 + 16, 16));
-    EXPECT_EQ(rowPixel(7, QPoint(17 * 9 + 2, 0)), sunkenEdge) << "sunken again inside";
-    sendMouse(row, QEvent::MouseMove, QPoint(17 * 9 + 8, 30));
-    sendMouse(row, QEvent::MouseButtonRelease, QPoint(17 * 9 + 8, 30));
+    sendMouse(row, QEvent::MouseButtonPress, cellMiddle(9) - QPoint(5, 3));
+    EXPECT_EQ(rowPixel(7, cellEdge(9)), sunkenEdge) << "sunken while pressed";
+    sendMouse(row, QEvent::MouseMove, QPoint(cellX(11), 5));
+    EXPECT_EQ(rowPixel(7, cellEdge(9)), raisedEdge) << "raised while outside";
+    sendMouse(row, QEvent::MouseMove, QPoint(cellX(10) - 1, TrackRow::Height - 1));
+    EXPECT_EQ(rowPixel(7, cellEdge(9)), sunkenEdge) << "sunken again inside";
+    sendMouse(row, QEvent::MouseMove, cellMiddle(9) + QPoint(0, 22));
+    sendMouse(row, QEvent::MouseButtonRelease, cellMiddle(9) + QPoint(0, 22));
     EXPECT_FALSE(active(7, 9));
     EXPECT_FALSE(model().song().isDirty());
-    EXPECT_EQ(rowPixel(7, QPoint(17 * 9 + 2, 0)), raisedEdge);
+    EXPECT_EQ(rowPixel(7, cellEdge(9)), raisedEdge);
 
     // Other buttons paint nothing.
-    sendMouse(row, QEvent::MouseButtonPress, QPoint(17 * 9 + 3, 5), Qt::RightButton);
-    sendMouse(row, QEvent::MouseButtonRelease, QPoint(17 * 9 + 3, 5), Qt::RightButton);
+    sendMouse(row, QEvent::MouseButtonPress, cellMiddle(9) - QPoint(5, 3), Qt::RightButton);
+    sendMouse(row, QEvent::MouseButtonRelease, cellMiddle(9) - QPoint(5, 3), Qt::RightButton);
     EXPECT_FALSE(active(7, 9));
 }
 
@@ -183,10 +188,10 @@ TEST_F(DrumWindow, PlaySendsEachStepsHitsOnChannel10AndLightsTheStep)
     for (int s : {0, 4, 8, 12})
         clickCell(0, s);
     clickCell(2, 4);
-    clickButton("PicPlay");
+    clickButton(names::PicPlay);
     EXPECT_TRUE(model().sequencer().isPlaying());
-    EXPECT_FALSE(control<QPushButton>(QStringLiteral("CmdPatternRun"))->isEnabled());
-    EXPECT_TRUE(control<QPushButton>(QStringLiteral("CmdPatternStop"))->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(QString::fromLatin1(names::CmdPatternRun))->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(QString::fromLatin1(names::CmdPatternStop))->isEnabled());
 
     EXPECT_TRUE(hitsAfter(124).empty()) << "the first step sounds one period after Play";
     for (int loop = 0; loop < 2; ++loop)
@@ -201,36 +206,36 @@ TEST_F(DrumWindow, PlaySendsEachStepsHitsOnChannel10AndLightsTheStep)
             EXPECT_EQ(m_window->playingStep(), s);
         }
 
-    clickButton("PicStop");
+    clickButton(names::PicStop);
     QCoreApplication::processEvents();
     EXPECT_FALSE(model().sequencer().isPlaying());
     EXPECT_EQ(m_window->playingStep(), -1);
     EXPECT_TRUE(hitsAfter(1000).empty());
-    EXPECT_TRUE(control<QPushButton>(QStringLiteral("CmdPatternRun"))->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(QString::fromLatin1(names::CmdPatternRun))->isEnabled());
 }
 
 TEST_F(DrumWindow, TempoAndTrackControlsReachTheSong)
 {
-    auto *tempo = control<QAbstractSlider>(QStringLiteral("VsbTempo"));
+    auto *tempo = control<QAbstractSlider>(QString::fromLatin1(names::VsbTempo));
     // The up arrow raises the tempo.
     QTest::mouseClick(tempo, Qt::LeftButton, {}, QPoint(tempo->width() / 2, 3));
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblTempo"))->text(), QStringLiteral("121"));
+    EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblTempo))->text(), QStringLiteral("121"));
     EXPECT_EQ(model().song().tempo(), 121);
     EXPECT_TRUE(model().song().isDirty());
     tempo->setValue(240);
     EXPECT_EQ(model().song().wantedPeriod(), 62);
 
-    control<QAbstractSlider>(QStringLiteral("VsbInst"), 4)->setValue(49);
-    control<QAbstractSlider>(QStringLiteral("VsbVol"), 4)->setValue(64);
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblInst"), 4)->text(), QStringLiteral("Crash Cymbal 1"));
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblVol"), 4)->text(), QStringLiteral("064"));
+    control<QAbstractSlider>(QString::fromLatin1(names::VsbInst), 4)->setValue(49);
+    control<QAbstractSlider>(QString::fromLatin1(names::VsbVol), 4)->setValue(64);
+    EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblInst), 4)->text(), QStringLiteral("Crash Cymbal 1"));
+    EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblVol), 4)->text(), QStringLiteral("064"));
     EXPECT_EQ(model().cell(15, 4).NoteOnMsg, std::int32_t(test::drumHit(49, 64)));
 
     // Choosing pattern 7 shows its own (default) kit, and clicks edit it.
     model().song().setDirty(false);
-    control<QAbstractSlider>(QStringLiteral("VsbPtrnNo"))->setValue(7);
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblPtrnNo"))->text(), QStringLiteral("007"));
-    EXPECT_EQ(control<QAbstractSlider>(QStringLiteral("VsbInst"), 4)->value(), 40);
+    control<QAbstractSlider>(QString::fromLatin1(names::VsbPtrnNo))->setValue(7);
+    EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblPtrnNo))->text(), QStringLiteral("007"));
+    EXPECT_EQ(control<QAbstractSlider>(QString::fromLatin1(names::VsbInst), 4)->value(), 40);
     EXPECT_FALSE(model().song().isDirty()) << "choosing a pattern is not a change";
     clickCell(4, 3);
     EXPECT_TRUE(model().cell(96 + 3, 4).Active);
@@ -252,14 +257,14 @@ TEST_P(EditShortcut, ActsOnTheShownPattern)
     clickCell(0, 0);
     clickCell(0, 5);
     clickCell(1, 8);
-    control<QAbstractSlider>(QStringLiteral("VsbVol"), 0)->setValue(100);
-    control<QAbstractSlider>(QStringLiteral("VsbVol"), 1)->setValue(80);
+    control<QAbstractSlider>(QString::fromLatin1(names::VsbVol), 0)->setValue(100);
+    control<QAbstractSlider>(QString::fromLatin1(names::VsbVol), 1)->setValue(80);
     QTest::keySequence(m_window.get(), GetParam().keys);
     GetParam().check(model(), *m_window);
     // The grid shows the model after every command.
     for (int t = 0; t < 16; ++t)
         for (int s = 0; s < 16; ++s) {
-            const QRgb edge = rowPixel(t, QPoint(17 * s + 2, 0));
+            const QRgb edge = rowPixel(t, cellEdge(s));
             EXPECT_EQ(edge == qRgb(0x80, 0x80, 0x80), active(t, s)) << t << " " << s;
         }
 }
@@ -274,7 +279,7 @@ int hitCount(DrumMachine &m, int track)
 }
 QString volLabel(FrmBeatCell &w, int track)
 {
-    for (QLabel *l : w.findChildren<QLabel *>(QStringLiteral("LblVol")))
+    for (QLabel *l : w.findChildren<QLabel *>(QString::fromLatin1(names::LblVol)))
         if (l->property("index").toInt() == track)
             return l->text();
     return {};
@@ -305,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](DrumMachine &m, FrmBeatCell &w) {
                      EXPECT_EQ(hitCount(m, 0), 0);
                      EXPECT_TRUE(m.edits().hasClip());
-                     w.findChild<QAbstractSlider *>(QStringLiteral("VsbPtrnNo"))->setValue(2);
+                     w.findChild<QAbstractSlider *>(QString::fromLatin1(names::VsbPtrnNo))->setValue(2);
                      QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_V));
                      EXPECT_EQ(m.shownFirst(), 16);
                      EXPECT_TRUE(m.cell(16 + 5, 0).Active);
@@ -336,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         EditCase{"RandomizeKitShowsTheNewInstruments", QKeySequence(Qt::CTRL | Qt::Key_K),
                  [](DrumMachine &m, FrmBeatCell &w) {
-                     for (QAbstractSlider *s : w.findChildren<QAbstractSlider *>(QStringLiteral("VsbInst")))
+                     for (QAbstractSlider *s : w.findChildren<QAbstractSlider *>(QString::fromLatin1(names::VsbInst)))
                          EXPECT_EQ(s->value(), m.trackInst(s->property("index").toInt()));
                      EXPECT_NE(m.trackInst(0), m.trackInst(1));
                  }},
@@ -359,7 +364,7 @@ TEST_F(DrumWindow, SaveWritesTheNewSongInTheDataFolder)
 {
     for (int s : {0, 4, 8, 12})
         clickCell(0, s);
-    clickButton("PicSave");
+    clickButton(names::PicSave);
     EXPECT_TRUE(m_prompts.fileRequests.empty()) << "a new song saves without a dialog";
     EXPECT_FALSE(model().song().isDirty());
     QFile file(dataFolder() + QStringLiteral("/新的鼓曲.bcf"));
@@ -383,15 +388,15 @@ TEST_P(LoadBack, BringsTheSavedSongBack)
 {
     const QString path = songFile(QStringLiteral("GROOVE ONE.BCF"));
     clickCell(3, 6);
-    control<QAbstractSlider>(QStringLiteral("VsbTempo"))->setValue(96);
-    control<QAbstractSlider>(QStringLiteral("VsbVol"), 3)->setValue(90);
+    control<QAbstractSlider>(QString::fromLatin1(names::VsbTempo))->setValue(96);
+    control<QAbstractSlider>(QString::fromLatin1(names::VsbVol), 3)->setValue(90);
     m_prompts.chosenFiles = {path};
-    clickButton("PicSaveAs");
+    clickButton(names::PicSaveAs);
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("鼓点编辑器 - Groove One.bcf"));
     EXPECT_FALSE(model().song().isDirty());
 
-    clickButton("PicNew");
+    clickButton(names::PicNew);
     EXPECT_FALSE(active(3, 6));
     EXPECT_EQ(model().song().tempo(), 120);
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("鼓点编辑器 - 新的鼓曲"));
@@ -400,13 +405,13 @@ TEST_P(LoadBack, BringsTheSavedSongBack)
     EXPECT_TRUE(m_prompts.messages.empty()) << m_prompts.messages.front().text.toStdString();
     EXPECT_TRUE(active(3, 6));
     EXPECT_EQ(model().song().tempo(), 96);
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblTempo"))->text(), QStringLiteral("096"));
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblVol"), 3)->text(), QStringLiteral("090"));
+    EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblTempo))->text(), QStringLiteral("096"));
+    EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblVol), 3)->text(), QStringLiteral("090"));
     EXPECT_EQ(m_window->document().path(), path);
     EXPECT_EQ(m_window->document().title(), QStringLiteral("Groove One.bcf"));
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("鼓点编辑器 - Groove One.bcf"));
     EXPECT_FALSE(model().song().isDirty());
-    EXPECT_EQ(rowPixel(3, QPoint(17 * 6 + 2, 0)), qRgb(0x80, 0x80, 0x80)) << "drawn sunken";
+    EXPECT_EQ(rowPixel(3, cellEdge(6)), qRgb(0x80, 0x80, 0x80)) << "drawn sunken";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -532,7 +537,7 @@ class CloseWithChanges : public DrumWindow, public ::testing::WithParamInterface
 TEST_P(CloseWithChanges, AsksFirst)
 {
     clickCell(0, 0);
-    clickButton("PicPlay");
+    clickButton(names::PicPlay);
     m_prompts.answers = {GetParam().answer};
     const bool closed = m_window->close();
 
@@ -573,7 +578,7 @@ TEST_F(DrumWindow, ExitOfTheProgramAsksOnlyWithUnsavedChanges)
 TEST_F(DrumWindow, SongModeChainsPatternsAndReturnsWhenTheSongEnds)
 {
     for (int pattern : {3, 1}) {
-        control<QAbstractSlider>(QStringLiteral("VsbPtrnNo"))->setValue(pattern);
+        control<QAbstractSlider>(QString::fromLatin1(names::VsbPtrnNo))->setValue(pattern);
         clickCell(pattern == 3 ? 0 : 1, 0);
     }
     int hits = -1;
@@ -582,12 +587,12 @@ TEST_F(DrumWindow, SongModeChainsPatternsAndReturnsWhenTheSongEnds)
         auto *song = qobject_cast<FrmSong *>(QApplication::activeModalWidget());
         ASSERT_NE(song, nullptr);
         EXPECT_EQ(song->windowTitle(), QStringLiteral("鼓点编辑器 - 声音模式"));
-        auto *vsb = song->findChild<QAbstractSlider *>(QStringLiteral("VsbSongPtrn"));
+        auto *vsb = song->findChild<QAbstractSlider *>(QString::fromLatin1(names::VsbSongPtrn));
         for (int pattern : {3, 3, 1}) {
             vsb->setValue(pattern);
-            QTest::mouseClick(song->findChild<QPushButton *>(QStringLiteral("CmdAdd")), Qt::LeftButton);
+            QTest::mouseClick(song->findChild<QPushButton *>(QString::fromLatin1(names::CmdAdd)), Qt::LeftButton);
         }
-        QTest::mouseClick(song->findChild<QPushButton *>(QStringLiteral("CmdSongRun")), Qt::LeftButton);
+        QTest::mouseClick(song->findChild<QPushButton *>(QString::fromLatin1(names::CmdSongRun)), Qt::LeftButton);
         m_capture.clear();
         m_timer.advance(48 * 125 + 1000);
         int n = 0;
@@ -595,7 +600,7 @@ TEST_F(DrumWindow, SongModeChainsPatternsAndReturnsWhenTheSongEnds)
             n += (m & 0xff) == 0x99;
         hits = n;
         QCoreApplication::processEvents();
-        stoppedByItself = !song->SongPlaying() && song->findChild<QPushButton *>(QStringLiteral("CmdSongRun"))->isEnabled();
+        stoppedByItself = !song->SongPlaying() && song->findChild<QPushButton *>(QString::fromLatin1(names::CmdSongRun))->isEnabled();
         song->close();
     });
     m_window->SongMode();
