@@ -27,6 +27,9 @@ inline const QColor Coral{0xff, 0x6f, 0x61};
 inline const QColor Ivory{0xff, 0xf6, 0xe6};
 inline const QColor Paper{0xfb, 0xf3, 0xe4};
 inline const QColor Mist{0xc9, 0xd3, 0xf2};
+inline const QColor NightDeep{0x23, 0x2a, 0x52};
+inline const QColor AmberLight{0xff, 0xd2, 0x8a};
+inline const QColor SkyGlow{0x5a, 0x74, 0xd8};
 
 // The one type family of the suite (Noto Sans CJK SC, with fallbacks).
 QFont font(double pointSize, int weight = QFont::Normal);

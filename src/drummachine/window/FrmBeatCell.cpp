@@ -66,11 +66,11 @@ QLabel *makeDisplay(const QString &name, const QColor &ink, Qt::Alignment align,
     auto *label = new QLabel(parent);
     label->setObjectName(name);
     label->setAlignment(align | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #000000, "
-                                        "stop:1 #0b0f1f); color: %1; border: 1px solid #3a4680; border-radius: 3px; "
+    label->setStyleSheet(DrumArt::styleSheet(QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 $black, "
+                                        "stop:1 #0b0f1f); color: %1; border: 1px solid $displayRim; border-radius: 3px; "
                                         "padding: 0px %2px 0px 4px; }")
                              .arg(ink.name())
-                             .arg(rightPadding));
+                             .arg(rightPadding)));
     label->setFont(Art::font(8.5, QFont::Bold));
     return label;
 }
@@ -173,7 +173,7 @@ void FrmBeatCell::buildControls()
     auto *tempoCaption = makeCaption(QStringLiteral("播放速度"), Art::Ivory, this);
     tempoCaption->setObjectName(QStringLiteral("LblTempoCaption"));
     tempoCaption->setGeometry(22, 77, 60, 18);
-    LblTempo = makeDisplay(QStringLiteral("LblTempo"), QColor(0, 255, 255), Qt::AlignRight, kArrowWidth + 3, this);
+    LblTempo = makeDisplay(QStringLiteral("LblTempo"), DrumArt::DisplayInk, Qt::AlignRight, kArrowWidth + 3, this);
     LblTempo->setGeometry(86, 76, 52, 20);
     VsbTempo = new ArrowSlider(QStringLiteral("VsbTempo"), DrumLeastTempo, DrumGreatestTempo, DrumDefaultTempo, this);
     VsbTempo->setGeometry(86 + 52 - kArrowWidth, 76, kArrowWidth, 20);
@@ -192,7 +192,7 @@ void FrmBeatCell::buildControls()
     auto *patternCaption = makeCaption(QStringLiteral("图案"), Art::Ivory, this);
     patternCaption->setObjectName(QStringLiteral("LblPtrnCaption"));
     patternCaption->setGeometry(606, 77, 30, 18);
-    LblPtrnNo = makeDisplay(QStringLiteral("LblPtrnNo"), QColor(0, 255, 255), Qt::AlignRight, kArrowWidth + 3, this);
+    LblPtrnNo = makeDisplay(QStringLiteral("LblPtrnNo"), DrumArt::DisplayInk, Qt::AlignRight, kArrowWidth + 3, this);
     LblPtrnNo->setGeometry(636, 76, 52, 20);
     LblPtrnNo->setToolTip(QStringLiteral("正在编辑的图案 (1-100)"));
     VsbPtrnNo = new ArrowSlider(QStringLiteral("VsbPtrnNo"), 1, DrumPatternCount, 1, this);
@@ -229,7 +229,7 @@ void FrmBeatCell::buildControls()
             }
         });
 
-        LblVol[t] = makeDisplay(QStringLiteral("LblVol"), QColor(0, 255, 255), Qt::AlignRight, kArrowWidth + 3, this);
+        LblVol[t] = makeDisplay(QStringLiteral("LblVol"), DrumArt::DisplayInk, Qt::AlignRight, kArrowWidth + 3, this);
         LblVol[t]->setProperty("index", t);
         LblVol[t]->setGeometry(kVolX, y, 90, 17);
         VsbVol[t] = new ArrowSlider(QStringLiteral("VsbVol"), 0, DrumGreatestVol, DrumGreatestVol, this);
@@ -347,12 +347,12 @@ void FrmBeatCell::buildMenus()
     m_popup->addMenu(m_mnuFile);
     m_popup->addMenu(m_mnuEdit);
     m_popup->addAction(m_mnuSongMode);
-    const QString menuStyle = QStringLiteral(
-        "QMenu { background: #232a52; color: #fff6e6; border: 1px solid #4a5694; padding: 4px; }"
+    const QString menuStyle = DrumArt::styleSheet(QStringLiteral(
+        "QMenu { background: $nightDeep; color: $ivory; border: 1px solid $menuRule; padding: 4px; }"
         "QMenu::item { padding: 4px 22px 4px 18px; border-radius: 4px; }"
-        "QMenu::item:selected { background: #ffb347; color: #1d223a; }"
-        "QMenu::item:disabled { color: #6c75a3; }"
-        "QMenu::separator { height: 1px; background: #4a5694; margin: 4px 8px; }");
+        "QMenu::item:selected { background: $amber; color: $ink; }"
+        "QMenu::item:disabled { color: $disabledInk; }"
+        "QMenu::separator { height: 1px; background: $menuRule; margin: 4px 8px; }"));
     for (QMenu *menu : {m_popup, m_mnuFile, m_mnuEdit}) {
         menu->setStyleSheet(menuStyle);
         menu->setFont(Art::font(9));
@@ -444,17 +444,7 @@ void FrmBeatCell::paintEvent(QPaintEvent *)
     for (int t = 0; t < DrumTrackCount; ++t) {
         const QPointF c(kLampX, rowY(t) + 8.5);
         const bool lit = m_playingStep >= 0 && (m_hitTracks >> t) & 1;
-        if (lit) {
-            QRadialGradient glow(c, 10);
-            glow.setColorAt(0, QColor(255, 179, 71, 200));
-            glow.setColorAt(1, QColor(255, 179, 71, 0));
-            p.setPen(Qt::NoPen);
-            p.setBrush(glow);
-            p.drawEllipse(c, 10, 10);
-        }
-        p.setPen(QPen(QColor(0, 0, 0, 150), 1));
-        p.setBrush(lit ? QColor(0xff, 0xe0, 0xa0) : QColor(0x3a, 0x2a, 0x1a));
-        p.drawEllipse(c, 4.5, 4.5);
+        DrumArt::paintHitLamp(p, c, lit);
     }
 
     // The song's name and whether it has unsaved changes.
