@@ -1,5 +1,7 @@
 #include "drummachine/ModFileIO.h"
 
+#include "drummachine/DrumMachine.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>

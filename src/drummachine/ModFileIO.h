@@ -5,7 +5,7 @@
 // + CR LF; reading accepts any mix of spaces, commas and line breaks between
 // values and ignores whatever follows the last song entry.
 
-#include "drummachine/DrumMachine.h"
+#include "drummachine/ModBeatCell.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,6 +15,9 @@
 class QIODevice;
 
 namespace velorin {
+
+class DrumMachine;
+class DrumSong;
 
 inline constexpr int DrumFileLineCount = 4902;
 

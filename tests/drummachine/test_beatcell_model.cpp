@@ -7,6 +7,7 @@
 #include "sound/ManualStepTimer.h"
 
 #include "CaptureMidi.h"
+#include "NoteMessages.h"
 
 #include <QDir>
 #include <QSettings>
@@ -56,7 +57,7 @@ protected:
                 const StepCell first = m->cell(p * 16, t);
                 for (int s = 0; s < 16; ++s) {
                     const StepCell c = m->cell(p * 16 + s, t);
-                    ASSERT_EQ(c.NoteOnMsg, c.Vol * 65536 + c.Inst * 256 + 0x99) << p << " " << t << " " << s;
+                    ASSERT_EQ(std::uint32_t(c.NoteOnMsg), test::drumHit(c.Inst, c.Vol)) << p << " " << t << " " << s;
                     ASSERT_EQ(c.Inst, first.Inst);
                     ASSERT_EQ(c.Vol, first.Vol);
                 }
@@ -103,11 +104,11 @@ TEST_F(Model, TrackControlsChangeOnlyTheShownPatternOfThatTrack)
     for (int step = 0; step < 1600; ++step) {
         const bool inPattern7 = step >= 96 && step <= 111;
         EXPECT_EQ(m->cell(step, 2).Inst, inPattern7 ? 49 : 38) << step;
-        EXPECT_EQ(m->cell(step, 2).NoteOnMsg, 127 * 65536 + (inPattern7 ? 49 : 38) * 256 + 0x99);
+        EXPECT_EQ(std::uint32_t(m->cell(step, 2).NoteOnMsg), test::drumHit(inPattern7 ? 49 : 38, 127));
         EXPECT_EQ(m->cell(step, 3).Inst, 39);
     }
     m->setTrackVol(2, 0);  // velocity 0 is a valid volume
-    EXPECT_EQ(m->cell(100, 2).NoteOnMsg, 0 * 65536 + 49 * 256 + 0x99);
+    EXPECT_EQ(std::uint32_t(m->cell(100, 2).NoteOnMsg), test::drumHit(49, 0));
     EXPECT_EQ(m->trackInst(2), 49);
     EXPECT_EQ(m->trackVol(2), 0);
     EXPECT_EQ(m->cell(0, 2).Vol, 127);

@@ -6,6 +6,7 @@
 #include "sound/ManualStepTimer.h"
 
 #include "CaptureMidi.h"
+#include "NoteMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -156,11 +157,11 @@ TEST_F(Sequencer, EachHitIsItsMessageThenItsRelease)
     std::vector<std::uint32_t> expected;
     for (int loop = 0; loop < 2; ++loop)
         for (int s = 0; s < 16; ++s) {
-            expected.push_back(127 * 65536 + 35 * 256 + 0x99);
-            expected.push_back(0x89 + 35 * 256);
+            expected.push_back(test::drumHit(35, 127));
+            expected.push_back(test::drumRelease(35));
             if (s == 0 || s == 4) {
-                expected.push_back(0 * 65536 + 76 * 256 + 0x99);
-                expected.push_back(0x89 + 76 * 256);
+                expected.push_back(test::drumHit(76, 0));
+                expected.push_back(test::drumRelease(76));
             }
         }
     EXPECT_EQ(midi.messages(), expected);
@@ -207,7 +208,7 @@ TEST_F(Sequencer, QueuedPatternStartsAtTheBoundary)
     EXPECT_FALSE(m->sequencer().isPatternQueued());
     EXPECT_EQ(m->sequencer().currentFirst(), 64);
     EXPECT_EQ(m->sequencer().currentLast(), 79);
-    EXPECT_EQ(midi.messages(), (std::vector<std::uint32_t>{127 * 65536 + 38 * 256 + 0x99, 0x89 + 38 * 256}));
+    EXPECT_EQ(midi.messages(), (std::vector<std::uint32_t>{test::drumHit(38, 127), test::drumRelease(38)}));
 }
 
 TEST_F(Sequencer, StopMakesTheQueuedPatternCurrent)
@@ -283,9 +284,9 @@ TEST_F(Sequencer, SongPlaysItsListAndStopsOrLoops)
     EXPECT_EQ(m->sequencer().timerId(), 0);
     EXPECT_EQ(timer.activeCount(), 0);
     EXPECT_EQ(midi.events().back(), (MidiEvent{MidiEvent::Reset, -1, 0}));
-    EXPECT_EQ(midi.messages(), (std::vector<std::uint32_t>{127 * 65536 + 35 * 256 + 0x99, 0x89 + 35 * 256,
-                                                           127 * 65536 + 35 * 256 + 0x99, 0x89 + 35 * 256,
-                                                           127 * 65536 + 37 * 256 + 0x99, 0x89 + 37 * 256}));
+    EXPECT_EQ(midi.messages(), (std::vector<std::uint32_t>{test::drumHit(35, 127), test::drumRelease(35),
+                                                           test::drumHit(35, 127), test::drumRelease(35),
+                                                           test::drumHit(37, 127), test::drumRelease(37)}));
 
     played.clear();
     m->song().setLoop(true);

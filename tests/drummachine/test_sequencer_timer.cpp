@@ -6,6 +6,7 @@
 #include "sound/StepTimer.h"
 
 #include "CaptureMidi.h"
+#include "NoteMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -92,12 +93,12 @@ TEST(SequencerTimer, EditsWhilePlayingNeverTearAHit)
     EXPECT_EQ(messages[0], DrumProgramChange);
     for (std::size_t i = 1; i + 1 < messages.size(); i += 2) {
         const std::uint32_t on = messages[i], off = messages[i + 1];
-        ASSERT_EQ(on & 0xFF, 0x99u) << i;
-        const std::uint32_t key = (on >> 8) & 0xFF, vel = on >> 16;
-        ASSERT_GE(key, 35u);
-        ASSERT_LE(key, 81u);
-        ASSERT_LE(vel, 127u);
-        ASSERT_EQ(off, 0x89u + key * 256) << i;
+        const int key = int((on >> 8) & 0xFF), vel = int(on >> 16);
+        ASSERT_EQ(on, test::drumHit(key, vel)) << i;
+        ASSERT_GE(key, 35);
+        ASSERT_LE(key, 81);
+        ASSERT_LE(vel, 127);
+        ASSERT_EQ(off, test::drumRelease(key)) << i;
     }
 }
 

@@ -1,6 +1,7 @@
 // The .bcf song file: exact bytes of a new song, round trip, rejected files
 // leaving the song untouched, and saves that fail without harming the old file.
 
+#include "drummachine/DrumMachine.h"
 #include "drummachine/ModFileIO.h"
 #include "sound/ManualStepTimer.h"
 
