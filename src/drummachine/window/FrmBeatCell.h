@@ -105,7 +105,7 @@ private:
     void buildControls();
     void buildMenus();
     void centreOnScreen();
-    // Sets the choosers and track controls from the model under Loading.
+    // Sets the choosers and track controls from the model, with m_loading set.
     void showControlsFromModel();
     // What every successful load does on the window side.
     void afterLoad();
