@@ -10,7 +10,7 @@
 // --load         one busy thread per core while measuring
 // --window-work  the window thread also does MS ms of work every 16 ms, as painting would
 
-#include "drummachine/ModBeatCell.h"
+#include "drummachine/DrumMachine.h"
 #include "sound/StepTimer.h"
 
 #include <QCoreApplication>
@@ -116,11 +116,11 @@ public:
 };
 
 // Every track hits on every step: the most a step ever sends (32 messages).
-void fillPattern(ModBeatCell &m)
+void fillPattern(DrumMachine &m)
 {
     for (int t = 0; t < DrumTrackCount; ++t)
         for (int s = 0; s < DrumStepsPerPattern; ++s)
-            m.ToggleCell(s, t);
+            m.toggleCell(s, t);
 }
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -166,23 +166,23 @@ int main(int argc, char **argv)
     // The step timer run.
     StampDevice timerDevice(capacity);
     RealStepTimer realTimer;
-    auto timed = std::make_unique<ModBeatCell>(timerDevice, realTimer);
-    timed->StartDrumDevice();
-    timed->SetTempo(o.tempo);
+    auto timed = std::make_unique<DrumMachine>(timerDevice, realTimer);
+    timed->sequencer().startDevice();
+    timed->song().setTempo(o.tempo);
     fillPattern(*timed);
 
     // The window-thread run: the same step routine called by a QTimer.
     StampDevice windowDevice(capacity);
     IdleTimer idle;
-    auto windowed = std::make_unique<ModBeatCell>(windowDevice, idle);
-    windowed->StartDrumDevice();
-    windowed->SetTempo(o.tempo);
+    auto windowed = std::make_unique<DrumMachine>(windowDevice, idle);
+    windowed->sequencer().startDevice();
+    windowed->song().setTempo(o.tempo);
     fillPattern(*windowed);
 
     QTimer windowTimer;
     windowTimer.setTimerType(Qt::PreciseTimer);
     windowTimer.setInterval(period);
-    QObject::connect(&windowTimer, &QTimer::timeout, [&windowed] { windowed->PatternStep(0); });
+    QObject::connect(&windowTimer, &QTimer::timeout, [&windowed] { windowed->sequencer().patternStep(0); });
     QTimer painter;
     if (o.windowWorkMs > 0) {
         painter.setInterval(16);
@@ -199,12 +199,12 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     const Clock::time_point timerStart = Clock::now();
-    timed->PlayPattern();
+    timed->sequencer().playPattern();
     const Clock::time_point windowStart = Clock::now();
     windowTimer.start();
     QTimer::singleShot(o.seconds * 1000 + period / 2, Qt::PreciseTimer, &app, &QCoreApplication::quit);
     app.exec();
-    timed->StopPattern();
+    timed->sequencer().stopPattern();
     windowTimer.stop();
 
     loading = false;

@@ -18,7 +18,7 @@
 
 #include "GridSlots.h"
 
-#include "drummachine/ModBeatCell.h"
+#include "drummachine/DrumMachine.h"
 #include "sound/MidiSystem.h"
 #include "sound/StepTimer.h"
 
@@ -241,17 +241,18 @@ int main(int argc, char **argv)
     const std::size_t capacity = std::size_t(o.seconds) * 1000 / period + 16;
     TimedSystem timed(*real, capacity);
     RealStepTimer timer;
-    ModBeatCell drums(timed, timer);
-    const DrumStartResult started = drums.StartDrumDevice();   // waits for the soundfont
+    auto machine = std::make_unique<DrumMachine>(timed, timer);  // on the heap: 1600 x 16 cells
+    DrumSequencer &drums = machine->sequencer();
+    const DrumStartResult started = drums.startDevice();   // waits for the soundfont
     if (!started.ok()) {
         std::fprintf(stderr, "the drum device did not start: %s\n", qPrintable(started.message));
         return 1;
     }
-    drums.SetTempo(o.tempo);
+    machine->song().setTempo(o.tempo);
     for (int t = 0; t < DrumTrackCount; ++t)
         for (int s = 0; s < DrumStepsPerPattern; ++s)
-            drums.ToggleCell(s, t);
-    drums.setSequencerListener([&timed](const SequencerEvent &event) {
+            machine->toggleCell(s, t);
+    drums.setListener([&timed](const SequencerEvent &event) {
         if (event.kind == SequencerEvent::PatternStepPlayed)
             timed.stepDone();
     });
@@ -264,9 +265,9 @@ int main(int argc, char **argv)
     auto play = [&](Clock::time_point *start) {
         timed.restart();
         *start = Clock::now();
-        drums.PlayPattern();
+        drums.playPattern();
         std::this_thread::sleep_for(std::chrono::milliseconds(o.seconds * 1000 + period / 2));
-        drums.StopPattern();
+        drums.stopPattern();
     };
 
     Clock::time_point quietStart;
@@ -288,6 +289,6 @@ int main(int argc, char **argv)
                 "%d failed opens\n",
                 window.cycles, ms(window.longestOpen), window.failures);
     std::printf("failed sends: %d\n", timed.failures());
-    drums.CloseDrumDevice();
+    drums.closeDevice();
     return 0;
 }

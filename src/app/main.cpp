@@ -2,7 +2,7 @@
 // and opens the launcher. "/open <song>.bcf" on the command line starts the
 // drum machine with that song.
 
-#include "drummachine/window/DrumStart.h"
+#include "drummachine/DrumStartup.h"
 #include "launcher/window/Start.h"
 #include "sound/MidiSystem.h"
 #include "core/AppPaths.h"

@@ -1,5 +1,7 @@
 #include "drummachine/ModFileIO.h"
 
+#include "drummachine/DrumMachine.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -144,20 +146,19 @@ std::optional<SongData> ParseSong(const QByteArray &text)
     return ParseSong(buffer);
 }
 
-bool WriteSongFile(ModBeatCell &model, const QString &path)
+bool WriteSongFile(DrumSong &song, const QString &path)
 {
-    const QByteArray text = FormatSong(model.Snapshot());
+    const QByteArray text = FormatSong(song.snapshot());
     QSaveFile file(path);
     const bool ok = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
     if (!ok)
         file.cancelWriting();
-    model.LastSaveOk = ok;
     if (ok)
-        model.Dirty = false;
+        song.setDirty(false);
     return ok;
 }
 
-bool ReadSongFile(ModBeatCell &model, const QString &path)
+bool ReadSongFile(DrumMachine &machine, const QString &path)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
@@ -166,7 +167,7 @@ bool ReadSongFile(ModBeatCell &model, const QString &path)
     file.close();
     if (!song)
         return false;
-    model.ApplyLoadedSong(*song);
+    machine.loadSong(*song);
     return true;
 }
 

@@ -16,6 +16,9 @@ class QIODevice;
 
 namespace velorin {
 
+class DrumMachine;
+class DrumSong;
+
 inline constexpr int DrumFileLineCount = 4902;
 
 // The whole file text for a song.
@@ -25,15 +28,15 @@ QByteArray FormatSong(const SongData &song);
 std::optional<SongData> ParseSong(QIODevice &in);
 std::optional<SongData> ParseSong(const QByteArray &text);
 
-// Saves the model's song (with model.Tempo) through a temporary file renamed
-// over the target, so a failed save leaves any previous file whole. On
-// success LastSaveOk is true and Dirty false; on failure LastSaveOk is false
-// and Dirty as it was; the window shows "保存鼓点文件 " + title.
-bool WriteSongFile(ModBeatCell &model, const QString &path);
-// Reads a song file; only when it is valid throughout does the model take
-// it (ModBeatCell::ApplyLoadedSong). On failure nothing in the model
-// changes; the window shows "打开鼓点文件 " + title.
-bool ReadSongFile(ModBeatCell &model, const QString &path);
+// Saves the song through a temporary file renamed over the target, so a
+// failed save leaves any previous file whole. On success the song has no
+// unsaved changes; on failure they stay and the document shows
+// "保存鼓点文件 " + title.
+bool WriteSongFile(DrumSong &song, const QString &path);
+// Reads a song file; only when it is valid throughout does the machine take
+// it (DrumMachine::loadSong). On failure nothing in the machine changes;
+// the document shows "打开鼓点文件 " + title.
+bool ReadSongFile(DrumMachine &machine, const QString &path);
 
 // The path a song is saved under after it was opened or saved: unchanged
 // here (there is no short form of a path).

@@ -11,10 +11,10 @@ constexpr int PartTextLength = 22;
 constexpr int PatternTextLength = 19;
 }  // namespace
 
-SongListEditor::SongListEditor(ModBeatCell &model) : m_model(model)
+SongListEditor::SongListEditor(DrumSong &song) : m_song(song)
 {
     for (int i = 0; i < DrumSongLength; ++i) {
-        const int pattern = model.SongList[i].load();
+        const int pattern = song.songEntry(i);
         if (pattern > 0)
             m_entries.append(entryText(i + 1, pattern));
     }
@@ -32,7 +32,7 @@ bool SongListEditor::add(int pattern)
     if (m_entries.size() >= MaxEntries)
         return false;
     m_entries.append(entryText(int(m_entries.size()) + 1, std::clamp(pattern, 1, DrumPatternCount)));
-    RebuildSongList();
+    rebuildSongList();
     return true;
 }
 
@@ -43,7 +43,7 @@ bool SongListEditor::replace(int index, int pattern)
     const QString &entry = m_entries[index];
     m_entries[index] = entry.left(PartTextLength)
         + entryText(1, std::clamp(pattern, 1, DrumPatternCount)).right(PatternTextLength);
-    RebuildSongList();
+    rebuildSongList();
     return true;
 }
 
@@ -54,17 +54,15 @@ bool SongListEditor::remove(int index)
     for (qsizetype i = index; i + 1 < m_entries.size(); ++i)
         m_entries[i] = m_entries[i].left(PartTextLength) + m_entries[i + 1].right(PatternTextLength);
     m_entries.removeLast();
-    RebuildSongList();
+    rebuildSongList();
     return true;
 }
 
-void SongListEditor::RebuildSongList()
+void SongListEditor::rebuildSongList()
 {
-    for (auto &entry : m_model.SongList)
-        entry.store(0);
-    for (qsizetype i = 0; i < m_entries.size() && i < DrumSongLength; ++i)
-        m_model.SongList[i].store(std::int16_t(m_entries[i].right(3).toInt()));
-    m_model.Dirty = true;
+    for (int i = 0; i < DrumSongLength; ++i)
+        m_song.setSongEntry(i, i < m_entries.size() ? m_entries[i].right(3).toInt() : 0);
+    m_song.setDirty(true);
 }
 
 }  // namespace velorin

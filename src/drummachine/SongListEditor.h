@@ -1,10 +1,10 @@
 #pragma once
 // The song window's list of parts: the editing copy of the song list, one
 // text per part ("Part Number: 002 ---> Pattern Number: 017"). Every change
-// rebuilds the model's SongList from the texts and marks the song changed.
+// rebuilds the song's list from the texts and marks the song changed.
 // The window mirrors entries() in its list box after each call.
 
-#include "drummachine/ModBeatCell.h"
+#include "drummachine/DrumSong.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,9 +13,9 @@ namespace velorin {
 
 class SongListEditor {
 public:
-    // Opening the song window: one entry for every SongList(i) > 0, with
-    // part number i + 1. The window checks its loop box from model.LoopSong.
-    explicit SongListEditor(ModBeatCell &model);
+    // Opening the song window: one entry for every song entry i > 0, with
+    // part number i + 1. The window checks its loop box from song.loops().
+    explicit SongListEditor(DrumSong &song);
 
     static QString entryText(int part, int pattern);
     // The message of a 101st Add: warning icon, caption DrumErrorCaption.
@@ -34,14 +34,14 @@ public:
     // number, and the last entry goes. False (beep) when index names no entry.
     bool remove(int index);
     // The loop box was clicked.
-    void setLoop(bool loop) { m_model.SetLoopSong(loop); }
+    void setLoop(bool loop) { m_song.setLoop(loop); }
 
-    // SongList from the entries: all 0, then entry i's pattern (its last
-    // three characters) at i; Dirty.
-    void RebuildSongList();
+    // The song list from the entries: all 0, then entry i's pattern (its
+    // last three characters) at i; a change.  // RebuildSongList
+    void rebuildSongList();
 
 private:
-    ModBeatCell &m_model;
+    DrumSong &m_song;
     QStringList m_entries;
 };
 

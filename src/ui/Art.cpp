@@ -83,7 +83,7 @@ void paintButton(QPainter &p, const QRectF &r, const QString &caption, int state
     switch (style) {
     case ButtonStyle::Warm: top = Amber; bottom = AmberDeep; text = Ink; break;
     case ButtonStyle::Cool: top = Periwinkle; bottom = QColor(0x2f, 0x3f, 0x99); break;
-    case ButtonStyle::Quiet: top = QColor(0x3a, 0x44, 0x7a); bottom = QColor(0x23, 0x2a, 0x52); text = Mist; break;
+    case ButtonStyle::Quiet: top = QColor(0x3a, 0x44, 0x7a); bottom = NightDeep; text = Mist; break;
     case ButtonStyle::Danger: top = QColor(0xff, 0x86, 0x78); bottom = QColor(0xd8, 0x45, 0x3a); break;
     }
     if (state == 1) {

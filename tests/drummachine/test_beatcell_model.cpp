@@ -1,12 +1,13 @@
 // The drum song model: defaults, track controls, pattern choice, the Edit
 // commands, the song list editor and the recent-file keys.
 
-#include "drummachine/ModBeatCell.h"
+#include "drummachine/DrumMachine.h"
 #include "drummachine/ModRecentFiles.h"
 #include "drummachine/SongListEditor.h"
 #include "sound/ManualStepTimer.h"
 
 #include "CaptureMidi.h"
+#include "NoteMessages.h"
 
 #include <QDir>
 #include <QSettings>
@@ -28,22 +29,22 @@ class Model : public ::testing::Test {
 protected:
     CaptureMidi midi;
     ManualStepTimer timer;
-    std::unique_ptr<ModBeatCell> m = std::make_unique<ModBeatCell>(midi, timer);
+    std::unique_ptr<DrumMachine> m = std::make_unique<DrumMachine>(midi, timer);
 
     // Hits on the shown pattern, as one 16-bit mask per track (step 0 = bit 15).
     void setHits(int track, unsigned mask)
     {
         for (int s = 0; s < 16; ++s) {
             const bool want = (mask >> (15 - s)) & 1;
-            if ((m->cell(m->EditFirst + s, track).Active != 0) != want)
-                m->ToggleCell(s, track);
+            if ((m->cell(m->shownFirst() + s, track).Active != 0) != want)
+                m->toggleCell(s, track);
         }
     }
     unsigned hits(int track) const
     {
         unsigned mask = 0;
         for (int s = 0; s < 16; ++s)
-            if (m->cell(m->EditFirst + s, track).Active)
+            if (m->cell(m->shownFirst() + s, track).Active)
                 mask |= 1u << (15 - s);
         return mask;
     }
@@ -56,7 +57,7 @@ protected:
                 const StepCell first = m->cell(p * 16, t);
                 for (int s = 0; s < 16; ++s) {
                     const StepCell c = m->cell(p * 16 + s, t);
-                    ASSERT_EQ(c.NoteOnMsg, c.Vol * 65536 + c.Inst * 256 + 0x99) << p << " " << t << " " << s;
+                    ASSERT_EQ(std::uint32_t(c.NoteOnMsg), test::drumHit(c.Inst, c.Vol)) << p << " " << t << " " << s;
                     ASSERT_EQ(c.Inst, first.Inst);
                     ASSERT_EQ(c.Vol, first.Vol);
                 }
@@ -68,66 +69,65 @@ protected:
 
 TEST_F(Model, NewSongDefaults)
 {
-    m->SetTempo(90);
-    m->SelectPattern(9);
-    m->ToggleCell(3, 3);
-    m->SetTrackVol(2, 20);
-    m->SetLoopSong(true);
-    m->SongList[0] = 4;
-    m->ResetSong();
+    m->song().setTempo(90);
+    m->selectPattern(9);
+    m->toggleCell(3, 3);
+    m->setTrackVol(2, 20);
+    m->song().setLoop(true);
+    m->song().setSongEntry(0, 4);
+    m->newSong();
 
     const std::array<int, 16> kit = {35, 37, 38, 39, 40, 42, 44, 46, 45, 47, 48, 50, 49, 51, 54, 56};
     for (int step = 0; step < 1600; ++step)
         for (int t = 0; t < 16; ++t)
             ASSERT_EQ(m->cell(step, t), StepCell::make(false, kit[t], 127)) << step << " " << t;
     for (int i = 0; i < 100; ++i)
-        EXPECT_EQ(m->SongList[i].load(), 0);
-    EXPECT_FALSE(m->LoopSong);
-    EXPECT_EQ(m->Tempo, 120);
-    EXPECT_EQ(m->WantedPeriod, 125);
-    EXPECT_EQ(m->TimerPeriod, 125);
-    EXPECT_EQ(m->PtrnFirst, 0);
-    EXPECT_EQ(m->PtrnLast, 15);
-    EXPECT_EQ(m->EditFirst, 0);
-    EXPECT_FALSE(m->Dirty);
-    EXPECT_FALSE(m->LastSaveOk);
-    EXPECT_FALSE(m->PatternQueued);
+        EXPECT_EQ(m->song().songEntry(i), 0);
+    EXPECT_FALSE(m->song().loops());
+    EXPECT_EQ(m->song().tempo(), 120);
+    EXPECT_EQ(m->song().wantedPeriod(), 125);
+    EXPECT_EQ(m->sequencer().timerPeriod(), 125);
+    EXPECT_EQ(m->sequencer().currentFirst(), 0);
+    EXPECT_EQ(m->sequencer().currentLast(), 15);
+    EXPECT_EQ(m->shownFirst(), 0);
+    EXPECT_FALSE(m->song().isDirty());
+    EXPECT_FALSE(m->sequencer().isPatternQueued());
 }
 
 TEST_F(Model, TrackControlsChangeOnlyTheShownPatternOfThatTrack)
 {
-    m->SelectPattern(7);
-    EXPECT_EQ(m->EditFirst, 96);
-    EXPECT_FALSE(m->Dirty) << "choosing a pattern is not a change";
-    m->SetTrackInst(2, 49);
-    EXPECT_TRUE(m->Dirty);
+    m->selectPattern(7);
+    EXPECT_EQ(m->shownFirst(), 96);
+    EXPECT_FALSE(m->song().isDirty()) << "choosing a pattern is not a change";
+    m->setTrackInst(2, 49);
+    EXPECT_TRUE(m->song().isDirty());
     for (int step = 0; step < 1600; ++step) {
         const bool inPattern7 = step >= 96 && step <= 111;
         EXPECT_EQ(m->cell(step, 2).Inst, inPattern7 ? 49 : 38) << step;
-        EXPECT_EQ(m->cell(step, 2).NoteOnMsg, 127 * 65536 + (inPattern7 ? 49 : 38) * 256 + 0x99);
+        EXPECT_EQ(std::uint32_t(m->cell(step, 2).NoteOnMsg), test::drumHit(inPattern7 ? 49 : 38, 127));
         EXPECT_EQ(m->cell(step, 3).Inst, 39);
     }
-    m->SetTrackVol(2, 0);  // velocity 0 is a valid volume
-    EXPECT_EQ(m->cell(100, 2).NoteOnMsg, 0 * 65536 + 49 * 256 + 0x99);
-    EXPECT_EQ(m->TrackInst(2), 49);
-    EXPECT_EQ(m->TrackVol(2), 0);
+    m->setTrackVol(2, 0);  // velocity 0 is a valid volume
+    EXPECT_EQ(std::uint32_t(m->cell(100, 2).NoteOnMsg), test::drumHit(49, 0));
+    EXPECT_EQ(m->trackInst(2), 49);
+    EXPECT_EQ(m->trackVol(2), 0);
     EXPECT_EQ(m->cell(0, 2).Vol, 127);
 
-    m->SelectPattern(100);
-    EXPECT_EQ(m->PtrnFirst, 1584);
-    EXPECT_EQ(m->PtrnLast, 1599);
-    m->SelectPattern(0);  // out of range clamps
-    EXPECT_EQ(m->PtrnFirst, 0);
+    m->selectPattern(100);
+    EXPECT_EQ(m->sequencer().currentFirst(), 1584);
+    EXPECT_EQ(m->sequencer().currentLast(), 1599);
+    m->selectPattern(0);  // out of range clamps
+    EXPECT_EQ(m->sequencer().currentFirst(), 0);
     expectInvariants();
 }
 
 TEST_F(Model, ToggleMarksChangedAndEditsTheShownPattern)
 {
-    m->SelectPattern(3);
-    EXPECT_TRUE(m->ToggleCell(5, 15));
+    m->selectPattern(3);
+    EXPECT_TRUE(m->toggleCell(5, 15));
     EXPECT_EQ(m->cell(32 + 5, 15).Active, -1);
-    EXPECT_TRUE(m->Dirty);
-    EXPECT_FALSE(m->ToggleCell(5, 15));
+    EXPECT_TRUE(m->song().isDirty());
+    EXPECT_FALSE(m->toggleCell(5, 15));
     EXPECT_EQ(m->cell(32 + 5, 15).Active, 0);
 }
 
@@ -144,15 +144,15 @@ class Shift : public Model, public ::testing::WithParamInterface<ShiftCase> {};
 TEST_P(Shift, RotatesHitsOnly)
 {
     const ShiftCase c = GetParam();
-    m->SelectPattern(4);
+    m->selectPattern(4);
     setHits(6, c.before);
-    m->SetTrackVol(6, 77);
-    m->Dirty = false;
-    c.left ? m->ShiftPatternLeft() : m->ShiftPatternRight();
+    m->setTrackVol(6, 77);
+    m->song().setDirty(false);
+    c.left ? m->edit(&PatternEdits::shiftLeft) : m->edit(&PatternEdits::shiftRight);
     EXPECT_EQ(hits(6), c.after);
-    EXPECT_EQ(m->TrackVol(6), 77);
-    EXPECT_EQ(m->TrackInst(6), 44);
-    EXPECT_TRUE(m->Dirty);
+    EXPECT_EQ(m->trackVol(6), 77);
+    EXPECT_EQ(m->trackInst(6), 44);
+    EXPECT_TRUE(m->song().isDirty());
     expectInvariants();
 }
 
@@ -165,42 +165,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, Shift,
 
 TEST_F(Model, CopyCutPasteDelete)
 {
-    EXPECT_FALSE(m->PastePattern()) << "paste before any copy is unavailable";
-    EXPECT_FALSE(m->Dirty);
+    EXPECT_FALSE(m->edit(&PatternEdits::paste)) << "paste before any copy is unavailable";
+    EXPECT_FALSE(m->song().isDirty());
 
-    m->SelectPattern(2);
+    m->selectPattern(2);
     setHits(0, 0x8888);
     setHits(9, 0x0101);
-    m->SetTrackInst(9, 60);
-    m->SetTrackVol(9, 33);
-    m->Dirty = false;
-    m->CopyPattern();
-    EXPECT_TRUE(m->ClipFull);
-    EXPECT_FALSE(m->Dirty) << "copy is not a change";
+    m->setTrackInst(9, 60);
+    m->setTrackVol(9, 33);
+    m->song().setDirty(false);
+    m->edit(&PatternEdits::copy);
+    EXPECT_TRUE(m->edits().hasClip());
+    EXPECT_FALSE(m->song().isDirty()) << "copy is not a change";
 
-    m->SelectPattern(50);
-    EXPECT_TRUE(m->PastePattern());
-    EXPECT_TRUE(m->Dirty);
+    m->selectPattern(50);
+    EXPECT_TRUE(m->edit(&PatternEdits::paste));
+    EXPECT_TRUE(m->song().isDirty());
     EXPECT_EQ(hits(0), 0x8888u);
     EXPECT_EQ(hits(9), 0x0101u);
-    EXPECT_EQ(m->TrackInst(9), 60);
-    EXPECT_EQ(m->TrackVol(9), 33);
+    EXPECT_EQ(m->trackInst(9), 60);
+    EXPECT_EQ(m->trackVol(9), 33);
 
-    m->DeletePattern();
+    m->edit(&PatternEdits::remove);
     EXPECT_EQ(hits(0), 0u);
     EXPECT_EQ(hits(9), 0u);
-    EXPECT_EQ(m->TrackInst(9), 60) << "delete keeps instruments and volumes";
-    EXPECT_EQ(m->TrackVol(9), 33);
+    EXPECT_EQ(m->trackInst(9), 60) << "delete keeps instruments and volumes";
+    EXPECT_EQ(m->trackVol(9), 33);
 
-    m->SelectPattern(2);
-    m->CutPattern();
+    m->selectPattern(2);
+    m->edit(&PatternEdits::cut);
     EXPECT_EQ(hits(0), 0u);
-    m->ResetSong();  // the clipboard survives a new song
-    EXPECT_TRUE(m->ClipFull);
-    m->SelectPattern(1);
-    EXPECT_TRUE(m->PastePattern());
+    m->newSong();  // the clipboard survives a new song
+    EXPECT_TRUE(m->edits().hasClip());
+    m->selectPattern(1);
+    EXPECT_TRUE(m->edit(&PatternEdits::paste));
     EXPECT_EQ(hits(0), 0x8888u);
-    EXPECT_EQ(m->TrackInst(9), 60);
+    EXPECT_EQ(m->trackInst(9), 60);
     expectInvariants();
 }
 
@@ -209,33 +209,33 @@ TEST_F(Model, RandomizeKeepsCountsAndInvariants)
     const std::array<unsigned, 16> masks = {0x8888, 0x0F00, 0, 0xFFFF, 0x0001, 0, 0, 0x1234,
                                             0, 0, 0, 0, 0, 0, 0xAAAA, 0};
     for (std::uint32_t seed : {1u, 2u, 3u, 99u}) {
-        m->ResetSong();
-        m->SeedRandom(seed);
-        m->SelectPattern(12);
+        m->newSong();
+        m->edits().seedRandom(seed);
+        m->selectPattern(12);
         for (int t = 0; t < 16; ++t)
             setHits(t, masks[t]);
-        m->SetTrackVol(4, 127);
-        m->RandomizePattern();
-        m->RandomizeKit();
-        m->RandomizeVolumes();
+        m->setTrackVol(4, 127);
+        m->edit(&PatternEdits::randomizePattern);
+        m->edit(&PatternEdits::randomizeKit);
+        m->edit(&PatternEdits::randomizeVolumes);
         std::set<int> insts, vols;
         for (int t = 0; t < 16; ++t) {
             EXPECT_EQ(std::popcount(hits(t)), std::popcount(masks[t])) << "track " << t;
             if (masks[t]) {
-                EXPECT_GE(m->TrackInst(t), 35);
-                EXPECT_LE(m->TrackInst(t), 81);
-                EXPECT_GE(m->TrackVol(t), 63);
-                insts.insert(m->TrackInst(t));
-                vols.insert(m->TrackVol(t));
+                EXPECT_GE(m->trackInst(t), 35);
+                EXPECT_LE(m->trackInst(t), 81);
+                EXPECT_GE(m->trackVol(t), 63);
+                insts.insert(m->trackInst(t));
+                vols.insert(m->trackVol(t));
             } else {
                 EXPECT_EQ(hits(t), 0u) << "a silent track stays silent";
-                EXPECT_EQ(m->TrackInst(t), DrumDefaultKit[t]) << "a silent track keeps its instrument";
-                EXPECT_EQ(m->TrackVol(t), 127);
+                EXPECT_EQ(m->trackInst(t), DrumDefaultKit[t]) << "a silent track keeps its instrument";
+                EXPECT_EQ(m->trackVol(t), 127);
             }
         }
         EXPECT_EQ(insts.size(), 6u) << "playing tracks get different instruments";
         EXPECT_EQ(vols.size(), 6u) << "and different volumes";
-        EXPECT_TRUE(m->Dirty);
+        EXPECT_TRUE(m->song().isDirty());
         expectInvariants();
     }
 }
@@ -244,28 +244,28 @@ TEST_F(Model, RandomDrawsFollowTheGenerator)
 {
     // Tracks 1 and 2 play; the generator repeats a value, which is drawn again.
     std::deque<double> values = {0.0, 0.0, 0.5, 0.99};
-    m->setRandomSource([&values] {
+    m->edits().setRandomSource([&values] {
         const double v = values.front();
         values.pop_front();
         return v;
     });
     setHits(0, 0x8000);
     setHits(1, 0x8000);
-    m->RandomizeKit();
-    EXPECT_EQ(m->TrackInst(0), 35);
-    EXPECT_EQ(m->TrackInst(1), 35 + 23);  // 0.0 again is taken, 0.5 * 47 = 23
-    EXPECT_EQ(m->TrackInst(2), 38);
+    m->edit(&PatternEdits::randomizeKit);
+    EXPECT_EQ(m->trackInst(0), 35);
+    EXPECT_EQ(m->trackInst(1), 35 + 23);  // 0.0 again is taken, 0.5 * 47 = 23
+    EXPECT_EQ(m->trackInst(2), 38);
     EXPECT_EQ(values.size(), 1u);
 
     values = {0.0, 0.999};
-    m->RandomizeVolumes();
-    EXPECT_EQ(m->TrackVol(0), 63);
-    EXPECT_EQ(m->TrackVol(1), 127);
+    m->edit(&PatternEdits::randomizeVolumes);
+    EXPECT_EQ(m->trackVol(0), 63);
+    EXPECT_EQ(m->trackVol(1), 127);
 
     // A generator stuck on one value still ends: four hits on four steps.
-    m->setRandomSource([] { return 0.3; });
+    m->edits().setRandomSource([] { return 0.3; });
     setHits(5, 0xF000);
-    m->RandomizePattern();
+    m->edit(&PatternEdits::randomizePattern);
     EXPECT_EQ(std::popcount(hits(5)), 4);
 }
 
@@ -280,18 +280,18 @@ class Optimize : public Model, public ::testing::WithParamInterface<OptimizeCase
 TEST_P(Optimize, RaisesLoudestTo127KeepingDifferences)
 {
     const OptimizeCase c = GetParam();
-    m->SelectPattern(5);
+    m->selectPattern(5);
     for (auto [track, vol] : c.playing) {
         setHits(track, 0x8080);
-        m->SetTrackVol(track, vol);
+        m->setTrackVol(track, vol);
     }
-    m->SetTrackVol(10, 40);  // silent track: never raised
-    m->Dirty = false;
-    EXPECT_EQ(m->OptimizePattern(), c.changes);
-    EXPECT_EQ(m->Dirty, c.changes);
+    m->setTrackVol(10, 40);  // silent track: never raised
+    m->song().setDirty(false);
+    EXPECT_EQ(m->edit(&PatternEdits::optimize), c.changes);
+    EXPECT_EQ(m->song().isDirty(), c.changes);
     for (std::size_t i = 0; i < c.playing.size(); ++i)
-        EXPECT_EQ(m->TrackVol(c.playing[i].first), c.after[i]);
-    EXPECT_EQ(m->TrackVol(10), 40);
+        EXPECT_EQ(m->trackVol(c.playing[i].first), c.after[i]);
+    EXPECT_EQ(m->trackVol(10), 40);
     expectInvariants();
 }
 
@@ -305,16 +305,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, Optimize,
 
 TEST_F(Model, SongListTextsAddReplaceDelete)
 {
-    SongListEditor empty(*m);
+    SongListEditor empty(m->song());
     EXPECT_TRUE(empty.entries().isEmpty());
     EXPECT_TRUE(empty.add(7));
     EXPECT_EQ(empty.entries(), QStringList{"Part Number: 001 ---> Pattern Number: 007"});
-    EXPECT_EQ(m->SongList[0], 7);
-    EXPECT_EQ(m->SongList[1], 0);
-    EXPECT_TRUE(m->Dirty);
+    EXPECT_EQ(m->song().songEntry(0), 7);
+    EXPECT_EQ(m->song().songEntry(1), 0);
+    EXPECT_TRUE(m->song().isDirty());
 
-    m->ResetSong();
-    SongListEditor list(*m);
+    m->newSong();
+    SongListEditor list(m->song());
     for (int p : {4, 9, 2})
         list.add(p);
     EXPECT_FALSE(list.replace(-1, 5)) << "nothing selected: beep, no change";
@@ -324,24 +324,24 @@ TEST_F(Model, SongListTextsAddReplaceDelete)
                                            "Part Number: 002 ---> Pattern Number: 002"}));
     EXPECT_TRUE(list.replace(1, 100));
     EXPECT_EQ(list.entries()[1], "Part Number: 002 ---> Pattern Number: 100");
-    EXPECT_EQ(m->SongList[0], 4);
-    EXPECT_EQ(m->SongList[1], 100);
-    EXPECT_EQ(m->SongList[2], 0);
+    EXPECT_EQ(m->song().songEntry(0), 4);
+    EXPECT_EQ(m->song().songEntry(1), 100);
+    EXPECT_EQ(m->song().songEntry(2), 0);
 }
 
 TEST_F(Model, SongListFromAFileWithAGapKeepsPartNumbers)
 {
-    m->SongList[0] = 5;
-    m->SongList[2] = 7;
-    SongListEditor list(*m);
+    m->song().setSongEntry(0, 5);
+    m->song().setSongEntry(2, 7);
+    SongListEditor list(m->song());
     EXPECT_EQ(list.entries(), (QStringList{"Part Number: 001 ---> Pattern Number: 005",
                                            "Part Number: 003 ---> Pattern Number: 007"}));
-    EXPECT_FALSE(m->Dirty);
+    EXPECT_FALSE(m->song().isDirty());
     list.add(1);  // the count plus one: a second part 003
     EXPECT_EQ(list.entries()[2], "Part Number: 003 ---> Pattern Number: 001");
-    EXPECT_EQ(m->SongList[0], 5);
-    EXPECT_EQ(m->SongList[1], 7);
-    EXPECT_EQ(m->SongList[2], 1);
+    EXPECT_EQ(m->song().songEntry(0), 5);
+    EXPECT_EQ(m->song().songEntry(1), 7);
+    EXPECT_EQ(m->song().songEntry(2), 1);
     list.remove(0);  // part numbers stay, patterns move up
     EXPECT_EQ(list.entries(), (QStringList{"Part Number: 001 ---> Pattern Number: 007",
                                            "Part Number: 003 ---> Pattern Number: 001"}));
@@ -349,19 +349,19 @@ TEST_F(Model, SongListFromAFileWithAGapKeepsPartNumbers)
 
 TEST_F(Model, SongListHoldsAtMost100AndTheLoopBoxMarksChanged)
 {
-    SongListEditor list(*m);
+    SongListEditor list(m->song());
     for (int i = 0; i < 100; ++i)
         ASSERT_TRUE(list.add(i % 100 + 1));
     EXPECT_FALSE(list.add(3));
     EXPECT_EQ(list.entries().size(), 100);
     EXPECT_EQ(list.entries()[99], "Part Number: 100 ---> Pattern Number: 100");
-    EXPECT_EQ(m->SongList[99], 100);
+    EXPECT_EQ(m->song().songEntry(99), 100);
     EXPECT_EQ(SongListEditor::FullText, "Sorry, A maximum of 100 entries has been reached.");
 
-    m->Dirty = false;
+    m->song().setDirty(false);
     list.setLoop(true);
-    EXPECT_TRUE(m->LoopSong);
-    EXPECT_TRUE(m->Dirty);
+    EXPECT_TRUE(m->song().loops());
+    EXPECT_TRUE(m->song().isDirty());
 }
 
 // ------------------------------------------------------------------ recent files

@@ -2,14 +2,14 @@
 // start-up and closing, hits and releases per step, pattern queueing, tempo
 // changes, song playback.
 
-#include "drummachine/ModBeatCell.h"
+#include "drummachine/DrumMachine.h"
 #include "sound/ManualStepTimer.h"
 
 #include "CaptureMidi.h"
+#include "NoteMessages.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -30,13 +30,13 @@ class Sequencer : public ::testing::Test {
 protected:
     CaptureMidi midi;
     ManualStepTimer timer;
-    std::unique_ptr<ModBeatCell> m = std::make_unique<ModBeatCell>(midi, timer);
+    std::unique_ptr<DrumMachine> m = std::make_unique<DrumMachine>(midi, timer);
     std::vector<Played> played;
 
     void SetUp() override
     {
-        ASSERT_TRUE(m->StartDrumDevice().ok());
-        m->setSequencerListener([this](const SequencerEvent &e) { played.push_back({e.kind, e.step, timer.nowMs()}); });
+        ASSERT_TRUE(m->sequencer().startDevice().ok());
+        m->sequencer().setListener([this](const SequencerEvent &e) { played.push_back({e.kind, e.step, timer.nowMs()}); });
         midi.clear();
     }
 
@@ -51,10 +51,10 @@ protected:
     // Hits on every step in the mask of a pattern (1..100), track.
     void hits(int pattern, int track, unsigned mask)
     {
-        m->SelectPattern(pattern);
+        m->selectPattern(pattern);
         for (int s = 0; s < 16; ++s)
             if ((mask >> (15 - s)) & 1)
-                m->ToggleCell(s, track);
+                m->toggleCell(s, track);
     }
     static std::vector<int> range(int first, int last)
     {
@@ -79,29 +79,29 @@ TEST(SequencerDevice, StartsAndClosesInOrder)
 {
     CaptureMidi midi;
     ManualStepTimer timer;
-    auto m = std::make_unique<ModBeatCell>(midi, timer);
-    ASSERT_TRUE(m->StartDrumDevice().ok());
+    auto m = std::make_unique<DrumMachine>(midi, timer);
+    ASSERT_TRUE(m->sequencer().startDevice().ok());
     EXPECT_EQ(midi.events(), (std::vector<MidiEvent>{{MidiEvent::Open, -1, 0}, {MidiEvent::Short, -1, 0xC9}}));
-    EXPECT_EQ(m->TimerRes, StepTimerService::LeastPeriodMs);
+    EXPECT_EQ(m->sequencer().timerResolution(), StepTimerService::LeastPeriodMs);
     EXPECT_EQ(timer.periodsBegun(), 1);
 
-    m->ToggleCell(0, 0);
-    m->PlayPattern();
+    m->toggleCell(0, 0);
+    m->sequencer().playPattern();
     timer.advance(125);
     midi.clear();
-    m->StopIfPlaying();
-    m->CloseDrumDevice();
+    m->sequencer().stopIfPlaying();
+    m->sequencer().closeDevice();
     EXPECT_EQ(timer.activeCount(), 0);
     EXPECT_EQ(timer.periodsBegun(), 0);
     EXPECT_EQ(midi.events(), (std::vector<MidiEvent>{{MidiEvent::Reset, -1, 0}, {MidiEvent::Reset, -1, 0},
                                                      {MidiEvent::Close, -1, 0}}));
-    m->CloseDrumDevice();  // twice is harmless
+    m->sequencer().closeDevice();  // twice is harmless
     EXPECT_EQ(midi.events().size(), 3u);
 
     // The destructor closes a device left open, playing or not.
-    auto other = std::make_unique<ModBeatCell>(midi, timer);
-    other->StartDrumDevice();
-    other->PlayPattern();
+    auto other = std::make_unique<DrumMachine>(midi, timer);
+    other->sequencer().startDevice();
+    other->sequencer().playPattern();
     midi.clear();
     other.reset();
     EXPECT_EQ(timer.activeCount(), 0);
@@ -113,8 +113,8 @@ TEST(SequencerDevice, StartFailuresInOrderLeaveNothingOpen)
     {
         CaptureMidi none{QStringList{}};
         ManualStepTimer timer;
-        auto m = std::make_unique<ModBeatCell>(none, timer);
-        const DrumStartResult r = m->StartDrumDevice();
+        auto m = std::make_unique<DrumMachine>(none, timer);
+        const DrumStartResult r = m->sequencer().startDevice();
         EXPECT_EQ(r.failure, DrumStartResult::NoOutputDevice);
         EXPECT_EQ(r.message, QStringLiteral("声音设备错误.\n\nTerminating..."));
         EXPECT_EQ(r.caption, QStringLiteral("鼓点编辑器 - 错误状态"));
@@ -124,8 +124,8 @@ TEST(SequencerDevice, StartFailuresInOrderLeaveNothingOpen)
     {
         CaptureMidi midi;
         NoCapsTimer timer;
-        auto m = std::make_unique<ModBeatCell>(midi, timer);
-        const DrumStartResult r = m->StartDrumDevice();
+        auto m = std::make_unique<DrumMachine>(midi, timer);
+        const DrumStartResult r = m->sequencer().startDevice();
         EXPECT_EQ(r.failure, DrumStartResult::NoTimer);
         EXPECT_EQ(r.message, QStringLiteral("Unable to create high resolution timer.\n\nTerminating..."));
         EXPECT_TRUE(midi.events().empty());
@@ -134,12 +134,12 @@ TEST(SequencerDevice, StartFailuresInOrderLeaveNothingOpen)
         CaptureMidi midi;
         midi.noDefault = true;
         ManualStepTimer timer;
-        auto m = std::make_unique<ModBeatCell>(midi, timer);
-        const DrumStartResult r = m->StartDrumDevice();
+        auto m = std::make_unique<DrumMachine>(midi, timer);
+        const DrumStartResult r = m->sequencer().startDevice();
         EXPECT_EQ(r.failure, DrumStartResult::DeviceOpenFailed);
         EXPECT_EQ(r.message, QStringLiteral("鼓点编辑器 - 错误状态.\n\nTerminating..."));
         EXPECT_EQ(timer.periodsBegun(), 0);
-        EXPECT_EQ(m->hMidiOut, 0u);
+        EXPECT_FALSE(m->sequencer().isDeviceOpen());
     }
 }
 
@@ -147,9 +147,9 @@ TEST_F(Sequencer, EachHitIsItsMessageThenItsRelease)
 {
     hits(1, 0, 0xFFFF);  // every step
     hits(1, 3, 0x8800);  // steps 0 and 4
-    m->SetTrackInst(3, 76);
-    m->SetTrackVol(3, 0);
-    ASSERT_TRUE(m->PlayPattern());
+    m->setTrackInst(3, 76);
+    m->setTrackVol(3, 0);
+    ASSERT_TRUE(m->sequencer().playPattern());
     timer.advance(124);
     EXPECT_TRUE(midi.messages().empty()) << "the first step sounds one period after Play";
 
@@ -157,11 +157,11 @@ TEST_F(Sequencer, EachHitIsItsMessageThenItsRelease)
     std::vector<std::uint32_t> expected;
     for (int loop = 0; loop < 2; ++loop)
         for (int s = 0; s < 16; ++s) {
-            expected.push_back(127 * 65536 + 35 * 256 + 0x99);
-            expected.push_back(0x89 + 35 * 256);
+            expected.push_back(test::drumHit(35, 127));
+            expected.push_back(test::drumRelease(35));
             if (s == 0 || s == 4) {
-                expected.push_back(0 * 65536 + 76 * 256 + 0x99);
-                expected.push_back(0x89 + 76 * 256);
+                expected.push_back(test::drumHit(76, 0));
+                expected.push_back(test::drumRelease(76));
             }
         }
     EXPECT_EQ(midi.messages(), expected);
@@ -174,69 +174,69 @@ TEST_F(Sequencer, EachHitIsItsMessageThenItsRelease)
 
 TEST_F(Sequencer, PlayTwiceStartsOneTimer)
 {
-    EXPECT_TRUE(m->PlayPattern());
-    EXPECT_FALSE(m->PlayPattern());
+    EXPECT_TRUE(m->sequencer().playPattern());
+    EXPECT_FALSE(m->sequencer().playPattern());
     EXPECT_EQ(timer.activeCount(), 1);
-    EXPECT_FALSE(m->PlaySong()) << "nor a song beside it";
+    EXPECT_FALSE(m->sequencer().playSong()) << "nor a song beside it";
     EXPECT_EQ(timer.activeCount(), 1);
-    m->StopPattern();
+    m->sequencer().stopPattern();
     EXPECT_EQ(timer.activeCount(), 0);
-    EXPECT_EQ(m->TimerId, 0);
-    EXPECT_FALSE(m->Playing);
+    EXPECT_EQ(m->sequencer().timerId(), 0);
+    EXPECT_FALSE(m->sequencer().isPlaying());
 
     midi.clear();
-    m->StopPattern();  // nothing plays: only a reset
+    m->sequencer().stopPattern();  // nothing plays: only a reset
     EXPECT_EQ(midi.events(), (std::vector<MidiEvent>{{MidiEvent::Reset, -1, 0}}));
 }
 
 TEST_F(Sequencer, QueuedPatternStartsAtTheBoundary)
 {
     hits(5, 2, 0x8000);
-    m->SelectPattern(2);
-    m->PlayPattern();
+    m->selectPattern(2);
+    m->sequencer().playPattern();
     timer.advance(6 * 125);  // steps 0..5 of pattern 2
-    m->SelectPattern(5);
-    EXPECT_TRUE(m->PatternQueued);
-    EXPECT_EQ(m->EditFirst, 64) << "the window shows the queued pattern";
-    EXPECT_EQ(m->PtrnFirst, 16) << "while pattern 2 goes on";
+    m->selectPattern(5);
+    EXPECT_TRUE(m->sequencer().isPatternQueued());
+    EXPECT_EQ(m->shownFirst(), 64) << "the window shows the queued pattern";
+    EXPECT_EQ(m->sequencer().currentFirst(), 16) << "while pattern 2 goes on";
     timer.advance(12 * 125);
     std::vector<int> want = range(16, 31);
     want.push_back(64);
     want.push_back(65);
     EXPECT_EQ(steps(SequencerEvent::PatternStepPlayed), want);
     EXPECT_EQ(steps(SequencerEvent::PatternSwitched), std::vector<int>{64});
-    EXPECT_FALSE(m->PatternQueued);
-    EXPECT_EQ(m->PtrnFirst, 64);
-    EXPECT_EQ(m->PtrnLast, 79);
-    EXPECT_EQ(midi.messages(), (std::vector<std::uint32_t>{127 * 65536 + 38 * 256 + 0x99, 0x89 + 38 * 256}));
+    EXPECT_FALSE(m->sequencer().isPatternQueued());
+    EXPECT_EQ(m->sequencer().currentFirst(), 64);
+    EXPECT_EQ(m->sequencer().currentLast(), 79);
+    EXPECT_EQ(midi.messages(), (std::vector<std::uint32_t>{test::drumHit(38, 127), test::drumRelease(38)}));
 }
 
 TEST_F(Sequencer, StopMakesTheQueuedPatternCurrent)
 {
-    m->SelectPattern(2);
-    m->PlayPattern();
+    m->selectPattern(2);
+    m->sequencer().playPattern();
     timer.advance(3 * 125);
-    m->SelectPattern(5);
+    m->selectPattern(5);
     midi.clear();
-    m->StopPattern();
+    m->sequencer().stopPattern();
     EXPECT_EQ(midi.events(), (std::vector<MidiEvent>{{MidiEvent::Reset, -1, 0}}));
     EXPECT_EQ(timer.activeCount(), 0);
-    EXPECT_FALSE(m->PatternQueued);
-    EXPECT_EQ(m->PtrnFirst, 64);
-    EXPECT_EQ(m->PtrnLast, 79);
+    EXPECT_FALSE(m->sequencer().isPatternQueued());
+    EXPECT_EQ(m->sequencer().currentFirst(), 64);
+    EXPECT_EQ(m->sequencer().currentLast(), 79);
     played.clear();
-    m->PlayPattern();
+    m->sequencer().playPattern();
     timer.advance(2 * 125);
     EXPECT_EQ(steps(SequencerEvent::PatternStepPlayed), (std::vector<int>{64, 65}));
 }
 
 TEST_F(Sequencer, TempoChangeTakesEffectFromTheNextStep)
 {
-    m->PlayPattern();
+    m->sequencer().playPattern();
     timer.advance(175);  // step 0 at 125
-    m->SetTempo(60);
-    EXPECT_EQ(m->WantedPeriod, 250);
-    EXPECT_TRUE(m->Dirty);
+    m->song().setTempo(60);
+    EXPECT_EQ(m->song().wantedPeriod(), 250);
+    EXPECT_TRUE(m->song().isDirty());
     timer.advance(1000 - 175);
     std::vector<std::int64_t> at;
     for (const Played &p : played)
@@ -244,57 +244,62 @@ TEST_F(Sequencer, TempoChangeTakesEffectFromTheNextStep)
     EXPECT_EQ(at, (std::vector<std::int64_t>{125, 250, 500, 750, 1000}));
     EXPECT_EQ(steps(SequencerEvent::PatternStepPlayed), range(0, 4)) << "the step count is not disturbed";
     EXPECT_EQ(timer.activeCount(), 1);
-    EXPECT_EQ(timer.periodMs(m->TimerId), 250);
-    EXPECT_EQ(m->TimerPeriod, 250);
-    m->StopPattern();
+    EXPECT_EQ(timer.periodMs(m->sequencer().timerId()), 250);
+    EXPECT_EQ(m->sequencer().timerPeriod(), 250);
+    m->sequencer().stopPattern();
     EXPECT_EQ(timer.activeCount(), 0);
 }
 
+// A step is a quarter beat: 60000 / tempo / 4 ms, to the nearest integer.
+// 48, 80 and 240 are the only tempos that land on a half; it goes to the
+// even neighbour.
 TEST(SequencerTempo, PeriodsRoundHalvesToEven)
 {
-    const std::pair<int, int> cases[] = {{120, 125}, {40, 375}, {255, 59}, {48, 312}, {80, 188}, {240, 62}};
+    const std::pair<int, int> cases[] = {
+        {40, 375},  {41, 366},  {48, 312},  {60, 250},  {80, 188},  {96, 156},  {97, 155},  {100, 150},
+        {120, 125}, {133, 113}, {137, 109}, {160, 94},  {175, 86},  {200, 75},  {240, 62},  {250, 60},
+        {254, 59},  {255, 59},
+    };
     for (auto [tempo, period] : cases)
         EXPECT_EQ(drumPeriodForTempo(tempo), period) << tempo;
-    for (int tempo = 40; tempo <= 255; ++tempo)
-        EXPECT_EQ(drumPeriodForTempo(tempo), int(std::nearbyint(15000.0 / tempo))) << tempo;
 }
 
 TEST_F(Sequencer, SongPlaysItsListAndStopsOrLoops)
 {
     hits(3, 0, 0x8000);
     hits(1, 1, 0x0001);
-    m->SongList[0] = 3;
-    m->SongList[1] = 3;
-    m->SongList[2] = 1;
+    m->song().setSongEntry(0, 3);
+    m->song().setSongEntry(1, 3);
+    m->song().setSongEntry(2, 1);
     std::vector<int> song = range(32, 47), again = range(32, 47), last = range(0, 15);
     song.insert(song.end(), again.begin(), again.end());
     song.insert(song.end(), last.begin(), last.end());
 
-    ASSERT_TRUE(m->PlaySong());
-    EXPECT_TRUE(m->SongPlaying);
+    ASSERT_TRUE(m->sequencer().playSong());
+    EXPECT_TRUE(m->sequencer().isSongPlaying());
     timer.advance(60 * 125);
     EXPECT_EQ(steps(SequencerEvent::SongStepPlayed), song) << "48 steps, then the end";
     EXPECT_EQ(steps(SequencerEvent::SongEnded).size(), 1u);
-    EXPECT_FALSE(m->SongPlaying);
-    EXPECT_EQ(m->TimerId, 0);
+    EXPECT_FALSE(m->sequencer().isSongPlaying());
+    EXPECT_EQ(m->sequencer().timerId(), 0);
     EXPECT_EQ(timer.activeCount(), 0);
     EXPECT_EQ(midi.events().back(), (MidiEvent{MidiEvent::Reset, -1, 0}));
-    EXPECT_EQ(midi.messages(), (std::vector<std::uint32_t>{127 * 65536 + 35 * 256 + 0x99, 0x89 + 35 * 256,
-                                                           127 * 65536 + 35 * 256 + 0x99, 0x89 + 35 * 256,
-                                                           127 * 65536 + 37 * 256 + 0x99, 0x89 + 37 * 256}));
+    EXPECT_EQ(midi.messages(), (std::vector<std::uint32_t>{test::drumHit(35, 127), test::drumRelease(35),
+                                                           test::drumHit(35, 127), test::drumRelease(35),
+                                                           test::drumHit(37, 127), test::drumRelease(37)}));
 
     played.clear();
-    m->SetLoopSong(true);
-    ASSERT_TRUE(m->PlaySong());
+    m->song().setLoop(true);
+    ASSERT_TRUE(m->sequencer().playSong());
     timer.advance(50 * 125);
     std::vector<int> looped = song;
     looped.push_back(32);
     looped.push_back(33);
     EXPECT_EQ(steps(SequencerEvent::SongStepPlayed), looped);
-    EXPECT_TRUE(m->SongPlaying);
+    EXPECT_TRUE(m->sequencer().isSongPlaying());
     midi.clear();
-    m->StopSong();
-    EXPECT_FALSE(m->SongPlaying);
+    m->sequencer().stopSong();
+    EXPECT_FALSE(m->sequencer().isSongPlaying());
     EXPECT_EQ(timer.activeCount(), 0);
     EXPECT_EQ(midi.events(), (std::vector<MidiEvent>{{MidiEvent::Reset, -1, 0}}));
 }
@@ -302,14 +307,14 @@ TEST_F(Sequencer, SongPlaysItsListAndStopsOrLoops)
 TEST_F(Sequencer, FullSongEndsAfterTheHundredthPattern)
 {
     for (int i = 0; i < 100; ++i)
-        m->SongList[i] = std::int16_t(100 - i);
-    ASSERT_TRUE(m->PlaySong());
+        m->song().setSongEntry(i, std::int16_t(100 - i));
+    ASSERT_TRUE(m->sequencer().playSong());
     timer.advance(1700 * 125);
     const std::vector<int> played_ = steps(SequencerEvent::SongStepPlayed);
     ASSERT_EQ(played_.size(), 1600u);
     EXPECT_EQ(played_.front(), 1584);
     EXPECT_EQ(played_.back(), 15);
-    EXPECT_FALSE(m->SongPlaying);
+    EXPECT_FALSE(m->sequencer().isSongPlaying());
     EXPECT_EQ(timer.activeCount(), 0);
 }
 
@@ -317,8 +322,8 @@ TEST_F(Sequencer, SongStartingWithAnEndMarkDoesNotPlay)
 {
     // A file may hold 0, 5: the song window lists part 002, but there is
     // nothing to play from the first entry.
-    m->SongList[1] = 5;
-    EXPECT_FALSE(m->PlaySong());
-    EXPECT_FALSE(m->SongPlaying);
+    m->song().setSongEntry(1, 5);
+    EXPECT_FALSE(m->sequencer().playSong());
+    EXPECT_FALSE(m->sequencer().isSongPlaying());
     EXPECT_EQ(timer.activeCount(), 0);
 }

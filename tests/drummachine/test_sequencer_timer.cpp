@@ -2,10 +2,11 @@
 // CI): the window thread edits the song while steps play, stops race tempo
 // changes that replace the timer, and a song ends on the timer thread.
 
-#include "drummachine/ModBeatCell.h"
+#include "drummachine/DrumMachine.h"
 #include "sound/StepTimer.h"
 
 #include "CaptureMidi.h"
+#include "NoteMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +37,14 @@ bool waitFor(Pred pred, std::chrono::milliseconds limit = 10s)
 struct RealRig {
     CaptureMidi midi;
     RealStepTimer timer;
-    std::unique_ptr<ModBeatCell> m = std::make_unique<ModBeatCell>(midi, timer);
+    std::unique_ptr<DrumMachine> m = std::make_unique<DrumMachine>(midi, timer);
     std::atomic<int> steps{0};
     std::atomic<int> songEnded{0};
 
     RealRig()
     {
-        EXPECT_TRUE(m->StartDrumDevice().ok());
-        m->setSequencerListener([this](const SequencerEvent &e) {
+        EXPECT_TRUE(m->sequencer().startDevice().ok());
+        m->sequencer().setListener([this](const SequencerEvent &e) {
             if (e.kind == SequencerEvent::SongEnded)
                 songEnded.fetch_add(1);
             else if (e.kind != SequencerEvent::PatternSwitched)
@@ -58,11 +59,11 @@ struct RealRig {
 TEST(SequencerTimer, EditsWhilePlayingNeverTearAHit)
 {
     RealRig rig;
-    ModBeatCell &m = *rig.m;
-    m.SetTempo(255);  // 59 ms steps
+    DrumMachine &m = *rig.m;
+    m.song().setTempo(255);  // 59 ms steps
     for (int t = 0; t < 16; t += 3)
-        m.ToggleCell(0, t);
-    ASSERT_TRUE(m.PlayPattern());
+        m.toggleCell(0, t);
+    ASSERT_TRUE(m.sequencer().playPattern());
 
     // The window thread: paint cells, turn instrument and volume controls,
     // change the tempo and the pattern while the timer thread plays.
@@ -71,18 +72,18 @@ TEST(SequencerTimer, EditsWhilePlayingNeverTearAHit)
         const auto end = std::chrono::steady_clock::now() + 900ms;
         while (std::chrono::steady_clock::now() < end) {
             const int track = int(rng() % 16);
-            m.ToggleCell(int(rng() % 16), track);
-            m.SetTrackInst(track, 35 + int(rng() % 47));
-            m.SetTrackVol(track, int(rng() % 128));
+            m.toggleCell(int(rng() % 16), track);
+            m.setTrackInst(track, 35 + int(rng() % 47));
+            m.setTrackVol(track, int(rng() % 128));
             if (rng() % 50 == 0)
-                m.SetTempo(250 + int(rng() % 6));
+                m.song().setTempo(250 + int(rng() % 6));
             if (rng() % 80 == 0)
-                m.SelectPattern(1 + int(rng() % 3));
+                m.selectPattern(1 + int(rng() % 3));
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
     window.join();
-    m.StopPattern();
+    m.sequencer().stopPattern();
     EXPECT_EQ(rig.timer.activeCount(), 0);
     EXPECT_GE(rig.steps.load(), 10);
 
@@ -92,29 +93,29 @@ TEST(SequencerTimer, EditsWhilePlayingNeverTearAHit)
     EXPECT_EQ(messages[0], DrumProgramChange);
     for (std::size_t i = 1; i + 1 < messages.size(); i += 2) {
         const std::uint32_t on = messages[i], off = messages[i + 1];
-        ASSERT_EQ(on & 0xFF, 0x99u) << i;
-        const std::uint32_t key = (on >> 8) & 0xFF, vel = on >> 16;
-        ASSERT_GE(key, 35u);
-        ASSERT_LE(key, 81u);
-        ASSERT_LE(vel, 127u);
-        ASSERT_EQ(off, 0x89u + key * 256) << i;
+        const int key = int((on >> 8) & 0xFF), vel = int(on >> 16);
+        ASSERT_EQ(on, test::drumHit(key, vel)) << i;
+        ASSERT_GE(key, 35);
+        ASSERT_LE(key, 81);
+        ASSERT_LE(vel, 127);
+        ASSERT_EQ(off, test::drumRelease(key)) << i;
     }
 }
 
 TEST(SequencerTimer, StopCatchesATimerReplacingItself)
 {
     RealRig rig;
-    ModBeatCell &m = *rig.m;
+    DrumMachine &m = *rig.m;
     std::mt19937 rng(3);
     for (int round = 0; round < 40; ++round) {
-        ASSERT_TRUE(m.PlayPattern());
-        m.SetTempo(254 + round % 2);  // 59 / 60 ms: the first step replaces the timer
+        ASSERT_TRUE(m.sequencer().playPattern());
+        m.song().setTempo(254 + round % 2);  // 59 / 60 ms: the first step replaces the timer
         // Stop near the first step, where the step routine kills its timer
         // and starts the successor.
         std::this_thread::sleep_for(std::chrono::microseconds(57000 + rng() % 5000));
-        m.StopPattern();
+        m.sequencer().stopPattern();
         ASSERT_EQ(rig.timer.activeCount(), 0) << "round " << round;
-        ASSERT_EQ(m.TimerId, 0);
+        ASSERT_EQ(m.sequencer().timerId(), 0);
     }
     const int after = rig.steps.load();
     std::this_thread::sleep_for(150ms);
@@ -124,16 +125,16 @@ TEST(SequencerTimer, StopCatchesATimerReplacingItself)
 TEST(SequencerTimer, SongEndsOnTheTimerThread)
 {
     RealRig rig;
-    ModBeatCell &m = *rig.m;
-    m.SetTempo(255);
-    m.ToggleCell(15, 0);
-    m.SongList[0] = 1;
-    ASSERT_TRUE(m.PlaySong());
-    ASSERT_TRUE(waitFor([&] { return !m.SongPlaying.load(); }));
+    DrumMachine &m = *rig.m;
+    m.song().setTempo(255);
+    m.toggleCell(15, 0);
+    m.song().setSongEntry(0, 1);
+    ASSERT_TRUE(m.sequencer().playSong());
+    ASSERT_TRUE(waitFor([&] { return !m.sequencer().isSongPlaying(); }));
     EXPECT_EQ(rig.songEnded.load(), 1);
     EXPECT_EQ(rig.steps.load(), 16);
-    EXPECT_EQ(m.TimerId, 0);
+    EXPECT_EQ(m.sequencer().timerId(), 0);
     EXPECT_TRUE(waitFor([&] { return rig.timer.activeCount() == 0; }));
-    m.StopSong();  // the window's Stop arriving late is harmless
+    m.sequencer().stopSong();  // the window's Stop arriving late is harmless
     EXPECT_EQ(rig.timer.activeCount(), 0);
 }

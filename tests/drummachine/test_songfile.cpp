@@ -1,6 +1,7 @@
 // The .bcf song file: exact bytes of a new song, round trip, rejected files
 // leaving the song untouched, and saves that fail without harming the old file.
 
+#include "drummachine/DrumMachine.h"
 #include "drummachine/ModFileIO.h"
 #include "sound/ManualStepTimer.h"
 
@@ -59,7 +60,7 @@ class SongFile : public ::testing::Test {
 protected:
     CaptureMidi midi;
     ManualStepTimer timer;
-    std::unique_ptr<ModBeatCell> m = std::make_unique<ModBeatCell>(midi, timer);
+    std::unique_ptr<DrumMachine> m = std::make_unique<DrumMachine>(midi, timer);
     QTemporaryDir dir;
 
     // Every pattern and track with its own instrument and volume, random hits
@@ -68,21 +69,21 @@ protected:
     {
         std::mt19937 rng(seed);
         for (int p = 1; p <= 100; ++p) {
-            m->SelectPattern(p);
+            m->selectPattern(p);
             for (int t = 0; t < 16; ++t) {
-                m->SetTrackInst(t, 35 + int(rng() % 47));
-                m->SetTrackVol(t, int(rng() % 128));
+                m->setTrackInst(t, 35 + int(rng() % 47));
+                m->setTrackVol(t, int(rng() % 128));
                 for (int s = 0; s < 16; ++s)
                     if (rng() % 3 == 0)
-                        m->ToggleCell(s, t);
+                        m->toggleCell(s, t);
             }
         }
-        m->SelectPattern(1);
-        m->SetTempo(40 + int(rng() % 216));
-        m->SetLoopSong(true);
+        m->selectPattern(1);
+        m->song().setTempo(40 + int(rng() % 216));
+        m->song().setLoop(true);
         for (int i = 0; i < 100; ++i)
-            m->SongList[i] = std::int16_t(i == 50 ? 0 : rng() % 101);
-        m->SongList[99] = 100;
+            m->song().setSongEntry(i, std::int16_t(i == 50 ? 0 : rng() % 101));
+        m->song().setSongEntry(99, 100);
     }
 };
 
@@ -91,43 +92,39 @@ protected:
 TEST_F(SongFile, NewSongIsTheGoldenFile)
 {
     const QString path = dir.filePath("新的鼓曲.bcf");
-    ASSERT_TRUE(WriteSongFile(*m, path));
-    EXPECT_TRUE(m->LastSaveOk);
+    ASSERT_TRUE(WriteSongFile(m->song(), path));
     const QByteArray golden = fixture();
     ASSERT_EQ(golden.count("\r\n"), 4902);
     EXPECT_EQ(readAll(path), golden);
-    EXPECT_EQ(FormatSong(m->Snapshot()), golden);
+    EXPECT_EQ(FormatSong(m->song().snapshot()), golden);
 
     // Reading the golden file into an edited song gives a new song back.
-    const SongData fresh = m->Snapshot();
+    const SongData fresh = m->song().snapshot();
     randomSong(4);
     ASSERT_TRUE(ReadSongFile(*m, path));
-    expectSameSong(m->Snapshot(), fresh);
+    expectSameSong(m->song().snapshot(), fresh);
 }
 
 TEST_F(SongFile, RoundTripKeepsEverything)
 {
     for (std::uint32_t seed : {1u, 2u}) {
         randomSong(seed);
-        const SongData written = m->Snapshot();
+        const SongData written = m->song().snapshot();
         const QString path = dir.filePath(QStringLiteral("song%1.bcf").arg(seed));
-        ASSERT_TRUE(WriteSongFile(*m, path));
-        EXPECT_FALSE(m->Dirty);
-        EXPECT_TRUE(m->LastSaveOk);
+        ASSERT_TRUE(WriteSongFile(m->song(), path));
+        EXPECT_FALSE(m->song().isDirty());
         const QByteArray text = readAll(path);
         EXPECT_EQ(text.count("\r\n"), 4902);
 
-        auto other = std::make_unique<ModBeatCell>(midi, timer);
-        other->SelectPattern(30);
-        other->ToggleCell(1, 1);
-        other->LastSaveOk = true;
+        auto other = std::make_unique<DrumMachine>(midi, timer);
+        other->selectPattern(30);
+        other->toggleCell(1, 1);
         ASSERT_TRUE(ReadSongFile(*other, path));
-        expectSameSong(other->Snapshot(), written);
-        EXPECT_EQ(other->WantedPeriod, drumPeriodForTempo(written.tempo));
-        EXPECT_EQ(other->PtrnFirst, 0);
-        EXPECT_EQ(other->EditFirst, 0);
-        EXPECT_FALSE(other->Dirty);
-        EXPECT_FALSE(other->LastSaveOk);
+        expectSameSong(other->song().snapshot(), written);
+        EXPECT_EQ(other->song().wantedPeriod(), drumPeriodForTempo(written.tempo));
+        EXPECT_EQ(other->sequencer().currentFirst(), 0);
+        EXPECT_EQ(other->shownFirst(), 0);
+        EXPECT_FALSE(other->song().isDirty());
     }
 }
 
@@ -182,15 +179,13 @@ TEST_P(RejectedFile, LeavesTheSongUntouched)
     writeAll(path, text);
 
     randomSong(11);
-    m->SelectPattern(3);
-    m->LastSaveOk = true;
-    const SongData before = m->Snapshot();
+    m->selectPattern(3);
+    const SongData before = m->song().snapshot();
     EXPECT_FALSE(ReadSongFile(*m, path));
-    expectSameSong(m->Snapshot(), before);
-    EXPECT_TRUE(m->Dirty);
-    EXPECT_TRUE(m->LastSaveOk);
-    EXPECT_EQ(m->EditFirst, 32);
-    EXPECT_EQ(m->WantedPeriod, drumPeriodForTempo(before.tempo));
+    expectSameSong(m->song().snapshot(), before);
+    EXPECT_TRUE(m->song().isDirty());
+    EXPECT_EQ(m->shownFirst(), 32);
+    EXPECT_EQ(m->song().wantedPeriod(), drumPeriodForTempo(before.tempo));
 }
 
 // Line 2 + 3k: mask of group k; 3 + 3k instrument; 4 + 3k volume; 4802 loop; 4803.. song.
@@ -209,11 +204,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SongFile, MissingFileOrFolderIsRejected)
 {
-    m->ToggleCell(0, 0);
-    const SongData before = m->Snapshot();
+    m->toggleCell(0, 0);
+    const SongData before = m->song().snapshot();
     EXPECT_FALSE(ReadSongFile(*m, dir.filePath("none.bcf")));
     EXPECT_FALSE(ReadSongFile(*m, dir.path()));
-    expectSameSong(m->Snapshot(), before);
+    expectSameSong(m->song().snapshot(), before);
 }
 
 // ------------------------------------------------------------------ failed saves
@@ -222,32 +217,31 @@ TEST_F(SongFile, FailedSaveKeepsTheOldFile)
 {
     const QString path = dir.filePath("keep.bcf");
     randomSong(5);
-    ASSERT_TRUE(WriteSongFile(*m, path));
+    ASSERT_TRUE(WriteSongFile(m->song(), path));
     const QByteArray old = readAll(path);
 
     // The disk fills up in the middle of writing: a file size limit makes
     // the write fail after some bytes, even for root.
-    m->ToggleCell(0, 0);
-    ASSERT_TRUE(m->Dirty);
+    m->toggleCell(0, 0);
+    ASSERT_TRUE(m->song().isDirty());
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;
     small.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = WriteSongFile(*m, path);
+    const bool ok = WriteSongFile(m->song(), path);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(ok);
-    EXPECT_FALSE(m->LastSaveOk);
-    EXPECT_TRUE(m->Dirty) << "a failed save leaves the song unsaved";
+    EXPECT_TRUE(m->song().isDirty()) << "a failed save leaves the song unsaved";
     EXPECT_EQ(readAll(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.bcf"}) << "no temporary left behind";
 
     // A folder that cannot be written (not for root, who may write anyway).
     if (geteuid() != 0) {
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-        EXPECT_FALSE(WriteSongFile(*m, path));
+        EXPECT_FALSE(WriteSongFile(m->song(), path));
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         EXPECT_EQ(readAll(path), old);
     }
@@ -255,10 +249,8 @@ TEST_F(SongFile, FailedSaveKeepsTheOldFile)
     // The path names a folder, or a folder that does not exist.
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.bcf"));
     for (const QString &bad : {dir.filePath("folder.bcf"), dir.filePath("gone/x.bcf")}) {
-        m->LastSaveOk = true;
-        EXPECT_FALSE(WriteSongFile(*m, bad)) << bad.toStdString();
-        EXPECT_FALSE(m->LastSaveOk);
-        EXPECT_TRUE(m->Dirty);
+        EXPECT_FALSE(WriteSongFile(m->song(), bad)) << bad.toStdString();
+        EXPECT_TRUE(m->song().isDirty());
     }
     EXPECT_TRUE(QFileInfo(dir.filePath("folder.bcf")).isDir());
     EXPECT_EQ(readAll(path), old);

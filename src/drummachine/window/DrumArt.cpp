@@ -38,6 +38,13 @@ void vline(QPainter &p, int x, int y1, int y2, const QColor &c)
     p.fillRect(QRect(x, y1, 1, y2 - y1 + 1), c);
 }
 
+// The sunken separator across the top of a window, two pixels high.
+void paintTopSeparator(QPainter &p, double width)
+{
+    p.fillRect(QRectF(0, 0, width, 1), QColor(0x0a, 0x0d, 0x1c));
+    p.fillRect(QRectF(0, 1, width, 1), MenuRule);
+}
+
 void renderSvg(QPainter &p, const QString &name, const QRectF &target)
 {
     QSvgRenderer renderer(QStringLiteral(":/assets/") + name);
@@ -104,6 +111,22 @@ void paintGlyph(QPainter &p, const QRectF &box, Glyph glyph, const QColor &c)
 }
 
 }  // namespace
+
+QString styleSheet(const QString &text)
+{
+    // Longer names first, so $amberDeep is not taken for $amber.
+    const std::pair<const char *, QColor> colours[] = {
+        {"$amberLight", Art::AmberLight},   {"$amberDeep", Art::AmberDeep},     {"$amber", Art::Amber},
+        {"$ivory", Art::Ivory},             {"$ink", Art::Ink},                 {"$nightDeep", Art::NightDeep},
+        {"$displayRim", DisplayRim},        {"$displayInk", DisplayInk},        {"$menuRule", MenuRule},
+        {"$disabledInk", DisabledInk},      {"$controlTop", ControlTop},        {"$controlBottom", ControlBottom},
+        {"$umber", Umber},                  {"$black", QColor(Qt::black)},
+    };
+    QString out = text;
+    for (const auto &[name, colour] : colours)
+        out.replace(QLatin1String(name), colour.name());
+    return out;
+}
 
 QColor beatColour(int x)
 {
@@ -249,6 +272,21 @@ void paintStepLamps(QPainter &p, int gridX, int y, int current)
     p.restore();
 }
 
+void paintHitLamp(QPainter &p, const QPointF &centre, bool lit)
+{
+    if (lit) {
+        QRadialGradient glow(centre, 10);
+        glow.setColorAt(0, withAlpha(Art::Amber, 200));
+        glow.setColorAt(1, withAlpha(Art::Amber, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawEllipse(centre, 10, 10);
+    }
+    p.setPen(QPen(QColor(0, 0, 0, 150), 1));
+    p.setBrush(lit ? QColor(0xff, 0xe0, 0xa0) : Umber);
+    p.drawEllipse(centre, 4.5, 4.5);
+}
+
 void paintWindow(QPainter &p, const QRectF &r, const WindowLayout &L)
 {
     p.save();
@@ -257,8 +295,8 @@ void paintWindow(QPainter &p, const QRectF &r, const WindowLayout &L)
 
     // Faint stage lights in the title band.
     QRadialGradient spot(QPointF(r.width() * 0.78, -30), r.width() * 0.45);
-    spot.setColorAt(0, QColor(0x5a, 0x74, 0xd8, 70));
-    spot.setColorAt(1, QColor(0x5a, 0x74, 0xd8, 0));
+    spot.setColorAt(0, withAlpha(Art::Periwinkle, 70));
+    spot.setColorAt(1, withAlpha(Art::Periwinkle, 0));
     p.fillRect(QRectF(L.header), spot);
 
     // Emblem and title.
@@ -277,16 +315,14 @@ void paintWindow(QPainter &p, const QRectF &r, const WindowLayout &L)
 
     // Toolbar plate under the picture buttons and the two choosers.
     {
-        const QRectF plate = QRectF(L.toolbar).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath path;
-        path.addRoundedRect(plate, 10, 10);
-        p.fillPath(path.translated(0, 2), QColor(0, 0, 0, 60));
-        QLinearGradient g(plate.topLeft(), plate.bottomLeft());
-        g.setColorAt(0, QColor(0x2c, 0x36, 0x6b, 235));
-        g.setColorAt(1, QColor(0x1b, 0x22, 0x49, 235));
-        p.fillPath(path, g);
-        p.setPen(QPen(QColor(255, 255, 255, 36), 1));
-        p.drawPath(path);
+        Art::Plate plate;
+        plate.radius = 10;
+        plate.top = withAlpha(Art::NightLight, 235);
+        plate.bottom = QColor(0x1b, 0x22, 0x49, 235);
+        plate.rim = QColor(255, 255, 255, 36);
+        plate.shadowOffset = QPointF(0, 2);
+        plate.shadow = QColor(0, 0, 0, 60);
+        Art::paintPlate(p, QRectF(L.toolbar).adjusted(0.5, 0.5, -0.5, -0.5), plate);
     }
 
     // Track panel with the column headings.
@@ -300,7 +336,7 @@ void paintWindow(QPainter &p, const QRectF &r, const WindowLayout &L)
     p.drawText(QRect(L.lampX - 14, hy, 40, 16), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("击"));
     p.setFont(Art::font(8, QFont::Bold));
     // The beat colours, softened enough to read on the night blue.
-    const QColor headingInk[4] = {QColor(0xff, 0x7a, 0x6e), QColor(0xff, 0xb3, 0x47), QColor(0xff, 0xe6, 0x6d),
+    const QColor headingInk[4] = {QColor(0xff, 0x7a, 0x6e), Art::Amber, QColor(0xff, 0xe6, 0x6d),
                                   Art::Ivory};
     for (int beat = 0; beat < 4; ++beat) {
         const QRect cell(L.gridX + 68 * beat, hy, 68, 16);
@@ -324,10 +360,8 @@ void paintWindow(QPainter &p, const QRectF &r, const WindowLayout &L)
     p.drawText(L.status, Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("单击格子加入或去掉鼓点 · 右键单击窗口打开菜单 · 把 .bcf 文件拖到窗口上即可打开"));
 
-    // The sunken separator across the top, two pixels high.
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(QRectF(0, 0, r.width(), 1), QColor(0x0a, 0x0d, 0x1c));
-    p.fillRect(QRectF(0, 1, r.width(), 1), QColor(0x4a, 0x56, 0x94));
+    paintTopSeparator(p, r.width());
     p.restore();
 }
 
@@ -345,8 +379,7 @@ void paintSongWindow(QPainter &p, const QRectF &r, const QRect &listFrame)
     p.drawText(QPointF(120, 30), QStringLiteral("把图案依次排成一首乐曲"));
     Art::paintPanel(p, QRectF(listFrame).adjusted(-8, -8, 8, 8));
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(QRectF(0, 0, r.width(), 1), QColor(0x0a, 0x0d, 0x1c));
-    p.fillRect(QRectF(0, 1, r.width(), 1), QColor(0x4a, 0x56, 0x94));
+    paintTopSeparator(p, r.width());
     p.restore();
 }
 

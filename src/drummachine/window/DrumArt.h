@@ -5,6 +5,7 @@
 // song window's background.
 
 #include <QColor>
+#include <QPointF>
 #include <QRect>
 #include <QRectF>
 #include <QString>
@@ -12,6 +13,20 @@
 class QPainter;
 
 namespace velorin::DrumArt {
+
+// Colours the drum windows share beyond the suite's palette.
+inline const QColor DisplayRim{0x3a, 0x46, 0x80};  // rim of the digit displays and the song list
+inline const QColor DisplayInk{0x00, 0xff, 0xff};  // their digits
+inline const QColor MenuRule{0x4a, 0x56, 0x94};    // menu rims, the separator under the title
+inline const QColor DisabledInk{0x6c, 0x75, 0xa3};
+inline const QColor ControlTop{0x4a, 0x58, 0xa0};  // gradient of the arrows and the cool buttons
+inline const QColor ControlBottom{0x2a, 0x33, 0x6b};
+inline const QColor Umber{0x3a, 0x2a, 0x1a};  // an unlit lamp; a disabled warm button's rim
+
+// A style sheet with colour names put in: $ink, $ivory, $amber, $amberDeep,
+// $amberLight, $nightDeep and the colours above ($displayRim, $menuRule,
+// $displayInk, $disabledInk, $controlTop, $controlBottom, $umber) and $black.
+QString styleSheet(const QString &text);
 
 // The beat colour under pixel column x (0..271) of a grid row: red, orange,
 // yellow and white bands over x = 0..69, 70..137, 138..205 and 206 on.
@@ -22,6 +37,11 @@ void paintBeatBands(QPainter &p, const QRect &clip);
 // two-pixel edge, raised for a silent step, sunken (and shaded deeper) for a
 // hit.
 void paintCell(QPainter &p, const QRect &cell, bool sunken);
+
+// The lamp beside a track row that lights when the track sounded on the
+// playing step. Draws with the painter's render hints and leaves its pen and
+// brush set.
+void paintHitLamp(QPainter &p, const QPointF &centre, bool lit);
 
 enum class Glyph { Play, Stop, Open, New, Save, SaveAs };
 // The picture buttons of the drum window; state is PictureButton::State.

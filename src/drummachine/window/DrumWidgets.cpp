@@ -72,8 +72,8 @@ void ArrowSlider::paintEvent(QPaintEvent *)
     QPainterPath body;
     body.addRoundedRect(r, 3, 3);
     QLinearGradient g(r.topLeft(), r.topRight());
-    g.setColorAt(0, QColor(0x4a, 0x58, 0xa0));
-    g.setColorAt(1, QColor(0x2a, 0x33, 0x6b));
+    g.setColorAt(0, DrumArt::ControlTop);
+    g.setColorAt(1, DrumArt::ControlBottom);
     p.fillPath(body, g);
     const double mid = r.center().y();
     if (m_held != 0) {
@@ -164,7 +164,7 @@ void TrackRow::paintEvent(QPaintEvent *)
     if (m_playing >= 0 && m_playing < 16) {
         const QRect cell(CellWidth * m_playing, 0, CellWidth, Height);
         p.fillRect(cell.adjusted(2, 2, -2, -2), QColor(255, 255, 255, 110));
-        p.setPen(QPen(QColor(0x14, 0x1a, 0x33), 1));
+        p.setPen(QPen(Art::Night, 1));
         p.drawRect(cell.adjusted(0, 0, -1, -1));
     }
 }

@@ -1,10 +1,9 @@
 #include "drummachine/window/FrmBeatCell.h"
 
 #include "drummachine/window/DrumArt.h"
-#include "drummachine/window/DrumStart.h"
+#include "drummachine/window/DrumEditCommands.h"
 #include "drummachine/window/DrumWidgets.h"
 #include "drummachine/window/FrmSong.h"
-#include "drummachine/ModFileIO.h"
 #include "drummachine/ModRecentFiles.h"
 #include "sound/InstrumentCatalogue.h"
 #include "ui/Art.h"
@@ -14,7 +13,6 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -40,9 +38,6 @@ constexpr int kVolX = 240;
 constexpr int kLampX = 366;  // centre of a track's hit lamp
 constexpr int kArrowWidth = 14;
 constexpr int kStepLampY = 140;
-const QString kNewSongPath = QStringLiteral("新的鼓曲.bcf");
-const QString kNewSongTitle = QStringLiteral("新的鼓曲");
-const QString kAskCaption = QStringLiteral("鼓点编辑器 - 是否存盘？");
 
 DrumArt::WindowLayout windowLayout()
 {
@@ -71,11 +66,11 @@ QLabel *makeDisplay(const QString &name, const QColor &ink, Qt::Alignment align,
     auto *label = new QLabel(parent);
     label->setObjectName(name);
     label->setAlignment(align | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #000000, "
-                                        "stop:1 #0b0f1f); color: %1; border: 1px solid #3a4680; border-radius: 3px; "
+    label->setStyleSheet(DrumArt::styleSheet(QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 $black, "
+                                        "stop:1 #0b0f1f); color: %1; border: 1px solid $displayRim; border-radius: 3px; "
                                         "padding: 0px %2px 0px 4px; }")
                              .arg(ink.name())
-                             .arg(rightPadding));
+                             .arg(rightPadding)));
     label->setFont(Art::font(8.5, QFont::Bold));
     return label;
 }
@@ -96,8 +91,14 @@ int FrmBeatCell::rowY(int track)
     return 160 + track * 368 / 15;
 }
 
-FrmBeatCell::FrmBeatCell(std::unique_ptr<ModBeatCell> model, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_model(std::move(model))
+QPoint FrmBeatCell::cellCentre(int track, int step)
+{
+    return QPoint(GridX + TrackRow::CellWidth * step + TrackRow::CellWidth / 2, rowY(track) + TrackRow::Height / 2);
+}
+
+FrmBeatCell::FrmBeatCell(std::unique_ptr<DrumMachine> machine, Prompts &prompts, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_machine(std::move(machine)), m_prompts(prompts),
+      m_document(*m_machine, prompts)
 {
     setObjectName(QStringLiteral("FrmBeatCell"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon-drum.svg")));
@@ -111,7 +112,7 @@ FrmBeatCell::FrmBeatCell(std::unique_ptr<ModBeatCell> model, QWidget *parent)
     // Step reports come from the timer thread; the window takes them up on
     // its own thread. A report still queued when the window goes is dropped
     // with it.
-    m_model->setSequencerListener([this](const SequencerEvent &event) {
+    m_machine->sequencer().setListener([this](const SequencerEvent &event) {
         QMetaObject::invokeMethod(this, [this, event] { onSequencerEvent(event); }, Qt::QueuedConnection);
     });
 
@@ -120,15 +121,16 @@ FrmBeatCell::FrmBeatCell(std::unique_ptr<ModBeatCell> model, QWidget *parent)
     ConsumeRecentFiles();
     ConsumeLastDir();
     m_rows[0]->paintBands();
+    m_document.setChangeListener([this] { setCaption(); });
     New();
     centreOnScreen();
 }
 
 FrmBeatCell::~FrmBeatCell()
 {
-    // The model stops its timer (waiting out a running step) before the
+    // The sequencer stops its timer (waiting out a running step) before the
     // window's parts go.
-    m_model.reset();
+    m_machine.reset();
 }
 
 void FrmBeatCell::buildControls()
@@ -158,7 +160,7 @@ void FrmBeatCell::buildControls()
         const DrumArt::Glyph glyph = d.glyph;
         const bool isPlay = glyph == DrumArt::Glyph::Play;
         button->setPainter([this, caption, glyph, isPlay](QPainter &p, const QRectF &r, PictureButton::State s) {
-            DrumArt::paintPictureButton(p, r, caption, glyph, s, isPlay && m_model && m_model->Playing);
+            DrumArt::paintPictureButton(p, r, caption, glyph, s, isPlay && m_machine && m_machine->sequencer().isPlaying());
         });
         if (d.slot)
             connect(button, &PictureButton::clicked, this, d.slot);
@@ -171,7 +173,7 @@ void FrmBeatCell::buildControls()
     auto *tempoCaption = makeCaption(QStringLiteral("播放速度"), Art::Ivory, this);
     tempoCaption->setObjectName(QStringLiteral("LblTempoCaption"));
     tempoCaption->setGeometry(22, 77, 60, 18);
-    LblTempo = makeDisplay(QStringLiteral("LblTempo"), QColor(0, 255, 255), Qt::AlignRight, kArrowWidth + 3, this);
+    LblTempo = makeDisplay(QStringLiteral("LblTempo"), DrumArt::DisplayInk, Qt::AlignRight, kArrowWidth + 3, this);
     LblTempo->setGeometry(86, 76, 52, 20);
     VsbTempo = new ArrowSlider(QStringLiteral("VsbTempo"), DrumLeastTempo, DrumGreatestTempo, DrumDefaultTempo, this);
     VsbTempo->setGeometry(86 + 52 - kArrowWidth, 76, kArrowWidth, 20);
@@ -180,8 +182,8 @@ void FrmBeatCell::buildControls()
     bpm->setGeometry(144, 78, 50, 16);
     connect(VsbTempo, &QAbstractSlider::valueChanged, this, [this](int tempo) {
         LblTempo->setText(threeDigits(tempo));
-        if (!Loading) {
-            m_model->SetTempo(tempo);
+        if (!m_loading) {
+            m_machine->song().setTempo(tempo);
             refreshHeader();
         }
     });
@@ -190,18 +192,18 @@ void FrmBeatCell::buildControls()
     auto *patternCaption = makeCaption(QStringLiteral("图案"), Art::Ivory, this);
     patternCaption->setObjectName(QStringLiteral("LblPtrnCaption"));
     patternCaption->setGeometry(606, 77, 30, 18);
-    LblPtrnNo = makeDisplay(QStringLiteral("LblPtrnNo"), QColor(0, 255, 255), Qt::AlignRight, kArrowWidth + 3, this);
+    LblPtrnNo = makeDisplay(QStringLiteral("LblPtrnNo"), DrumArt::DisplayInk, Qt::AlignRight, kArrowWidth + 3, this);
     LblPtrnNo->setGeometry(636, 76, 52, 20);
     LblPtrnNo->setToolTip(QStringLiteral("正在编辑的图案 (1-100)"));
     VsbPtrnNo = new ArrowSlider(QStringLiteral("VsbPtrnNo"), 1, DrumPatternCount, 1, this);
     VsbPtrnNo->setGeometry(636 + 52 - kArrowWidth, 76, kArrowWidth, 20);
     connect(VsbPtrnNo, &QAbstractSlider::valueChanged, this, [this](int n) {
         LblPtrnNo->setText(threeDigits(n));
-        if (Loading)
+        if (m_loading)
             return;
-        m_model->SelectPattern(n);
+        m_machine->selectPattern(n);
         showControlsFromModel();
-        DrawPattern(m_model->EditFirst);
+        DrawPattern(m_machine->shownFirst());
     });
 
     // Track rows.
@@ -221,13 +223,13 @@ void FrmBeatCell::buildControls()
         VsbInst[t]->setGeometry(kInstX + 140 - kArrowWidth, y, kArrowWidth, 17);
         connect(VsbInst[t], &QAbstractSlider::valueChanged, this, [this, t](int inst) {
             LblInst[t]->setText(InstrumentCatalogue::percussionName(inst));
-            if (!Loading) {
-                m_model->SetTrackInst(t, inst);
+            if (!m_loading) {
+                m_machine->setTrackInst(t, inst);
                 refreshHeader();
             }
         });
 
-        LblVol[t] = makeDisplay(QStringLiteral("LblVol"), QColor(0, 255, 255), Qt::AlignRight, kArrowWidth + 3, this);
+        LblVol[t] = makeDisplay(QStringLiteral("LblVol"), DrumArt::DisplayInk, Qt::AlignRight, kArrowWidth + 3, this);
         LblVol[t]->setProperty("index", t);
         LblVol[t]->setGeometry(kVolX, y, 90, 17);
         VsbVol[t] = new ArrowSlider(QStringLiteral("VsbVol"), 0, DrumGreatestVol, DrumGreatestVol, this);
@@ -235,8 +237,8 @@ void FrmBeatCell::buildControls()
         VsbVol[t]->setGeometry(kVolX + 90 - kArrowWidth, y, kArrowWidth, 17);
         connect(VsbVol[t], &QAbstractSlider::valueChanged, this, [this, t](int vol) {
             LblVol[t]->setText(threeDigits(vol));
-            if (!Loading) {
-                m_model->SetTrackVol(t, vol);
+            if (!m_loading) {
+                m_machine->setTrackVol(t, vol);
                 refreshHeader();
             }
         });
@@ -322,25 +324,18 @@ void FrmBeatCell::buildMenus()
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     m_mnuEdit = m_menuBar->addMenu(QStringLiteral("&Edit"));
-    add(m_mnuEdit, QStringLiteral("Cu&t Pattern"), QKeySequence(Qt::CTRL | Qt::Key_X), &FrmBeatCell::CutPattern);
-    add(m_mnuEdit, QStringLiteral("&Copy Pattern"), QKeySequence(Qt::CTRL | Qt::Key_C), &FrmBeatCell::CopyPattern);
-    m_mnuPaste = add(m_mnuEdit, QStringLiteral("&Paste Pattern"), QKeySequence(Qt::CTRL | Qt::Key_V),
-                     &FrmBeatCell::PastePattern);
-    add(m_mnuEdit, QStringLiteral("&Delete Pattern"), QKeySequence(Qt::Key_Delete), &FrmBeatCell::DeletePattern);
-    m_mnuEdit->addSeparator();
-    add(m_mnuEdit, QStringLiteral("Shift Pattern &Left"), QKeySequence(Qt::CTRL | Qt::Key_L),
-        &FrmBeatCell::ShiftPatternLeft);
-    add(m_mnuEdit, QStringLiteral("Shift Pattern &Right"), QKeySequence(Qt::CTRL | Qt::Key_R),
-        &FrmBeatCell::ShiftPatternRight);
-    m_mnuEdit->addSeparator();
-    add(m_mnuEdit, QStringLiteral("Randomi&ze Pattern"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-        &FrmBeatCell::RandomizePattern);
-    add(m_mnuEdit, QStringLiteral("Randomize &Kit"), QKeySequence(Qt::CTRL | Qt::Key_K), &FrmBeatCell::RandomizeKit);
-    add(m_mnuEdit, QStringLiteral("Randomize &Volumes"), QKeySequence(Qt::CTRL | Qt::Key_U),
-        &FrmBeatCell::RandomizeVolumes);
-    m_mnuEdit->addSeparator();
-    add(m_mnuEdit, QStringLiteral("&Optimize Pattern"), QKeySequence(Qt::CTRL | Qt::Key_M),
-        &FrmBeatCell::OptimizePattern);
+    for (const DrumEditCommand &command : drumEditCommands()) {
+        if (command.startsGroup)
+            m_mnuEdit->addSeparator();
+        QAction *action = m_mnuEdit->addAction(command.caption);
+        action->setShortcut(command.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        const PatternEdits::Operation operation = command.operation;
+        connect(action, &QAction::triggered, this, [this, operation] { runEdit(operation); });
+        addAction(action);
+        if (operation == &PatternEdits::paste)
+            m_mnuPaste = action;
+    }
     connect(m_mnuEdit, &QMenu::aboutToShow, this, &FrmBeatCell::updatePasteEnabled);
 
     m_mnuSongMode = m_menuBar->addAction(QStringLiteral("Song &Mode"));
@@ -352,12 +347,12 @@ void FrmBeatCell::buildMenus()
     m_popup->addMenu(m_mnuFile);
     m_popup->addMenu(m_mnuEdit);
     m_popup->addAction(m_mnuSongMode);
-    const QString menuStyle = QStringLiteral(
-        "QMenu { background: #232a52; color: #fff6e6; border: 1px solid #4a5694; padding: 4px; }"
+    const QString menuStyle = DrumArt::styleSheet(QStringLiteral(
+        "QMenu { background: $nightDeep; color: $ivory; border: 1px solid $menuRule; padding: 4px; }"
         "QMenu::item { padding: 4px 22px 4px 18px; border-radius: 4px; }"
-        "QMenu::item:selected { background: #ffb347; color: #1d223a; }"
-        "QMenu::item:disabled { color: #6c75a3; }"
-        "QMenu::separator { height: 1px; background: #4a5694; margin: 4px 8px; }");
+        "QMenu::item:selected { background: $amber; color: $ink; }"
+        "QMenu::item:disabled { color: $disabledInk; }"
+        "QMenu::separator { height: 1px; background: $menuRule; margin: 4px 8px; }"));
     for (QMenu *menu : {m_popup, m_mnuFile, m_mnuEdit}) {
         menu->setStyleSheet(menuStyle);
         menu->setFont(Art::font(9));
@@ -376,25 +371,25 @@ void FrmBeatCell::centreOnScreen()
 
 void FrmBeatCell::showControlsFromModel()
 {
-    const bool wasLoading = Loading;
-    Loading = true;
-    VsbTempo->setValue(m_model->Tempo);
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    VsbTempo->setValue(m_machine->song().tempo());
     LblTempo->setText(threeDigits(VsbTempo->value()));
-    VsbPtrnNo->setValue(m_model->shownPattern());
+    VsbPtrnNo->setValue(m_machine->shownPattern());
     LblPtrnNo->setText(threeDigits(VsbPtrnNo->value()));
     for (int t = 0; t < DrumTrackCount; ++t) {
-        VsbInst[t]->setValue(m_model->TrackInst(t));
+        VsbInst[t]->setValue(m_machine->trackInst(t));
         LblInst[t]->setText(InstrumentCatalogue::percussionName(VsbInst[t]->value()));
-        VsbVol[t]->setValue(m_model->TrackVol(t));
+        VsbVol[t]->setValue(m_machine->trackVol(t));
         LblVol[t]->setText(threeDigits(VsbVol[t]->value()));
     }
-    Loading = wasLoading;
+    m_loading = wasLoading;
     refreshHeader();
 }
 
 void FrmBeatCell::setCaption()
 {
-    setWindowTitle(QStringLiteral("鼓点编辑器 - ") + FileTitle);
+    setWindowTitle(QStringLiteral("鼓点编辑器 - ") + m_document.title());
     refreshHeader();
 }
 
@@ -405,7 +400,7 @@ void FrmBeatCell::refreshHeader()
 
 void FrmBeatCell::updatePlayControls()
 {
-    const bool playing = m_model->Playing;
+    const bool playing = m_machine->sequencer().isPlaying();
     CmdPatternRun->setEnabled(!playing);
     CmdPatternStop->setEnabled(playing);
     m_pictureButtons[0]->update();
@@ -413,12 +408,7 @@ void FrmBeatCell::updatePlayControls()
 
 void FrmBeatCell::updatePasteEnabled()
 {
-    m_mnuPaste->setEnabled(m_model->ClipFull);
-}
-
-void FrmBeatCell::showMessage(QMessageBox::Icon icon, const QString &caption, const QString &text)
-{
-    drumPrompts().message(this, icon, caption, text, QMessageBox::Ok);
+    m_mnuPaste->setEnabled(m_machine->edits().hasClip());
 }
 
 // ------------------------------------------------------------------ drawing
@@ -427,7 +417,7 @@ void FrmBeatCell::DrawPattern(int first)
 {
     for (int t = 0; t < DrumTrackCount; ++t) {
         for (int s = 0; s < DrumStepsPerPattern; ++s)
-            m_rows[t]->drawCell(s, m_model->cell(first + s, t).Active != 0);
+            m_rows[t]->drawCell(s, m_machine->cell(first + s, t).Active != 0);
         m_rows[t]->refresh();
     }
 }
@@ -454,17 +444,7 @@ void FrmBeatCell::paintEvent(QPaintEvent *)
     for (int t = 0; t < DrumTrackCount; ++t) {
         const QPointF c(kLampX, rowY(t) + 8.5);
         const bool lit = m_playingStep >= 0 && (m_hitTracks >> t) & 1;
-        if (lit) {
-            QRadialGradient glow(c, 10);
-            glow.setColorAt(0, QColor(255, 179, 71, 200));
-            glow.setColorAt(1, QColor(255, 179, 71, 0));
-            p.setPen(Qt::NoPen);
-            p.setBrush(glow);
-            p.drawEllipse(c, 10, 10);
-        }
-        p.setPen(QPen(QColor(0, 0, 0, 150), 1));
-        p.setBrush(lit ? QColor(0xff, 0xe0, 0xa0) : QColor(0x3a, 0x2a, 0x1a));
-        p.drawEllipse(c, 4.5, 4.5);
+        DrumArt::paintHitLamp(p, c, lit);
     }
 
     // The song's name and whether it has unsaved changes.
@@ -472,9 +452,9 @@ void FrmBeatCell::paintEvent(QPaintEvent *)
     p.setFont(Art::font(10.5, QFont::Bold));
     p.setPen(Art::Ivory);
     p.drawText(nameBox, Qt::AlignRight | Qt::AlignVCenter,
-               p.fontMetrics().elidedText(FileTitle, Qt::ElideMiddle, nameBox.width()));
+               p.fontMetrics().elidedText(m_document.title(), Qt::ElideMiddle, nameBox.width()));
     p.setFont(Art::font(8));
-    const bool dirty = m_model && m_model->Dirty;
+    const bool dirty = m_machine && m_machine->song().isDirty();
     p.setPen(dirty ? Art::Coral : Art::Mist);
     p.drawText(QRect(280, 36, 226, 16), Qt::AlignRight | Qt::AlignVCenter,
                dirty ? QStringLiteral("● 有未保存的修改") : QStringLiteral("已保存"));
@@ -487,7 +467,7 @@ void FrmBeatCell::cellPressed(int track, QPoint pos)
     PressedStep = std::clamp(pos.x() / TrackRow::CellWidth, 0, DrumStepsPerPattern - 1);
     m_pressedTrack = track;
     PressedRect = QRect(PressedStep * TrackRow::CellWidth, 0, TrackRow::CellWidth, TrackRow::Height);
-    if (!m_model->cell(m_model->EditFirst + PressedStep, track).Active) {
+    if (!m_machine->cell(m_machine->shownFirst() + PressedStep, track).Active) {
         m_rows[track]->drawCell(PressedStep, true);
         m_rows[track]->refresh();
     }
@@ -497,7 +477,7 @@ void FrmBeatCell::cellMoved(int track, QPoint pos)
 {
     if (track != m_pressedTrack || PressedStep < 0)
         return;
-    if (m_model->cell(m_model->EditFirst + PressedStep, track).Active)
+    if (m_machine->cell(m_machine->shownFirst() + PressedStep, track).Active)
         return;  // a hit stays sunken
     m_rows[track]->drawCell(PressedStep, PressedRect.contains(pos));
     m_rows[track]->refresh();
@@ -512,10 +492,10 @@ void FrmBeatCell::cellReleased(int track, QPoint pos)
     m_pressedTrack = -1;
     bool hit;
     if (PressedRect.contains(pos)) {
-        hit = m_model->ToggleCell(step, track);
+        hit = m_machine->toggleCell(step, track);
         refreshHeader();
     } else {
-        hit = m_model->cell(m_model->EditFirst + step, track).Active != 0;
+        hit = m_machine->cell(m_machine->shownFirst() + step, track).Active != 0;
     }
     m_rows[track]->drawCell(step, hit);
     m_rows[track]->refresh();
@@ -547,140 +527,53 @@ void FrmBeatCell::contextMenuEvent(QContextMenuEvent *e)
 void FrmBeatCell::New()
 {
     StopIfPlaying();
-    if (m_model->Dirty && !AskSaveChanges())
+    if (!m_document.newSong())
         return;
-    FilePath = kNewSongPath;
-    FileTitle = kNewSongTitle;
-    m_ownsFile = false;
-    setCaption();
     DrawCleared();
-    m_model->ResetSong();
     showControlsFromModel();
-}
-
-bool FrmBeatCell::AskSaveChanges()
-{
-    const QMessageBox::StandardButton answer =
-        drumPrompts().message(this, QMessageBox::Question, kAskCaption, QStringLiteral("保存到 ") + FileTitle + QStringLiteral("？"),
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    switch (answer) {
-    case QMessageBox::Yes:
-        return Save();
-    case QMessageBox::No:
-        m_model->Dirty = false;
-        refreshHeader();
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool FrmBeatCell::showFileDialog(bool forSave)
-{
-    const QString path = drumPrompts().chooseFile(this, forSave);
-    if (path.isEmpty())
-        return false;
-    ChosenPath = path;
-    ChosenTitle = DisplayTitle(path);
-    return true;
 }
 
 void FrmBeatCell::afterLoad()
 {
-    setCaption();
-    m_ownsFile = true;
     showControlsFromModel();
-    DrawPattern(m_model->EditFirst);
+    DrawPattern(m_machine->shownFirst());
     updatePlayControls();
-    NoteRecentFile(FilePath);
 }
 
 void FrmBeatCell::Open()
 {
     StopIfPlaying();
-    if (m_model->Dirty && !AskSaveChanges())
-        return;
-    if (!showFileDialog(false))
-        return;
-    if (ReadSongFile(*m_model, ChosenPath)) {
-        FilePath = ShortPath(ChosenPath);
-        FileTitle = ChosenTitle;
+    if (m_document.open())
         afterLoad();
-    } else {
-        showMessage(QMessageBox::Warning, DrumErrorCaption, DrumOpenFailedText + ChosenTitle);
-    }
-}
-
-bool FrmBeatCell::saveTo(const QString &path, const QString &titleOnFailure)
-{
-    const bool ok = WriteSongFile(*m_model, path);
-    refreshHeader();
-    if (!ok)
-        showMessage(QMessageBox::Warning, DrumErrorCaption, DrumSaveFailedText + titleOnFailure);
-    return ok;
 }
 
 bool FrmBeatCell::Save()
 {
     StopIfPlaying();
-    // A new song's default file may hold an older song: never replace it
-    // without a word; choose a name instead.
-    if (!m_ownsFile && QFileInfo::exists(FilePath))
-        return saveAsCommand();
-    if (!saveTo(FilePath, FileTitle))
-        return false;
-    m_ownsFile = true;
-    return true;
+    return m_document.save();
 }
 
 void FrmBeatCell::SaveAs()
 {
-    saveAsCommand();
-}
-
-bool FrmBeatCell::saveAsCommand()
-{
     StopIfPlaying();
-    if (!showFileDialog(true))
-        return false;
-    if (!saveTo(ChosenPath, ChosenTitle))
-        return false;
-    FilePath = ShortPath(ChosenPath);
-    FileTitle = ChosenTitle;
-    m_ownsFile = true;
-    setCaption();
-    NoteRecentFile(FilePath);
-    return true;
+    m_document.saveAs();
 }
 
 void FrmBeatCell::openDroppedFile(const QString &path)
 {
     StopIfPlaying();
-    if (m_model->Dirty && !AskSaveChanges())
-        return;
-    if (ReadSongFile(*m_model, path)) {
-        FilePath = ShortPath(path);
-        FileTitle = DisplayTitle(path);
+    if (m_document.openFile(path))
         afterLoad();
-    } else {
-        showMessage(QMessageBox::Warning, DrumErrorCaption, DrumOpenFailedText + DisplayTitle(path));
-    }
 }
 
 void FrmBeatCell::loadCommandLine(const QString &commandLine)
 {
-    const QString path = drumCommandLinePath(commandLine);
-    if (path.isEmpty())
-        return;
-    if (ReadSongFile(*m_model, path)) {
-        FilePath = ShortPath(path);
-        FileTitle = DisplayTitle(path);
+    const bool loaded = m_document.openCommandLine(commandLine, [this] {
+        show();
+        QCoreApplication::processEvents();
+    });
+    if (loaded)
         afterLoad();
-        return;
-    }
-    show();
-    QCoreApplication::processEvents();
-    showMessage(QMessageBox::Warning, DrumErrorCaption, DrumOpenFailedText + DisplayTitle(path));
 }
 
 static QString firstDroppedFile(const QMimeData *mime)
@@ -719,22 +612,22 @@ void FrmBeatCell::dropEvent(QDropEvent *e)
 
 void FrmBeatCell::PlayPattern()
 {
-    if (m_model->Playing)
+    if (m_machine->sequencer().isPlaying())
         return;
-    m_model->PlayPattern();
+    m_machine->sequencer().playPattern();
     updatePlayControls();
 }
 
 void FrmBeatCell::StopPattern()
 {
-    m_model->StopPattern();
+    m_machine->sequencer().stopPattern();
     updatePlayControls();
     setPlayingStep(-1);
 }
 
 void FrmBeatCell::StopIfPlaying()
 {
-    if (m_model->Playing)
+    if (m_machine->sequencer().isPlaying())
         StopPattern();
 }
 
@@ -742,11 +635,11 @@ void FrmBeatCell::onSequencerEvent(SequencerEvent event)
 {
     switch (event.kind) {
     case SequencerEvent::PatternStepPlayed:
-        if (m_model->Playing)
+        if (m_machine->sequencer().isPlaying())
             setPlayingStep(event.step);
         break;
     case SequencerEvent::SongStepPlayed:
-        if (m_model->SongPlaying)
+        if (m_machine->sequencer().isSongPlaying())
             setPlayingStep(event.step);
         break;
     case SequencerEvent::PatternSwitched:
@@ -765,104 +658,35 @@ void FrmBeatCell::setPlayingStep(int globalStep)
     std::uint16_t hits = 0;
     if (globalStep >= 0)
         for (int t = 0; t < DrumTrackCount; ++t)
-            if (m_model->cell(globalStep, t).Active)
+            if (m_machine->cell(globalStep, t).Active)
                 hits |= std::uint16_t(1u << t);
     // The cell highlight only where the playing pattern is the one shown.
-    const bool shown = globalStep >= 0 && globalStep / DrumStepsPerPattern == m_model->shownPattern() - 1;
+    const bool shown = globalStep >= 0 && globalStep / DrumStepsPerPattern == m_machine->shownPattern() - 1;
     for (TrackRow *row : m_rows)
         row->setPlayingStep(shown ? step : -1);
     if (step == m_playingStep && hits == m_hitTracks)
         return;
     m_playingStep = step;
     m_hitTracks = hits;
-    update(QRect(GridX - 4, kStepLampY - 6, 16 * 17 + 8, 18));
+    update(QRect(GridX - 4, kStepLampY - 6, DrumStepsPerPattern * TrackRow::CellWidth + 8, 18));
     update(QRect(kLampX - 12, rowY(0) - 4, 24, rowY(15) - rowY(0) + 26));
 }
 
 // ------------------------------------------------------------------ edit
 
-void FrmBeatCell::CutPattern()
+void FrmBeatCell::runEdit(PatternEdits::Operation operation)
 {
     StopIfPlaying();
-    m_model->CutPattern();
-    DrawCleared();
+    m_machine->edit(operation);
+    showControlsFromModel();
+    DrawPattern(m_machine->shownFirst());
     updatePasteEnabled();
-    refreshHeader();
-}
-
-void FrmBeatCell::CopyPattern()
-{
-    StopIfPlaying();
-    m_model->CopyPattern();
-    updatePasteEnabled();
-}
-
-void FrmBeatCell::PastePattern()
-{
-    StopIfPlaying();
-    if (!m_model->PastePattern())
-        return;
-    showControlsFromModel();
-    DrawPattern(m_model->EditFirst);
-}
-
-void FrmBeatCell::DeletePattern()
-{
-    StopIfPlaying();
-    m_model->DeletePattern();
-    DrawCleared();
-    refreshHeader();
-}
-
-void FrmBeatCell::ShiftPatternLeft()
-{
-    StopIfPlaying();
-    m_model->ShiftPatternLeft();
-    DrawPattern(m_model->EditFirst);
-    refreshHeader();
-}
-
-void FrmBeatCell::ShiftPatternRight()
-{
-    StopIfPlaying();
-    m_model->ShiftPatternRight();
-    DrawPattern(m_model->EditFirst);
-    refreshHeader();
-}
-
-void FrmBeatCell::RandomizePattern()
-{
-    StopIfPlaying();
-    m_model->RandomizePattern();
-    DrawPattern(m_model->EditFirst);
-    refreshHeader();
-}
-
-void FrmBeatCell::RandomizeKit()
-{
-    StopIfPlaying();
-    m_model->RandomizeKit();
-    showControlsFromModel();
-}
-
-void FrmBeatCell::RandomizeVolumes()
-{
-    StopIfPlaying();
-    m_model->RandomizeVolumes();
-    showControlsFromModel();
-}
-
-void FrmBeatCell::OptimizePattern()
-{
-    StopIfPlaying();
-    m_model->OptimizePattern();
-    showControlsFromModel();
 }
 
 void FrmBeatCell::SongMode()
 {
     StopIfPlaying();
-    FrmSong song(*m_model, this);
+    FrmSong song(*m_machine, m_prompts, this);
     m_song = &song;
     song.exec();
     m_song = nullptr;
@@ -875,9 +699,7 @@ void FrmBeatCell::SongMode()
 bool FrmBeatCell::confirmProgramExit()
 {
     StopIfPlaying();
-    if (m_model->Dirty)
-        return AskSaveChanges();
-    return true;
+    return m_document.confirmDiscard();
 }
 
 void FrmBeatCell::closeEvent(QCloseEvent *e)
@@ -887,11 +709,11 @@ void FrmBeatCell::closeEvent(QCloseEvent *e)
         return;
     }
     StopIfPlaying();
-    if (m_model->Dirty && !AskSaveChanges()) {
+    if (!m_document.confirmDiscard()) {
         e->ignore();
         return;
     }
-    m_model->CloseDrumDevice();
+    m_machine->sequencer().closeDevice();
     m_closed = true;
     e->accept();
     emit closed();

@@ -4,15 +4,15 @@
 // the six picture buttons (play, stop, open, new, save, save as) and the
 // File / Edit / Song Mode commands, reached through the menu button, a
 // right click anywhere on the window and their shortcuts. It owns the drum
-// model and turns user events into its calls.
+// machine and its document and turns user events into their calls.
 //
 // Made by StartDrumMachine, which opens the device first; closing it asks
 // about unsaved changes, then closes the device.
 
-#include "drummachine/ModBeatCell.h"
+#include "drummachine/DrumDocument.h"
+#include "drummachine/DrumMachine.h"
 #include "ui/WindowMover.h"
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -34,11 +34,13 @@ class TrackRow;
 class FrmBeatCell : public QWidget {
     Q_OBJECT
 public:
-    // The model must already have its device started (StartDrumDevice).
-    explicit FrmBeatCell(std::unique_ptr<ModBeatCell> model, QWidget *parent = nullptr);
+    // The machine must already have its device started; the prompts are
+    // asked every question and must outlive the window.
+    FrmBeatCell(std::unique_ptr<DrumMachine> machine, Prompts &prompts, QWidget *parent = nullptr);
     ~FrmBeatCell() override;
 
-    ModBeatCell &model() const { return *m_model; }
+    DrumMachine &machine() const { return *m_machine; }
+    DrumDocument &document() { return m_document; }
 
     // The program's command line, examined once the window has loaded: a
     // "/open <path>.bcf" line opens that song (a failure is reported after
@@ -50,16 +52,11 @@ public:
     // chose Cancel (or the save failed): the program must keep running.
     bool confirmProgramExit();
 
-    // Per-window state.
-    QString FilePath;
-    QString FileTitle;
-    bool Loading = false;
-    QString ChosenPath;   // the last confirmed file dialog's path
-    QString ChosenTitle;  // and its display title
-
     // Rows and cells, for drawing and tests.
     static constexpr int GridX = 410;
     static int rowY(int track);
+    // The centre of cell `step` of `track`, in window pixels.
+    static QPoint cellCentre(int track, int step);
     TrackRow *row(int track) const { return m_rows[track]; }
     // The step (0..15) whose lamp is lit while something plays, else -1.
     int playingStep() const { return m_playingStep; }
@@ -70,8 +67,6 @@ public slots:
     void Open();
     bool Save();
     void SaveAs();
-    // The save prompt: true when the pending action may go on.
-    bool AskSaveChanges();
     // Reads a dropped or named file in place of the song (asks first when
     // there are unsaved changes).
     void openDroppedFile(const QString &path);
@@ -81,17 +76,9 @@ public slots:
     void StopPattern();
     void StopIfPlaying();
 
-    // Edit commands.
-    void CutPattern();
-    void CopyPattern();
-    void PastePattern();
-    void DeletePattern();
-    void ShiftPatternLeft();
-    void ShiftPatternRight();
-    void RandomizePattern();
-    void RandomizeKit();
-    void RandomizeVolumes();
-    void OptimizePattern();
+    // One Edit command on the shown pattern: stops playback, runs it,
+    // redraws the grid and the track controls.
+    void runEdit(PatternEdits::Operation operation);
 
     void SongMode();
 
@@ -118,7 +105,7 @@ private:
     void buildControls();
     void buildMenus();
     void centreOnScreen();
-    // Sets the choosers and track controls from the model under Loading.
+    // Sets the choosers and track controls from the model, with m_loading set.
     void showControlsFromModel();
     // What every successful load does on the window side.
     void afterLoad();
@@ -126,10 +113,6 @@ private:
     void updatePlayControls();
     void updatePasteEnabled();
     void refreshHeader();
-    void showMessage(QMessageBox::Icon icon, const QString &caption, const QString &text);
-    bool showFileDialog(bool forSave);
-    bool saveTo(const QString &path, const QString &titleOnFailure);
-    bool saveAsCommand();
     void onSequencerEvent(SequencerEvent event);
     void setPlayingStep(int globalStep);
 
@@ -137,7 +120,10 @@ private:
     void cellMoved(int track, QPoint pos);
     void cellReleased(int track, QPoint pos);
 
-    std::unique_ptr<ModBeatCell> m_model;
+    std::unique_ptr<DrumMachine> m_machine;
+    Prompts &m_prompts;
+    DrumDocument m_document;
+    bool m_loading = false;  // the window sets its own controls: not a user's change  // Loading
 
     // Controls, named as the rest of the drum machine refers to them.
     std::array<QLabel *, 16> m_trackLabels{};
@@ -165,10 +151,6 @@ private:
     int PressedStep = -1;
     int m_pressedTrack = -1;
     QRect PressedRect;
-
-    // Whether FilePath names a file this song was read from or written to;
-    // a new song's default name may belong to an older song.
-    bool m_ownsFile = false;
 
     int m_playingStep = -1;         // 0..15 while a step lamp is lit
     std::uint16_t m_hitTracks = 0;  // tracks that sounded on that step

@@ -1,9 +1,9 @@
 #include "drummachine/window/FrmSong.h"
 
 #include "drummachine/window/DrumArt.h"
-#include "drummachine/window/DrumStart.h"
 #include "drummachine/window/DrumWidgets.h"
-#include "drummachine/ModBeatCell.h"
+#include "drummachine/DrumMachine.h"
+#include "core/Prompts.h"
 #include "ui/Art.h"
 
 #include <QCheckBox>
@@ -26,26 +26,32 @@ const QRect kListFrame(18, 56, 300, 240);
 constexpr int kColumnX = 338;
 constexpr int kColumnWidth = 104;
 
-const QString kButtonStyle = QStringLiteral(
-    "QPushButton { color: #fff6e6; border: 1px solid #12172e; border-radius: 6px; padding: 3px 8px;"
-    " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4a58a0, stop:1 #2a336b); }"
+QString buttonStyle()
+{
+    return DrumArt::styleSheet(QStringLiteral(
+    "QPushButton { color: $ivory; border: 1px solid #12172e; border-radius: 6px; padding: 3px 8px;"
+    " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 $controlTop, stop:1 $controlBottom); }"
     "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5a69b8, stop:1 #323d7c); }"
-    "QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #232a52, stop:1 #3a4680); }"
-    "QPushButton:focus { border: 1px solid #ffb347; }"
-    "QPushButton:disabled { color: #6c75a3; background: #262d55; border: 1px solid #1a2042; }");
-const QString kWarmStyle = QStringLiteral(
-    "QPushButton { color: #1d223a; border: 1px solid #7a4210; border-radius: 6px; padding: 3px 8px;"
-    " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffc468, stop:1 #e07b1f); font-weight: bold; }"
-    "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffd28a, stop:1 #ec8a2c); }"
-    "QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e07b1f, stop:1 #ffb347); }"
-    "QPushButton:focus { border: 1px solid #fff6e6; }"
-    "QPushButton:disabled { color: #8a6a4a; background: #5a4a3a; border: 1px solid #3a2a1a; }");
+    "QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 $nightDeep, stop:1 $displayRim); }"
+    "QPushButton:focus { border: 1px solid $amber; }"
+    "QPushButton:disabled { color: $disabledInk; background: #262d55; border: 1px solid #1a2042; }"));
+}
+QString warmStyle()
+{
+    return DrumArt::styleSheet(QStringLiteral(
+    "QPushButton { color: $ink; border: 1px solid #7a4210; border-radius: 6px; padding: 3px 8px;"
+    " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffc468, stop:1 $amberDeep); font-weight: bold; }"
+    "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 $amberLight, stop:1 #ec8a2c); }"
+    "QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 $amberDeep, stop:1 $amber); }"
+    "QPushButton:focus { border: 1px solid $ivory; }"
+    "QPushButton:disabled { color: #8a6a4a; background: #5a4a3a; border: 1px solid $umber; }"));
+}
 
 }  // namespace
 
-FrmSong::FrmSong(ModBeatCell &model, QWidget *parent)
+FrmSong::FrmSong(DrumMachine &machine, Prompts &prompts, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_model(model), m_editor(model)
+      m_machine(machine), m_prompts(prompts), m_editor(machine.song())
 {
     setObjectName(QStringLiteral("FrmSong"));
     setWindowTitle(QStringLiteral("鼓点编辑器 - 声音模式"));
@@ -62,19 +68,19 @@ FrmSong::FrmSong(ModBeatCell &model, QWidget *parent)
     mono.setStyleHint(QFont::Monospace);
     mono.setPointSizeF(8.5);
     LstSong->setFont(mono);
-    LstSong->setStyleSheet(QStringLiteral(
-        "QListWidget { background: #000000; color: #00ffff; border: 1px solid #3a4680; border-radius: 4px; }"
+    LstSong->setStyleSheet(DrumArt::styleSheet(QStringLiteral(
+        "QListWidget { background: $black; color: $displayInk; border: 1px solid $displayRim; border-radius: 4px; }"
         "QListWidget::item { padding: 1px 4px; }"
-        "QListWidget::item:selected { background: #ffb347; color: #1d223a; }"));
+        "QListWidget::item:selected { background: $amber; color: $ink; }")));
 
     auto *caption = new QLabel(QStringLiteral("Pattern:"), this);
-    caption->setStyleSheet(QStringLiteral("QLabel { color: #fff6e6; font-weight: bold; }"));
+    caption->setStyleSheet(DrumArt::styleSheet(QStringLiteral("QLabel { color: $ivory; font-weight: bold; }")));
     caption->setGeometry(kColumnX, 56, kColumnWidth, 18);
     LblSongPtrn = new QLabel(QStringLiteral("001"), this);
     LblSongPtrn->setObjectName(QStringLiteral("LblSongPtrn"));
     LblSongPtrn->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LblSongPtrn->setStyleSheet(QStringLiteral("QLabel { background: #000000; color: #00ffff; border: 1px solid #3a4680;"
-                                              " border-radius: 3px; padding: 0px 18px 0px 4px; font-weight: bold; }"));
+    LblSongPtrn->setStyleSheet(DrumArt::styleSheet(QStringLiteral("QLabel { background: $black; color: $displayInk; border: 1px solid $displayRim;"
+                                              " border-radius: 3px; padding: 0px 18px 0px 4px; font-weight: bold; }")));
     LblSongPtrn->setGeometry(kColumnX, 76, 64, 22);
     VsbSongPtrn = new ArrowSlider(QStringLiteral("VsbSongPtrn"), 1, DrumPatternCount, 1, this);
     VsbSongPtrn->setGeometry(kColumnX + 64 - 15, 76, 15, 22);
@@ -90,16 +96,17 @@ FrmSong::FrmSong(ModBeatCell &model, QWidget *parent)
         b->setAutoDefault(false);
         return b;
     };
-    CmdAdd = button("CmdAdd", QStringLiteral("&Add"), 108, kButtonStyle);
-    CmdReplace = button("CmdReplace", QStringLiteral("&Replace"), 138, kButtonStyle);
-    CmdDelete = button("CmdDelete", QStringLiteral("&Delete"), 168, kButtonStyle);
+    CmdAdd = button("CmdAdd", QStringLiteral("&Add"), 108, buttonStyle());
+    CmdReplace = button("CmdReplace", QStringLiteral("&Replace"), 138, buttonStyle());
+    CmdDelete = button("CmdDelete", QStringLiteral("&Delete"), 168, buttonStyle());
     ChkLoop = new QCheckBox(QStringLiteral("&Loop Song"), this);
     ChkLoop->setObjectName(QStringLiteral("ChkLoop"));
     ChkLoop->setGeometry(kColumnX, 202, kColumnWidth, 22);
-    ChkLoop->setStyleSheet(QStringLiteral("QCheckBox { color: #fff6e6; } QCheckBox:focus { color: #ffb347; }"));
+    ChkLoop->setStyleSheet(
+        DrumArt::styleSheet(QStringLiteral("QCheckBox { color: $ivory; } QCheckBox:focus { color: $amber; }")));
     ChkLoop->setCursor(Art::handCursor());
-    CmdSongRun = button("CmdSongRun", QStringLiteral("&Play"), 236, kWarmStyle);
-    CmdSongStop = button("CmdSongStop", QStringLiteral("&Stop"), 268, kButtonStyle);
+    CmdSongRun = button("CmdSongRun", QStringLiteral("&Play"), 236, warmStyle());
+    CmdSongStop = button("CmdSongStop", QStringLiteral("&Stop"), 268, buttonStyle());
     CmdSongStop->setEnabled(false);
 
     connect(CmdAdd, &QPushButton::clicked, this, &FrmSong::CmdAdd_Click);
@@ -111,7 +118,7 @@ FrmSong::FrmSong(ModBeatCell &model, QWidget *parent)
     connect(CmdSongStop, &QPushButton::clicked, this, &FrmSong::CmdSongStop_Click);
 
     showEntries(-1);
-    ChkLoop->setChecked(m_model.LoopSong.load());
+    ChkLoop->setChecked(m_machine.song().loops());
 
     // Centred on the screen.
     if (QScreen *s = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen()) {
@@ -123,7 +130,7 @@ FrmSong::FrmSong(ModBeatCell &model, QWidget *parent)
 FrmSong::~FrmSong()
 {
     if (m_songPlaying)
-        m_model.StopSong();
+        m_machine.sequencer().stopSong();
 }
 
 void FrmSong::showEntries(int select)
@@ -137,7 +144,7 @@ void FrmSong::showEntries(int select)
 void FrmSong::CmdAdd_Click()
 {
     if (!m_editor.add(VsbSongPtrn->value())) {
-        drumPrompts().message(this, QMessageBox::Warning, DrumErrorCaption, SongListEditor::FullText, QMessageBox::Ok);
+        m_prompts.message(Prompts::Icon::Warning, DrumErrorCaption, SongListEditor::FullText);
         return;
     }
     showEntries(int(m_editor.entries().size()) - 1);
@@ -147,7 +154,7 @@ void FrmSong::CmdReplace_Click()
 {
     const int row = LstSong->currentItem() && LstSong->currentItem()->isSelected() ? LstSong->currentRow() : -1;
     if (!m_editor.replace(row, VsbSongPtrn->value())) {
-        drumPrompts().beep();
+        m_prompts.beep();
         return;
     }
     showEntries(row);
@@ -157,7 +164,7 @@ void FrmSong::CmdDelete_Click()
 {
     const int row = LstSong->currentItem() && LstSong->currentItem()->isSelected() ? LstSong->currentRow() : -1;
     if (!m_editor.remove(row)) {
-        drumPrompts().beep();
+        m_prompts.beep();
         return;
     }
     showEntries(std::min(row, int(m_editor.entries().size()) - 1));
@@ -182,7 +189,7 @@ void FrmSong::setEditing(bool editing)
 void FrmSong::CmdSongRun_Click()
 {
     if (LstSong->count() == 0) {
-        drumPrompts().beep();
+        m_prompts.beep();
         return;
     }
     setEditing(false);
@@ -190,16 +197,16 @@ void FrmSong::CmdSongRun_Click()
     m_songPlaying = true;
     // A song read from a file may begin with an end mark although later
     // entries are listed; there is nothing to play then.
-    if (!m_model.PlaySong()) {
+    if (!m_machine.sequencer().playSong()) {
         m_songPlaying = false;
         setEditing(true);
-        drumPrompts().beep();
+        m_prompts.beep();
     }
 }
 
 void FrmSong::CmdSongStop_Click()
 {
-    m_model.StopSong();
+    m_machine.sequencer().stopSong();
     m_songPlaying = false;
     setEditing(true);
     QCoreApplication::processEvents();

@@ -15,12 +15,14 @@ class QPushButton;
 namespace velorin {
 
 class ArrowSlider;
-class ModBeatCell;
+class DrumMachine;
+class Prompts;
 
 class FrmSong : public QDialog {
     Q_OBJECT
 public:
-    FrmSong(ModBeatCell &model, QWidget *parent);
+    // The prompts must outlive the window.
+    FrmSong(DrumMachine &machine, Prompts &prompts, QWidget *parent);
     ~FrmSong() override;
 
     bool SongPlaying() const { return m_songPlaying; }
@@ -46,7 +48,8 @@ private:
     void showEntries(int select);
     void setEditing(bool editing);
 
-    ModBeatCell &m_model;
+    DrumMachine &m_machine;
+    Prompts &m_prompts;
     SongListEditor m_editor;
     bool m_songPlaying = false;
 

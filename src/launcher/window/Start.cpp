@@ -1,6 +1,7 @@
 #include "launcher/window/Start.h"
 
 #include "drummachine/window/DrumStart.h"
+#include "drummachine/DrumStartup.h"
 #include "drummachine/window/FrmBeatCell.h"
 #include "launcher/DesktopEntry.h"
 #include "launcher/HomePage.h"
@@ -37,7 +38,10 @@ QWidget *openWindow(Start &launcher)
 // when it cannot play) and over the visible launcher.
 QWidget *startDrumEntry(Start &launcher)
 {
-    FrmBeatCell *window = StartDrumMachine();
+    const DrumLaunch launch = StartDrumMachine(launcher.prompts(), drumCommandLine());
+    if (launch.exitCode != 0)
+        QCoreApplication::exit(launch.exitCode);
+    FrmBeatCell *window = launch.window;
     if (window)
         QObject::connect(window, &FrmBeatCell::closed, &launcher, &Start::activityClosed);
     return window;

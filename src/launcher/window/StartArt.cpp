@@ -150,7 +150,7 @@ void paintSnake(QPainter &p)
         const double radius = 4 + 7.5 * std::sqrt(t);
         const QPointF c = at(t);
         QRadialGradient g(c + QPointF(-radius * 0.35, -radius * 0.45), radius * 1.4);
-        g.setColorAt(0, QColor(0xff, 0xd2, 0x8a));
+        g.setColorAt(0, Art::AmberLight);
         g.setColorAt(0.55, Art::Amber);
         g.setColorAt(1, Art::AmberDeep);
         p.setBrush(g);

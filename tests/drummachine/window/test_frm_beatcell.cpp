@@ -3,6 +3,7 @@
 // command line), the save prompt, the Edit shortcuts and the start-up checks.
 
 #include "drummachine/window/DrumStart.h"
+#include "drummachine/DrumStartup.h"
 #include "drummachine/window/DrumWidgets.h"
 #include "drummachine/window/FrmBeatCell.h"
 #include "drummachine/window/FrmSong.h"
@@ -12,7 +13,9 @@
 #include "ui/PictureButton.h"
 
 #include "CaptureMidi.h"
-#include "FrmTestSupport.h"
+#include "DrumNames.h"
+#include "NoteMessages.h"
+#include "RecordingPrompts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,12 +36,10 @@
 using namespace velorin;
 using velorin::test::CaptureMidi;
 using velorin::test::MidiEvent;
-using velorin::test::DrumRecordingPrompts;
+using velorin::test::RecordingPrompts;
+namespace names = velorin::test::drum;
 
 namespace {
-
-constexpr std::uint32_t noteOn(int inst, int vol) { return std::uint32_t(vol * 65536 + inst * 256 + 0x99); }
-constexpr std::uint32_t release(int inst) { return std::uint32_t(0x89 + inst * 256); }
 
 void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
 {
@@ -55,22 +56,22 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         qputenv("VELORIN_HOME", (m_dir.path() + QStringLiteral("/home")).toUtf8());
         setUpApplication();
-        auto model = std::make_unique<ModBeatCell>(m_capture, m_timer);
-        ASSERT_TRUE(model->StartDrumDevice().ok());
-        m_window = std::make_unique<FrmBeatCell>(std::move(model));
+        auto machine = std::make_unique<DrumMachine>(m_capture, m_timer);
+        ASSERT_TRUE(machine->sequencer().startDevice().ok());
+        m_window = std::make_unique<FrmBeatCell>(std::move(machine), m_prompts);
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     }
     void TearDown() override { m_window.reset(); }
 
-    ModBeatCell &model() { return m_window->model(); }
-    // The point of cell `step` of `track` in window pixels: the grid row is
-    // 272 x 17 at x = 410, cell s at x = 17 s.
-    static QPoint cellPoint(int track, int step)
-    {
-        return QPoint(FrmBeatCell::GridX + 17 * step + 8, FrmBeatCell::rowY(track) + 8);
-    }
+    DrumMachine &model() { return m_window->machine(); }
+    static QPoint cellPoint(int track, int step) { return FrmBeatCell::cellCentre(track, step); }
+    // Points in a track row: a cell's left edge, its middle, and the top
+    // line's pixel that shows whether it is raised or sunken.
+    static int cellX(int step) { return TrackRow::CellWidth * step; }
+    static QPoint cellMiddle(int step) { return QPoint(cellX(step) + TrackRow::CellWidth / 2, TrackRow::Height / 2); }
+    static QPoint cellEdge(int step) { return QPoint(cellX(step) + 2, 0); }
     // A left click where a user would click, through whatever widget is there.
     void clickCell(int track, int step)
     {
@@ -80,7 +81,7 @@ protected:
         sendMouse(target, QEvent::MouseButtonPress, local);
         sendMouse(target, QEvent::MouseButtonRelease, local);
     }
-    bool active(int track, int step) { return model().cell(model().EditFirst + step, track).Active != 0; }
+    bool active(int track, int step) { return model().cell(model().shownFirst() + step, track).Active != 0; }
     QRgb rowPixel(int track, QPoint at) { return m_window->row(track)->grab().toImage().pixel(at); }
     template <class T = QWidget>
     T *control(const QString &name, int index = -1)
@@ -103,7 +104,7 @@ protected:
     QTemporaryDir m_dir;
     CaptureMidi m_capture;
     ManualStepTimer m_timer;
-    DrumRecordingPrompts m_prompts;
+    RecordingPrompts m_prompts;
     std::unique_ptr<FrmBeatCell> m_window;
 };
 
@@ -117,68 +118,68 @@ TEST_F(DrumWindow, LayoutIsWhereUsersAndSongsExpectIt)
     const struct {
         const char *name;
         int x;
-    } buttons[] = {{"PicPlay", 224}, {"PicStop", 286}, {"PicOpen", 349}, {"PicNew", 411}, {"PicSave", 474}, {"PicSaveAs", 536}};
+    } buttons[] = {{names::PicPlay, 224}, {names::PicStop, 286}, {names::PicOpen, 349}, {names::PicNew, 411}, {names::PicSave, 474}, {names::PicSaveAs, 536}};
     for (const auto &b : buttons)
         EXPECT_EQ(control(QString::fromLatin1(b.name))->geometry(), QRect(b.x, 72, 57, 28)) << b.name;
 
     const int kit[16] = {35, 37, 38, 39, 40, 42, 44, 46, 45, 47, 48, 50, 49, 51, 54, 56};
     for (int t = 0; t < 16; ++t) {
         EXPECT_EQ(m_window->row(t)->geometry(), QRect(410, FrmBeatCell::rowY(t), 272, 17)) << t;
-        EXPECT_EQ(control<QLabel>(QStringLiteral("LblInst"), t)->size(), QSize(140, 17));
-        EXPECT_EQ(control<QLabel>(QStringLiteral("LblVol"), t)->size(), QSize(90, 17));
-        EXPECT_EQ(control<QLabel>(QStringLiteral("LblVol"), t)->text(), QStringLiteral("127"));
-        EXPECT_EQ(control<QAbstractSlider>(QStringLiteral("VsbInst"), t)->value(), kit[t]);
-        EXPECT_EQ(control<QLabel>(QStringLiteral("LblTrack"), t)->text(), QStringLiteral("声道 %1:").arg(t + 1, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblInst), t)->size(), QSize(140, 17));
+        EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblVol), t)->size(), QSize(90, 17));
+        EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblVol), t)->text(), QStringLiteral("127"));
+        EXPECT_EQ(control<QAbstractSlider>(QString::fromLatin1(names::VsbInst), t)->value(), kit[t]);
+        EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblTrack), t)->text(), QStringLiteral("声道 %1:").arg(t + 1, 2, 10, QLatin1Char('0')));
     }
     EXPECT_EQ(FrmBeatCell::rowY(0), 160);
     EXPECT_NEAR((FrmBeatCell::rowY(15) - FrmBeatCell::rowY(0)) / 15.0, 24.5, 0.1);
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblInst"), 0)->text(), QStringLiteral("Acoustic Bass Drum"));
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblTempo"))->text(), QStringLiteral("120"));
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblPtrnNo"))->text(), QStringLiteral("001"));
-    EXPECT_TRUE(control(QStringLiteral("LblPtrnNo"))->isVisible()) << "the pattern chooser is offered";
-    EXPECT_FALSE(control<QPushButton>(QStringLiteral("CmdPatternStop"))->isEnabled());
+    EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblInst), 0)->text(), QStringLiteral("Acoustic Bass Drum"));
+    EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblTempo))->text(), QStringLiteral("120"));
+    EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblPtrnNo))->text(), QStringLiteral("001"));
+    EXPECT_TRUE(control(QString::fromLatin1(names::LblPtrnNo))->isVisible()) << "the pattern chooser is offered";
+    EXPECT_FALSE(control<QPushButton>(QString::fromLatin1(names::CmdPatternStop))->isEnabled());
 
     // Every silent cell shows its beat colour below the raised edge.
     const QImage row = m_window->row(3)->grab().toImage();
     const QColor beat[4] = {QColor(255, 0, 0), QColor(255, 128, 0), QColor(255, 255, 0), QColor(255, 255, 255)};
     for (int s = 0; s < 16; ++s)
-        EXPECT_EQ(row.pixelColor(17 * s + 8, 12), beat[s / 4]) << "step " << s;
+        EXPECT_EQ(row.pixelColor(cellMiddle(s) + QPoint(0, 4)), beat[s / 4]) << "step " << s;
 }
 
 TEST_F(DrumWindow, ClickingCellsTogglesStepsAndDraggingOffCancels)
 {
-    const QPoint inside(17 * 5 + 8, 8);
-    const QRgb raisedEdge = rowPixel(2, QPoint(17 * 5 + 2, 0));
+    const QPoint inside = cellMiddle(5);
+    const QRgb raisedEdge = rowPixel(2, cellEdge(5));
 
     clickCell(2, 5);
     EXPECT_TRUE(active(2, 5));
-    EXPECT_TRUE(model().Dirty);
-    const QRgb sunkenEdge = rowPixel(2, QPoint(17 * 5 + 2, 0));
+    EXPECT_TRUE(model().song().isDirty());
+    const QRgb sunkenEdge = rowPixel(2, cellEdge(5));
     EXPECT_NE(sunkenEdge, raisedEdge);
-    EXPECT_NE(rowPixel(2, inside), rowPixel(2, QPoint(17 * 6 + 8, 8))) << "a hit looks different from its silent neighbour";
+    EXPECT_NE(rowPixel(2, inside), rowPixel(2, cellMiddle(6))) << "a hit looks different from its silent neighbour";
 
     clickCell(2, 5);
     EXPECT_FALSE(active(2, 5));
-    EXPECT_EQ(rowPixel(2, QPoint(17 * 5 + 2, 0)), raisedEdge);
+    EXPECT_EQ(rowPixel(2, cellEdge(5)), raisedEdge);
 
     // Press a silent cell, drag off and back on and off, release outside.
-    model().Dirty = false;
+    model().song().setDirty(false);
     TrackRow *row = m_window->row(7);
-    sendMouse(row, QEvent::MouseButtonPress, QPoint(17 * 9 + 3, 5));
-    EXPECT_EQ(rowPixel(7, QPoint(17 * 9 + 2, 0)), sunkenEdge) << "sunken while pressed";
-    sendMouse(row, QEvent::MouseMove, QPoint(17 * 11, 5));
-    EXPECT_EQ(rowPixel(7, QPoint(17 * 9 + 2, 0)), raisedEdge) << "raised while outside";
-    sendMouse(row, QEvent::MouseMove, QPoint(17 * 9 + 16, 16));
-    EXPECT_EQ(rowPixel(7, QPoint(17 * 9 + 2, 0)), sunkenEdge) << "sunken again inside";
-    sendMouse(row, QEvent::MouseMove, QPoint(17 * 9 + 8, 30));
-    sendMouse(row, QEvent::MouseButtonRelease, QPoint(17 * 9 + 8, 30));
+    sendMouse(row, QEvent::MouseButtonPress, cellMiddle(9) - QPoint(5, 3));
+    EXPECT_EQ(rowPixel(7, cellEdge(9)), sunkenEdge) << "sunken while pressed";
+    sendMouse(row, QEvent::MouseMove, QPoint(cellX(11), 5));
+    EXPECT_EQ(rowPixel(7, cellEdge(9)), raisedEdge) << "raised while outside";
+    sendMouse(row, QEvent::MouseMove, QPoint(cellX(10) - 1, TrackRow::Height - 1));
+    EXPECT_EQ(rowPixel(7, cellEdge(9)), sunkenEdge) << "sunken again inside";
+    sendMouse(row, QEvent::MouseMove, cellMiddle(9) + QPoint(0, 22));
+    sendMouse(row, QEvent::MouseButtonRelease, cellMiddle(9) + QPoint(0, 22));
     EXPECT_FALSE(active(7, 9));
-    EXPECT_FALSE(model().Dirty);
-    EXPECT_EQ(rowPixel(7, QPoint(17 * 9 + 2, 0)), raisedEdge);
+    EXPECT_FALSE(model().song().isDirty());
+    EXPECT_EQ(rowPixel(7, cellEdge(9)), raisedEdge);
 
     // Other buttons paint nothing.
-    sendMouse(row, QEvent::MouseButtonPress, QPoint(17 * 9 + 3, 5), Qt::RightButton);
-    sendMouse(row, QEvent::MouseButtonRelease, QPoint(17 * 9 + 3, 5), Qt::RightButton);
+    sendMouse(row, QEvent::MouseButtonPress, cellMiddle(9) - QPoint(5, 3), Qt::RightButton);
+    sendMouse(row, QEvent::MouseButtonRelease, cellMiddle(9) - QPoint(5, 3), Qt::RightButton);
     EXPECT_FALSE(active(7, 9));
 }
 
@@ -187,55 +188,55 @@ TEST_F(DrumWindow, PlaySendsEachStepsHitsOnChannel10AndLightsTheStep)
     for (int s : {0, 4, 8, 12})
         clickCell(0, s);
     clickCell(2, 4);
-    clickButton("PicPlay");
-    EXPECT_TRUE(model().Playing);
-    EXPECT_FALSE(control<QPushButton>(QStringLiteral("CmdPatternRun"))->isEnabled());
-    EXPECT_TRUE(control<QPushButton>(QStringLiteral("CmdPatternStop"))->isEnabled());
+    clickButton(names::PicPlay);
+    EXPECT_TRUE(model().sequencer().isPlaying());
+    EXPECT_FALSE(control<QPushButton>(QString::fromLatin1(names::CmdPatternRun))->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(QString::fromLatin1(names::CmdPatternStop))->isEnabled());
 
     EXPECT_TRUE(hitsAfter(124).empty()) << "the first step sounds one period after Play";
     for (int loop = 0; loop < 2; ++loop)
         for (int s = 0; s < 16; ++s) {
             std::vector<std::uint32_t> want;
             if (s % 4 == 0)
-                want = {noteOn(35, 127), release(35)};
+                want = {test::drumHit(35, 127), test::drumRelease(35)};
             if (s == 4)
-                want.insert(want.end(), {noteOn(38, 127), release(38)});
+                want.insert(want.end(), {test::drumHit(38, 127), test::drumRelease(38)});
             EXPECT_EQ(hitsAfter(s == 0 && loop == 0 ? 1 : 125), want) << "loop " << loop << " step " << s;
             QCoreApplication::processEvents();
             EXPECT_EQ(m_window->playingStep(), s);
         }
 
-    clickButton("PicStop");
+    clickButton(names::PicStop);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(model().Playing);
+    EXPECT_FALSE(model().sequencer().isPlaying());
     EXPECT_EQ(m_window->playingStep(), -1);
     EXPECT_TRUE(hitsAfter(1000).empty());
-    EXPECT_TRUE(control<QPushButton>(QStringLiteral("CmdPatternRun"))->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(QString::fromLatin1(names::CmdPatternRun))->isEnabled());
 }
 
 TEST_F(DrumWindow, TempoAndTrackControlsReachTheSong)
 {
-    auto *tempo = control<QAbstractSlider>(QStringLiteral("VsbTempo"));
+    auto *tempo = control<QAbstractSlider>(QString::fromLatin1(names::VsbTempo));
     // The up arrow raises the tempo.
     QTest::mouseClick(tempo, Qt::LeftButton, {}, QPoint(tempo->width() / 2, 3));
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblTempo"))->text(), QStringLiteral("121"));
-    EXPECT_EQ(model().Tempo, 121);
-    EXPECT_TRUE(model().Dirty);
+    EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblTempo))->text(), QStringLiteral("121"));
+    EXPECT_EQ(model().song().tempo(), 121);
+    EXPECT_TRUE(model().song().isDirty());
     tempo->setValue(240);
-    EXPECT_EQ(model().WantedPeriod.load(), 62);
+    EXPECT_EQ(model().song().wantedPeriod(), 62);
 
-    control<QAbstractSlider>(QStringLiteral("VsbInst"), 4)->setValue(49);
-    control<QAbstractSlider>(QStringLiteral("VsbVol"), 4)->setValue(64);
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblInst"), 4)->text(), QStringLiteral("Crash Cymbal 1"));
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblVol"), 4)->text(), QStringLiteral("064"));
-    EXPECT_EQ(model().cell(15, 4).NoteOnMsg, std::int32_t(noteOn(49, 64)));
+    control<QAbstractSlider>(QString::fromLatin1(names::VsbInst), 4)->setValue(49);
+    control<QAbstractSlider>(QString::fromLatin1(names::VsbVol), 4)->setValue(64);
+    EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblInst), 4)->text(), QStringLiteral("Crash Cymbal 1"));
+    EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblVol), 4)->text(), QStringLiteral("064"));
+    EXPECT_EQ(model().cell(15, 4).NoteOnMsg, std::int32_t(test::drumHit(49, 64)));
 
     // Choosing pattern 7 shows its own (default) kit, and clicks edit it.
-    model().Dirty = false;
-    control<QAbstractSlider>(QStringLiteral("VsbPtrnNo"))->setValue(7);
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblPtrnNo"))->text(), QStringLiteral("007"));
-    EXPECT_EQ(control<QAbstractSlider>(QStringLiteral("VsbInst"), 4)->value(), 40);
-    EXPECT_FALSE(model().Dirty) << "choosing a pattern is not a change";
+    model().song().setDirty(false);
+    control<QAbstractSlider>(QString::fromLatin1(names::VsbPtrnNo))->setValue(7);
+    EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblPtrnNo))->text(), QStringLiteral("007"));
+    EXPECT_EQ(control<QAbstractSlider>(QString::fromLatin1(names::VsbInst), 4)->value(), 40);
+    EXPECT_FALSE(model().song().isDirty()) << "choosing a pattern is not a change";
     clickCell(4, 3);
     EXPECT_TRUE(model().cell(96 + 3, 4).Active);
     EXPECT_FALSE(model().cell(3, 4).Active);
@@ -246,7 +247,7 @@ TEST_F(DrumWindow, TempoAndTrackControlsReachTheSong)
 struct EditCase {
     const char *name;
     QKeySequence keys;
-    std::function<void(ModBeatCell &, FrmBeatCell &)> check;
+    std::function<void(DrumMachine &, FrmBeatCell &)> check;
 };
 
 class EditShortcut : public DrumWindow, public ::testing::WithParamInterface<EditCase> {};
@@ -256,29 +257,29 @@ TEST_P(EditShortcut, ActsOnTheShownPattern)
     clickCell(0, 0);
     clickCell(0, 5);
     clickCell(1, 8);
-    control<QAbstractSlider>(QStringLiteral("VsbVol"), 0)->setValue(100);
-    control<QAbstractSlider>(QStringLiteral("VsbVol"), 1)->setValue(80);
+    control<QAbstractSlider>(QString::fromLatin1(names::VsbVol), 0)->setValue(100);
+    control<QAbstractSlider>(QString::fromLatin1(names::VsbVol), 1)->setValue(80);
     QTest::keySequence(m_window.get(), GetParam().keys);
     GetParam().check(model(), *m_window);
     // The grid shows the model after every command.
     for (int t = 0; t < 16; ++t)
         for (int s = 0; s < 16; ++s) {
-            const QRgb edge = rowPixel(t, QPoint(17 * s + 2, 0));
+            const QRgb edge = rowPixel(t, cellEdge(s));
             EXPECT_EQ(edge == qRgb(0x80, 0x80, 0x80), active(t, s)) << t << " " << s;
         }
 }
 
 namespace {
-int hitCount(ModBeatCell &m, int track)
+int hitCount(DrumMachine &m, int track)
 {
     int n = 0;
     for (int s = 0; s < 16; ++s)
-        n += m.cell(m.EditFirst + s, track).Active != 0;
+        n += m.cell(m.shownFirst() + s, track).Active != 0;
     return n;
 }
 QString volLabel(FrmBeatCell &w, int track)
 {
-    for (QLabel *l : w.findChildren<QLabel *>(QStringLiteral("LblVol")))
+    for (QLabel *l : w.findChildren<QLabel *>(QString::fromLatin1(names::LblVol)))
         if (l->property("index").toInt() == track)
             return l->text();
     return {};
@@ -289,71 +290,71 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, EditShortcut,
     ::testing::Values(
         EditCase{"ShiftLeft", QKeySequence(Qt::CTRL | Qt::Key_L),
-                 [](ModBeatCell &m, FrmBeatCell &) {
+                 [](DrumMachine &m, FrmBeatCell &) {
                      EXPECT_TRUE(m.cell(4, 0).Active);
                      EXPECT_TRUE(m.cell(15, 0).Active);
                      EXPECT_EQ(hitCount(m, 0), 2);
                  }},
         EditCase{"ShiftRight", QKeySequence(Qt::CTRL | Qt::Key_R),
-                 [](ModBeatCell &m, FrmBeatCell &) {
+                 [](DrumMachine &m, FrmBeatCell &) {
                      EXPECT_TRUE(m.cell(1, 0).Active);
                      EXPECT_TRUE(m.cell(6, 0).Active);
                      EXPECT_TRUE(m.cell(9, 1).Active);
                  }},
         EditCase{"Delete", QKeySequence(Qt::Key_Delete),
-                 [](ModBeatCell &m, FrmBeatCell &w) {
+                 [](DrumMachine &m, FrmBeatCell &w) {
                      EXPECT_EQ(hitCount(m, 0) + hitCount(m, 1), 0);
                      EXPECT_EQ(volLabel(w, 0), QStringLiteral("100")) << "volumes stay";
                  }},
         EditCase{"CutThenPasteElsewhere", QKeySequence(Qt::CTRL | Qt::Key_X),
-                 [](ModBeatCell &m, FrmBeatCell &w) {
+                 [](DrumMachine &m, FrmBeatCell &w) {
                      EXPECT_EQ(hitCount(m, 0), 0);
-                     EXPECT_TRUE(m.ClipFull);
-                     w.findChild<QAbstractSlider *>(QStringLiteral("VsbPtrnNo"))->setValue(2);
+                     EXPECT_TRUE(m.edits().hasClip());
+                     w.findChild<QAbstractSlider *>(QString::fromLatin1(names::VsbPtrnNo))->setValue(2);
                      QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_V));
-                     EXPECT_EQ(m.EditFirst, 16);
+                     EXPECT_EQ(m.shownFirst(), 16);
                      EXPECT_TRUE(m.cell(16 + 5, 0).Active);
                      EXPECT_EQ(volLabel(w, 1), QStringLiteral("080"));
                  }},
         EditCase{"PasteBeforeAnyCopyDoesNothing", QKeySequence(Qt::CTRL | Qt::Key_V),
-                 [](ModBeatCell &m, FrmBeatCell &) {
-                     EXPECT_FALSE(m.ClipFull);
+                 [](DrumMachine &m, FrmBeatCell &) {
+                     EXPECT_FALSE(m.edits().hasClip());
                      EXPECT_EQ(hitCount(m, 0), 2);
                  }},
         EditCase{"CopyKeepsTheSongUnchanged", QKeySequence(Qt::CTRL | Qt::Key_C),
-                 [](ModBeatCell &m, FrmBeatCell &) {
-                     EXPECT_TRUE(m.ClipFull);
+                 [](DrumMachine &m, FrmBeatCell &) {
+                     EXPECT_TRUE(m.edits().hasClip());
                      EXPECT_EQ(hitCount(m, 0), 2);
                  }},
         EditCase{"Optimize", QKeySequence(Qt::CTRL | Qt::Key_M),
-                 [](ModBeatCell &m, FrmBeatCell &w) {
+                 [](DrumMachine &m, FrmBeatCell &w) {
                      EXPECT_EQ(m.cell(3, 0).Vol, 127);
                      EXPECT_EQ(m.cell(3, 1).Vol, 107);
                      EXPECT_EQ(volLabel(w, 0), QStringLiteral("127"));
                      EXPECT_EQ(volLabel(w, 1), QStringLiteral("107"));
                  }},
         EditCase{"RandomizePatternKeepsCounts", QKeySequence(Qt::CTRL | Qt::Key_Z),
-                 [](ModBeatCell &m, FrmBeatCell &) {
+                 [](DrumMachine &m, FrmBeatCell &) {
                      EXPECT_EQ(hitCount(m, 0), 2);
                      EXPECT_EQ(hitCount(m, 1), 1);
                      EXPECT_EQ(hitCount(m, 2), 0);
                  }},
         EditCase{"RandomizeKitShowsTheNewInstruments", QKeySequence(Qt::CTRL | Qt::Key_K),
-                 [](ModBeatCell &m, FrmBeatCell &w) {
-                     for (QAbstractSlider *s : w.findChildren<QAbstractSlider *>(QStringLiteral("VsbInst")))
-                         EXPECT_EQ(s->value(), m.TrackInst(s->property("index").toInt()));
-                     EXPECT_NE(m.TrackInst(0), m.TrackInst(1));
+                 [](DrumMachine &m, FrmBeatCell &w) {
+                     for (QAbstractSlider *s : w.findChildren<QAbstractSlider *>(QString::fromLatin1(names::VsbInst)))
+                         EXPECT_EQ(s->value(), m.trackInst(s->property("index").toInt()));
+                     EXPECT_NE(m.trackInst(0), m.trackInst(1));
                  }},
         EditCase{"RandomizeVolumesShowsTheNewVolumes", QKeySequence(Qt::CTRL | Qt::Key_U),
-                 [](ModBeatCell &m, FrmBeatCell &w) {
-                     EXPECT_GE(m.TrackVol(0), 63);
-                     EXPECT_EQ(volLabel(w, 0), QStringLiteral("%1").arg(m.TrackVol(0), 3, 10, QLatin1Char('0')));
+                 [](DrumMachine &m, FrmBeatCell &w) {
+                     EXPECT_GE(m.trackVol(0), 63);
+                     EXPECT_EQ(volLabel(w, 0), QStringLiteral("%1").arg(m.trackVol(0), 3, 10, QLatin1Char('0')));
                  }},
         EditCase{"New", QKeySequence(Qt::CTRL | Qt::Key_N),
-                 [](ModBeatCell &m, FrmBeatCell &w) {
+                 [](DrumMachine &m, FrmBeatCell &w) {
                      // Unsaved: the prompt was answered Cancel, so nothing changed.
                      EXPECT_EQ(hitCount(m, 0), 2);
-                     EXPECT_EQ(w.FileTitle, QStringLiteral("新的鼓曲"));
+                     EXPECT_EQ(w.document().title(), QStringLiteral("新的鼓曲"));
                  }}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -363,9 +364,9 @@ TEST_F(DrumWindow, SaveWritesTheNewSongInTheDataFolder)
 {
     for (int s : {0, 4, 8, 12})
         clickCell(0, s);
-    clickButton("PicSave");
-    EXPECT_TRUE(m_prompts.dialogs.empty()) << "a new song saves without a dialog";
-    EXPECT_FALSE(model().Dirty);
+    clickButton(names::PicSave);
+    EXPECT_TRUE(m_prompts.fileRequests.empty()) << "a new song saves without a dialog";
+    EXPECT_FALSE(model().song().isDirty());
     QFile file(dataFolder() + QStringLiteral("/新的鼓曲.bcf"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -378,7 +379,7 @@ TEST_F(DrumWindow, SaveWritesTheNewSongInTheDataFolder)
 // One way of loading a song back into the window.
 struct LoadWay {
     const char *name;
-    std::function<void(FrmBeatCell &, DrumRecordingPrompts &, const QString &)> load;
+    std::function<void(FrmBeatCell &, RecordingPrompts &, const QString &)> load;
 };
 
 class LoadBack : public DrumWindow, public ::testing::WithParamInterface<LoadWay> {};
@@ -387,41 +388,41 @@ TEST_P(LoadBack, BringsTheSavedSongBack)
 {
     const QString path = songFile(QStringLiteral("GROOVE ONE.BCF"));
     clickCell(3, 6);
-    control<QAbstractSlider>(QStringLiteral("VsbTempo"))->setValue(96);
-    control<QAbstractSlider>(QStringLiteral("VsbVol"), 3)->setValue(90);
-    m_prompts.files = {path};
-    clickButton("PicSaveAs");
+    control<QAbstractSlider>(QString::fromLatin1(names::VsbTempo))->setValue(96);
+    control<QAbstractSlider>(QString::fromLatin1(names::VsbVol), 3)->setValue(90);
+    m_prompts.chosenFiles = {path};
+    clickButton(names::PicSaveAs);
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("鼓点编辑器 - Groove One.bcf"));
-    EXPECT_FALSE(model().Dirty);
+    EXPECT_FALSE(model().song().isDirty());
 
-    clickButton("PicNew");
+    clickButton(names::PicNew);
     EXPECT_FALSE(active(3, 6));
-    EXPECT_EQ(model().Tempo, 120);
+    EXPECT_EQ(model().song().tempo(), 120);
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("鼓点编辑器 - 新的鼓曲"));
 
     GetParam().load(*m_window, m_prompts, path);
     EXPECT_TRUE(m_prompts.messages.empty()) << m_prompts.messages.front().text.toStdString();
     EXPECT_TRUE(active(3, 6));
-    EXPECT_EQ(model().Tempo, 96);
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblTempo"))->text(), QStringLiteral("096"));
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblVol"), 3)->text(), QStringLiteral("090"));
-    EXPECT_EQ(m_window->FilePath, path);
-    EXPECT_EQ(m_window->FileTitle, QStringLiteral("Groove One.bcf"));
+    EXPECT_EQ(model().song().tempo(), 96);
+    EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblTempo))->text(), QStringLiteral("096"));
+    EXPECT_EQ(control<QLabel>(QString::fromLatin1(names::LblVol), 3)->text(), QStringLiteral("090"));
+    EXPECT_EQ(m_window->document().path(), path);
+    EXPECT_EQ(m_window->document().title(), QStringLiteral("Groove One.bcf"));
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("鼓点编辑器 - Groove One.bcf"));
-    EXPECT_FALSE(model().Dirty);
-    EXPECT_EQ(rowPixel(3, QPoint(17 * 6 + 2, 0)), qRgb(0x80, 0x80, 0x80)) << "drawn sunken";
+    EXPECT_FALSE(model().song().isDirty());
+    EXPECT_EQ(rowPixel(3, cellEdge(6)), qRgb(0x80, 0x80, 0x80)) << "drawn sunken";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, LoadBack,
     ::testing::Values(LoadWay{"Open",
-                              [](FrmBeatCell &w, DrumRecordingPrompts &prompts, const QString &path) {
-                                  prompts.files = {path};
+                              [](FrmBeatCell &w, RecordingPrompts &prompts, const QString &path) {
+                                  prompts.chosenFiles = {path};
                                   QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_O));
                               }},
                       LoadWay{"Drop",
-                              [](FrmBeatCell &w, DrumRecordingPrompts &, const QString &path) {
+                              [](FrmBeatCell &w, RecordingPrompts &, const QString &path) {
                                   QMimeData mime;
                                   mime.setUrls({QUrl::fromLocalFile(path)});
                                   const QPoint at = w.row(5)->geometry().center();
@@ -433,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   QCoreApplication::processEvents();
                               }},
                       LoadWay{"CommandLine",
-                              [](FrmBeatCell &w, DrumRecordingPrompts &, const QString &path) {
+                              [](FrmBeatCell &w, RecordingPrompts &, const QString &path) {
                                   w.loadCommandLine(QStringLiteral("/open ") + path);
                               }}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -462,16 +463,16 @@ TEST_F(DrumWindow, FailedOpenReportsAndKeepsTheSong)
     f.write(" 39 \r\n");
     f.close();
     clickCell(1, 1);
-    m_prompts.answers = {QMessageBox::No};  // the save prompt
-    m_prompts.files = {bad};
+    m_prompts.answers = {Prompts::No};  // the save prompt
+    m_prompts.chosenFiles = {bad};
     m_window->Open();
     ASSERT_EQ(m_prompts.messages.size(), 2u);
     const auto &msg = m_prompts.messages[1];
     EXPECT_EQ(msg.text, QStringLiteral("打开鼓点文件 Broken.bcf"));
     EXPECT_EQ(msg.caption, QStringLiteral("鼓点编辑器 - 错误状态"));
-    EXPECT_EQ(msg.icon, QMessageBox::Warning);
+    EXPECT_EQ(msg.icon, Prompts::Icon::Warning);
     EXPECT_TRUE(active(1, 1));
-    EXPECT_EQ(m_window->FileTitle, QStringLiteral("新的鼓曲"));
+    EXPECT_EQ(m_window->document().title(), QStringLiteral("新的鼓曲"));
 
     // The same from the command line, and a line of another form is ignored.
     m_prompts.messages.clear();
@@ -485,13 +486,13 @@ TEST_F(DrumWindow, FailedOpenReportsAndKeepsTheSong)
 TEST_F(DrumWindow, FailedSaveReportsAndStaysUnsaved)
 {
     clickCell(1, 1);
-    m_prompts.files = {m_dir.path() + QStringLiteral("/no such folder/x.bcf")};
+    m_prompts.chosenFiles = {m_dir.path() + QStringLiteral("/no such folder/x.bcf")};
     m_window->SaveAs();
     ASSERT_EQ(m_prompts.messages.size(), 1u);
     EXPECT_EQ(m_prompts.messages[0].text, QStringLiteral("保存鼓点文件 X.bcf"));
     EXPECT_EQ(m_prompts.messages[0].caption, QStringLiteral("鼓点编辑器 - 错误状态"));
-    EXPECT_TRUE(model().Dirty);
-    EXPECT_EQ(m_window->FileTitle, QStringLiteral("新的鼓曲"));
+    EXPECT_TRUE(model().song().isDirty());
+    EXPECT_EQ(m_window->document().title(), QStringLiteral("新的鼓曲"));
 }
 
 // A new song's default file may hold a song saved in an earlier session:
@@ -506,11 +507,12 @@ TEST_F(DrumWindow, SaveNeverReplacesAnOlderSongUnderTheDefaultName)
 
     clickCell(0, 0);
     m_window->Save();  // the dialog is cancelled
-    EXPECT_EQ(m_prompts.dialogs, std::vector<bool>{true});
-    EXPECT_TRUE(model().Dirty);
+    ASSERT_EQ(m_prompts.fileRequests.size(), 1u);
+    EXPECT_TRUE(m_prompts.fileRequests[0].forSave);
+    EXPECT_TRUE(model().song().isDirty());
 
     const QString chosen = songFile(QStringLiteral("mine.bcf"));
-    m_prompts.files = {chosen};
+    m_prompts.chosenFiles = {chosen};
     EXPECT_TRUE(m_window->Save());
     EXPECT_TRUE(QFile::exists(chosen));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -520,12 +522,12 @@ TEST_F(DrumWindow, SaveNeverReplacesAnOlderSongUnderTheDefaultName)
     // From now on Save writes the chosen file directly.
     clickCell(0, 1);
     EXPECT_TRUE(m_window->Save());
-    EXPECT_EQ(m_prompts.dialogs.size(), 2u);
+    EXPECT_EQ(m_prompts.fileRequests.size(), 2u);
 }
 
 // Closing with unsaved changes asks; each answer has its own outcome.
 struct CloseCase {
-    QMessageBox::StandardButton answer;
+    Prompts::Button answer;
     bool closes;
     bool written;
 };
@@ -535,7 +537,7 @@ class CloseWithChanges : public DrumWindow, public ::testing::WithParamInterface
 TEST_P(CloseWithChanges, AsksFirst)
 {
     clickCell(0, 0);
-    clickButton("PicPlay");
+    clickButton(names::PicPlay);
     m_prompts.answers = {GetParam().answer};
     const bool closed = m_window->close();
 
@@ -543,9 +545,9 @@ TEST_P(CloseWithChanges, AsksFirst)
     const auto &ask = m_prompts.messages[0];
     EXPECT_EQ(ask.text, QStringLiteral("保存到 新的鼓曲？"));
     EXPECT_EQ(ask.caption, QStringLiteral("鼓点编辑器 - 是否存盘？"));
-    EXPECT_EQ(ask.icon, QMessageBox::Question);
-    EXPECT_EQ(ask.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    EXPECT_FALSE(model().Playing) << "playback stops before asking";
+    EXPECT_EQ(ask.icon, Prompts::Icon::Question);
+    EXPECT_EQ(ask.buttons, Prompts::Yes | Prompts::No | Prompts::Cancel);
+    EXPECT_FALSE(model().sequencer().isPlaying()) << "playback stops before asking";
 
     EXPECT_EQ(closed, GetParam().closes);
     EXPECT_EQ(QFile::exists(dataFolder() + QStringLiteral("/新的鼓曲.bcf")), GetParam().written);
@@ -555,18 +557,18 @@ TEST_P(CloseWithChanges, AsksFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CloseWithChanges,
-                         ::testing::Values(CloseCase{QMessageBox::Cancel, false, false},
-                                           CloseCase{QMessageBox::No, true, false},
-                                           CloseCase{QMessageBox::Yes, true, true}));
+                         ::testing::Values(CloseCase{Prompts::Cancel, false, false},
+                                           CloseCase{Prompts::No, true, false},
+                                           CloseCase{Prompts::Yes, true, true}));
 
 TEST_F(DrumWindow, ExitOfTheProgramAsksOnlyWithUnsavedChanges)
 {
     EXPECT_TRUE(m_window->confirmProgramExit());
     EXPECT_TRUE(m_prompts.messages.empty());
     clickCell(0, 0);
-    m_prompts.answers = {QMessageBox::Cancel};
+    m_prompts.answers = {Prompts::Cancel};
     EXPECT_FALSE(m_window->confirmProgramExit());
-    m_prompts.answers = {QMessageBox::No};
+    m_prompts.answers = {Prompts::No};
     EXPECT_TRUE(m_window->confirmProgramExit());
     EXPECT_EQ(m_prompts.messages.size(), 2u);
 }
@@ -576,7 +578,7 @@ TEST_F(DrumWindow, ExitOfTheProgramAsksOnlyWithUnsavedChanges)
 TEST_F(DrumWindow, SongModeChainsPatternsAndReturnsWhenTheSongEnds)
 {
     for (int pattern : {3, 1}) {
-        control<QAbstractSlider>(QStringLiteral("VsbPtrnNo"))->setValue(pattern);
+        control<QAbstractSlider>(QString::fromLatin1(names::VsbPtrnNo))->setValue(pattern);
         clickCell(pattern == 3 ? 0 : 1, 0);
     }
     int hits = -1;
@@ -585,12 +587,12 @@ TEST_F(DrumWindow, SongModeChainsPatternsAndReturnsWhenTheSongEnds)
         auto *song = qobject_cast<FrmSong *>(QApplication::activeModalWidget());
         ASSERT_NE(song, nullptr);
         EXPECT_EQ(song->windowTitle(), QStringLiteral("鼓点编辑器 - 声音模式"));
-        auto *vsb = song->findChild<QAbstractSlider *>(QStringLiteral("VsbSongPtrn"));
+        auto *vsb = song->findChild<QAbstractSlider *>(QString::fromLatin1(names::VsbSongPtrn));
         for (int pattern : {3, 3, 1}) {
             vsb->setValue(pattern);
-            QTest::mouseClick(song->findChild<QPushButton *>(QStringLiteral("CmdAdd")), Qt::LeftButton);
+            QTest::mouseClick(song->findChild<QPushButton *>(QString::fromLatin1(names::CmdAdd)), Qt::LeftButton);
         }
-        QTest::mouseClick(song->findChild<QPushButton *>(QStringLiteral("CmdSongRun")), Qt::LeftButton);
+        QTest::mouseClick(song->findChild<QPushButton *>(QString::fromLatin1(names::CmdSongRun)), Qt::LeftButton);
         m_capture.clear();
         m_timer.advance(48 * 125 + 1000);
         int n = 0;
@@ -598,13 +600,13 @@ TEST_F(DrumWindow, SongModeChainsPatternsAndReturnsWhenTheSongEnds)
             n += (m & 0xff) == 0x99;
         hits = n;
         QCoreApplication::processEvents();
-        stoppedByItself = !song->SongPlaying() && song->findChild<QPushButton *>(QStringLiteral("CmdSongRun"))->isEnabled();
+        stoppedByItself = !song->SongPlaying() && song->findChild<QPushButton *>(QString::fromLatin1(names::CmdSongRun))->isEnabled();
         song->close();
     });
     m_window->SongMode();
     EXPECT_EQ(hits, 3) << "pattern 3 twice (track 1), then pattern 1 (track 2), then the end";
     EXPECT_TRUE(stoppedByItself);
-    EXPECT_EQ(model().SongList[2].load(), 1);
+    EXPECT_EQ(model().song().songEntry(2), 1);
 }
 
 // ------------------------------------------------------------------ start-up
@@ -632,17 +634,17 @@ TEST(DrumStart, ChecksInOrderThenShowsTheWindow)
         bool lockHeldElsewhere;
         bool timerFails;
         bool defaultFails;
-        QMessageBox::Icon icon;
+        Prompts::Icon icon;
         const char *caption;
         const char *text;
     } cases[] = {
-        {"second instance", {QStringLiteral("Synth")}, true, false, false, QMessageBox::Information, "鼓点编辑器",
+        {"second instance", {QStringLiteral("Synth")}, true, false, false, Prompts::Icon::Information, "鼓点编辑器",
          "鼓点编辑器正在运行."},
-        {"no output device", {}, false, false, false, QMessageBox::Critical, "鼓点编辑器 - 错误状态",
+        {"no output device", {}, false, false, false, Prompts::Icon::Critical, "鼓点编辑器 - 错误状态",
          "声音设备错误.\n\nTerminating..."},
-        {"no timer", {QStringLiteral("Synth")}, false, true, false, QMessageBox::Critical, "鼓点编辑器 - 错误状态",
+        {"no timer", {QStringLiteral("Synth")}, false, true, false, Prompts::Icon::Critical, "鼓点编辑器 - 错误状态",
          "Unable to create high resolution timer.\n\nTerminating..."},
-        {"default device refuses", {QStringLiteral("Synth")}, false, false, true, QMessageBox::Critical,
+        {"default device refuses", {QStringLiteral("Synth")}, false, false, true, Prompts::Icon::Critical,
          "鼓点编辑器 - 错误状态", "鼓点编辑器 - 错误状态.\n\nTerminating..."},
     };
     for (const auto &c : cases) {
@@ -652,20 +654,20 @@ TEST(DrumStart, ChecksInOrderThenShowsTheWindow)
             capture.failingOpen.insert(-1);
         test::ScopedCapture scoped(capture);
         setStepTimer(c.timerFails ? static_cast<StepTimerService *>(&noTimer) : &manual);
-        DrumRecordingPrompts prompts;
+        RecordingPrompts prompts;
         releaseInstanceLock();
         QLockFile other(instanceLockPath());
         if (c.lockHeldElsewhere) {
             ASSERT_TRUE(other.tryLock(0));
         }
 
-        EXPECT_EQ(StartDrumMachine(), nullptr);
+        const DrumLaunch launch = StartDrumMachine(prompts, QString());
+        EXPECT_EQ(launch.window, nullptr);
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].icon, c.icon);
         EXPECT_EQ(prompts.messages[0].caption, QString::fromUtf8(c.caption));
         EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(c.text));
-        EXPECT_EQ(prompts.endCodes.size(), 1u);
-        EXPECT_NE(prompts.endCodes.at(0), 0);
+        EXPECT_NE(launch.exitCode, 0) << "the program ends";
         for (const MidiEvent &e : capture.events())
             EXPECT_NE(e.kind, MidiEvent::Short) << "nothing is sent when the start fails";
         setStepTimer(nullptr);
@@ -676,13 +678,14 @@ TEST(DrumStart, ChecksInOrderThenShowsTheWindow)
     CaptureMidi capture;
     test::ScopedCapture scoped(capture);
     setStepTimer(&manual);
-    DrumRecordingPrompts prompts;
+    RecordingPrompts prompts;
     releaseInstanceLock();
-    FrmBeatCell *window = StartDrumMachine();
+    const DrumLaunch launch = StartDrumMachine(prompts, QString());
+    FrmBeatCell *window = launch.window;
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_TRUE(prompts.endCodes.empty());
+    EXPECT_EQ(launch.exitCode, 0);
     const std::vector<MidiEvent> want = {{MidiEvent::Open, -1, 0}, {MidiEvent::Short, -1, 0xC9}};
     EXPECT_EQ(capture.events(), want);
     EXPECT_TRUE(window->close());
@@ -691,38 +694,3 @@ TEST(DrumStart, ChecksInOrderThenShowsTheWindow)
     setStepTimer(nullptr);
     releaseInstanceLock();
 }
-
-// The windows as a user sees them: with VELORIN_SCREENSHOTS=<folder> they
-// are saved there as PNG files.
-TEST_F(DrumWindow, Screenshots)
-{
-    const QString shots = qEnvironmentVariable("VELORIN_SCREENSHOTS");
-    const int groove[][2] = {{0, 0}, {0, 8}, {0, 10}, {2, 4}, {2, 12}, {5, 0}, {5, 2}, {5, 4}, {5, 6},
-                             {5, 8}, {5, 10}, {5, 12}, {5, 14}, {7, 14}, {12, 0}};
-    for (const auto &g : groove)
-        clickCell(g[0], g[1]);
-    clickButton("PicPlay");
-    m_timer.advance(125 * 5);
-    QCoreApplication::processEvents();
-    const QImage image = m_window->grab().toImage();
-    EXPECT_EQ(image.size(), QSize(707, 567) * image.devicePixelRatio());
-    if (!shots.isEmpty()) {
-        QDir().mkpath(shots);
-        image.save(shots + QStringLiteral("/drum-window.png"));
-    }
-    clickButton("PicStop");
-
-    model().SongList[0] = 1;
-    model().SongList[1] = 2;
-    model().SongList[2] = 1;
-    model().SongList[3] = 17;
-    FrmSong song(model(), m_window.get());
-    song.show();
-    song.findChild<QListWidget *>(QStringLiteral("LstSong"))->setCurrentRow(1);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&song));
-    const QImage songImage = song.grab().toImage();
-    if (!shots.isEmpty())
-        songImage.save(shots + QStringLiteral("/song-window.png"));
-    song.close();
-}
-

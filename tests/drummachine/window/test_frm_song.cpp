@@ -3,11 +3,13 @@
 
 #include "drummachine/window/DrumWidgets.h"
 #include "drummachine/window/FrmSong.h"
-#include "drummachine/ModBeatCell.h"
+#include "drummachine/DrumMachine.h"
 #include "sound/ManualStepTimer.h"
 
 #include "CaptureMidi.h"
-#include "FrmTestSupport.h"
+#include "DrumNames.h"
+#include "NoteMessages.h"
+#include "RecordingPrompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,18 +21,19 @@
 
 using namespace velorin;
 using velorin::test::CaptureMidi;
-using velorin::test::DrumRecordingPrompts;
+using velorin::test::RecordingPrompts;
+namespace names = velorin::test::drum;
 
 namespace {
 
 class SongWindow : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_model->StartDrumDevice().ok()); }
+    void SetUp() override { ASSERT_TRUE(m_machine->sequencer().startDevice().ok()); }
 
     // Opens the window on the model's current song list.
     FrmSong &open()
     {
-        m_song = std::make_unique<FrmSong>(*m_model, nullptr);
+        m_song = std::make_unique<FrmSong>(*m_machine, m_prompts, nullptr);
         m_song->show();
         return *m_song;
     }
@@ -45,7 +48,7 @@ protected:
     QStringList entries()
     {
         QStringList texts;
-        auto *list = control<QListWidget>("LstSong");
+        auto *list = control<QListWidget>(names::LstSong);
         for (int i = 0; i < list->count(); ++i)
             texts << list->item(i)->text();
         return texts;
@@ -53,22 +56,22 @@ protected:
     void addPatterns(std::initializer_list<int> patterns)
     {
         for (int p : patterns) {
-            control<QAbstractSlider>("VsbSongPtrn")->setValue(p);
-            click("CmdAdd");
+            control<QAbstractSlider>(names::VsbSongPtrn)->setValue(p);
+            click(names::CmdAdd);
         }
     }
     std::vector<int> songList(int n)
     {
         std::vector<int> v;
         for (int i = 0; i < n; ++i)
-            v.push_back(m_model->SongList[i].load());
+            v.push_back(m_machine->song().songEntry(i));
         return v;
     }
 
     CaptureMidi m_capture;
     ManualStepTimer m_timer;
-    DrumRecordingPrompts m_prompts;
-    std::unique_ptr<ModBeatCell> m_model = std::make_unique<ModBeatCell>(m_capture, m_timer);
+    RecordingPrompts m_prompts;
+    std::unique_ptr<DrumMachine> m_machine = std::make_unique<DrumMachine>(m_capture, m_timer);
     std::unique_ptr<FrmSong> m_song;
 };
 
@@ -76,51 +79,52 @@ protected:
 
 TEST_F(SongWindow, OpensWithThePartsOfTheSongAsWritten)
 {
-    m_model->SongList[0] = 5;
-    m_model->SongList[2] = 7;
-    m_model->LoopSong = true;
+    m_machine->song().setSongEntry(0, 5);
+    m_machine->song().setSongEntry(2, 7);
+    m_machine->song().setLoop(true);
+    m_machine->song().setDirty(false);  // a song as loaded
     open();
     EXPECT_EQ(m_song->windowTitle(), QStringLiteral("鼓点编辑器 - 声音模式"));
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("Part Number: 001 ---> Pattern Number: 005"),
                                       QStringLiteral("Part Number: 003 ---> Pattern Number: 007")}));
-    EXPECT_TRUE(control<QCheckBox>("ChkLoop")->isChecked());
-    EXPECT_EQ(control<QLabel>("LblSongPtrn")->text(), QStringLiteral("001"));
-    EXPECT_FALSE(control<QPushButton>("CmdSongStop")->isEnabled());
-    EXPECT_FALSE(m_model->Dirty) << "opening is not an edit";
+    EXPECT_TRUE(control<QCheckBox>(names::ChkLoop)->isChecked());
+    EXPECT_EQ(control<QLabel>(names::LblSongPtrn)->text(), QStringLiteral("001"));
+    EXPECT_FALSE(control<QPushButton>(names::CmdSongStop)->isEnabled());
+    EXPECT_FALSE(m_machine->song().isDirty()) << "opening is not an edit";
 
     // The first edit rebuilds the song list without the gap; the new part is
     // numbered by the count of entries.
     addPatterns({9});
     EXPECT_EQ(entries().last(), QStringLiteral("Part Number: 003 ---> Pattern Number: 009"));
     EXPECT_EQ(songList(4), (std::vector<int>{5, 7, 9, 0}));
-    EXPECT_TRUE(m_model->Dirty);
+    EXPECT_TRUE(m_machine->song().isDirty());
 }
 
 TEST_F(SongWindow, AddReplaceAndDeleteEditTheSongList)
 {
     open();
     addPatterns({4, 9, 2});
-    EXPECT_EQ(control<QListWidget>("LstSong")->currentRow(), 2) << "the new entry is selected";
+    EXPECT_EQ(control<QListWidget>(names::LstSong)->currentRow(), 2) << "the new entry is selected";
     EXPECT_EQ(songList(4), (std::vector<int>{4, 9, 2, 0}));
 
-    control<QListWidget>("LstSong")->setCurrentRow(1);
-    click("CmdDelete");
+    control<QListWidget>(names::LstSong)->setCurrentRow(1);
+    click(names::CmdDelete);
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("Part Number: 001 ---> Pattern Number: 004"),
                                       QStringLiteral("Part Number: 002 ---> Pattern Number: 002")}));
     EXPECT_EQ(songList(3), (std::vector<int>{4, 2, 0}));
 
-    control<QListWidget>("LstSong")->setCurrentRow(0);
-    control<QAbstractSlider>("VsbSongPtrn")->setValue(17);
-    click("CmdReplace");
+    control<QListWidget>(names::LstSong)->setCurrentRow(0);
+    control<QAbstractSlider>(names::VsbSongPtrn)->setValue(17);
+    click(names::CmdReplace);
     EXPECT_EQ(entries().first(), QStringLiteral("Part Number: 001 ---> Pattern Number: 017"));
     EXPECT_EQ(songList(2), (std::vector<int>{17, 2}));
 
     // Nothing selected: Replace and Delete only beep.
-    control<QListWidget>("LstSong")->clearSelection();
-    control<QListWidget>("LstSong")->setCurrentRow(-1);
+    control<QListWidget>(names::LstSong)->clearSelection();
+    control<QListWidget>(names::LstSong)->setCurrentRow(-1);
     const QStringList before = entries();
-    click("CmdReplace");
-    click("CmdDelete");
+    click(names::CmdReplace);
+    click(names::CmdDelete);
     EXPECT_EQ(m_prompts.beeps, 2);
     EXPECT_EQ(entries(), before);
 }
@@ -128,50 +132,50 @@ TEST_F(SongWindow, AddReplaceAndDeleteEditTheSongList)
 TEST_F(SongWindow, TheHundredAndFirstPartIsRefused)
 {
     for (int i = 0; i < 100; ++i)
-        m_model->SongList[i] = std::int16_t(i % 100 + 1);
+        m_machine->song().setSongEntry(i, std::int16_t(i % 100 + 1));
     open();
-    click("CmdAdd");
+    click(names::CmdAdd);
     ASSERT_EQ(m_prompts.messages.size(), 1u);
     EXPECT_EQ(m_prompts.messages[0].text, QStringLiteral("Sorry, A maximum of 100 entries has been reached."));
     EXPECT_EQ(m_prompts.messages[0].caption, QStringLiteral("鼓点编辑器 - 错误状态"));
-    EXPECT_EQ(m_prompts.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(m_prompts.messages[0].icon, Prompts::Icon::Warning);
     EXPECT_EQ(entries().size(), 100);
 }
 
 TEST_F(SongWindow, LoopBoxMarksTheSongChanged)
 {
     open();
-    click("ChkLoop");
-    EXPECT_TRUE(m_model->LoopSong);
-    EXPECT_TRUE(m_model->Dirty);
-    click("ChkLoop");
-    EXPECT_FALSE(m_model->LoopSong);
+    click(names::ChkLoop);
+    EXPECT_TRUE(m_machine->song().loops());
+    EXPECT_TRUE(m_machine->song().isDirty());
+    click(names::ChkLoop);
+    EXPECT_FALSE(m_machine->song().loops());
 }
 
 TEST_F(SongWindow, PlayLocksEditingUntilStop)
 {
     open();
-    click("CmdSongRun");
+    click(names::CmdSongRun);
     EXPECT_EQ(m_prompts.beeps, 1) << "an empty song beeps";
     EXPECT_FALSE(m_song->SongPlaying());
 
-    m_model->ToggleCell(0, 0);
+    m_machine->toggleCell(0, 0);
     addPatterns({1});
-    click("CmdSongRun");
+    click(names::CmdSongRun);
     EXPECT_TRUE(m_song->SongPlaying());
-    for (const char *name : {"CmdSongRun", "CmdAdd", "CmdReplace", "CmdDelete"})
+    for (const char *name : {names::CmdSongRun, names::CmdAdd, names::CmdReplace, names::CmdDelete})
         EXPECT_FALSE(control<QWidget>(name)->isEnabled()) << name;
-    EXPECT_FALSE(control<QWidget>("VsbSongPtrn")->isEnabled());
-    EXPECT_TRUE(control<QWidget>("CmdSongStop")->isEnabled());
-    EXPECT_TRUE(control<QWidget>("ChkLoop")->isEnabled());
+    EXPECT_FALSE(control<QWidget>(names::VsbSongPtrn)->isEnabled());
+    EXPECT_TRUE(control<QWidget>(names::CmdSongStop)->isEnabled());
+    EXPECT_TRUE(control<QWidget>(names::ChkLoop)->isEnabled());
 
     m_capture.clear();
     m_timer.advance(125);
-    EXPECT_EQ(m_capture.messages(), (std::vector<std::uint32_t>{0x7F2399, 0x2389}));
+    EXPECT_EQ(m_capture.messages(), (std::vector<std::uint32_t>{test::drumHit(35, 127), test::drumRelease(35)}));
 
     // Closing while playing stops first.
     m_song->close();
-    EXPECT_FALSE(m_model->SongPlaying);
+    EXPECT_FALSE(m_machine->sequencer().isSongPlaying());
     m_capture.clear();
     m_timer.advance(2000);
     EXPECT_TRUE(m_capture.messages().empty());

@@ -5,7 +5,7 @@
 #include "CaptureMidi.h"
 #include "LauncherNames.h"
 #include "RecordingPrompts.h"
-#include "../../drummachine/window/FrmTestSupport.h"
+#include "drummachine/DrumStartup.h"
 #include "drummachine/window/FrmBeatCell.h"
 #include "drummachine/window/DrumWidgets.h"
 #include "launcher/window/Start.h"
@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         for (FrmBeatCell *drum : drumWindows()) {
-            drum->model().Dirty = false;
+            drum->machine().song().setDirty(false);
             drum->close();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -71,7 +71,6 @@ protected:
 
     test::CaptureMidi m_capture;
     test::ScopedCapture m_scoped{m_capture};
-    test::DrumRecordingPrompts m_prompts;
     QTemporaryDir m_dir;
     test::RecordingPrompts m_launcherPrompts;
     std::unique_ptr<Start> m_launcher;
@@ -96,7 +95,7 @@ TEST_F(LauncherDrum, DrumEntryOpensTheDrumMachineOverTheLauncher)
 
     EXPECT_TRUE(drum->close());
     EXPECT_TRUE(m_launcher->isVisible());
-    EXPECT_TRUE(m_prompts.messages.empty());
+    EXPECT_TRUE(m_launcherPrompts.messages.empty());
 }
 
 TEST_F(LauncherDrum, ExitAsksAboutAnUnsavedDrumSongAndCancelKeepsRunning)
@@ -109,16 +108,16 @@ TEST_F(LauncherDrum, ExitAsksAboutAnUnsavedDrumSongAndCancelKeepsRunning)
     QMouseEvent up(QEvent::MouseButtonRelease, QPointF(8, 8), QPointF(8, 8), Qt::LeftButton, Qt::NoButton, {});
     QCoreApplication::sendEvent(drum->row(0), &press);
     QCoreApplication::sendEvent(drum->row(0), &up);
-    ASSERT_TRUE(drum->model().Dirty);
+    ASSERT_TRUE(drum->machine().song().isDirty());
 
-    m_prompts.answers = {QMessageBox::Cancel};
+    m_launcherPrompts.answers = {Prompts::Cancel};
     EXPECT_EQ(exitAndRun(), 99) << "Cancel keeps the program running";
-    ASSERT_EQ(m_prompts.messages.size(), 1u);
-    EXPECT_EQ(m_prompts.messages[0].text, QStringLiteral("保存到 新的鼓曲？"));
+    ASSERT_EQ(m_launcherPrompts.messages.size(), 1u);
+    EXPECT_EQ(m_launcherPrompts.messages[0].text, QStringLiteral("保存到 新的鼓曲？"));
     EXPECT_EQ(int(m_launcherPrompts.openedUrls.size()), 0);
     EXPECT_TRUE(drum->isVisible());
 
-    m_prompts.answers = {QMessageBox::Yes};
+    m_launcherPrompts.answers = {Prompts::Yes};
     EXPECT_EQ(exitAndRun(), 0);
     EXPECT_EQ(int(m_launcherPrompts.openedUrls.size()), 1);
     EXPECT_TRUE(QFile::exists(dataFolder() + QStringLiteral("/新的鼓曲.bcf"))) << "the song was saved before the end";
@@ -129,6 +128,6 @@ TEST_F(LauncherDrum, ExitWithoutUnsavedChangesEndsAtOnce)
     click(launcher::StartButton);
     click(launcher::DrumEntry);
     EXPECT_EQ(exitAndRun(), 0);
-    EXPECT_TRUE(m_prompts.messages.empty());
+    EXPECT_TRUE(m_launcherPrompts.messages.empty());
 }
 

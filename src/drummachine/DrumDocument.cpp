@@ -1,0 +1,151 @@
+#include "drummachine/DrumDocument.h"
+
+#include "drummachine/DrumMachine.h"
+#include "drummachine/DrumStartup.h"
+#include "drummachine/ModFileIO.h"
+#include "drummachine/ModRecentFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace velorin {
+
+DrumDocument::DrumDocument(DrumMachine &machine, Prompts &prompts)
+    : m_machine(machine), m_prompts(prompts), m_path(NewSongPath), m_title(NewSongTitle)
+{
+}
+
+bool DrumDocument::isDirty() const
+{
+    return m_machine.song().isDirty();
+}
+
+Prompts::FileRequest DrumDocument::fileRequest(bool forSave)
+{
+    Prompts::FileRequest request;
+    request.forSave = forSave;
+    request.caption = forSave ? QStringLiteral("鼓点编辑器 - 另存为") : QStringLiteral("鼓点编辑器 - 打开");
+    request.filter = QStringLiteral("鼓点编辑器 文件 (*.bcf)");
+    request.defaultSuffix = QStringLiteral("bcf");
+    // No folder of its own: the dialog starts where the drum window made the
+    // current folder when it opened.
+    request.folder = QDir::currentPath();
+    return request;
+}
+
+void DrumDocument::changed()
+{
+    if (m_changed)
+        m_changed();
+}
+
+void DrumDocument::setFile(const QString &path, const QString &title)
+{
+    m_path = path;
+    m_title = title;
+    changed();
+}
+
+bool DrumDocument::askSaveChanges()
+{
+    const Prompts::Button answer =
+        m_prompts.message(Prompts::Icon::Question, AskCaption, QStringLiteral("保存到 ") + m_title + QStringLiteral("？"),
+                          Prompts::Yes | Prompts::No | Prompts::Cancel);
+    switch (answer) {
+    case Prompts::Yes:
+        return save();
+    case Prompts::No:
+        m_machine.song().setDirty(false);
+        changed();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DrumDocument::confirmDiscard()
+{
+    return !isDirty() || askSaveChanges();
+}
+
+bool DrumDocument::newSong()
+{
+    if (!confirmDiscard())
+        return false;
+    m_ownsFile = false;
+    m_machine.newSong();
+    setFile(NewSongPath, NewSongTitle);
+    return true;
+}
+
+bool DrumDocument::load(const QString &path, const std::function<void()> &beforeReport)
+{
+    if (!ReadSongFile(m_machine, path)) {
+        if (beforeReport)
+            beforeReport();
+        m_prompts.message(Prompts::Icon::Warning, DrumErrorCaption, DrumOpenFailedText + DisplayTitle(path));
+        return false;
+    }
+    m_ownsFile = true;
+    setFile(ShortPath(path), DisplayTitle(path));
+    NoteRecentFile(m_path);
+    return true;
+}
+
+bool DrumDocument::open()
+{
+    if (!confirmDiscard())
+        return false;
+    const QString path = m_prompts.chooseFile(fileRequest(false));
+    return !path.isEmpty() && load(path);
+}
+
+bool DrumDocument::openFile(const QString &path)
+{
+    return confirmDiscard() && load(path);
+}
+
+bool DrumDocument::openCommandLine(const QString &commandLine, const std::function<void()> &beforeReport)
+{
+    const QString path = drumCommandLinePath(commandLine);
+    return !path.isEmpty() && load(path, beforeReport);
+}
+
+bool DrumDocument::saveTo(const QString &path, const QString &titleOnFailure)
+{
+    const bool ok = WriteSongFile(m_machine.song(), path);
+    changed();
+    if (!ok)
+        m_prompts.message(Prompts::Icon::Warning, DrumErrorCaption, DrumSaveFailedText + titleOnFailure);
+    return ok;
+}
+
+bool DrumDocument::save()
+{
+    m_machine.sequencer().stopIfPlaying();
+    // A new song's default file may hold an older song: never replace it
+    // without a word; choose a name instead.
+    if (!m_ownsFile && QFileInfo::exists(m_path))
+        return saveAs();
+    if (!saveTo(m_path, m_title))
+        return false;
+    m_ownsFile = true;
+    return true;
+}
+
+bool DrumDocument::saveAs()
+{
+    m_machine.sequencer().stopIfPlaying();
+    const QString path = m_prompts.chooseFile(fileRequest(true));
+    if (path.isEmpty())
+        return false;
+    const QString title = DisplayTitle(path);
+    if (!saveTo(path, title))
+        return false;
+    m_ownsFile = true;
+    setFile(ShortPath(path), title);
+    NoteRecentFile(m_path);
+    return true;
+}
+
+}  // namespace velorin

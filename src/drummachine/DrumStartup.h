@@ -1,0 +1,26 @@
+#pragma once
+// What starting the drum machine needs besides its window: the program's
+// command line as the drum window reads it, and the program's instance lock.
+
+#include <QString>
+
+namespace velorin {
+
+// The program's command line: on this platform the program's arguments
+// joined with spaces, so "/open /home/me/Beat 1.bcf" opens that song. main
+// sets it once; the drum machine reads it when it starts.
+void setDrumCommandLine(const QString &commandLine);
+QString drumCommandLine();
+// The song path the command line names, or an empty string when it is not
+// of the form "/open <path ending in .bcf>".
+QString drumCommandLinePath(const QString &commandLine);
+
+// True once this process holds the program's instance lock (a lock file in
+// the runtime folder); false while another running instance holds it. main
+// takes it at start; the drum machine asks again when it starts.
+bool holdInstanceLock();
+QString instanceLockPath();
+// Gives the lock up (tests).
+void releaseInstanceLock();
+
+}  // namespace velorin

@@ -1,0 +1,107 @@
+// Draws the drum window (a groove playing, step 6 lit) and the song window
+// into drum-window.png and song-window.png in the folder given.
+
+#include "drummachine/window/FrmBeatCell.h"
+#include "drummachine/window/FrmSong.h"
+#include "sound/ManualStepTimer.h"
+#include "ui/DialogPrompts.h"
+#include "core/AppPaths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+using namespace velorin;
+
+namespace {
+
+// A device that accepts everything and sounds nothing.
+class SilentMidi final : public MidiSystem {
+public:
+    int deviceCount() override { return 1; }
+    int deviceName(int, QString *name) override
+    {
+        *name = QStringLiteral("Silent");
+        return MidiOk;
+    }
+    int open(int, MidiHandle *handle) override
+    {
+        *handle = 1;
+        return MidiOk;
+    }
+    int sendShort(MidiHandle, std::uint32_t) override { return MidiOk; }
+    int reset(MidiHandle) override { return MidiOk; }
+    int close(MidiHandle) override { return MidiOk; }
+    QString errorText(int) override { return {}; }
+};
+
+void clickCell(FrmBeatCell &window, int track, int step)
+{
+    const QPoint at = FrmBeatCell::cellCentre(track, step);
+    QWidget *target = window.childAt(at);
+    const QPointF local = target->mapFrom(&window, at);
+    QMouseEvent press(QEvent::MouseButtonPress, local, window.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, local, window.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    // The drum window takes over the data folder's settings and current
+    // folder as it opens: give it a folder of its own.
+    QTemporaryDir home;
+    qputenv("VELORIN_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    setUpApplication();
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+
+    SilentMidi midi;
+    ManualStepTimer timer;
+    DialogPrompts prompts;
+    auto machine = std::make_unique<DrumMachine>(midi, timer);
+    machine->sequencer().startDevice();
+    FrmBeatCell window(std::move(machine), prompts);
+    window.show();
+
+    const int groove[][2] = {{0, 0}, {0, 8}, {0, 10}, {2, 4}, {2, 12}, {5, 0}, {5, 2}, {5, 4}, {5, 6},
+                             {5, 8}, {5, 10}, {5, 12}, {5, 14}, {7, 14}, {12, 0}};
+    for (const auto &g : groove)
+        clickCell(window, g[0], g[1]);
+    window.PlayPattern();
+    timer.advance(window.machine().song().wantedPeriod() * 5);
+    QCoreApplication::processEvents();
+    bool ok = window.grab().toImage().save(folder + QStringLiteral("/drum-window.png"));
+    window.StopPattern();
+
+    DrumSong &song = window.machine().song();
+    for (int pattern : {1, 2, 1, 17})
+        for (int i = 0; i < DrumSongLength; ++i)
+            if (song.songEntry(i) == 0) {
+                song.setSongEntry(i, pattern);
+                break;
+            }
+    FrmSong songWindow(window.machine(), prompts, &window);
+    songWindow.show();
+    songWindow.findChild<QListWidget *>(QStringLiteral("LstSong"))->setCurrentRow(1);
+    QCoreApplication::processEvents();
+    ok = songWindow.grab().toImage().save(folder + QStringLiteral("/song-window.png")) && ok;
+    songWindow.close();
+
+    window.machine().song().setDirty(false);  // no save prompt on the way out
+    window.close();
+    return ok ? 0 : 1;
+}
