@@ -1,5 +1,7 @@
 #include "stage/window/DancerArt.h"
 
+#include "stage/DancerPose.h"
+#include "stage/window/DancerLooks.h"
 #include "ui/Art.h"
 
 #include <QCache>
@@ -12,49 +14,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace velorin::DancerArt {
 
 namespace {
 
-// Everything is drawn in the dancer picture's own 175 x 111 space and scaled.
-constexpr double DesignW = 175.0;
-constexpr double DesignH = 111.0;
-constexpr double FloorY = 100.0;
-constexpr double CentreX = DesignW / 2;
+using namespace DancerSpace;
+using Body = DancerPose::Body;
+using Look = DancerLook;
 
-// Body measures in design pixels: about five and a half heads, a little
-// larger head than life so the face reads at this size.
-constexpr double Thigh = 18.5;
-constexpr double Shin = 18.0;
-constexpr double UpperArm = 12.5;
-constexpr double Forearm = 11.5;
-constexpr double TorsoLen = 22.5;
-constexpr double NeckLen = 3.2;
-constexpr double HeadR = 6.4;
-
-// ---- small vector helpers -------------------------------------------------
-
-double len(QPointF v)
-{
-    return std::hypot(v.x(), v.y());
-}
-
-QPointF norm(QPointF v)
-{
-    const double l = len(v);
-    return l > 1e-9 ? v / l : QPointF(0, 1);
-}
-
-QPointF perp(QPointF v)  // rotated a quarter turn clockwise on screen
-{
-    return {-v.y(), v.x()};
-}
-
-QPointF lerp(QPointF a, QPointF b, double t)
-{
-    return a + (b - a) * t;
-}
+// Everything is drawn in the dancer picture's own design space and scaled.
+constexpr double DesignW = DancerSpace::Width;
+constexpr double DesignH = DancerSpace::Height;
 
 QColor mix(const QColor &a, const QColor &b, double t)
 {
@@ -66,557 +38,6 @@ QColor alpha(QColor c, int a)
 {
     c.setAlpha(a);
     return c;
-}
-
-// Two-bone reach from root towards target; the middle joint goes to the side
-// given by bendSide (a direction), so knees and elbows never fold backwards.
-QPointF solveJoint(QPointF root, QPointF &target, double l1, double l2, QPointF bendSide)
-{
-    QPointF d = target - root;
-    double dist = len(d);
-    const double maxReach = l1 + l2 - 0.05;
-    const double minReach = std::abs(l1 - l2) + 0.5;
-    if (dist > maxReach) {
-        target = root + norm(d) * maxReach;
-        dist = maxReach;
-    } else if (dist < minReach) {
-        target = root + norm(d) * minReach;
-        dist = minReach;
-    }
-    const QPointF dir = norm(target - root);
-    const double cosA = std::clamp((l1 * l1 + dist * dist - l2 * l2) / (2 * l1 * dist), -1.0, 1.0);
-    const double a = std::acos(cosA);
-    QPointF side = perp(dir);
-    if (side.x() * bendSide.x() + side.y() * bendSide.y() < 0)
-        side = -side;
-    return root + dir * (l1 * std::cos(a)) + side * (l1 * std::sin(a));
-}
-
-// ---- the characters -------------------------------------------------------
-
-enum class Hair { Bun, Ponytail, Short, Spiky, Sleek, Twintails, Long, None };
-enum class Skirt { None, Tutu, Dress, Grass };
-enum class Prop { None, Fans, Ribbon, Cane, Guitar, Rose, Cape, Robot };
-
-struct Look {
-    QColor skin, hair, top, topDark, upperArm, forearm, hand, thigh, shin, shoe, skirt, accent, light;
-    Hair hairStyle = Hair::Short;
-    Skirt skirtStyle = Skirt::None;
-    Prop prop = Prop::None;
-    double legWidth = 5.0;
-    double shortsFrac = 0;  // part of the thigh covered by shorts in the top colour's partner
-    QColor shorts;
-    QColor hips;  // below the waist when it is not the legs' colour (leotard, dress)
-    double bootFrac = 0;  // part of the shin covered by boots in the shoe colour
-};
-
-Look lookOf(int set)
-{
-    Look k;
-    switch (set) {
-    case 1:  // ballerina: pink tutu, bun, pointe shoes
-        k.skin = QColor(0xff, 0xe0, 0xc8);
-        k.hair = QColor(0x7a, 0x45, 0x28);
-        k.top = QColor(0xff, 0x9c, 0xbc);
-        k.topDark = QColor(0xd9, 0x5c, 0x8a);
-        k.upperArm = k.forearm = k.hand = k.skin;
-        k.thigh = k.shin = QColor(0xfb, 0xd4, 0xd2);
-        k.shoe = QColor(0xff, 0xa8, 0xc4);
-        k.skirt = QColor(0xff, 0xd0, 0xe2);
-        k.accent = QColor(0xff, 0xf0, 0xf6);
-        k.light = QColor(0xff, 0xc4, 0xde);
-        k.hairStyle = Hair::Bun;
-        k.skirtStyle = Skirt::Tutu;
-        k.legWidth = 4.4;
-        break;
-    case 2:  // fan dancer: red and gold, two silk fans
-        k.skin = QColor(0xf6, 0xd6, 0xb4);
-        k.hair = QColor(0x1e, 0x1a, 0x24);
-        k.top = QColor(0xd9, 0x2b, 0x3a);
-        k.topDark = QColor(0x8e, 0x12, 0x22);
-        k.upperArm = k.top;
-        k.forearm = k.hand = k.skin;
-        k.thigh = k.shin = QColor(0xc8, 0x22, 0x34);
-        k.shoe = QColor(0x2a, 0x18, 0x1c);
-        k.accent = QColor(0xff, 0xcf, 0x5a);
-        k.light = QColor(0xff, 0xd9, 0x8a);
-        k.hairStyle = Hair::Bun;
-        k.prop = Prop::Fans;
-        k.legWidth = 6.2;
-        break;
-    case 3:  // ribbon gymnast: teal leotard, high ponytail, long ribbon
-        k.skin = QColor(0xec, 0xbe, 0x96);
-        k.hair = QColor(0x4a, 0x2c, 0x1e);
-        k.top = QColor(0x1f, 0xb8, 0xaa);
-        k.topDark = QColor(0x0e, 0x6f, 0x78);
-        k.upperArm = k.forearm = k.hand = k.skin;
-        k.thigh = k.shin = k.skin;
-        k.shoe = QColor(0xf4, 0xee, 0xe2);
-        k.accent = QColor(0xff, 0x5e, 0xa8);
-        k.light = QColor(0x9c, 0xf2, 0xe6);
-        k.hairStyle = Hair::Ponytail;
-        k.prop = Prop::Ribbon;
-        k.hips = k.top;
-        k.legWidth = 4.6;
-        break;
-    case 4:  // gentleman: tailcoat, top hat, cane
-        k.skin = QColor(0xf0, 0xcc, 0xaa);
-        k.hair = QColor(0x3a, 0x28, 0x20);
-        k.top = QColor(0x2a, 0x2c, 0x3c);
-        k.topDark = QColor(0x14, 0x15, 0x20);
-        k.upperArm = k.forearm = k.top;
-        k.hand = QColor(0xf6, 0xf3, 0xec);
-        k.thigh = k.shin = QColor(0x26, 0x28, 0x36);
-        k.shoe = QColor(0x0c, 0x0c, 0x12);
-        k.accent = QColor(0xe0, 0x3a, 0x3e);
-        k.light = QColor(0xff, 0xd2, 0x8c);
-        k.hairStyle = Hair::Short;
-        k.prop = Prop::Cane;
-        k.legWidth = 5.2;
-        break;
-    case 5:  // rocker: spiky hair, jacket, red electric guitar
-        k.skin = QColor(0xe2, 0xb4, 0x90);
-        k.hair = QColor(0xb4, 0x44, 0xd6);
-        k.top = QColor(0x32, 0x32, 0x40);
-        k.topDark = QColor(0x16, 0x16, 0x20);
-        k.upperArm = k.top;
-        k.forearm = k.hand = k.skin;
-        k.thigh = k.shin = QColor(0x3e, 0x68, 0xb4);
-        k.shoe = QColor(0xe8, 0x3c, 0x3c);
-        k.accent = QColor(0xff, 0xd0, 0x40);
-        k.light = QColor(0xd6, 0x9c, 0xff);
-        k.hairStyle = Hair::Spiky;
-        k.prop = Prop::Guitar;
-        k.legWidth = 5.4;
-        break;
-    case 6:  // flamenco: red ruffled dress, rose in the hair
-        k.skin = QColor(0xea, 0xbc, 0x94);
-        k.hair = QColor(0x16, 0x12, 0x18);
-        k.top = QColor(0xcc, 0x16, 0x2c);
-        k.topDark = QColor(0x80, 0x0a, 0x1c);
-        k.upperArm = k.forearm = k.hand = k.skin;
-        k.thigh = k.shin = k.skin;
-        k.shoe = QColor(0x1a, 0x10, 0x10);
-        k.skirt = QColor(0xd8, 0x1e, 0x34);
-        k.accent = QColor(0x1a, 0x10, 0x14);
-        k.light = QColor(0xff, 0xa8, 0x7a);
-        k.hairStyle = Hair::Sleek;
-        k.skirtStyle = Skirt::Dress;
-        k.hips = k.top;
-        k.prop = Prop::Rose;
-        k.legWidth = 4.4;
-        break;
-    case 7:  // the stage's own star: amber jacket, twin tails, sneakers
-        k.skin = QColor(0xff, 0xdc, 0xbe);
-        k.hair = QColor(0x9a, 0x5a, 0x26);
-        k.top = Art::Amber;
-        k.topDark = Art::AmberDeep;
-        k.upperArm = Art::Amber;
-        k.forearm = k.hand = k.skin;
-        k.thigh = k.shin = k.skin;
-        k.shorts = QColor(0x3e, 0x5c, 0xb0);
-        k.shortsFrac = 0.42;
-        k.shoe = Art::Ivory;
-        k.accent = Art::Coral;
-        k.light = QColor(0xff, 0xe6, 0xb0);
-        k.hairStyle = Hair::Twintails;
-        k.legWidth = 4.6;
-        break;
-    case 8:  // little hero: blue suit, red cape and boots
-        k.skin = QColor(0xd2, 0xa0, 0x78);
-        k.hair = QColor(0x1c, 0x16, 0x14);
-        k.top = QColor(0x2c, 0x74, 0xe6);
-        k.topDark = QColor(0x16, 0x3e, 0x9c);
-        k.upperArm = k.forearm = k.top;
-        k.hand = QColor(0xe2, 0x32, 0x3c);
-        k.thigh = k.shin = k.top;
-        k.shoe = QColor(0xe2, 0x32, 0x3c);
-        k.bootFrac = 0.55;
-        k.accent = QColor(0xff, 0xd8, 0x3a);
-        k.light = QColor(0xa8, 0xc8, 0xff);
-        k.hairStyle = Hair::Short;
-        k.prop = Prop::Cape;
-        k.legWidth = 5.0;
-        break;
-    case 9:  // robot: brushed metal, glowing eyes
-        k.skin = QColor(0xc4, 0xcc, 0xda);
-        k.hair = QColor(0x6c, 0x76, 0x8c);
-        k.top = QColor(0xb8, 0xc2, 0xd4);
-        k.topDark = QColor(0x6a, 0x74, 0x8c);
-        k.upperArm = k.forearm = QColor(0xa8, 0xb2, 0xc6);
-        k.hand = QColor(0x7c, 0x86, 0x9c);
-        k.thigh = k.shin = QColor(0xa8, 0xb2, 0xc6);
-        k.shoe = QColor(0x5a, 0x62, 0x78);
-        k.accent = QColor(0x5c, 0xf2, 0xff);
-        k.light = QColor(0x9a, 0xff, 0xe0);
-        k.hairStyle = Hair::None;
-        k.prop = Prop::Robot;
-        k.legWidth = 5.4;
-        break;
-    default:  // 10, hula: grass skirt, flower lei, long hair
-        k.skin = QColor(0xc8, 0x8a, 0x62);
-        k.hair = QColor(0x1a, 0x14, 0x14);
-        k.top = Art::Coral;
-        k.topDark = QColor(0xc8, 0x3c, 0x3a);
-        k.upperArm = k.forearm = k.hand = k.skin;
-        k.thigh = k.shin = k.skin;
-        k.shoe = k.skin;
-        k.skirt = QColor(0x9c, 0xc4, 0x4e);
-        k.accent = QColor(0xff, 0xe0, 0x5a);
-        k.light = QColor(0xff, 0xbc, 0x8c);
-        k.hairStyle = Hair::Long;
-        k.skirtStyle = Skirt::Grass;
-        k.hips = k.topDark;
-        k.legWidth = 4.8;
-        break;
-    }
-    return k;
-}
-
-// ---- poses ----------------------------------------------------------------
-
-// A pose in words: where the body is, how it bends and where the limbs go.
-// Arm angles are from hanging down (0) through out to the side (90) to
-// straight up (180); a negative angle crosses the body. Elbow bends add to
-// that; feet are placed relative to the body's centre, with their height
-// above the floor.
-struct Pose {
-    double x = 0, lift = 0, drop = 0, lean = 0, turn = 0, headTilt = 0;
-    double arm[2] = {20, 20}, elbow[2] = {10, 10};
-    bool handAt[2] = {false, false};
-    QPointF hand[2];  // relative to the neck, used when handAt
-    QPointF foot[2] = {{-4, 0}, {4, 0}};
-    bool toes = false;
-    bool mirrored = false;
-    double swing = 0;  // how hair, cape and skirt fly, -1..1
-};
-
-// The twelve steps of an octave: naturals open and close the figure, sharps
-// turn it and step aside.
-Pose stepOf(int pc)
-{
-    Pose p;
-    switch (pc) {
-    case 0:  // arms low and rounded, heels together
-        p.arm[0] = p.arm[1] = 28;
-        p.elbow[0] = p.elbow[1] = -30;
-        p.foot[0] = {-3.5, 0};
-        p.foot[1] = {3.5, 0};
-        break;
-    case 1:  // turn left and lunge
-        p.turn = -0.75;
-        p.x = -11;
-        p.arm[0] = 115;
-        p.elbow[0] = -15;
-        p.arm[1] = 55;
-        p.elbow[1] = 40;
-        p.foot[0] = {-13, 0};
-        p.foot[1] = {7, 0};
-        p.lean = -8;
-        p.swing = 0.8;
-        break;
-    case 2:  // one hand on the hip, the other out, toe pointed
-        p.handAt[0] = true;
-        p.hand[0] = {-8, 20};
-        p.arm[1] = 85;
-        p.elbow[1] = 25;
-        p.foot[0] = {-3, 0};
-        p.foot[1] = {13, 0};
-        p.lean = -4;
-        p.headTilt = 8;
-        p.swing = -0.2;
-        break;
-    case 3:  // turn right and lunge
-        p.turn = 0.75;
-        p.x = 11;
-        p.arm[0] = 55;
-        p.elbow[0] = 40;
-        p.arm[1] = 115;
-        p.elbow[1] = -15;
-        p.foot[0] = {-7, 0};
-        p.foot[1] = {13, 0};
-        p.lean = 8;
-        p.swing = -0.8;
-        break;
-    case 4:  // arms open wide, feet apart
-        p.arm[0] = p.arm[1] = 92;
-        p.elbow[0] = p.elbow[1] = 12;
-        p.foot[0] = {-10, 0};
-        p.foot[1] = {10, 0};
-        break;
-    case 5:  // arms high, one knee drawn up
-        p.arm[0] = p.arm[1] = 148;
-        p.elbow[0] = p.elbow[1] = 10;
-        p.foot[0] = {-2, 0};
-        p.foot[1] = {5, 17};
-        p.toes = true;
-        p.headTilt = -6;
-        p.swing = 0.3;
-        break;
-    case 6:  // pirouette: arms rounded in front, turned
-        p.turn = 0.9;
-        p.arm[0] = p.arm[1] = 50;
-        p.elbow[0] = p.elbow[1] = -120;
-        p.foot[0] = {-1, 0};
-        p.foot[1] = {3, 15};
-        p.toes = true;
-        p.swing = -1;
-        break;
-    case 7:  // one arm up, one out, leg out to the side
-        p.arm[0] = 165;
-        p.elbow[0] = 15;
-        p.arm[1] = 95;
-        p.elbow[1] = -12;
-        p.foot[0] = {-20, 9};
-        p.foot[1] = {3, 0};
-        p.lean = 9;
-        p.headTilt = -10;
-        p.swing = -0.6;
-        break;
-    case 8:  // turn left, arm sweeping up, step away
-        p.turn = -0.6;
-        p.x = -13;
-        p.arm[0] = 150;
-        p.elbow[0] = 0;
-        p.arm[1] = 70;
-        p.elbow[1] = -70;
-        p.foot[0] = {-11, 0};
-        p.foot[1] = {6, 7};
-        p.lean = -11;
-        p.swing = 0.9;
-        break;
-    case 9:  // hands meet above the head, on the toes
-        p.handAt[0] = p.handAt[1] = true;
-        p.hand[0] = {-1.5, -25};
-        p.hand[1] = {1.5, -25};
-        p.foot[0] = {-2, 0};
-        p.foot[1] = {2, 0};
-        p.toes = true;
-        break;
-    case 10:  // turn right, point far, hand on hip
-        p.turn = 0.6;
-        p.x = 13;
-        p.handAt[0] = true;
-        p.hand[0] = {-8, 20};
-        p.arm[1] = 105;
-        p.elbow[1] = 0;
-        p.foot[0] = {-4, 0};
-        p.foot[1] = {16, 0};
-        p.lean = 6;
-        p.headTilt = -8;
-        p.swing = -0.7;
-        break;
-    default:  // 11: both arms swept to one side, a kick
-        p.arm[0] = -55;
-        p.elbow[0] = -20;
-        p.arm[1] = 120;
-        p.elbow[1] = 15;
-        p.foot[0] = {-15, 15};
-        p.foot[1] = {3, 0};
-        p.lean = 11;
-        p.headTilt = -8;
-        p.swing = -0.9;
-        break;
-    }
-    return p;
-}
-
-void mirror(Pose &p)
-{
-    p.x = -p.x;
-    p.lean = -p.lean;
-    p.turn = -p.turn;
-    p.headTilt = -p.headTilt;
-    p.swing = -p.swing;
-    std::swap(p.arm[0], p.arm[1]);
-    std::swap(p.elbow[0], p.elbow[1]);
-    std::swap(p.handAt[0], p.handAt[1]);
-    std::swap(p.hand[0], p.hand[1]);
-    std::swap(p.foot[0], p.foot[1]);
-    for (int i = 0; i < 2; ++i) {
-        p.hand[i].setX(-p.hand[i].x());
-        p.foot[i].setX(-p.foot[i].x());
-    }
-    p.mirrored = !p.mirrored;
-}
-
-// The pose of key index for a set: the step of its degree, mirrored every
-// other octave, lowered for low keys and raised (up to a jump) for high ones,
-// then seasoned by the character.
-Pose poseOf(int set, int index)
-{
-    Pose p = stepOf(index % 12);
-    const int octave = index / 12;
-    if (octave % 2 == 1)
-        mirror(p);
-    const double h = index / 64.0;
-
-    if (h < 0.4) {
-        p.drop = (0.4 - h) / 0.4 * 15;
-        p.toes = false;
-        // Lifted feet come down as the body sinks.
-        for (QPointF &f : p.foot)
-            f.setY(f.y() * (1 - (0.4 - h) * 1.6));
-    }
-    if (h > 0.62)
-        p.toes = true;
-    if (h > 0.5) {
-        const double up = std::min(0.6, (h - 0.5) * 1.3);
-        for (int i = 0; i < 2; ++i)
-            if (p.arm[i] > 0)
-                p.arm[i] += (172 - p.arm[i]) * up;
-    } else if (h < 0.25) {
-        for (double &a : p.arm)
-            a *= 0.8 + h * 0.8;
-    }
-    if (h > 0.84) {
-        // A leap: off the floor, legs spread in the air.
-        p.lift = (h - 0.84) / 0.16 * 8 + 2;
-        p.foot[0] = {std::min(p.foot[0].x(), -6.0) - 4, p.foot[0].y() + 4};
-        p.foot[1] = {std::max(p.foot[1].x(), 6.0) + 4, p.foot[1].y() + 4};
-        p.toes = true;
-    }
-
-    switch (set) {
-    case 1:  // the ballerina lives on her toes and rounds her elbows
-        if (h >= 0.3)
-            p.toes = true;
-        for (double &e : p.elbow)
-            if (e > -60)
-                e += 12;
-        break;
-    case 6:  // flamenco arms: high and curved
-        for (int i = 0; i < 2; ++i)
-            if (!p.handAt[i] && p.arm[i] > 60) {
-                p.arm[i] = std::min(175.0, p.arm[i] + 15);
-                p.elbow[i] = 45;
-            }
-        p.toes = false;
-        p.lift = 0;
-        break;
-    case 8:
-        if (index >= 56) {
-            // Up, up and away: fist high, legs together, rising to the top.
-            p = Pose{};
-            p.lift = 14 + (index - 56) * 4.5;
-            p.arm[0] = 178;
-            p.elbow[0] = 0;
-            p.arm[1] = 25;
-            p.elbow[1] = -25;
-            p.foot[0] = {-2, 2};
-            p.foot[1] = {3, 5};
-            p.toes = true;
-            p.swing = index % 2 ? 0.7 : -0.7;
-            if (index % 2)
-                mirror(p);
-            p.lean = index % 2 ? -5 : 5;
-        }
-        break;
-    case 9:  // robot: angles snap to the grid
-        for (double &a : p.arm)
-            a = std::round(a / 45.0) * 45.0;
-        for (double &e : p.elbow)
-            e = std::round(e / 90.0) * 90.0;
-        p.lean = std::round(p.lean / 8.0) * 8.0;
-        p.headTilt = std::round(p.headTilt / 10.0) * 10.0;
-        p.turn *= 0.7;
-        break;
-    case 10:  // hula: soft wavy arms, hips sway, bare feet flat
-        for (double &e : p.elbow)
-            e = e > 0 ? 30 : e;
-        p.lean *= 1.3;
-        if (p.lift == 0 && p.toes && index % 3 == 0)
-            p.toes = false;
-        break;
-    default:
-        break;
-    }
-    return p;
-}
-
-// ---- the skeleton ---------------------------------------------------------
-
-struct Body {
-    QPointF hip, neck, head, up, right, headUp, headRight;
-    QPointF shoulder[2], elbow[2], hand[2];
-    QPointF hipJoint[2], knee[2], ankle[2], toe[2];
-    bool footDown[2] = {true, true};
-    double turn = 0, lift = 0, swing = 0, torsoHalf = 7;
-    bool mirrored = false;
-    bool hatRaised = false;  // the gentleman lifts his hat with both hands
-};
-
-Body solve(const Pose &p, const Look &look)
-{
-    Body b;
-    b.turn = p.turn;
-    b.lift = p.lift;
-    b.swing = p.swing;
-    b.mirrored = p.mirrored;
-    const double tilt = qDegreesToRadians(p.lean);
-    b.up = {std::sin(tilt), -std::cos(tilt)};
-    b.right = {std::cos(tilt), std::sin(tilt)};
-    const double hipHalf = 4.0 * (1 - 0.3 * std::abs(p.turn));
-    b.torsoHalf = 7.0 * (1 - 0.32 * std::abs(p.turn));
-
-    // Hip height: a natural knee, lower when the stance is wide or deep.
-    double spread = 0;
-    for (int i = 0; i < 2; ++i)
-        if (p.foot[i].y() < 1)
-            spread = std::max(spread, std::abs(p.foot[i].x()) - hipHalf);
-    const double ankleLift = p.toes ? 5.2 : 3.0;
-    const double reach = Thigh + Shin - 0.8;
-    double hipHeight = std::sqrt(std::max(1.0, reach * reach - spread * spread)) + ankleLift - 0.5;
-    hipHeight = std::min(hipHeight, Thigh + Shin + ankleLift - 1.5) - p.drop;
-    const double bodyX = CentreX + p.x;
-    b.hip = {bodyX, FloorY - p.lift - hipHeight};
-    b.neck = b.hip + b.up * TorsoLen;
-    const double ht = qDegreesToRadians(p.lean + p.headTilt);
-    b.headUp = {std::sin(ht), -std::cos(ht)};
-    b.headRight = {std::cos(ht), std::sin(ht)};
-    b.head = b.neck + b.headUp * (NeckLen + HeadR - 0.5);
-
-    // Legs: knees bend outwards in a front view, forwards when turned.
-    for (int i = 0; i < 2; ++i) {
-        const double side = i == 0 ? -1 : 1;
-        b.hipJoint[i] = b.hip + b.right * (side * hipHalf);
-        const double footY = FloorY - p.lift - p.foot[i].y() - ankleLift;
-        QPointF ankle(bodyX + p.foot[i].x(), footY);
-        QPointF bend(side, -0.15);
-        if (std::abs(p.turn) > 0.5)
-            bend = {p.turn > 0 ? 1.0 : -1.0, -0.1};
-        b.knee[i] = solveJoint(b.hipJoint[i], ankle, Thigh, Shin, bend);
-        b.ankle[i] = ankle;
-        b.footDown[i] = p.foot[i].y() < 1 && p.lift == 0;
-        double toeSide = std::abs(p.turn) > 0.5 ? (p.turn > 0 ? 1 : -1) : side;
-        if (b.footDown[i] && !p.toes)
-            b.toe[i] = ankle + QPointF(toeSide * 4.8, ankleLift - 0.6);
-        else if (b.footDown[i])
-            b.toe[i] = ankle + QPointF(toeSide * 1.3, ankleLift - 0.3);
-        else  // a pointed foot follows the shin
-            b.toe[i] = ankle + norm(ankle - b.knee[i]) * 4.6 + QPointF(toeSide * 0.8, 0);
-    }
-
-    // Arms from the shoulders, by angle or reaching for a point.
-    for (int i = 0; i < 2; ++i) {
-        const double side = i == 0 ? -1 : 1;
-        b.shoulder[i] = b.neck + b.right * (side * b.torsoHalf * 0.92) - b.up * 2.2;
-        const QPointF out = b.right * side;
-        auto dir = [&](double deg) {
-            const double a = qDegreesToRadians(deg);
-            return -b.up * std::cos(a) + out * std::sin(a);
-        };
-        if (p.handAt[i]) {
-            QPointF target = b.neck + b.right * p.hand[i].x() - b.up * p.hand[i].y();
-            b.elbow[i] = solveJoint(b.shoulder[i], target, UpperArm, Forearm, out - b.up * 0.2);
-            b.hand[i] = target;
-        } else {
-            b.elbow[i] = b.shoulder[i] + dir(p.arm[i]) * UpperArm;
-            b.hand[i] = b.elbow[i] + dir(p.arm[i] + p.elbow[i]) * Forearm;
-        }
-    }
-    (void)look;
-    return b;
 }
 
 // ---- drawing pieces -------------------------------------------------------
@@ -654,9 +75,9 @@ void fillOutlined(QPainter &p, const QPainterPath &path, const QBrush &brush, do
 void drawLeg(QPainter &p, const Body &b, const Look &k, int i)
 {
     const double w = k.legWidth;
-    limb(p, b.hipJoint[i], b.knee[i], w, k.thigh);
-    limb(p, b.knee[i], b.ankle[i], w * 0.85, k.shin);
-    limbInner(p, b.hipJoint[i], b.knee[i], w, k.thigh);  // hide the knee's outline seam
+    limb(p, b.hipJoint[i], b.knee[i], w, k.legs);
+    limb(p, b.knee[i], b.ankle[i], w * 0.85, k.legs);
+    limbInner(p, b.hipJoint[i], b.knee[i], w, k.legs);  // hide the knee's outline seam
     if (k.shortsFrac > 0)
         limbInner(p, b.hipJoint[i], lerp(b.hipJoint[i], b.knee[i], k.shortsFrac), w + 0.8, k.shorts);
     if (k.bootFrac > 0) {
@@ -665,14 +86,14 @@ void drawLeg(QPainter &p, const Body &b, const Look &k, int i)
         limbInner(p, lerp(b.ankle[i], b.knee[i], k.bootFrac), b.ankle[i], w * 0.85 + 0.8, k.shoe);
     }
     // the foot
-    const double fw = k.prop == Prop::Robot ? 3.8 : 3.2;
+    const double fw = k.build == Look::Build::Robot ? 3.8 : 3.2;
     limb(p, b.ankle[i], b.toe[i], fw, k.shoe);
-    if (k.skirtStyle == Skirt::Tutu) {  // pointe-shoe ribbons
+    if (k.pointes) {  // pointe-shoe ribbons
         p.setPen(QPen(k.shoe.darker(115), 0.6));
         p.drawLine(b.ankle[i] + QPointF(-1.6, -2.5), b.ankle[i] + QPointF(1.6, -1));
         p.drawLine(b.ankle[i] + QPointF(1.6, -2.5), b.ankle[i] + QPointF(-1.6, -1));
     }
-    if (k.prop == Prop::Robot)
+    if (k.build == Look::Build::Robot)
         blob(p, b.knee[i], 2.4, k.hair);
 }
 
@@ -681,11 +102,11 @@ void drawArm(QPainter &p, const Body &b, const Look &k, int i)
     limb(p, b.shoulder[i], b.elbow[i], 3.7, k.upperArm);
     limb(p, b.elbow[i], b.hand[i], 3.1, k.forearm);
     limbInner(p, b.shoulder[i], b.elbow[i], 3.7, k.upperArm);
-    if (k.prop == Prop::Robot) {
+    if (k.build == Look::Build::Robot) {
         blob(p, b.elbow[i], 2.1, k.hair);
         blob(p, b.shoulder[i], 2.5, k.hair);
     }
-    if (k.upperArm != k.forearm && k.prop != Prop::Robot && k.upperArm != k.skin) {
+    if (k.sleeves == Look::Sleeves::Short) {
         // a cuff where the sleeve ends
         limbInner(p, b.elbow[i], lerp(b.elbow[i], b.hand[i], 0.25), 3.6, k.upperArm);
     }
@@ -724,7 +145,7 @@ QBrush sideLit(const Body &b, const QColor &c, const QColor &dark)
 void drawTorso(QPainter &p, const Body &b, const Look &k)
 {
     const double hipHalf = 5.6 * (1 - 0.25 * std::abs(b.turn));
-    if (k.prop == Prop::Robot) {
+    if (k.build == Look::Build::Robot) {
         // a box with a chest panel of lights
         QPainterPath box;
         const QPointF c = lerp(b.hip, b.neck, 0.55);
@@ -754,7 +175,7 @@ void drawTorso(QPainter &p, const Body &b, const Look &k)
     p.setClipPath(t, Qt::IntersectClip);
     p.setPen(Qt::NoPen);
     // lower body in the legs' colour (trousers, tights, shorts)
-    const QColor lower = k.hips.isValid() ? k.hips : k.shortsFrac > 0 ? k.shorts : k.thigh;
+    const QColor lower = k.hips.isValid() ? k.hips : k.shortsFrac > 0 ? k.shorts : k.legs;
     QPainterPath hips;
     hips.moveTo(b.hip + b.up * 4 - b.right * 12);
     hips.lineTo(b.hip + b.up * 4 + b.right * 12);
@@ -762,20 +183,20 @@ void drawTorso(QPainter &p, const Body &b, const Look &k)
     hips.lineTo(b.hip - b.up * 6 - b.right * 12);
     hips.closeSubpath();
     p.fillPath(hips, lower);
-    switch (k.prop) {
-    case Prop::Cane: {  // white shirt front and red bow tie under the tailcoat
+    switch (k.chest) {
+    case Look::Chest::ShirtFront: {  // white shirt front with gold studs under the tailcoat
         QPainterPath shirt;
         shirt.moveTo(b.neck - b.right * 2.6);
         shirt.lineTo(b.neck + b.right * 2.6);
         shirt.lineTo(b.neck - b.up * 11);
         shirt.closeSubpath();
-        p.fillPath(shirt, QColor(0xf6, 0xf3, 0xec));
+        p.fillPath(shirt, DancerColours::Linen);
         p.setBrush(QColor(0xf0, 0xc0, 0x50));
         p.drawEllipse(b.neck - b.up * 7.5, 0.6, 0.6);
         p.drawEllipse(b.neck - b.up * 10, 0.6, 0.6);
         break;
     }
-    case Prop::Guitar: {  // an open jacket over a bright T-shirt
+    case Look::Chest::Tee: {  // an open jacket over a bright T-shirt
         QPainterPath tee;
         tee.moveTo(b.neck - b.right * 3);
         tee.lineTo(b.neck + b.right * 3);
@@ -785,7 +206,7 @@ void drawTorso(QPainter &p, const Body &b, const Look &k)
         p.fillPath(tee, k.accent);
         break;
     }
-    case Prop::Cape: {  // the star on the chest and a yellow belt
+    case Look::Chest::Star: {  // the star on the chest and a yellow belt
         const QPointF c = b.neck - b.up * 7.5;
         QPainterPath star;
         for (int i = 0; i < 10; ++i) {
@@ -800,37 +221,38 @@ void drawTorso(QPainter &p, const Body &b, const Look &k)
         p.drawLine(b.hip + b.up * 4.6 - b.right * 8, b.hip + b.up * 4.6 + b.right * 8);
         break;
     }
-    case Prop::Fans: {  // gold trim down the front and round the waist
+    case Look::Chest::GoldTrim: {  // gold trim down the front and round the waist
         p.setPen(QPen(k.accent, 1.0));
         p.drawLine(b.neck - b.right * 0.6, b.neck - b.up * 9 + b.right * 3.5);
         p.drawLine(b.hip + b.up * 5.5 - b.right * 8, b.hip + b.up * 5.5 + b.right * 8);
         break;
     }
-    case Prop::Ribbon: {  // a sparkling sash across the leotard
-        p.setPen(QPen(QColor(0xff, 0xf6, 0xe6, 170), 1.4));
+    case Look::Chest::Sash: {  // a sparkling sash across the leotard
+        p.setPen(QPen(alpha(Art::Ivory, 170), 1.4));
         p.drawLine(b.neck - b.right * 7, b.hip + b.up * 4 + b.right * 7);
         p.setPen(QPen(k.accent, 0.8));
         p.drawLine(b.neck - b.right * 7 - b.up * 1.5, b.hip + b.up * 2.5 + b.right * 7);
         break;
     }
-    default:
-        if (k.skirtStyle == Skirt::Tutu) {  // a bodice with a lighter bow
-            p.setBrush(k.accent);
-            p.drawEllipse(b.neck - b.up * 2.5, 1.4, 1.0);
-        }
-        if (k.hairStyle == Hair::Twintails) {  // jacket opens on an ivory top
-            QPainterPath top;
-            top.moveTo(b.neck - b.right * 2.2);
-            top.lineTo(b.neck + b.right * 2.2);
-            top.lineTo(b.hip + b.up * 4 + b.right * 1.5);
-            top.lineTo(b.hip + b.up * 4 - b.right * 1.5);
-            top.closeSubpath();
-            p.fillPath(top, Art::Ivory);
-        }
+    case Look::Chest::Bow:  // a bodice with a lighter bow
+        p.setBrush(k.accent);
+        p.drawEllipse(b.neck - b.up * 2.5, 1.4, 1.0);
+        break;
+    case Look::Chest::IvoryTop: {  // the jacket opens on an ivory top
+        QPainterPath top;
+        top.moveTo(b.neck - b.right * 2.2);
+        top.lineTo(b.neck + b.right * 2.2);
+        top.lineTo(b.hip + b.up * 4 + b.right * 1.5);
+        top.lineTo(b.hip + b.up * 4 - b.right * 1.5);
+        top.closeSubpath();
+        p.fillPath(top, Art::Ivory);
+        break;
+    }
+    case Look::Chest::Plain:
         break;
     }
     p.restore();
-    if (k.skirtStyle == Skirt::Grass) {
+    if (k.lei) {
         // the flower lei
         const QColor flowers[4] = {QColor(0xff, 0x7a, 0xb0), k.accent, Art::Ivory, QColor(0xff, 0x9a, 0x4a)};
         for (int i = 0; i < 7; ++i) {
@@ -841,11 +263,11 @@ void drawTorso(QPainter &p, const Body &b, const Look &k)
     }
 }
 
-void drawSkirt(QPainter &p, const Body &b, const Look &k, int index)
+void drawSkirt(QPainter &p, const Body &b, const Look &k, double patternShift)
 {
     const QPointF waist = b.hip + b.up * 4.5;
     switch (k.skirtStyle) {
-    case Skirt::Tutu: {
+    case Look::Skirt::Tutu: {
         const QPointF c = b.hip + b.up * 2.0;
         const double rx = 13.5 * (1 - 0.25 * std::abs(b.turn)), ry = 3.6;
         QPainterPath tutu;
@@ -868,7 +290,7 @@ void drawSkirt(QPainter &p, const Body &b, const Look &k, int index)
         }
         break;
     }
-    case Skirt::Dress: {
+    case Look::Skirt::Dress: {
         // Hem at mid-shin, swinging with the dance; ruffles along the edge.
         double lo = 1e9, hi = -1e9, hemY = 0;
         for (int i = 0; i < 2; ++i) {
@@ -908,7 +330,7 @@ void drawSkirt(QPainter &p, const Body &b, const Look &k, int index)
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xff, 0xf0, 0xe0, 200));
         for (int i = 0; i < 14; ++i) {
-            const double fx = std::fmod(i * 0.618 + index * 0.03, 1.0);
+            const double fx = std::fmod(i * 0.618 + patternShift, 1.0);
             const double fy = 0.15 + 0.75 * std::fmod(i * 0.382, 1.0);
             const QPointF pt = lerp(lerp(wL, hemL, fy), lerp(wR, hemR, fy), fx);
             p.drawEllipse(pt, 0.7, 0.7);
@@ -926,7 +348,7 @@ void drawSkirt(QPainter &p, const Body &b, const Look &k, int index)
         p.drawPath(ruffle);
         break;
     }
-    case Skirt::Grass: {
+    case Look::Skirt::Grass: {
         // strands from the hips to the knees, blowing with the sway
         const QPointF top = b.hip + b.up * 3.0;
         const double halfW = 7.5 * (1 - 0.2 * std::abs(b.turn));
@@ -953,7 +375,7 @@ void drawSkirt(QPainter &p, const Body &b, const Look &k, int index)
         p.drawLine(top - b.right * (halfW + 0.5), top + b.right * (halfW + 0.5));
         break;
     }
-    case Skirt::None:
+    case Look::Skirt::None:
         break;
     }
 }
@@ -967,7 +389,7 @@ void drawHairBack(QPainter &p, const Body &b, const Look &k)
     p.setPen(QPen(Outline, 0.9));
     p.setBrush(k.hair);
     switch (k.hairStyle) {
-    case Hair::Long: {
+    case Look::Hair::Long: {
         QPainterPath h;
         const double sw = -b.swing * 5;
         h.moveTo(c - r * 6.5 - d * 2);
@@ -978,7 +400,7 @@ void drawHairBack(QPainter &p, const Body &b, const Look &k)
         p.drawPath(h);
         break;
     }
-    case Hair::Ponytail: {
+    case Look::Hair::Ponytail: {
         const QPointF root = c - d * 5.2 - r * (b.turn * 3);
         const QPointF tip = root + QPointF(-b.swing * 10 - 3 * b.turn, 11) + r * 0;
         QPainterPath t;
@@ -989,7 +411,7 @@ void drawHairBack(QPainter &p, const Body &b, const Look &k)
         p.drawPath(t);
         break;
     }
-    case Hair::Twintails:
+    case Look::Hair::Twintails:
         for (int s = -1; s <= 1; s += 2) {
             const QPointF root = c + r * (s * 5.8) - d * 2.5;
             const QPointF tip = root + QPointF(s * 5 - b.swing * 6, 14);
@@ -1010,7 +432,7 @@ void drawFace(QPainter &p, const Body &b, const Look &k, const QPointF &c)
 {
     const QPointF d = -b.headUp, r = b.headRight;
     const double t = std::clamp(b.turn, -1.0, 1.0);
-    if (k.prop == Prop::Robot) {
+    if (k.build == Look::Build::Robot) {
         // a visor with two glowing eyes
         QPainterPath visor;
         QTransform tr;
@@ -1020,7 +442,6 @@ void drawFace(QPainter &p, const Body &b, const Look &k, const QPointF &c)
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x1c, 0x22, 0x36));
         p.drawPath(tr.map(visor));
-        QRadialGradient glow(c, 3);
         for (int s = -1; s <= 1; s += 2) {
             const QPointF e = c + r * (s * 2.1 + t * 1.6) + d * 0.1;
             QRadialGradient g(e, 2.2);
@@ -1050,7 +471,7 @@ void drawFace(QPainter &p, const Body &b, const Look &k, const QPointF &c)
             continue;
         p.drawEllipse(c + r * (s * 2.2 + shift) + d * 0.9, 0.75, 0.95);
     }
-    if (k.prop == Prop::Cape) {  // the hero's mask
+    if (k.face == Look::Face::HeroMask) {
         p.setBrush(QColor(0x14, 0x2c, 0x6e));
         QPainterPath mask;
         mask.moveTo(c + r * (-4.8 + shift) + d * 0.3);
@@ -1081,9 +502,9 @@ void drawHead(QPainter &p, const Body &b, const Look &k)
     const QPointF d = -b.headUp, r = b.headRight;
     const double t = std::clamp(b.turn, -1.0, 1.0);
     // neck
-    limb(p, b.neck + b.up * 0.5, b.neck + b.up * (NeckLen + 1), 2.8, k.prop == Prop::Robot ? k.hair : k.skin);
+    limb(p, b.neck + b.up * 0.5, b.neck + b.up * (NeckLen + 1), 2.8, k.build == Look::Build::Robot ? k.hair : k.skin);
 
-    if (k.prop == Prop::Robot) {
+    if (k.build == Look::Build::Robot) {
         QPainterPath headBox;
         QTransform tr;
         tr.translate(c.x(), c.y());
@@ -1097,7 +518,7 @@ void drawHead(QPainter &p, const Body &b, const Look &k)
         p.drawLine(c - d * 5.5, c - d * 9.5 + r * (b.swing * 1.5));
         p.setPen(QPen(k.hair, 0.9));
         p.drawLine(c - d * 5.5, c - d * 9.5 + r * (b.swing * 1.5));
-        blob(p, c - d * 10.3 + r * (b.swing * 1.5), 1.5, QColor(0xff, 0x5a, 0x5a));
+        blob(p, c - d * 10.3 + r * (b.swing * 1.5), 1.5, Art::Scarlet);
         // ear bolts
         blob(p, c - r * 6.6, 1.5, k.hair);
         blob(p, c + r * 6.6, 1.5, k.hair);
@@ -1107,7 +528,7 @@ void drawHead(QPainter &p, const Body &b, const Look &k)
     }
 
     // hair cap behind the face, face, then what sits on top
-    const bool hatted = k.prop == Prop::Cane;
+    const bool hatted = k.hat == Look::Hat::TopHat;
     blob(p, c - d * 0.4, HeadR + 0.6, k.hair);
     const QPointF faceC = c + d * 1.1 + r * (t * 1.0);
     QPainterPath face;
@@ -1130,23 +551,15 @@ void drawHead(QPainter &p, const Body &b, const Look &k)
     drawFace(p, b, k, faceC);
 
     switch (k.hairStyle) {
-    case Hair::Bun:
+    case Look::Hair::Bun:
         blob(p, c - d * (HeadR + 1.2) - r * (t * 1.5), 2.9, k.hair);
-        if (k.prop == Prop::Fans) {  // a gold pin and a red flower
-            blob(p, c - d * 5 + r * 5.2, 1.6, QColor(0xff, 0x52, 0x5e));
-            blob(p, c - d * 5 + r * 5.2, 0.6, k.accent, false);
-        } else {
-            p.setPen(QPen(k.top, 1.0));
-            p.setBrush(Qt::NoBrush);
-            p.drawArc(QRectF(c - d * (HeadR + 1.2) - r * (t * 1.5) - QPointF(2.9, 2.9), QSizeF(5.8, 5.8)), 200 * 16, 140 * 16);
-        }
         break;
-    case Hair::Ponytail: {
+    case Look::Hair::Ponytail: {
         p.setPen(Qt::NoPen);
         blob(p, c - d * 5.2 - r * (t * 3), 1.4, k.accent);
         break;
     }
-    case Hair::Spiky: {
+    case Look::Hair::Spiky: {
         QPainterPath spikes;
         const QPointF base = c - d * 3.2;
         for (int i = 0; i < 5; ++i) {
@@ -1173,9 +586,31 @@ void drawHead(QPainter &p, const Body &b, const Look &k)
         p.restore();
         break;
     }
-    case Hair::Sleek: {
+    case Look::Hair::Sleek: {
         blob(p, c - d * 2 - r * (5.6 + t * 1.5), 2.8, k.hair);  // a low bun at the side
-        // a red rose behind the ear
+        break;
+    }
+    case Look::Hair::Twintails:
+        for (int s = -1; s <= 1; s += 2)
+            blob(p, c + r * (s * 5.8) - d * 2.5, 1.5, k.accent);
+        // a star clip
+        blob(p, c - d * 4.4 + r * (3 + t), 0.9, Art::Ivory, false);
+        break;
+    default:
+        break;
+    }
+
+    switch (k.ornament) {
+    case Look::Ornament::BunBand:  // a band round the bun in the costume's colour
+        p.setPen(QPen(k.top, 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(c - d * (HeadR + 1.2) - r * (t * 1.5) - QPointF(2.9, 2.9), QSizeF(5.8, 5.8)), 200 * 16, 140 * 16);
+        break;
+    case Look::Ornament::FlowerPin:  // a gold pin and a red flower
+        blob(p, c - d * 5 + r * 5.2, 1.6, QColor(0xff, 0x52, 0x5e));
+        blob(p, c - d * 5 + r * 5.2, 0.6, k.accent, false);
+        break;
+    case Look::Ornament::Rose: {  // a red rose behind the ear
         const QPointF rose = c - d * 3.6 + r * (5.0 - t * 1.0);
         blob(p, rose, 2.3, QColor(0xe0, 0x1e, 0x36));
         p.setPen(QPen(QColor(0x8a, 0x08, 0x18), 0.6));
@@ -1186,14 +621,7 @@ void drawHead(QPainter &p, const Body &b, const Look &k)
         p.drawEllipse(rose + r * 2.2 + d * 1.2, 1.2, 0.7);
         break;
     }
-    case Hair::Twintails:
-        for (int s = -1; s <= 1; s += 2)
-            blob(p, c + r * (s * 5.8) - d * 2.5, 1.5, k.accent);
-        // a star clip
-        blob(p, c - d * 4.4 + r * (3 + t), 0.9, Art::Ivory, false);
-        break;
-    case Hair::Long: {
-        // a hibiscus behind the ear
+    case Look::Ornament::Hibiscus: {  // a hibiscus behind the ear
         const QPointF fl = c - d * 2.8 + r * (5.4 - t * 1.2);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xff, 0x6a, 0xa8));
@@ -1204,7 +632,7 @@ void drawHead(QPainter &p, const Body &b, const Look &k)
         blob(p, fl, 0.8, k.accent, false);
         break;
     }
-    default:
+    case Look::Ornament::None:
         break;
     }
 
@@ -1214,23 +642,21 @@ void drawHead(QPainter &p, const Body &b, const Look &k)
 
 void drawTopHat(QPainter &p, QPointF base, double angle)
 {
-    {
-        // top hat with an amber band
-        QTransform tr;
-        tr.translate(base.x(), base.y());
-        tr.rotateRadians(angle);
-        QPainterPath brim, crown, band;
-        brim.addRoundedRect(QRectF(-8.2, -1.4, 16.4, 2.6), 1.3, 1.3);
-        crown.addRoundedRect(QRectF(-5.3, -11.5, 10.6, 11), 1.2, 1.2);
-        band.addRect(QRectF(-5.3, -3.6, 10.6, 1.9));
-        fillOutlined(p, tr.map(crown), QColor(0x1c, 0x1c, 0x26));
-        p.setPen(Qt::NoPen);
-        p.setBrush(Art::Amber);
-        p.drawPath(tr.map(band));
-        fillOutlined(p, tr.map(brim), QColor(0x24, 0x24, 0x30));
-        p.setPen(QPen(QColor(255, 255, 255, 50), 0.8));
-        p.drawLine(tr.map(QPointF(-3.8, -10)), tr.map(QPointF(-3.8, -4.5)));
-    }
+    // top hat with an amber band
+    QTransform tr;
+    tr.translate(base.x(), base.y());
+    tr.rotateRadians(angle);
+    QPainterPath brim, crown, band;
+    brim.addRoundedRect(QRectF(-8.2, -1.4, 16.4, 2.6), 1.3, 1.3);
+    crown.addRoundedRect(QRectF(-5.3, -11.5, 10.6, 11), 1.2, 1.2);
+    band.addRect(QRectF(-5.3, -3.6, 10.6, 1.9));
+    fillOutlined(p, tr.map(crown), QColor(0x1c, 0x1c, 0x26));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Art::Amber);
+    p.drawPath(tr.map(band));
+    fillOutlined(p, tr.map(brim), QColor(0x24, 0x24, 0x30));
+    p.setPen(QPen(QColor(255, 255, 255, 50), 0.8));
+    p.drawLine(tr.map(QPointF(-3.8, -10)), tr.map(QPointF(-3.8, -4.5)));
 }
 
 // ---- props ----------------------------------------------------------------
@@ -1265,17 +691,15 @@ void drawFan(QPainter &p, QPointF hand, QPointF dir, const Look &k, double open)
               int(qRadiansToDegrees(spread) * 16));
 }
 
-void drawRibbon(QPainter &p, const Body &b, const Look &k, int hand, int index)
+void drawRibbon(QPainter &p, const Body &b, const DancerPose &pose, const Look &k, int hand)
 {
     const QPointF wrist = b.hand[hand];
     const QPointF dir = norm(b.hand[hand] - b.elbow[hand]);
     const QPointF tip = wrist + dir * 7;
-    p.setPen(QPen(QColor(0xf4, 0xee, 0xe2), 0.9, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(DancerColours::Chalk, 0.9, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(wrist, tip);
     // The ribbon: spirals on some steps, snakes on others, always trailing
     // away from the stick within the stage.
-    const int pc = index % 12;
-    const bool spiral = pc == 5 || pc == 9 || pc == 6 || pc == 0;
     const double side = tip.x() < CentreX + 4 ? 1 : -1;
     // Flows down from a high stick, up from a low one, so it never lies flat
     // on the floor or against the top.
@@ -1285,13 +709,13 @@ void drawRibbon(QPainter &p, const Body &b, const Look &k, int hand, int index)
     for (int i = 0; i <= n; ++i) {
         const double t = double(i) / n;
         QPointF pt;
-        if (spiral) {
-            const double a = t * 5.0 * M_PI + index;
+        if (pose.ribbonSpirals) {
+            const double a = t * 5.0 * M_PI + pose.ribbonPhase;
             const double rad = 4 + t * 11;
             pt = tip + QPointF(std::cos(a) * rad + side * t * 26, std::sin(a) * rad * 0.7 + vert * t * 16);
         } else {
-            const double a = t * 3.2 * M_PI + index * 0.7;
-            pt = tip + QPointF(side * t * 48 + std::sin(a) * 2, std::sin(a) * (4 + t * 7) + vert * t * (pc % 2 ? 4 : 16));
+            const double a = t * 3.2 * M_PI + pose.ribbonPhase * 0.7;
+            pt = tip + QPointF(side * t * 48 + std::sin(a) * 2, std::sin(a) * (4 + t * 7) + vert * t * pose.ribbonRise);
         }
         pt.setX(std::clamp(pt.x(), 4.0, DesignW - 4));
         pt.setY(std::clamp(pt.y(), 4.0, FloorY - 1));
@@ -1304,13 +728,12 @@ void drawRibbon(QPainter &p, const Body &b, const Look &k, int hand, int index)
     }
 }
 
-void drawCane(QPainter &p, const Body &b, const Look &k, int hand, int index)
+void drawCane(QPainter &p, const Body &b, bool pointing, int hand)
 {
-    (void)k;
     const QPointF wrist = b.hand[hand];
     QPointF dir = norm(b.hand[hand] - b.elbow[hand]);
     // held low the cane rests towards the floor, held high it points on
-    if (dir.y() < 0.3 && index % 12 != 7)
+    if (dir.y() < 0.3 && !pointing)
         dir = norm(QPointF(dir.x() * 0.4, 1));
     const QPointF end = wrist + dir * 17;
     const QPointF top = wrist - dir * 2.5;
@@ -1322,22 +745,7 @@ void drawCane(QPainter &p, const Body &b, const Look &k, int hand, int index)
     blob(p, end, 0.9, QColor(0xe0, 0xe4, 0xec), false);
 }
 
-// The guitar hangs at the hips; the hands reach for its neck and strings.
-struct Guitar {
-    QPointF body, neckDir, headStock;
-};
-
-Guitar guitarOf(const Body &b)
-{
-    Guitar g;
-    g.body = b.hip + b.up * 5.0 - b.right * 1.0;
-    const double a = qDegreesToRadians(-28.0) + std::atan2(b.right.y(), b.right.x());
-    g.neckDir = {std::cos(a), std::sin(a)};
-    g.headStock = g.body + g.neckDir * 24;
-    return g;
-}
-
-void drawGuitar(QPainter &p, const Guitar &g, const Look &k)
+void drawGuitar(QPainter &p, const DancerPose::Guitar &g, const Look &k)
 {
     const QPointF n = g.neckDir, s = perp(n);
     // neck and head
@@ -1377,7 +785,7 @@ void drawGuitar(QPainter &p, const Guitar &g, const Look &k)
     p.drawLine(g.body - n * 4.5 - s * 1.5, g.body - n * 4.5 + s * 1.5);
 }
 
-void drawCape(QPainter &p, const Body &b, const Look &k)
+void drawCape(QPainter &p, const Body &b)
 {
     const QPointF sL = b.shoulder[0], sR = b.shoulder[1];
     const double sw = -b.swing * 12;
@@ -1399,7 +807,6 @@ void drawCape(QPainter &p, const Body &b, const Look &k)
     g.setColorAt(0.5, QColor(0xf0, 0x3c, 0x48));
     g.setColorAt(1, QColor(0xa0, 0x14, 0x24));
     fillOutlined(p, c, g);
-    (void)k;
 }
 
 void drawTails(QPainter &p, const Body &b, const Look &k)
@@ -1430,7 +837,7 @@ void drawFlames(QPainter &p, const Body &b)
         f.closeSubpath();
         QLinearGradient g(base, base + QPointF(0, h));
         g.setColorAt(0, QColor(0xff, 0xff, 0xd0, 240));
-        g.setColorAt(0.4, QColor(0xff, 0xb3, 0x47, 220));
+        g.setColorAt(0.4, alpha(Art::Amber, 220));
         g.setColorAt(1, QColor(0xff, 0x5a, 0x30, 0));
         p.setPen(Qt::NoPen);
         p.setBrush(g);
@@ -1470,16 +877,18 @@ void drawLight(QPainter &p, const Body &b, const Look &k)
     p.drawEllipse(QPointF((b.toe[0].x() + b.toe[1].x()) / 2, FloorY + 0.5), w * (1 - away * 0.5) / 2 + 2, 2.4 * (1 - away * 0.4));
 }
 
-void drawFigure(QPainter &p, const Body &b, const Look &k, int index, bool withLight)
+// The dancer in a pose, dressed in a look: the far parts first, then the
+// body, the head and what the hands hold.
+void drawFigure(QPainter &p, const DancerPose &pose, const Body &b, const Look &k, bool withLight)
 {
     if (withLight)
         drawLight(p, b, k);
-    if (k.prop == Prop::Robot && b.lift > 0)
+    if (k.build == Look::Build::Robot && b.lift > 0)
         drawFlames(p, b);
-    if (k.prop == Prop::Cape)
-        drawCape(p, b, k);
+    if (k.back == Look::Back::Cape)
+        drawCape(p, b);
     drawHairBack(p, b, k);
-    if (k.prop == Prop::Cane)
+    if (k.back == Look::Back::Tails)
         drawTails(p, b, k);
 
     // The far arm goes behind the body when the dancer turns.
@@ -1488,7 +897,7 @@ void drawFigure(QPainter &p, const Body &b, const Look &k, int index, bool withL
         far = 0;
     else if (b.turn < -0.3)
         far = 1;
-    const bool guitar = k.prop == Prop::Guitar;
+    const bool guitar = k.held == Look::Held::Guitar;
     if (far >= 0 && !guitar)
         drawArm(p, b, k, far);
 
@@ -1496,19 +905,19 @@ void drawFigure(QPainter &p, const Body &b, const Look &k, int index, bool withL
     const int frontLeg = b.footDown[0] && !b.footDown[1] ? 1 : 0;
     drawLeg(p, b, k, 1 - frontLeg);
     drawLeg(p, b, k, frontLeg);
-    if (k.skirtStyle == Skirt::Dress)
-        drawSkirt(p, b, k, index);
+    if (k.skirtStyle == Look::Skirt::Dress)
+        drawSkirt(p, b, k, pose.patternShift);
     drawTorso(p, b, k);
-    if (k.skirtStyle == Skirt::Tutu || k.skirtStyle == Skirt::Grass)
-        drawSkirt(p, b, k, index);
-    if (k.prop == Prop::Cape) {  // the cape's clasp at the shoulders
+    if (k.skirtStyle == Look::Skirt::Tutu || k.skirtStyle == Look::Skirt::Grass)
+        drawSkirt(p, b, k, pose.patternShift);
+    if (k.back == Look::Back::Cape) {  // the cape's clasp at the shoulders
         blob(p, b.shoulder[0] + b.right * 1.2, 1.1, k.accent);
         blob(p, b.shoulder[1] - b.right * 1.2, 1.1, k.accent);
     }
     drawHead(p, b, k);
 
     if (guitar) {
-        drawGuitar(p, guitarOf(b), k);
+        drawGuitar(p, DancerPose::guitarOf(b), k);
         drawArm(p, b, k, 0);
         drawArm(p, b, k, 1);
         return;
@@ -1518,66 +927,23 @@ void drawFigure(QPainter &p, const Body &b, const Look &k, int index, bool withL
             drawArm(p, b, k, i);
 
     const int propHand = b.mirrored ? 0 : 1;
-    switch (k.prop) {
-    case Prop::Fans:
+    switch (k.held) {
+    case Look::Held::Fans:
         for (int i = 0; i < 2; ++i)
-            drawFan(p, b.hand[i], norm(b.hand[i] - b.elbow[i]), k, (index % 5) / 4.0);
+            drawFan(p, b.hand[i], norm(b.hand[i] - b.elbow[i]), k, pose.fanOpen);
         break;
-    case Prop::Ribbon:
-        drawRibbon(p, b, k, propHand, index);
+    case Look::Held::Ribbon:
+        drawRibbon(p, b, pose, k, propHand);
         break;
-    case Prop::Cane:
-        if (b.hatRaised)
-            drawTopHat(p, lerp(b.hand[0], b.hand[1], 0.5) - b.up * 1.5, std::atan2(b.right.y(), b.right.x()));
-        else
-            drawCane(p, b, k, propHand, index);
+    case Look::Held::Cane:
+        if (!b.hatRaised)
+            drawCane(p, b, pose.canePointing, propHand);
         break;
     default:
         break;
     }
-}
-
-// The guitarist's hands stay on the instrument: strumming above or below the
-// strings and sliding along the neck with the pitch.
-void holdGuitar(Pose &pose, const Body &b, int index)
-{
-    const Guitar g = guitarOf(b);
-    const QPointF strum = g.body + perp(g.neckDir) * (index % 2 ? -3.5 : 3.0) - g.neckDir * 1.0;
-    const QPointF fret = g.body + g.neckDir * (20 - (index % 12) * 0.9);
-    // hands are given relative to the neck in the torso's frame
-    auto rel = [&](QPointF pt) {
-        const QPointF v = pt - b.neck;
-        return QPointF(v.x() * b.right.x() + v.y() * b.right.y(), -(v.x() * b.up.x() + v.y() * b.up.y()));
-    };
-    pose.handAt[0] = pose.handAt[1] = true;
-    pose.hand[0] = rel(strum);
-    pose.hand[1] = rel(fret);
-}
-
-Body bodyOf(int set, int index, const Look &k)
-{
-    Pose pose = poseOf(set, index);
-    Body b = solve(pose, k);
-    if (k.prop == Prop::Guitar) {
-        // The rocker keeps the guitar on the same side in every octave.
-        if (pose.mirrored) {
-            std::swap(pose.foot[0], pose.foot[1]);
-            pose.foot[0].setX(-pose.foot[0].x());
-            pose.foot[1].setX(-pose.foot[1].x());
-        }
-        holdGuitar(pose, b, index);
-        pose.mirrored = false;
-        b = solve(pose, k);
-    }
-    b.hatRaised = k.prop == Prop::Cane && index % 12 == 9;
-    return b;
-}
-
-// Frames the art leaves blank: the hero flies out of the top of the picture,
-// the robot rockets away on the very top key.
-bool blank(int set, int index)
-{
-    return (set == 8 && index >= 62) || (set == 9 && index == 64);
+    if (k.hat == Look::Hat::TopHat && b.hatRaised)
+        drawTopHat(p, lerp(b.hand[0], b.hand[1], 0.5) - b.up * 1.5, std::atan2(b.right.y(), b.right.x()));
 }
 
 QTransform designToRect(const QRectF &r)
@@ -1599,7 +965,7 @@ void paintStageDesign(QPainter &p, bool lit)
     p.setPen(Qt::NoPen);
     const QPointF stars[] = {{24, 14}, {46, 28}, {63, 10}, {112, 12}, {131, 30}, {150, 16}, {38, 46}, {142, 48}, {92, 6}};
     for (const QPointF &s : stars) {
-        p.setBrush(QColor(255, 246, 230, lit ? 130 : 80));
+        p.setBrush(alpha(Art::Ivory, lit ? 130 : 80));
         p.drawEllipse(s, 0.7, 0.7);
     }
     // the boards
@@ -1660,7 +1026,7 @@ bool isValidFrame(int set, int index)
 
 bool isEmptyFrame(int set, int index)
 {
-    return !isValidFrame(set, index) || blank(set, index);
+    return !isValidFrame(set, index) || DancerPose::offStage(DancerLook::of(set).style, index);
 }
 
 void paintStage(QPainter &p, const QRectF &r)
@@ -1681,8 +1047,9 @@ void paintFrame(QPainter &p, const QRectF &r, int set, int index)
     p.setRenderHint(QPainter::Antialiasing);
     p.setClipRect(r, Qt::IntersectClip);
     p.setTransform(designToRect(r), true);
-    const Look k = lookOf(set);
-    drawFigure(p, bodyOf(set, index, k), k, index, true);
+    const Look &k = DancerLook::of(set);
+    const DancerPose pose = DancerPose::forKey(k.style, index);
+    drawFigure(p, pose, pose.body(), k, true);
     p.restore();
 }
 
@@ -1718,7 +1085,7 @@ void paintThumbnail(QPainter &p, const QRectF &r, int set, bool pressed)
     const double d = std::min(r.width(), r.height()) - 2;
     QRectF disc(0, 0, d, d);
     disc.moveCenter(r.center() + QPointF(0, pressed ? 0.8 : -0.4));
-    const Look k = lookOf(set);
+    const Look &k = DancerLook::of(set);
 
     // drop shadow, gold rim, the character's light behind the portrait
     if (!pressed) {
@@ -1745,14 +1112,15 @@ void paintThumbnail(QPainter &p, const QRectF &r, int set, bool pressed)
     QPainterPath clip;
     clip.addEllipse(inner);
     p.setClipPath(clip, Qt::IntersectClip);
-    static const int signature[SetCount + 1] = {0, 40, 28, 40, 28, 31, 40, 40, 28, 28, 40};
-    const Body b = bodyOf(set, signature[set], k);
+    const DancerPose pose = DancerPose::forKey(k.style, k.portraitKey);
+    const Body b = pose.body();
     const double s = inner.width() / 38.0;
-    const QPointF focus = b.neck + QPointF(0, k.prop == Prop::Cane ? -2.0 : 0.0);
+    // a little more headroom for a hat
+    const QPointF focus = b.neck + QPointF(0, k.hat == Look::Hat::TopHat ? -2.0 : 0.0);
     p.translate(inner.center());
     p.scale(s, s);
     p.translate(-focus);
-    drawFigure(p, b, k, signature[set], false);
+    drawFigure(p, pose, b, k, false);
     p.resetTransform();
     p.setClipping(false);
     p.setPen(Qt::NoPen);
@@ -1766,7 +1134,7 @@ void paintThumbnail(QPainter &p, const QRectF &r, int set, bool pressed)
         p.setBrush(gloss);
         p.drawEllipse(QRectF(inner.left() + inner.width() * 0.15, inner.top() + 1, inner.width() * 0.7, inner.height() * 0.45));
     } else {
-        p.setPen(QPen(QColor(0xff, 0xe6, 0xb0, 200), std::max(0.8, d * 0.03)));
+        p.setPen(QPen(alpha(DancerColours::WarmLight, 200), std::max(0.8, d * 0.03)));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(inner.adjusted(0.5, 0.5, -0.5, -0.5));
     }
@@ -1782,22 +1150,13 @@ void paintStartPicture(QPainter &p, const QRectF &r)
     paintStageDesign(p, true);
 
     // the star of the stage greets the audience
-    const Look k = lookOf(7);
-    Pose hello;
-    hello.arm[0] = 100;
-    hello.elbow[0] = 18;
-    hello.arm[1] = 100;
-    hello.elbow[1] = 18;
-    hello.foot[0] = {-6, 0};
-    hello.foot[1] = {5, 0};
-    hello.headTilt = 10;
-    hello.toes = true;
-    Body b = solve(hello, k);
+    const Look &k = DancerLook::of(7);
+    const DancerPose hello = DancerPose::greeting();
     p.save();
     p.translate(CentreX, FloorY);
     p.scale(0.72, 0.72);
     p.translate(-CentreX, -FloorY);
-    drawFigure(p, b, k, 0, true);
+    drawFigure(p, hello, hello.body(), k, true);
     p.restore();
 
     // the curtains, drawn open
@@ -1839,7 +1198,7 @@ void paintStartPicture(QPainter &p, const QRectF &r)
     p.setPen(Art::Amber);
     p.drawText(title, Qt::AlignCenter, QStringLiteral("星夜舞台"));
     p.setFont(Art::font(6.0));
-    p.setPen(QColor(0xff, 0xf6, 0xe6, 230));
+    p.setPen(alpha(Art::Ivory, 230));
     p.drawText(QRectF(0, 31, DesignW, 10), Qt::AlignCenter, QStringLiteral("按下琴键，演出开始"));
     p.restore();
 }
