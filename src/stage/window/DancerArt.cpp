@@ -12,7 +12,6 @@
 #include <QtMath>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -27,6 +26,7 @@ using Look = DancerLook;
 // Everything is drawn in the dancer picture's own design space and scaled.
 constexpr double DesignW = DancerSpace::Width;
 constexpr double DesignH = DancerSpace::Height;
+static_assert(SetCount == DancerLook::Count && FrameCount == DancerPose::KeyCount);
 
 QColor mix(const QColor &a, const QColor &b, double t)
 {
@@ -494,7 +494,24 @@ void drawFace(QPainter &p, const Body &b, const Look &k, const QPointF &c)
     p.drawPath(smile);
 }
 
-void drawTopHat(QPainter &p, QPointF base, double angle);
+void drawTopHat(QPainter &p, QPointF base, double angle)
+{
+    // top hat with an amber band
+    QTransform tr;
+    tr.translate(base.x(), base.y());
+    tr.rotateRadians(angle);
+    QPainterPath brim, crown, band;
+    brim.addRoundedRect(QRectF(-8.2, -1.4, 16.4, 2.6), 1.3, 1.3);
+    crown.addRoundedRect(QRectF(-5.3, -11.5, 10.6, 11), 1.2, 1.2);
+    band.addRect(QRectF(-5.3, -3.6, 10.6, 1.9));
+    fillOutlined(p, tr.map(crown), QColor(0x1c, 0x1c, 0x26));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Art::Amber);
+    p.drawPath(tr.map(band));
+    fillOutlined(p, tr.map(brim), QColor(0x24, 0x24, 0x30));
+    p.setPen(QPen(QColor(255, 255, 255, 50), 0.8));
+    p.drawLine(tr.map(QPointF(-3.8, -10)), tr.map(QPointF(-3.8, -4.5)));
+}
 
 void drawHead(QPainter &p, const Body &b, const Look &k)
 {
@@ -638,25 +655,6 @@ void drawHead(QPainter &p, const Body &b, const Look &k)
 
     if (hatted && !b.hatRaised)
         drawTopHat(p, c - d * (HeadR - 1.6), std::atan2(r.y(), r.x()) - 0.12);
-}
-
-void drawTopHat(QPainter &p, QPointF base, double angle)
-{
-    // top hat with an amber band
-    QTransform tr;
-    tr.translate(base.x(), base.y());
-    tr.rotateRadians(angle);
-    QPainterPath brim, crown, band;
-    brim.addRoundedRect(QRectF(-8.2, -1.4, 16.4, 2.6), 1.3, 1.3);
-    crown.addRoundedRect(QRectF(-5.3, -11.5, 10.6, 11), 1.2, 1.2);
-    band.addRect(QRectF(-5.3, -3.6, 10.6, 1.9));
-    fillOutlined(p, tr.map(crown), QColor(0x1c, 0x1c, 0x26));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Art::Amber);
-    p.drawPath(tr.map(band));
-    fillOutlined(p, tr.map(brim), QColor(0x24, 0x24, 0x30));
-    p.setPen(QPen(QColor(255, 255, 255, 50), 0.8));
-    p.drawLine(tr.map(QPointF(-3.8, -10)), tr.map(QPointF(-3.8, -4.5)));
 }
 
 // ---- props ----------------------------------------------------------------

@@ -11,8 +11,16 @@ namespace {
 using L = DancerLook;
 using namespace DancerColours;
 
+// Colours a character wears in more than one place.
+const QColor Teal(0x1f, 0xb8, 0xaa);         // the gymnast's leotard
+const QColor FlamencoRed(0xcc, 0x16, 0x2c);  // the flamenco dress and bodice
+const QColor HeroBlue(0x2c, 0x74, 0xe6);     // the hero's suit
+const QColor HeroRed(0xe2, 0x32, 0x3c);      // the hero's gloves and boots
+const QColor Steel(0xa8, 0xb2, 0xc6);        // the robot's limbs
+const QColor HulaWrap(0xc8, 0x3c, 0x3a);     // the hula top's shade and the wrap under the grass
+
 // Sets 1..10 in order.
-std::array<DancerLook, 10> table()
+std::array<DancerLook, DancerLook::Count> table()
 {
     return {{
         {// ballerina: pink tutu, bun, pointe shoes
@@ -52,12 +60,12 @@ std::array<DancerLook, 10> table()
         {// ribbon gymnast: teal leotard, high ponytail, long ribbon
          .skin = QColor(0xec, 0xbe, 0x96),
          .hair = QColor(0x4a, 0x2c, 0x1e),
-         .top = QColor(0x1f, 0xb8, 0xaa),
+         .top = Teal,
          .topDark = QColor(0x0e, 0x6f, 0x78),
          .shoe = Chalk,
          .accent = QColor(0xff, 0x5e, 0xa8),
          .light = QColor(0x9c, 0xf2, 0xe6),
-         .hips = QColor(0x1f, 0xb8, 0xaa),
+         .hips = Teal,
          .legWidth = 4.6,
          .hairStyle = L::Hair::Ponytail,
          .chest = L::Chest::Sash,
@@ -102,13 +110,13 @@ std::array<DancerLook, 10> table()
          .style = DanceStyle::Flamenco,
          .skin = QColor(0xea, 0xbc, 0x94),
          .hair = QColor(0x16, 0x12, 0x18),
-         .top = QColor(0xcc, 0x16, 0x2c),
+         .top = FlamencoRed,
          .topDark = QColor(0x80, 0x0a, 0x1c),
          .shoe = QColor(0x1a, 0x10, 0x10),
          .skirt = QColor(0xd8, 0x1e, 0x34),
          .accent = QColor(0x1a, 0x10, 0x14),
          .light = QColor(0xff, 0xa8, 0x7a),
-         .hips = QColor(0xcc, 0x16, 0x2c),
+         .hips = FlamencoRed,
          .legWidth = 4.4,
          .hairStyle = L::Hair::Sleek,
          .ornament = L::Ornament::Rose,
@@ -133,12 +141,12 @@ std::array<DancerLook, 10> table()
          .style = DanceStyle::Flight,
          .skin = QColor(0xd2, 0xa0, 0x78),
          .hair = QColor(0x1c, 0x16, 0x14),
-         .top = QColor(0x2c, 0x74, 0xe6),
+         .top = HeroBlue,
          .topDark = QColor(0x16, 0x3e, 0x9c),
          .sleeves = L::Sleeves::Long,
-         .hand = QColor(0xe2, 0x32, 0x3c),
-         .legs = QColor(0x2c, 0x74, 0xe6),
-         .shoe = QColor(0xe2, 0x32, 0x3c),
+         .hand = HeroRed,
+         .legs = HeroBlue,
+         .shoe = HeroRed,
          .accent = QColor(0xff, 0xd8, 0x3a),
          .light = QColor(0xa8, 0xc8, 0xff),
          .bootFrac = 0.55,
@@ -154,10 +162,10 @@ std::array<DancerLook, 10> table()
          .hair = QColor(0x6c, 0x76, 0x8c),
          .top = QColor(0xb8, 0xc2, 0xd4),
          .topDark = QColor(0x6a, 0x74, 0x8c),
-         .upperArm = QColor(0xa8, 0xb2, 0xc6),
-         .forearm = QColor(0xa8, 0xb2, 0xc6),
+         .upperArm = Steel,
+         .forearm = Steel,
          .hand = QColor(0x7c, 0x86, 0x9c),
-         .legs = QColor(0xa8, 0xb2, 0xc6),
+         .legs = Steel,
          .shoe = QColor(0x5a, 0x62, 0x78),
          .accent = QColor(0x5c, 0xf2, 0xff),
          .light = QColor(0x9a, 0xff, 0xe0),
@@ -170,11 +178,11 @@ std::array<DancerLook, 10> table()
          .skin = QColor(0xc8, 0x8a, 0x62),
          .hair = QColor(0x1a, 0x14, 0x14),
          .top = Art::Coral,
-         .topDark = QColor(0xc8, 0x3c, 0x3a),
+         .topDark = HulaWrap,
          .skirt = QColor(0x9c, 0xc4, 0x4e),
          .accent = QColor(0xff, 0xe0, 0x5a),
          .light = QColor(0xff, 0xbc, 0x8c),
-         .hips = QColor(0xc8, 0x3c, 0x3a),
+         .hips = HulaWrap,
          .legWidth = 4.8,
          .hairStyle = L::Hair::Long,
          .ornament = L::Ornament::Hibiscus,
@@ -185,9 +193,9 @@ std::array<DancerLook, 10> table()
 }
 
 // Unset arm, hand, leg and shoe colours are bare skin or the sleeves.
-std::array<DancerLook, 10> filledIn()
+std::array<DancerLook, DancerLook::Count> filledIn()
 {
-    std::array<DancerLook, 10> looks = table();
+    std::array<DancerLook, DancerLook::Count> looks = table();
     for (DancerLook &k : looks) {
         if (!k.upperArm.isValid())
             k.upperArm = k.sleeves == L::Sleeves::None ? k.skin : k.top;
@@ -204,8 +212,8 @@ std::array<DancerLook, 10> filledIn()
 
 const DancerLook &DancerLook::of(int set)
 {
-    static const std::array<DancerLook, 10> looks = filledIn();
-    return looks[set >= 1 && set <= 10 ? set - 1 : 6];
+    static const std::array<DancerLook, DancerLook::Count> looks = filledIn();
+    return looks[set >= 1 && set <= Count ? set - 1 : 6];
 }
 
 }  // namespace velorin

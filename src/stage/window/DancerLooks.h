@@ -17,6 +17,8 @@ inline const QColor WarmLight{0xff, 0xe6, 0xb0};  // the stage's own spotlight, 
 }  // namespace DancerColours
 
 struct DancerLook {
+    static constexpr int Count = 10;  // sets 1..Count
+
     enum class Build { Human, Robot };  // the robot: boxes, bolts and a visor
     enum class Sleeves { None, Short, Long };
     enum class Hair { None, Short, Bun, Ponytail, Spiky, Sleek, Twintails, Long };
@@ -55,7 +57,7 @@ struct DancerLook {
     Held held = Held::None;
     int portraitKey = 40;  // the pose of the character's thumbnail
 
-    // The look of a set 1..10, its colours all filled in; any other number
+    // The look of a set 1..Count, its colours all filled in; any other number
     // gives the stage's own dancer (set 7).
     static const DancerLook &of(int set);
 };
