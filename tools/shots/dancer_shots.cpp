@@ -10,6 +10,7 @@
 // when any picture differs.
 
 #include "stage/window/DancerArt.h"
+#include "ui/Art.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 
 namespace DA = velorin::DancerArt;
+namespace Art = velorin::Art;
 
 namespace {
 
@@ -102,7 +104,7 @@ void contactSheets(Shots &shots)
         shots.save(sheet, QStringLiteral("dancer_set_%1.png").arg(set, 2, 10, QLatin1Char('0')));
     }
     QImage thumbs(10 * 60 + 20, 2 * 60 + 20 + 2 * 180, QImage::Format_ARGB32);
-    thumbs.fill(QColor(0x14, 0x1a, 0x33));
+    thumbs.fill(Art::Night);
     QPainter p(&thumbs);
     for (int set = 1; set <= DA::SetCount; ++set) {
         DA::paintThumbnail(p, QRectF(10 + (set - 1) * 60, 10, 56, 56), set, false);
