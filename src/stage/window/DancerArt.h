@@ -3,7 +3,9 @@
 // follows the key (low keys crouch, high keys reach up, sharps turn and step
 // aside, the degree within the octave swings arms and legs so that a scale
 // dances), dressed as ten characters. Also the stage behind it, the ten
-// character thumbnails and the picture shown before the first key.
+// character thumbnails and the picture shown before the first key. The pose
+// of a key is DancerPose's, the characters are DancerLook's table; this file
+// paints them.
 //
 // Frames are designed for the 175 x 111 dancer picture and scale to any
 // rectangle; everything stays crisp at any device pixel ratio.

@@ -1,12 +1,11 @@
 // The dancer sets: every frame renders, empty frames stay empty, poses change
 // from key to key, and the ten characters look different from each other.
-// VELORIN_SCREENSHOTS=<dir> also writes contact sheets for a look at them.
+// tools/shots/dancer_shots writes contact sheets of every frame for a look.
 
 #include "stage/window/DancerArt.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -169,39 +168,6 @@ TEST_F(DancerArtTest, WholePictureIsStageWithDancerAtAnyPixelRatio)
     }
     // An empty frame shows the bare stage.
     EXPECT_EQ(DA::frame(8, 64, PicSize, 1.0).toImage(), DA::frame(8, -1, PicSize, 1.0).toImage());
-}
-
-TEST_F(DancerArtTest, ContactSheets)
-{
-    const QString dir = qEnvironmentVariable("VELORIN_SCREENSHOTS");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set VELORIN_SCREENSHOTS=<dir> to write the contact sheets";
-    QDir().mkpath(dir);
-    const int cols = 13, rows = 5, scale = 2;
-    for (int set = 1; set <= DA::SetCount; ++set) {
-        QImage sheet(cols * PicSize.width() * scale, rows * PicSize.height() * scale, QImage::Format_ARGB32);
-        sheet.fill(Qt::black);
-        QPainter p(&sheet);
-        for (int i = 0; i < DA::FrameCount; ++i) {
-            const QPoint at((i % cols) * PicSize.width() * scale, (i / cols) * PicSize.height() * scale);
-            p.drawPixmap(QRect(at, PicSize * scale), DA::frame(set, i, PicSize, scale));
-            p.setPen(Qt::white);
-            p.drawText(at + QPoint(6, 16), QString::number(i));
-        }
-        p.end();
-        ASSERT_TRUE(sheet.save(QStringLiteral("%1/dancer_set_%2.png").arg(dir).arg(set, 2, 10, QLatin1Char('0'))));
-    }
-    QImage thumbs(10 * 60 + 20, 2 * 60 + 20 + 2 * 180, QImage::Format_ARGB32);
-    thumbs.fill(QColor(0x14, 0x1a, 0x33));
-    QPainter p(&thumbs);
-    for (int set = 1; set <= DA::SetCount; ++set) {
-        DA::paintThumbnail(p, QRectF(10 + (set - 1) * 60, 10, 56, 56), set, false);
-        DA::paintThumbnail(p, QRectF(10 + (set - 1) * 60, 70, 56, 56), set, true);
-    }
-    DA::paintStartPicture(p, QRectF(10, 140, 350, 222));
-    DA::paintStartPicture(p, QRectF(380, 140, 175, 111));
-    p.end();
-    ASSERT_TRUE(thumbs.save(dir + QStringLiteral("/dancer_thumbnails.png")));
 }
 
 }  // namespace
