@@ -1,0 +1,236 @@
+#include "Analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace audiotiming {
+
+namespace {
+
+std::uint32_t get32(const unsigned char *p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+}
+
+void put32(unsigned char *p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = (v >> (8 * i)) & 0xFF;
+}
+
+int peakAbs(std::int16_t s)
+{
+    return std::abs(int(s));
+}
+
+}  // namespace
+
+bool readRecording(const std::string &path, Recording *out, std::string *error)
+{
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        *error = "cannot open " + path;
+        return false;
+    }
+    std::vector<unsigned char> bytes;
+    unsigned char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.insert(bytes.end(), buf, buf + n);
+    std::fclose(f);
+
+    std::size_t begin = 0, end = bytes.size();
+    const bool wav = path.size() > 4 && path.compare(path.size() - 4, 4, ".wav") == 0;
+    if (wav) {
+        // Walk the chunks to "data"; only 16-bit stereo PCM is accepted.
+        if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) || std::memcmp(bytes.data() + 8, "WAVE", 4)) {
+            *error = path + " is not a WAV file";
+            return false;
+        }
+        std::size_t pos = 12;
+        bool formatOk = false;
+        for (;;) {
+            if (pos + 8 > bytes.size()) {
+                *error = path + " has no data chunk";
+                return false;
+            }
+            const std::uint32_t size = get32(&bytes[pos + 4]);
+            if (!std::memcmp(&bytes[pos], "fmt ", 4) && pos + 24 <= bytes.size()) {
+                const int channels = bytes[pos + 10] | (bytes[pos + 11] << 8);
+                const int bits = bytes[pos + 22] | (bytes[pos + 23] << 8);
+                formatOk = channels == 2 && bits == 16 && get32(&bytes[pos + 12]) == std::uint32_t(Rate);
+            }
+            if (!std::memcmp(&bytes[pos], "data", 4)) {
+                begin = pos + 8;
+                end = std::min(bytes.size(), begin + size);
+                break;
+            }
+            pos += 8 + size + (size & 1);
+        }
+        if (!formatOk) {
+            *error = path + " is not 16-bit stereo at 44100 Hz";
+            return false;
+        }
+    }
+    const std::size_t frames = (end - begin) / 4;
+    out->left.resize(frames);
+    out->right.resize(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const unsigned char *p = &bytes[begin + 4 * i];
+        out->left[i] = std::int16_t(p[0] | (p[1] << 8));
+        out->right[i] = std::int16_t(p[2] | (p[3] << 8));
+    }
+    return true;
+}
+
+bool writeWav(const std::string &path, const Recording &rec)
+{
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const std::uint32_t data = std::uint32_t(rec.frames() * 4);
+    unsigned char h[44];
+    std::memcpy(h, "RIFF", 4);
+    put32(h + 4, 36 + data);
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    put32(h + 16, 16);
+    h[20] = 1, h[21] = 0;   // PCM
+    h[22] = 2, h[23] = 0;   // stereo
+    put32(h + 24, Rate);
+    put32(h + 28, Rate * 4);
+    h[32] = 4, h[33] = 0;
+    h[34] = 16, h[35] = 0;
+    std::memcpy(h + 36, "data", 4);
+    put32(h + 40, data);
+    bool ok = std::fwrite(h, 1, sizeof h, f) == sizeof h;
+    for (std::size_t i = 0; ok && i < rec.frames(); ++i) {
+        const std::int16_t s[2] = {rec.left[i], rec.right[i]};
+        unsigned char b[4] = {std::uint8_t(s[0] & 0xFF), std::uint8_t((s[0] >> 8) & 0xFF), std::uint8_t(s[1] & 0xFF),
+                              std::uint8_t((s[1] >> 8) & 0xFF)};
+        ok = std::fwrite(b, 1, 4, f) == 4;
+    }
+    return std::fclose(f) == 0 && ok;
+}
+
+std::vector<std::size_t> findOnsets(const std::vector<std::int16_t> &x, std::size_t from, std::size_t to,
+                                    const OnsetRule &rule)
+{
+    std::vector<std::size_t> onsets;
+    to = std::min(to, x.size());
+    const auto quiet = std::size_t(rule.quietMs * Rate / 1000);
+    const auto hold = std::size_t(rule.holdMs * Rate / 1000);
+    std::size_t quietRun = 0;
+    bool armed = false;   // a quiet stretch was seen since the last onset
+    for (std::size_t i = from; i < to; ++i) {
+        const int a = peakAbs(x[i]);
+        if (a >= rule.threshold && armed) {
+            onsets.push_back(i);
+            armed = false;
+            quietRun = 0;
+            i += hold;
+            continue;
+        }
+        quietRun = a < rule.quietLevel ? quietRun + 1 : 0;
+        armed = armed || quietRun >= quiet;
+    }
+    return onsets;
+}
+
+std::size_t findNoteOnset(const Recording &rec, std::size_t from, std::size_t to, double fraction, int minPeak)
+{
+    to = std::min(to, rec.frames());
+    auto level = [&](std::size_t i) { return std::max(peakAbs(rec.left[i]), peakAbs(rec.right[i])); };
+    int peak = 0;
+    for (std::size_t i = from; i < to; ++i)
+        peak = std::max(peak, level(i));
+    if (peak < minPeak)
+        return std::numeric_limits<std::size_t>::max();
+    for (std::size_t i = from; i < to; ++i)
+        if (level(i) >= fraction * peak)
+            return i;
+    return std::numeric_limits<std::size_t>::max();
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> zeroRuns(const Recording &rec, std::size_t from, std::size_t to,
+                                                          std::size_t minRun)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    to = std::min(to, rec.frames());
+    std::size_t start = from, length = 0;
+    for (std::size_t i = from; i <= to; ++i) {
+        if (i < to && rec.left[i] == 0 && rec.right[i] == 0) {
+            if (length++ == 0)
+                start = i;
+            continue;
+        }
+        if (length >= minRun)
+            runs.emplace_back(start, length);
+        length = 0;
+    }
+    return runs;
+}
+
+GridFit fitGrid(const std::vector<double> &onsetsMs, double periodMs, int steps)
+{
+    GridFit fit;
+    if (onsetsMs.empty() || steps <= 0) {
+        fit.missing = std::max(steps, 0);
+        fit.extra = int(onsetsMs.size());
+        return fit;
+    }
+    // Start from the first onset, then settle the phase on the median twice,
+    // so a first hit that came late does not skew every step.
+    double phase = onsetsMs.front();
+    std::vector<int> stepOf(onsetsMs.size());
+    for (int round = 0; round < 3; ++round) {
+        std::vector<double> offsets;
+        for (std::size_t i = 0; i < onsetsMs.size(); ++i) {
+            stepOf[i] = int(std::lround((onsetsMs[i] - phase) / periodMs));
+            if (stepOf[i] >= 0 && stepOf[i] < steps)
+                offsets.push_back(onsetsMs[i] - stepOf[i] * periodMs);
+        }
+        if (offsets.empty())
+            break;
+        phase = quantile(offsets, 0.5);
+    }
+    fit.phaseMs = phase;
+
+    std::vector<int> firstOnset(steps, -1);
+    for (std::size_t i = 0; i < onsetsMs.size(); ++i) {
+        const int k = stepOf[i];
+        if (k < 0 || k >= steps || firstOnset[k] >= 0)
+            ++fit.extra;
+        else
+            firstOnset[k] = int(i);
+    }
+    double sk = 0, st = 0, skk = 0, skt = 0;
+    int n = 0;
+    for (int k = 0; k < steps; ++k) {
+        if (firstOnset[k] < 0) {
+            ++fit.missing;
+            continue;
+        }
+        const double t = onsetsMs[firstOnset[k]];
+        fit.deviationsMs.push_back(std::abs(t - (phase + k * periodMs)));
+        sk += k, st += t, skk += double(k) * k, skt += k * t;
+        ++n;
+    }
+    if (n >= 2)
+        fit.fittedPeriodMs = (n * skt - sk * st) / (n * skk - sk * sk);
+    return fit;
+}
+
+double quantile(std::vector<double> values, double q)
+{
+    if (values.empty())
+        return std::numeric_limits<double>::quiet_NaN();
+    std::sort(values.begin(), values.end());
+    const auto rank = std::size_t(std::ceil(q * values.size()));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
+
+}  // namespace audiotiming

@@ -1,0 +1,452 @@
+// audio_timing: the parts of tools/audio-timing.sh, which starts the private
+// PulseAudio server and runs them in order.
+//
+//   audio_timing record RAW ANCHORS     record nullsink.monitor until SIGTERM
+//   audio_timing clicks LOG [COUNT]     clock check clicks (default 20)
+//   audio_timing drums LOG [SECONDS]    drum pattern on the step timer (default 30)
+//   audio_timing keys LOG [COUNT]       stage keys (default 30)
+//   audio_timing analyse DIR            figures from DIR/{capture.raw,anchors,clicks,drums,keys}.txt
+//   audio_timing selftest DIR           the finders against known onsets
+
+#include "Commands.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <sstream>
+
+namespace audiotiming {
+
+namespace {
+
+constexpr double NsPerFrame = 1e9 / Rate;
+
+// Drum hits are found on the right channel (the pad is to the left): a hit is
+// a crossing of 30 % of the loudest hit after 30 ms below 10 % (the claves
+// ring on at a few per cent for a while).
+OnsetRule drumRule(const std::vector<std::int16_t> &x, std::size_t from, std::size_t to)
+{
+    int peak = 0;
+    for (std::size_t i = from; i < std::min(to, x.size()); ++i)
+        peak = std::max(peak, std::abs(int(x[i])));
+    OnsetRule rule;
+    rule.threshold = std::max(1, peak * 3 / 10);
+    rule.quietLevel = std::max(1, peak / 10);
+    rule.quietMs = 30;
+    rule.holdMs = 10;
+    return rule;
+}
+
+// A key's onset: the first frame at a fifth of the note's peak, in the span
+// from the send to the next key (the woodblock is silent again by then).
+constexpr double KeyFraction = 0.2;
+constexpr int KeyMinPeak = 3000;
+
+struct Stats {
+    double p50, p90, p99, max;
+};
+
+Stats stats(const std::vector<double> &v)
+{
+    return {quantile(v, 0.5), quantile(v, 0.9), quantile(v, 0.99), quantile(v, 1.0)};
+}
+
+// Lines of a log file as whitespace-split words.
+std::vector<std::vector<std::string>> readLog(const std::string &path)
+{
+    std::vector<std::vector<std::string>> lines;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        std::string s;
+        while (words >> s)
+            w.push_back(s);
+        if (!w.empty())
+            lines.push_back(std::move(w));
+    }
+    return lines;
+}
+
+// Where recording frames are in monotonic time: time(frame) = offset + frame / rate.
+// Each anchor says the last frame read was captured `latency` before the
+// query; the median over all anchors is the offset, their spread its jitter.
+struct Timeline {
+    double offsetNs = 0;
+    double spreadMs = 0;       // p95 - p5 of the anchors' offsets
+    double driftMs = 0;        // median of the last quarter minus the first: lost frames show here
+    int anchors = 0;
+    double timeNs(double frame) const { return offsetNs + frame * NsPerFrame; }
+    double frameAt(double ns) const { return (ns - offsetNs) / NsPerFrame; }
+};
+
+bool readTimeline(const std::string &path, Timeline *t)
+{
+    std::vector<double> offsets;
+    for (const auto &w : readLog(path)) {
+        if (w.size() < 4)
+            continue;
+        const double frames = std::atof(w[0].c_str());
+        const double before = std::atof(w[1].c_str());
+        const double after = std::atof(w[2].c_str());
+        const double latencyNs = std::atof(w[3].c_str()) * 1000;
+        if (after - before > 2e6)   // the recorder was held up during its query
+            continue;
+        offsets.push_back((before + after) / 2 - latencyNs - frames * NsPerFrame);
+    }
+    if (offsets.size() < 8)
+        return false;
+    t->anchors = int(offsets.size());
+    t->offsetNs = quantile(offsets, 0.5);
+    t->spreadMs = (quantile(offsets, 0.95) - quantile(offsets, 0.05)) / 1e6;
+    const std::size_t q = offsets.size() / 4;
+    const std::vector<double> first(offsets.begin(), offsets.begin() + q);
+    const std::vector<double> last(offsets.end() - q, offsets.end());
+    t->driftMs = (quantile(last, 0.5) - quantile(first, 0.5)) / 1e6;
+    return true;
+}
+
+std::size_t clampFrame(double f, const Recording &rec)
+{
+    return std::size_t(std::clamp(f, 0.0, double(rec.frames())));
+}
+
+}  // namespace
+
+int analyse(const std::string &dir)
+{
+    Recording rec;
+    std::string error;
+    if (!readRecording(dir + "/capture.raw", &rec, &error)) {
+        std::fprintf(stderr, "analyse: %s\n", error.c_str());
+        return 1;
+    }
+    Timeline tl;
+    if (!readTimeline(dir + "/anchors.txt", &tl)) {
+        std::fprintf(stderr, "analyse: too few anchors in %s/anchors.txt\n", dir.c_str());
+        return 1;
+    }
+    std::printf("recording: %.1f s; recorder clock: %d anchors, spread (p5..p95) %.2f ms, drift %.2f ms\n",
+                rec.frames() / double(Rate), tl.anchors, tl.spreadMs, tl.driftMs);
+
+    // Clock check: clicks whose time at the sink their own stream told us.
+    double sinkOffsetNs = 0;   // recorder time minus the sink's playing time
+    {
+        std::vector<double> due;
+        for (const auto &w : readLog(dir + "/clicks.txt"))
+            if (w.size() >= 3 && w[0] == "click")
+                due.push_back(std::atof(w[2].c_str()));
+        if (due.empty()) {
+            std::printf("clock check: no clicks logged\n");
+        } else {
+            OnsetRule rule{10000, 500, 100, 100};
+            const auto onsets = findOnsets(rec.left, clampFrame(tl.frameAt(due.front()) - 0.3 * Rate, rec),
+                                           clampFrame(tl.frameAt(due.back()) + 0.3 * Rate, rec), rule);
+            std::vector<double> offsets;
+            for (double d : due) {
+                double best = std::numeric_limits<double>::max();
+                for (std::size_t o : onsets) {
+                    const double off = tl.timeNs(double(o)) - d;
+                    if (std::abs(off) < std::abs(best))
+                        best = off;
+                }
+                if (std::abs(best) < 50e6)
+                    offsets.push_back(best);
+            }
+            if (!offsets.empty()) {
+                sinkOffsetNs = quantile(offsets, 0.5);
+                std::vector<double> dev;
+                for (double o : offsets)
+                    dev.push_back(std::abs(o - sinkOffsetNs) / 1e6);
+                std::printf("clock check: %zu/%zu clicks found; recorder minus sink %.2f ms (p50), "
+                            "deviation from that p90 %.2f ms, max %.2f ms\n",
+                            offsets.size(), due.size(), sinkOffsetNs / 1e6, quantile(dev, 0.9), quantile(dev, 1.0));
+            } else {
+                std::printf("clock check: none of %zu clicks found\n", due.size());
+            }
+        }
+    }
+    // The moment a frame reached the sink's output.
+    auto soundNs = [&](std::size_t frame) { return tl.timeNs(double(frame)) - sinkOffsetNs; };
+    auto frameOfSound = [&](double ns) { return tl.frameAt(ns + sinkOffsetNs); };
+
+    std::map<std::string, double> row;
+    // Drums.
+    {
+        double start = 0, padStart = 0, padEnd = 0, period = StepMs;
+        std::vector<double> sent;
+        for (const auto &w : readLog(dir + "/drums.txt")) {
+            if (w[0] == "start" && w.size() >= 3)
+                start = std::atof(w[1].c_str()), period = std::atof(w[2].c_str());
+            else if (w[0] == "pad" && w.size() >= 3)
+                padStart = std::atof(w[1].c_str()), padEnd = std::atof(w[2].c_str());
+            else if (w[0] == "step" && w.size() >= 3)
+                sent.push_back(std::atof(w[2].c_str()));
+        }
+        if (sent.empty()) {
+            std::printf("drums: no steps logged\n");
+        } else {
+            std::vector<double> late;
+            for (std::size_t k = 0; k < sent.size(); ++k)
+                late.push_back((sent[k] - (start + (k + 1) * period * 1e6)) / 1e6);
+            const Stats l = stats(late);
+            std::printf("drums: %zu steps sent; step timer lateness p50 %.2f p99 %.2f max %.2f ms\n", sent.size(),
+                        l.p50, l.p99, l.max);
+
+            const std::size_t from = clampFrame(frameOfSound(start), rec);
+            const std::size_t to = clampFrame(frameOfSound(sent.back()) + 0.3 * Rate, rec);
+            const OnsetRule rule = drumRule(rec.right, from, to);
+            const auto onsets = findOnsets(rec.right, from, to, rule);
+            std::vector<double> onsetMs;
+            for (std::size_t o : onsets)
+                onsetMs.push_back(o * 1000.0 / Rate);
+            const GridFit fit = fitGrid(onsetMs, period, int(sent.size()));
+            const Stats d = stats(fit.deviationsMs);
+            // Sent to heard, per step, for the hits the grid matched.
+            std::vector<double> lag;
+            for (std::size_t i = 0; i < onsets.size(); ++i) {
+                const long k = std::lround((onsetMs[i] - fit.phaseMs) / period);
+                if (k >= 0 && k < long(sent.size()))
+                    lag.push_back((soundNs(onsets[i]) - sent[k]) / 1e6);
+            }
+            const Stats g = stats(lag);
+            const auto runs = zeroRuns(rec, clampFrame(frameOfSound(padStart) + 0.2 * Rate, rec),
+                                       clampFrame(frameOfSound(padEnd), rec));
+            double silentMs = 0;
+            for (const auto &r : runs)
+                silentMs += r.second * 1000.0 / Rate;
+            std::printf("drums: %zu onsets; against the grid p50 %.2f p99 %.2f max %.2f ms; fitted period %.4f ms; "
+                        "missing %d, extra %d\n",
+                        onsets.size(), d.p50, d.p99, d.max, fit.fittedPeriodMs, fit.missing, fit.extra);
+            std::printf("drums: sent to sound p50 %.2f p99 %.2f max %.2f ms; drop-outs (>= 32 zero frames under "
+                        "the pad) %zu, %.1f ms in all\n",
+                        g.p50, g.p99, g.max, runs.size(), silentMs);
+            row["grid_p50"] = d.p50, row["grid_p99"] = d.p99, row["grid_max"] = d.max;
+            row["missing"] = fit.missing, row["extra"] = fit.extra, row["dropouts"] = double(runs.size());
+            row["dropout_ms"] = silentMs, row["period"] = fit.fittedPeriodMs;
+        }
+    }
+    // Keys.
+    {
+        std::vector<double> sent;
+        for (const auto &w : readLog(dir + "/keys.txt"))
+            if (w[0] == "key" && w.size() >= 3)
+                sent.push_back(std::atof(w[2].c_str()));
+        std::vector<double> latency;
+        int gaps = 0, notFound = 0;
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            // Look from just before the send (an onset before it would show a
+            // clock error) to the next key, at most 300 ms on.
+            const double from = frameOfSound(sent[i]) - 0.005 * Rate;
+            double to = frameOfSound(sent[i]) + 0.3 * Rate;
+            if (i + 1 < sent.size())
+                to = std::min(to, frameOfSound(sent[i + 1]));
+            const std::size_t onset =
+                findNoteOnset(rec, clampFrame(from, rec), clampFrame(to, rec), KeyFraction, KeyMinPeak);
+            if (onset == std::numeric_limits<std::size_t>::max()) {
+                ++notFound;
+                continue;
+            }
+            latency.push_back((soundNs(onset) - sent[i]) / 1e6);
+            if (!zeroRuns(rec, onset, onset + std::size_t(0.14 * Rate)).empty())
+                ++gaps;
+        }
+        const Stats s = stats(latency);
+        std::printf("keys: %zu sent, %zu found; key to sound p50 %.2f p90 %.2f p99 %.2f max %.2f ms; "
+                    "notes with gaps %d; not found %d\n",
+                    sent.size(), latency.size(), s.p50, s.p90, s.p99, s.max, gaps, notFound);
+        row["key_p50"] = s.p50, row["key_p90"] = s.p90, row["key_p99"] = s.p99, row["key_max"] = s.max;
+        row["key_gaps"] = gaps + notFound;
+    }
+    std::printf("row:");
+    for (const auto &[k, v] : row)
+        std::printf(" %s=%.2f", k.c_str(), v);
+    std::printf("\n");
+    return 0;
+}
+
+int selftest(const std::string &dir)
+{
+    int failures = 0;
+    auto check = [&](bool ok, const char *what) {
+        if (!ok) {
+            std::printf("selftest: FAIL: %s\n", what);
+            ++failures;
+        }
+    };
+
+    // 1. A synthetic recording written to a WAV and read back: noise bursts
+    // on the right at known frames (a 125 ms grid, some hits moved by known
+    // amounts, two steps left out, one stray burst), a steady tone on the
+    // left with silences planted where both channels are zero.
+    {
+        constexpr int Steps = 80;
+        const std::size_t grid0 = Rate / 2;
+        const std::map<int, double> moved{{5, 1.0}, {17, -0.7}, {30, 2.5}, {41, 0.3}};
+        const std::vector<int> left_out{12, 60};
+        Recording rec;
+        const std::size_t frames = grid0 + std::size_t((Steps + 4) * 0.125 * Rate);
+        rec.left.resize(frames);
+        rec.right.assign(frames, 0);
+        for (std::size_t i = 0; i < frames; ++i)
+            rec.left[i] = std::int16_t(std::lround(3000 * std::sin(2 * M_PI * 110 * i / Rate + 0.3)));
+        std::uint32_t noise = 1;
+        auto burst = [&](std::size_t at) {
+            for (std::size_t i = 0; i < std::size_t(0.05 * Rate) && at + i < frames; ++i) {
+                noise = noise * 1664525u + 1013904223u;
+                const double n = (int((noise >> 16) & 0xFFFF) - 32768) / 32768.0;
+                // A 20-frame rise: the 30 % threshold is crossed 6 frames (0.14 ms) in.
+                const double rise = std::min(1.0, (i + 1) / 20.0);
+                const double v = rise * (i < 20 ? 1.0 : n) * 20000 * std::exp(-double(i) / (0.008 * Rate));
+                rec.right[at + i] = std::int16_t(std::lround(v));
+            }
+        };
+        std::vector<double> truth;
+        for (int k = 0; k < Steps; ++k) {
+            if (std::find(left_out.begin(), left_out.end(), k) != left_out.end())
+                continue;
+            const double shift = moved.count(k) ? moved.at(k) : 0.0;
+            const std::size_t at = grid0 + std::size_t(std::lround((k * 125.0 + shift) * Rate / 1000));
+            burst(at);
+            truth.push_back(at * 1000.0 / Rate);
+        }
+        burst(grid0 + std::size_t(std::lround((50 * 125.0 + 62.0) * Rate / 1000)));   // the stray
+        // Planted drop-outs: 40 and 100 zero frames count, 20 do not.
+        const std::vector<std::pair<double, std::size_t>> planted{{2.07, 40}, {4.07, 100}, {6.07, 20}};
+        for (const auto &[sec, n] : planted)
+            for (std::size_t i = 0; i < n; ++i) {
+                rec.left[std::size_t(sec * Rate) + i] = 0;
+                rec.right[std::size_t(sec * Rate) + i] = 0;
+            }
+        const std::string path = dir + "/synthetic.wav";
+        Recording back;
+        std::string error;
+        check(writeWav(path, rec) && readRecording(path, &back, &error), "the synthetic WAV reads back");
+        const OnsetRule rule = drumRule(back.right, 0, back.frames());
+        const auto onsets = findOnsets(back.right, 0, back.frames(), rule);
+        std::vector<double> ms;
+        for (std::size_t o : onsets)
+            ms.push_back(o * 1000.0 / Rate);
+        const GridFit fit = fitGrid(ms, 125.0, Steps);
+        const auto runs = zeroRuns(back, 0, back.frames());
+        double worst = 0;
+        for (double t : truth) {
+            double nearest = 1e9;
+            for (double m : ms)
+                nearest = std::min(nearest, std::abs(m - t));
+            worst = std::max(worst, nearest);
+        }
+        std::printf("selftest synthetic: %zu onsets (%zu true + 1 stray); worst onset error %.3f ms; grid max %.3f ms "
+                    "(planted 2.5); missing %d (planted 2); extra %d (planted 1); zero runs %zu (planted 2 of >= 32)\n",
+                    onsets.size(), truth.size(), worst, quantile(fit.deviationsMs, 1.0), fit.missing, fit.extra,
+                    runs.size());
+        check(onsets.size() == truth.size() + 1, "one onset per burst");
+        check(worst < 0.2, "onsets within 0.2 ms of the truth");
+        check(std::abs(quantile(fit.deviationsMs, 1.0) - 2.5) < 0.1, "the largest deviation is the planted 2.5 ms");
+        check(fit.missing == 2 && fit.extra == 1, "missing and extra steps");
+        check(std::abs(fit.fittedPeriodMs - 125.0) < 0.01, "fitted period");
+        check(runs.size() == 2 && runs[0].second == 40 && runs[1].second == 100, "zero runs");
+    }
+
+    // 2. The drum pattern rendered offline with every hit at a known frame.
+    {
+        std::vector<std::size_t> hits;
+        std::size_t padFrom = 0, padTo = 0;
+        const Recording rec = renderDrumReference(30, &hits, &padFrom, &padTo);
+        writeWav(dir + "/drums-reference.wav", rec);
+        const OnsetRule rule = drumRule(rec.right, 0, rec.frames());
+        const auto onsets = findOnsets(rec.right, 0, rec.frames(), rule);
+        std::vector<double> errors;   // onset minus hit, ms
+        std::vector<double> ms;
+        for (std::size_t o : onsets)
+            ms.push_back(o * 1000.0 / Rate);
+        for (std::size_t h : hits) {
+            double best = 1e9;
+            for (std::size_t o : onsets)
+                if (std::abs(double(o) - double(h)) < std::abs(best))
+                    best = double(o) - double(h);
+            errors.push_back(best * 1000.0 / Rate);
+        }
+        const GridFit fit = fitGrid(ms, StepMs, int(hits.size()));
+        const auto runs = zeroRuns(rec, padFrom + Rate / 5, padTo);
+        int padLeft = 0, padRight = 0;   // the pad alone, before the first hit
+        for (std::size_t i = padFrom + Rate / 5; i < hits.front(); ++i) {
+            padLeft = std::max(padLeft, std::abs(int(rec.left[i])));
+            padRight = std::max(padRight, std::abs(int(rec.right[i])));
+        }
+        std::printf("selftest drums offline: %zu hits, %zu onsets (threshold %d); onset minus hit min %.3f max %.3f ms; "
+                    "grid max %.3f ms; missing %d, extra %d; zero runs under the pad %zu; pad alone peaks at %d left, "
+                    "%d right\n",
+                    hits.size(), onsets.size(), rule.threshold, quantile(errors, 0.0), quantile(errors, 1.0),
+                    quantile(fit.deviationsMs, 1.0), fit.missing, fit.extra, runs.size(), padLeft, padRight);
+        check(onsets.size() == hits.size() && fit.missing == 0 && fit.extra == 0, "one onset per drum hit");
+        // Hits start on the synth's 64-frame blocks, so the grid itself is off by up to 0.73 ms.
+        check(quantile(errors, 1.0) - quantile(errors, 0.0) < 0.3, "the same onset delay on every hit");
+        check(quantile(fit.deviationsMs, 1.0) < 1.0, "offline hits on the grid");
+        check(runs.empty(), "no zero runs under the pad");
+    }
+
+    // 3. The key sequence rendered offline: how far the rise finder lands
+    // from each note's true start, over the previous note still sounding.
+    {
+        std::vector<std::size_t> notes;
+        const Recording rec = renderKeyReference(30, &notes);
+        writeWav(dir + "/keys-reference.wav", rec);
+        std::vector<double> errors;
+        int gaps = 0;
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            const std::size_t to = i + 1 < notes.size() ? notes[i + 1] : rec.frames();
+            const std::size_t onset = findNoteOnset(rec, notes[i] - Rate / 200, to, KeyFraction, KeyMinPeak);
+            if (onset == std::numeric_limits<std::size_t>::max())
+                continue;
+            errors.push_back((double(onset) - double(notes[i])) * 1000.0 / Rate);
+            if (!zeroRuns(rec, onset, onset + std::size_t(0.14 * Rate)).empty())
+                ++gaps;
+        }
+        std::printf("selftest keys offline: %zu/%zu onsets found; onset minus note start min %.3f p50 %.3f max %.3f "
+                    "ms; notes with zero runs %d\n",
+                    errors.size(), notes.size(), quantile(errors, 0.0), quantile(errors, 0.5), quantile(errors, 1.0),
+                    gaps);
+        check(errors.size() == notes.size(), "every key found");
+        check(!errors.empty() && quantile(errors, 0.0) >= 0 && quantile(errors, 1.0) < 3.0,
+              "key onsets within 3 ms after the note starts");
+        check(gaps == 0, "no zero runs in offline keys");
+    }
+    std::printf("selftest: %s\n", failures ? "FAILED" : "ok");
+    return failures ? 1 : 0;
+}
+
+}  // namespace audiotiming
+
+int main(int argc, char *argv[])
+{
+    using namespace audiotiming;
+    QCoreApplication app(argc, argv);   // the sound layer reads settings
+    const QStringList args = app.arguments();
+    auto arg = [&](int i, const char *fallback = "") {
+        return i < args.size() ? args[i].toStdString() : std::string(fallback);
+    };
+    const std::string command = arg(1);
+    if (command == "record" && args.size() >= 4)
+        return record(arg(2), arg(3));
+    if (command == "clicks" && args.size() >= 3)
+        return clicks(arg(2), std::atoi(arg(3, "20").c_str()));
+    if (command == "drums" && args.size() >= 3)
+        return drums(arg(2), std::max(1, std::atoi(arg(3, "30").c_str())));
+    if (command == "keys" && args.size() >= 3)
+        return keys(arg(2), std::max(1, std::atoi(arg(3, "30").c_str())));
+    if (command == "analyse" && args.size() >= 3)
+        return analyse(arg(2));
+    if (command == "selftest" && args.size() >= 3)
+        return selftest(arg(2));
+    std::fprintf(stderr,
+                 "usage: audio_timing record RAW ANCHORS | clicks LOG [COUNT] | drums LOG [SECONDS] |\n"
+                 "       keys LOG [COUNT] | analyse DIR | selftest DIR\n");
+    return 2;
+}
