@@ -29,7 +29,7 @@ int peakAbs(std::int16_t s)
 
 }  // namespace
 
-bool readRecording(const std::string &path, Recording *out, std::string *error)
+bool readRecording(const std::string &path, Recording *out, std::string *error, bool withMarker)
 {
     std::FILE *f = std::fopen(path.c_str(), "rb");
     if (!f) {
@@ -76,13 +76,17 @@ bool readRecording(const std::string &path, Recording *out, std::string *error)
             return false;
         }
     }
-    const std::size_t frames = (end - begin) / 4;
+    const std::size_t channels = !wav && withMarker ? 3 : 2;
+    const std::size_t frames = (end - begin) / (2 * channels);
     out->left.resize(frames);
     out->right.resize(frames);
+    out->marker.resize(channels == 3 ? frames : 0);
     for (std::size_t i = 0; i < frames; ++i) {
-        const unsigned char *p = &bytes[begin + 4 * i];
+        const unsigned char *p = &bytes[begin + 2 * channels * i];
         out->left[i] = std::int16_t(p[0] | (p[1] << 8));
         out->right[i] = std::int16_t(p[2] | (p[3] << 8));
+        if (channels == 3)
+            out->marker[i] = std::int16_t(p[4] | (p[5] << 8));
     }
     return true;
 }
@@ -222,6 +226,93 @@ GridFit fitGrid(const std::vector<double> &onsetsMs, double periodMs, int steps)
     if (n >= 2)
         fit.fittedPeriodMs = (n * skt - sk * st) / (n * skk - sk * sk);
     return fit;
+}
+
+void ClickClock::fit(const std::vector<double> &dueNs, const std::vector<std::size_t> &onsetFrames)
+{
+    m_frames.clear();
+    m_ns.clear();
+    // Try the first few clicks against the first few onsets; from each start,
+    // walk on predicting each click's frame from the last match. Keep the walk
+    // that matches most.
+    const double tolerance = 0.01 * Rate;   // clicks are 200 ms or more apart
+    for (std::size_t c0 = 0; c0 < std::min<std::size_t>(3, dueNs.size()); ++c0) {
+        for (std::size_t o0 = 0; o0 < std::min<std::size_t>(3, onsetFrames.size()); ++o0) {
+            std::vector<double> frames{double(onsetFrames[o0])}, ns{dueNs[c0]};
+            std::size_t o = o0 + 1;
+            for (std::size_t c = c0 + 1; c < dueNs.size(); ++c) {
+                const double predicted = frames.back() + (dueNs[c] - ns.back()) * Rate / 1e9;
+                while (o < onsetFrames.size() && double(onsetFrames[o]) < predicted - tolerance)
+                    ++o;
+                if (o < onsetFrames.size() && std::abs(double(onsetFrames[o]) - predicted) <= tolerance) {
+                    frames.push_back(double(onsetFrames[o]));
+                    ns.push_back(dueNs[c]);
+                    ++o;
+                }
+            }
+            if (frames.size() > m_frames.size()) {
+                m_frames = std::move(frames);
+                m_ns = std::move(ns);
+            }
+        }
+    }
+}
+
+int ClickClock::prune(double limitMs)
+{
+    int removed = 0;
+    for (;;) {
+        const std::vector<double> r = residualsMs();
+        const auto worst = std::max_element(r.begin(), r.end());
+        if (worst == r.end() || *worst <= limitMs)
+            return removed;
+        const std::size_t k = std::size_t(worst - r.begin()) + 1;
+        m_frames.erase(m_frames.begin() + long(k));
+        m_ns.erase(m_ns.begin() + long(k));
+        ++removed;
+    }
+}
+
+double ClickClock::timeNs(double frame) const
+{
+    const auto it = std::upper_bound(m_frames.begin(), m_frames.end(), frame);
+    std::size_t k = std::size_t(it - m_frames.begin());
+    if (k == 0)
+        return m_ns.front() + (frame - m_frames.front()) * 1e9 / Rate;
+    if (k == m_frames.size())
+        return m_ns.back() + (frame - m_frames.back()) * 1e9 / Rate;
+    const double f = (frame - m_frames[k - 1]) / (m_frames[k] - m_frames[k - 1]);
+    return m_ns[k - 1] + f * (m_ns[k] - m_ns[k - 1]);
+}
+
+double ClickClock::frameAt(double ns) const
+{
+    const auto it = std::upper_bound(m_ns.begin(), m_ns.end(), ns);
+    std::size_t k = std::size_t(it - m_ns.begin());
+    if (k == 0)
+        return m_frames.front() + (ns - m_ns.front()) * Rate / 1e9;
+    if (k == m_ns.size())
+        return m_frames.back() + (ns - m_ns.back()) * Rate / 1e9;
+    const double f = (ns - m_ns[k - 1]) / (m_ns[k] - m_ns[k - 1]);
+    return m_frames[k - 1] + f * (m_frames[k] - m_frames[k - 1]);
+}
+
+std::vector<double> ClickClock::residualsMs() const
+{
+    std::vector<double> r;
+    for (std::size_t k = 1; k + 1 < m_frames.size(); ++k) {
+        const double f = (m_frames[k] - m_frames[k - 1]) / (m_frames[k + 1] - m_frames[k - 1]);
+        const double line = m_ns[k - 1] + f * (m_ns[k + 1] - m_ns[k - 1]);
+        r.push_back(std::abs(m_ns[k] - line) / 1e6);
+    }
+    return r;
+}
+
+double ClickClock::rate() const
+{
+    if (!valid())
+        return std::numeric_limits<double>::quiet_NaN();
+    return (m_frames.back() - m_frames.front()) / ((m_ns.back() - m_ns.front()) / 1e9);
 }
 
 double quantile(std::vector<double> values, double q)

@@ -13,11 +13,13 @@ inline constexpr int Rate = 44100;
 
 struct Recording {
     std::vector<std::int16_t> left, right;
+    std::vector<std::int16_t> marker;   // the clock clicks (aux0); empty when there is none
     std::size_t frames() const { return left.size(); }
 };
 
-// A .wav name reads the 16-bit stereo data chunk; any other name is raw s16le stereo.
-bool readRecording(const std::string &path, Recording *out, std::string *error);
+// A .wav name reads the 16-bit stereo data chunk; any other name is raw s16le
+// with 2 channels, or 3 when withMarker (left, right, aux0).
+bool readRecording(const std::string &path, Recording *out, std::string *error, bool withMarker = false);
 bool writeWav(const std::string &path, const Recording &rec);
 
 // An onset is the first sample at or above `threshold` after at least `quietMs`
@@ -54,6 +56,33 @@ struct GridFit {
     double phaseMs = 0;
 };
 GridFit fitGrid(const std::vector<double> &onsetsMs, double periodMs, int steps);
+
+// Recording frames against the monotonic clock, from clicks whose frames
+// were found in the recording and whose moments at the sink are known:
+// straight lines between neighbouring clicks, the nominal rate beyond the
+// first and last. It holds even where the sink's frame count runs off the
+// clock, as the null sink's does while a stream keeps running dry.
+class ClickClock {
+public:
+    // Pairs click moments (ns, in order) with onsets (frames, in order),
+    // allowing for clicks that did not make it into the recording.
+    void fit(const std::vector<double> &dueNs, const std::vector<std::size_t> &onsetFrames);
+    // Leaves out, worst first, clicks further than limitMs from the line
+    // through their neighbours (a click stream that ran dry reports a wrong
+    // moment for the next click or two). Returns how many it left out.
+    int prune(double limitMs);
+    bool valid() const { return m_frames.size() >= 2; }
+    std::size_t matched() const { return m_frames.size(); }
+    double timeNs(double frame) const;
+    double frameAt(double ns) const;
+    // How far each inner click lies from the line through its neighbours, in ms.
+    std::vector<double> residualsMs() const;
+    // Frames per second of monotonic time, first click to last.
+    double rate() const;
+
+private:
+    std::vector<double> m_frames, m_ns;
+};
 
 // The q-quantile (0..1) of values, nearest rank; NaN when empty.
 double quantile(std::vector<double> values, double q);

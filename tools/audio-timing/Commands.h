@@ -13,16 +13,11 @@ namespace audiotiming {
 
 std::int64_t monotonicNs();
 
-// Records nullsink.monitor into rawPath (s16le stereo 44100 Hz, as parec
-// writes it) until SIGTERM or SIGINT. After every 10 ms read it appends
-// "<frames read> <ns before> <ns after> <latency us>" to anchorPath: the
-// stream's own latency query, which places the last frame read in time.
-int record(const std::string &rawPath, const std::string &anchorPath);
-
-// Plays `count` short clicks through a plain PulseAudio playback stream,
-// logging "click <i> <ns>" with the moment each click is due at the sink
-// by that stream's latency. It checks the recorder's placement in time.
-int clicks(const std::string &logPath, int count);
+// Plays a click every 200..300 ms on the sink's aux0 channel through a plain
+// PulseAudio stream until SIGTERM, logging "click <i> <ns>" with the moment
+// each click is due at the sink by that stream's latency. The clicks put
+// the monotonic clock into the recording.
+int clicks(const std::string &logPath);
 
 // The drum run: a 16th-note pattern at 120 BPM on the step timer through
 // device 0, with a sustained pad on another channel so drop-outs show.

@@ -1,12 +1,13 @@
 // audio_timing: the parts of tools/audio-timing.sh, which starts the private
 // PulseAudio server and runs them in order.
 //
-//   audio_timing record RAW ANCHORS     record nullsink.monitor until SIGTERM
-//   audio_timing clicks LOG [COUNT]     clock check clicks (default 20)
+//   audio_timing clicks LOG             clock clicks on the sink's aux0 until SIGTERM
 //   audio_timing drums LOG [SECONDS]    drum pattern on the step timer (default 30)
 //   audio_timing keys LOG [COUNT]       stage keys (default 30)
-//   audio_timing analyse DIR            figures from DIR/{capture.raw,anchors,clicks,drums,keys}.txt
+//   audio_timing analyse DIR            figures from DIR/capture.raw (left, right, aux0) and
+//                                       DIR/{clicks,drums,keys}.txt
 //   audio_timing selftest DIR           the finders against known onsets
+// AUDIO_TIMING_DEBUG=1 makes analyse list every drum hit more than 5 ms off the grid.
 
 #include "Commands.h"
 
@@ -74,44 +75,6 @@ std::vector<std::vector<std::string>> readLog(const std::string &path)
     return lines;
 }
 
-// Where recording frames are in monotonic time: time(frame) = offset + frame / rate.
-// Each anchor says the last frame read was captured `latency` before the
-// query; the median over all anchors is the offset, their spread its jitter.
-struct Timeline {
-    double offsetNs = 0;
-    double spreadMs = 0;       // p95 - p5 of the anchors' offsets
-    double driftMs = 0;        // median of the last quarter minus the first: lost frames show here
-    int anchors = 0;
-    double timeNs(double frame) const { return offsetNs + frame * NsPerFrame; }
-    double frameAt(double ns) const { return (ns - offsetNs) / NsPerFrame; }
-};
-
-bool readTimeline(const std::string &path, Timeline *t)
-{
-    std::vector<double> offsets;
-    for (const auto &w : readLog(path)) {
-        if (w.size() < 4)
-            continue;
-        const double frames = std::atof(w[0].c_str());
-        const double before = std::atof(w[1].c_str());
-        const double after = std::atof(w[2].c_str());
-        const double latencyNs = std::atof(w[3].c_str()) * 1000;
-        if (after - before > 2e6)   // the recorder was held up during its query
-            continue;
-        offsets.push_back((before + after) / 2 - latencyNs - frames * NsPerFrame);
-    }
-    if (offsets.size() < 8)
-        return false;
-    t->anchors = int(offsets.size());
-    t->offsetNs = quantile(offsets, 0.5);
-    t->spreadMs = (quantile(offsets, 0.95) - quantile(offsets, 0.05)) / 1e6;
-    const std::size_t q = offsets.size() / 4;
-    const std::vector<double> first(offsets.begin(), offsets.begin() + q);
-    const std::vector<double> last(offsets.end() - q, offsets.end());
-    t->driftMs = (quantile(last, 0.5) - quantile(first, 0.5)) / 1e6;
-    return true;
-}
-
 std::size_t clampFrame(double f, const Recording &rec)
 {
     return std::size_t(std::clamp(f, 0.0, double(rec.frames())));
@@ -123,58 +86,32 @@ int analyse(const std::string &dir)
 {
     Recording rec;
     std::string error;
-    if (!readRecording(dir + "/capture.raw", &rec, &error)) {
+    if (!readRecording(dir + "/capture.raw", &rec, &error, true)) {
         std::fprintf(stderr, "analyse: %s\n", error.c_str());
         return 1;
     }
-    Timeline tl;
-    if (!readTimeline(dir + "/anchors.txt", &tl)) {
-        std::fprintf(stderr, "analyse: too few anchors in %s/anchors.txt\n", dir.c_str());
+    // The clock: the clicks on aux0 against the moments their stream gave.
+    std::vector<double> due;
+    for (const auto &w : readLog(dir + "/clicks.txt"))
+        if (w.size() >= 3 && w[0] == "click")
+            due.push_back(std::atof(w[2].c_str()));
+    ClickClock clock;
+    clock.fit(due, findOnsets(rec.marker, 0, rec.frames(), OnsetRule{10000, 500, 100, 10}));
+    if (!clock.valid()) {
+        std::fprintf(stderr, "analyse: the clock clicks were not found in the recording\n");
         return 1;
     }
-    std::printf("recording: %.1f s; recorder clock: %d anchors, spread (p5..p95) %.2f ms, drift %.2f ms\n",
-                rec.frames() / double(Rate), tl.anchors, tl.spreadMs, tl.driftMs);
-
-    // Clock check: clicks whose time at the sink their own stream told us.
-    double sinkOffsetNs = 0;   // recorder time minus the sink's playing time
-    {
-        std::vector<double> due;
-        for (const auto &w : readLog(dir + "/clicks.txt"))
-            if (w.size() >= 3 && w[0] == "click")
-                due.push_back(std::atof(w[2].c_str()));
-        if (due.empty()) {
-            std::printf("clock check: no clicks logged\n");
-        } else {
-            OnsetRule rule{10000, 500, 100, 100};
-            const auto onsets = findOnsets(rec.left, clampFrame(tl.frameAt(due.front()) - 0.3 * Rate, rec),
-                                           clampFrame(tl.frameAt(due.back()) + 0.3 * Rate, rec), rule);
-            std::vector<double> offsets;
-            for (double d : due) {
-                double best = std::numeric_limits<double>::max();
-                for (std::size_t o : onsets) {
-                    const double off = tl.timeNs(double(o)) - d;
-                    if (std::abs(off) < std::abs(best))
-                        best = off;
-                }
-                if (std::abs(best) < 50e6)
-                    offsets.push_back(best);
-            }
-            if (!offsets.empty()) {
-                sinkOffsetNs = quantile(offsets, 0.5);
-                std::vector<double> dev;
-                for (double o : offsets)
-                    dev.push_back(std::abs(o - sinkOffsetNs) / 1e6);
-                std::printf("clock check: %zu/%zu clicks found; recorder minus sink %.2f ms (p50), "
-                            "deviation from that p90 %.2f ms, max %.2f ms\n",
-                            offsets.size(), due.size(), sinkOffsetNs / 1e6, quantile(dev, 0.9), quantile(dev, 1.0));
-            } else {
-                std::printf("clock check: none of %zu clicks found\n", due.size());
-            }
-        }
-    }
-    // The moment a frame reached the sink's output.
-    auto soundNs = [&](std::size_t frame) { return tl.timeNs(double(frame)) - sinkOffsetNs; };
-    auto frameOfSound = [&](double ns) { return tl.frameAt(ns + sinkOffsetNs); };
+    const std::size_t found = clock.matched();
+    const int pruned = clock.prune(1.0);
+    const std::vector<double> residuals = clock.residualsMs();
+    std::printf("recording: %.1f s; clock: %zu of %zu clicks found, %d of them more than 1 ms off and left out, the "
+                "rest off the line through their neighbours by p50 %.3f p90 %.3f max %.3f ms; the sink ran %.0f ppm "
+                "%s the clock\n",
+                rec.frames() / double(Rate), found, due.size(), pruned, quantile(residuals, 0.5),
+                quantile(residuals, 0.9), quantile(residuals, 1.0), std::abs(clock.rate() / Rate - 1) * 1e6,
+                clock.rate() >= Rate ? "ahead of" : "behind");
+    auto soundNs = [&](std::size_t frame) { return clock.timeNs(double(frame)); };
+    auto frameOfSound = [&](double ns) { return clock.frameAt(ns); };
 
     std::map<std::string, double> row;
     // Drums.
@@ -203,17 +140,31 @@ int analyse(const std::string &dir)
             const std::size_t to = clampFrame(frameOfSound(sent.back()) + 0.3 * Rate, rec);
             const OnsetRule rule = drumRule(rec.right, from, to);
             const auto onsets = findOnsets(rec.right, from, to, rule);
-            std::vector<double> onsetMs;
-            for (std::size_t o : onsets)
-                onsetMs.push_back(o * 1000.0 / Rate);
+            // On the clock, from the first step sent; and in plain frames,
+            // which shows the sink's own pace.
+            std::vector<double> onsetMs, onsetFrameMs;
+            for (std::size_t o : onsets) {
+                onsetMs.push_back((soundNs(o) - sent.front()) / 1e6);
+                onsetFrameMs.push_back(o * 1000.0 / Rate);
+            }
             const GridFit fit = fitGrid(onsetMs, period, int(sent.size()));
+            // In plain frames, against a grid with the frames' own fitted period:
+            // a check that needs no clock.
+            const GridFit framesFit =
+                fitGrid(onsetFrameMs, fitGrid(onsetFrameMs, period, int(sent.size())).fittedPeriodMs, int(sent.size()));
             const Stats d = stats(fit.deviationsMs);
+            if (std::getenv("AUDIO_TIMING_DEBUG"))
+                for (double t : onsetMs) {
+                    const double dev = t - (fit.phaseMs + std::lround((t - fit.phaseMs) / period) * period);
+                    if (std::abs(dev) > 5)
+                        std::printf("  onset at %.2f ms is %.2f ms off the grid\n", t, dev);
+                }
             // Sent to heard, per step, for the hits the grid matched.
             std::vector<double> lag;
             for (std::size_t i = 0; i < onsets.size(); ++i) {
                 const long k = std::lround((onsetMs[i] - fit.phaseMs) / period);
                 if (k >= 0 && k < long(sent.size()))
-                    lag.push_back((soundNs(onsets[i]) - sent[k]) / 1e6);
+                    lag.push_back(onsetMs[i] - (sent[k] - sent.front()) / 1e6);
             }
             const Stats g = stats(lag);
             const auto runs = zeroRuns(rec, clampFrame(frameOfSound(padStart) + 0.2 * Rate, rec),
@@ -221,9 +172,13 @@ int analyse(const std::string &dir)
             double silentMs = 0;
             for (const auto &r : runs)
                 silentMs += r.second * 1000.0 / Rate;
+            const Stats df = stats(framesFit.deviationsMs);
             std::printf("drums: %zu onsets; against the grid p50 %.2f p99 %.2f max %.2f ms; fitted period %.4f ms; "
                         "missing %d, extra %d\n",
                         onsets.size(), d.p50, d.p99, d.max, fit.fittedPeriodMs, fit.missing, fit.extra);
+            std::printf("drums: in recorded frames (no clock), fitted period %.4f ms, against that grid p50 %.2f "
+                        "p99 %.2f max %.2f ms\n",
+                        framesFit.fittedPeriodMs, df.p50, df.p99, df.max);
             std::printf("drums: sent to sound p50 %.2f p99 %.2f max %.2f ms; drop-outs (>= 32 zero frames under "
                         "the pad) %zu, %.1f ms in all\n",
                         g.p50, g.p99, g.max, runs.size(), silentMs);
@@ -235,9 +190,13 @@ int analyse(const std::string &dir)
     // Keys.
     {
         std::vector<double> sent;
-        for (const auto &w : readLog(dir + "/keys.txt"))
+        double padStart = 0, padEnd = 0;
+        for (const auto &w : readLog(dir + "/keys.txt")) {
             if (w[0] == "key" && w.size() >= 3)
                 sent.push_back(std::atof(w[2].c_str()));
+            else if (w[0] == "pad" && w.size() >= 3)
+                padStart = std::atof(w[1].c_str()), padEnd = std::atof(w[2].c_str());
+        }
         std::vector<double> latency;
         int gaps = 0, notFound = 0;
         for (std::size_t i = 0; i < sent.size(); ++i) {
@@ -258,9 +217,11 @@ int analyse(const std::string &dir)
                 ++gaps;
         }
         const Stats s = stats(latency);
+        const auto runs = zeroRuns(rec, clampFrame(frameOfSound(padStart) + 0.2 * Rate, rec),
+                                   clampFrame(frameOfSound(padEnd), rec));
         std::printf("keys: %zu sent, %zu found; key to sound p50 %.2f p90 %.2f p99 %.2f max %.2f ms; "
-                    "notes with gaps %d; not found %d\n",
-                    sent.size(), latency.size(), s.p50, s.p90, s.p99, s.max, gaps, notFound);
+                    "notes with gaps %d; not found %d; drop-outs in the whole key run %zu\n",
+                    sent.size(), latency.size(), s.p50, s.p90, s.p99, s.max, gaps, notFound, runs.size());
         row["key_p50"] = s.p50, row["key_p90"] = s.p90, row["key_p99"] = s.p99, row["key_max"] = s.max;
         row["key_gaps"] = gaps + notFound;
     }
@@ -354,7 +315,44 @@ int selftest(const std::string &dir)
         check(runs.size() == 2 && runs[0].second == 40 && runs[1].second == 100, "zero runs");
     }
 
-    // 2. The drum pattern rendered offline with every hit at a known frame.
+    // 2. The clock: clicks on a marker track from a sink that runs 0.1 % fast,
+    // one click lost and one stray click in between.
+    {
+        const double t0 = 5e12;   // ns, somewhere on the monotonic clock
+        auto frameOf = [&](double ns) { return 1000 + (ns - t0) * Rate * 1.001 / 1e9; };
+        std::vector<double> due;
+        for (int i = 0; i < 200; ++i)
+            due.push_back(t0 + 1e9 * (0.2 + i * 0.25 + 0.05 * ((i * 37) % 7) / 7.0));
+        Recording rec;
+        rec.marker.assign(std::size_t(frameOf(due.back())) + Rate, 0);
+        auto click = [&](double frame) {
+            for (std::size_t i = 0; i < 32; ++i)
+                rec.marker[std::size_t(std::lround(frame)) + i] = 20000;
+        };
+        for (std::size_t i = 0; i < due.size(); ++i)
+            if (i != 50)
+                click(frameOf(due[i]));
+        click(frameOf((due[120] + due[121]) / 2));
+        ClickClock clock;
+        clock.fit(due, findOnsets(rec.marker, 0, rec.marker.size(), OnsetRule{10000, 500, 100, 10}));
+        double worst = 0;
+        for (double ns = due[3]; ns < due[190]; ns += 7.3e6)
+            worst = std::max(worst, std::abs(clock.timeNs(frameOf(ns)) - ns) / 1e6);
+        std::printf("selftest clock: %zu of %zu clicks matched (one lost, one stray); worst time error %.4f ms; "
+                    "rate %.1f (true %.1f)\n",
+                    clock.matched(), due.size(), worst, clock.rate(), Rate * 1.001);
+        check(clock.matched() == due.size() - 1, "every click in the recording matched, the stray left out");
+        check(worst < 0.02, "clock times within 0.02 ms");
+        check(std::abs(clock.rate() - Rate * 1.001) < 0.5, "clock rate");
+        // A click reported 3 ms off is left out, and the times stay right.
+        due[100] += 3e6;
+        clock.fit(due, findOnsets(rec.marker, 0, rec.marker.size(), OnsetRule{10000, 500, 100, 10}));
+        const int pruned = clock.prune(1.0);
+        check(pruned == 1 && std::abs(clock.timeNs(frameOf(due[100] - 3e6)) - (due[100] - 3e6)) < 2e4,
+              "a click reported off the line is left out");
+    }
+
+    // 3. The drum pattern rendered offline with every hit at a known frame.
     {
         std::vector<std::size_t> hits;
         std::size_t padFrom = 0, padTo = 0;
@@ -392,7 +390,7 @@ int selftest(const std::string &dir)
         check(runs.empty(), "no zero runs under the pad");
     }
 
-    // 3. The key sequence rendered offline: how far the rise finder lands
+    // 4. The key sequence rendered offline: how far the rise finder lands
     // from each note's true start, over the previous note still sounding.
     {
         std::vector<std::size_t> notes;
@@ -433,10 +431,8 @@ int main(int argc, char *argv[])
         return i < args.size() ? args[i].toStdString() : std::string(fallback);
     };
     const std::string command = arg(1);
-    if (command == "record" && args.size() >= 4)
-        return record(arg(2), arg(3));
     if (command == "clicks" && args.size() >= 3)
-        return clicks(arg(2), std::atoi(arg(3, "20").c_str()));
+        return clicks(arg(2));
     if (command == "drums" && args.size() >= 3)
         return drums(arg(2), std::max(1, std::atoi(arg(3, "30").c_str())));
     if (command == "keys" && args.size() >= 3)
@@ -446,7 +442,7 @@ int main(int argc, char *argv[])
     if (command == "selftest" && args.size() >= 3)
         return selftest(arg(2));
     std::fprintf(stderr,
-                 "usage: audio_timing record RAW ANCHORS | clicks LOG [COUNT] | drums LOG [SECONDS] |\n"
-                 "       keys LOG [COUNT] | analyse DIR | selftest DIR\n");
+                 "usage: audio_timing clicks LOG | drums LOG [SECONDS] | keys LOG [COUNT] | analyse DIR |\n"
+                 "       selftest DIR\n");
     return 2;
 }
