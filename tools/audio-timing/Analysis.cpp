@@ -273,6 +273,21 @@ int ClickClock::prune(double limitMs)
     }
 }
 
+int ClickClock::dropMoments(const std::function<bool(double ns)> &drop)
+{
+    int removed = 0;
+    for (std::size_t k = 0; k < m_ns.size();) {
+        if (m_ns.size() > 2 && drop(m_ns[k])) {
+            m_frames.erase(m_frames.begin() + long(k));
+            m_ns.erase(m_ns.begin() + long(k));
+            ++removed;
+        } else {
+            ++k;
+        }
+    }
+    return removed;
+}
+
 double ClickClock::timeNs(double frame) const
 {
     const auto it = std::upper_bound(m_frames.begin(), m_frames.end(), frame);

@@ -4,6 +4,7 @@
 // onsets to a step grid, and runs of digital silence where sound should be.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ public:
     // through their neighbours (a click stream that ran dry reports a wrong
     // moment for the next click or two). Returns how many it left out.
     int prune(double limitMs);
+    // Leaves out the clicks whose moment `drop` picks; returns how many.
+    int dropMoments(const std::function<bool(double ns)> &drop);
     bool valid() const { return m_frames.size() >= 2; }
     std::size_t matched() const { return m_frames.size(); }
     double timeNs(double frame) const;

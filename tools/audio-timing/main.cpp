@@ -91,23 +91,33 @@ int analyse(const std::string &dir)
         return 1;
     }
     // The clock: the clicks on aux0 against the moments their stream gave.
+    // A click whose latency query was held up (over 0.5 ms) has a vaguer
+    // moment; it still has to be matched, as a step in the sequence, but
+    // leaves the clock afterwards.
     std::vector<double> due;
+    std::vector<bool> slowQuery;
     for (const auto &w : readLog(dir + "/clicks.txt"))
-        if (w.size() >= 3 && w[0] == "click")
+        if (w.size() >= 4 && w[0] == "click") {
             due.push_back(std::atof(w[2].c_str()));
+            slowQuery.push_back(std::atof(w[3].c_str()) > 0.5e6);
+        }
     ClickClock clock;
     clock.fit(due, findOnsets(rec.marker, 0, rec.frames(), OnsetRule{10000, 500, 100, 10}));
+    const std::size_t found = clock.matched();
+    const int slow = clock.dropMoments([&](double ns) {
+        const auto it = std::lower_bound(due.begin(), due.end(), ns);
+        return it != due.end() && *it == ns && slowQuery[std::size_t(it - due.begin())];
+    });
     if (!clock.valid()) {
         std::fprintf(stderr, "analyse: the clock clicks were not found in the recording\n");
         return 1;
     }
-    const std::size_t found = clock.matched();
     const int pruned = clock.prune(1.0);
     const std::vector<double> residuals = clock.residualsMs();
-    std::printf("recording: %.1f s; clock: %zu of %zu clicks found, %d of them more than 1 ms off and left out, the "
-                "rest off the line through their neighbours by p50 %.3f p90 %.3f max %.3f ms; the sink ran %.0f ppm "
-                "%s the clock\n",
-                rec.frames() / double(Rate), found, due.size(), pruned, quantile(residuals, 0.5),
+    std::printf("recording: %.1f s; clock: %zu of %zu clicks found, %d left out for a slow query and %d for lying "
+                "more than 1 ms off, the rest off the line through their neighbours by p50 %.3f p90 %.3f max %.3f "
+                "ms; the sink ran %.0f ppm %s the clock\n",
+                rec.frames() / double(Rate), found, due.size(), slow, pruned, quantile(residuals, 0.5),
                 quantile(residuals, 0.9), quantile(residuals, 1.0), std::abs(clock.rate() / Rate - 1) * 1e6,
                 clock.rate() >= Rate ? "ahead of" : "behind");
     auto soundNs = [&](std::size_t frame) { return clock.timeNs(double(frame)); };
