@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,26 @@ std::vector<std::vector<std::string>> readLog(const std::string &path)
 std::size_t clampFrame(double f, const Recording &rec)
 {
     return std::size_t(std::clamp(f, 0.0, double(rec.frames())));
+}
+
+// How far after each note's true start the key finder lands, on the offline
+// render of the key sequence (ms); *gaps counts notes with a zero run.
+std::vector<double> keyFinderOffsets(int count, int *gaps)
+{
+    std::vector<std::size_t> notes;
+    const Recording rec = renderKeyReference(count, &notes);
+    std::vector<double> offsets;
+    *gaps = 0;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const std::size_t to = i + 1 < notes.size() ? notes[i + 1] : rec.frames();
+        const std::size_t onset = findNoteOnset(rec, notes[i] - Rate / 200, to, KeyFraction, KeyMinPeak);
+        if (onset == std::numeric_limits<std::size_t>::max())
+            continue;
+        offsets.push_back((double(onset) - double(notes[i])) * 1000.0 / Rate);
+        if (!zeroRuns(rec, onset, onset + std::size_t(0.14 * Rate)).empty())
+            ++*gaps;
+    }
+    return offsets;
 }
 
 }  // namespace
@@ -229,9 +250,13 @@ int analyse(const std::string &dir)
         const Stats s = stats(latency);
         const auto runs = zeroRuns(rec, clampFrame(frameOfSound(padStart) + 0.2 * Rate, rec),
                                    clampFrame(frameOfSound(padEnd), rec));
+        int offlineGaps = 0;
+        const double attack = quantile(keyFinderOffsets(10, &offlineGaps), 0.5);
         std::printf("keys: %zu sent, %zu found; key to sound p50 %.2f p90 %.2f p99 %.2f max %.2f ms; "
                     "notes with gaps %d; not found %d; drop-outs in the whole key run %zu\n",
                     sent.size(), latency.size(), s.p50, s.p90, s.p99, s.max, gaps, notFound, runs.size());
+        std::printf("keys: of that, %.2f ms is the instrument's own rise to the finder's level (offline render)\n",
+                    attack);
         row["key_p50"] = s.p50, row["key_p90"] = s.p90, row["key_p99"] = s.p99, row["key_max"] = s.max;
         row["key_gaps"] = gaps + notFound;
     }
@@ -400,28 +425,17 @@ int selftest(const std::string &dir)
         check(runs.empty(), "no zero runs under the pad");
     }
 
-    // 4. The key sequence rendered offline: how far the rise finder lands
-    // from each note's true start, over the previous note still sounding.
+    // 4. The key sequence rendered offline: how far the key finder lands
+    // from each note's true start.
     {
-        std::vector<std::size_t> notes;
-        const Recording rec = renderKeyReference(30, &notes);
-        writeWav(dir + "/keys-reference.wav", rec);
-        std::vector<double> errors;
         int gaps = 0;
-        for (std::size_t i = 0; i < notes.size(); ++i) {
-            const std::size_t to = i + 1 < notes.size() ? notes[i + 1] : rec.frames();
-            const std::size_t onset = findNoteOnset(rec, notes[i] - Rate / 200, to, KeyFraction, KeyMinPeak);
-            if (onset == std::numeric_limits<std::size_t>::max())
-                continue;
-            errors.push_back((double(onset) - double(notes[i])) * 1000.0 / Rate);
-            if (!zeroRuns(rec, onset, onset + std::size_t(0.14 * Rate)).empty())
-                ++gaps;
-        }
+        const std::vector<double> errors = keyFinderOffsets(30, &gaps);
+        const std::size_t notes = 30;
         std::printf("selftest keys offline: %zu/%zu onsets found; onset minus note start min %.3f p50 %.3f max %.3f "
                     "ms; notes with zero runs %d\n",
-                    errors.size(), notes.size(), quantile(errors, 0.0), quantile(errors, 0.5), quantile(errors, 1.0),
+                    errors.size(), notes, quantile(errors, 0.0), quantile(errors, 0.5), quantile(errors, 1.0),
                     gaps);
-        check(errors.size() == notes.size(), "every key found");
+        check(errors.size() == notes, "every key found");
         check(!errors.empty() && quantile(errors, 0.0) >= 0 && quantile(errors, 1.0) < 3.0,
               "key onsets within 3 ms after the note starts");
         check(gaps == 0, "no zero runs in offline keys");
