@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# How well timed the sound is that a user hears. Starts a private PulseAudio
+# server with a null sink (as tools/pulse-e2e.sh), records the sink's monitor
+# with parec, and plays through the program's own sound path into it:
+#   - all along, clock clicks from a plain PulseAudio client on the sink's
+#     third channel (aux0), each logged with the moment its stream says it
+#     plays: they place the recording on the monotonic clock the program's
+#     sends are stamped with;
+#   - a 16th-note drum pattern at 120 BPM on the step timer (device 0, the
+#     built-in synth), with a quiet sustained pad so drop-outs show;
+#   - stage keys sent from the main thread at irregular 300-600 ms gaps.
+# Then prints: drum hits against the grid (p50 / p99 / max deviation, fitted
+# period, missing steps, extra onsets, drop-outs) and key to sound (p50 / p90
+# / p99 / max, notes with gaps). It measures; it does not pass or fail.
+#
+#   bash tools/audio-timing.sh BUILD_DIR [--load] [--seconds N] [--keys N] [--keep DIR]
+#
+# --load     keep both cores busy (one busy loop per core, normal priority) while playing
+# --seconds  length of the drum run (default 30)
+# --keys     number of keys (default 30)
+# --keep     copy the recording, logs and server log into DIR
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=""
+load=""
+seconds=30
+keys=30
+keep=""
+while [ $# -gt 0 ]; do
+    case $1 in
+        --load) load=yes ;;
+        --seconds) seconds=$2; shift ;;
+        --keys) keys=$2; shift ;;
+        --keep) keep=$2; shift ;;
+        -*) echo "audio-timing: unknown option $1" >&2; exit 2 ;;
+        *) build=$1 ;;
+    esac
+    shift
+done
+build=${build:-build}
+[[ $build = /* ]] || build="$root/$build"
+
+fail() {
+    echo "audio-timing: $*" >&2
+    exit 1
+}
+
+# The server, its clients, and the headers the recorder is built with.
+missing=()
+for pkg in pulseaudio pulseaudio-utils libpulse-dev; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    [ "$(id -u)" -eq 0 ] || fail "missing packages: ${missing[*]} (install them as root)"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+[ -f "$build/build.ninja" ] || fail "no build in $build"
+tool="$build/tools/audio-timing/audio_timing"
+if [ ! -x "$tool" ] || [ -w "$build" ]; then
+    cmake --build "$build" --target audio_timing >/dev/null || fail "audio_timing did not build"
+fi
+[ -x "$tool" ] || fail "no $tool (configure $build with libpulse-dev installed)"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/velorin-timing.XXXXXX")
+server_pid=""
+recorder_pid=""
+clicks_pid=""
+load_pids=()
+stop_load() {
+    for pid in "${load_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    load_pids=()
+}
+cleanup() {
+    # Only the processes started here, by their ids.
+    stop_load
+    [ -n "$clicks_pid" ] && kill "$clicks_pid" 2>/dev/null || true
+    [ -n "$clicks_pid" ] && wait "$clicks_pid" 2>/dev/null || true
+    [ -n "$recorder_pid" ] && kill "$recorder_pid" 2>/dev/null || true
+    [ -n "$recorder_pid" ] && wait "$recorder_pid" 2>/dev/null || true
+    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+    [ -n "$server_pid" ] && wait "$server_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/run" "$work/home"
+chmod 700 "$work/run"
+export XDG_RUNTIME_DIR="$work/run" PULSE_SERVER="unix:$work/run/native"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" VELORIN_HOME="$work/home/velorin"
+unset VELORIN_AUDIO_FILE VELORIN_MIDI_TRACE
+
+# Debug level, because that is where the server reports a stream running dry.
+# No rewinds: a rewind makes the null sink render a stretch again, and its
+# monitor would then hold both the first rendering and the second, so the
+# recording would no longer be what was played, frame for frame. A third
+# channel, aux0, that only the clock clicks play into.
+channels="channels=3 channel_map=front-left,front-right,aux0"
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no --log-level=debug \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$work/run/native" \
+    -L "module-null-sink sink_name=nullsink rate=44100 $channels norewinds=1" \
+    </dev/null >"$work/server.log" 2>&1 &
+server_pid=$!
+ready=""
+for _ in $(seq 100); do
+    if pactl info >/dev/null 2>&1; then
+        ready=yes
+        break
+    fi
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -n "$ready" ] || { tail -20 "$work/server.log" >&2; fail "the private PulseAudio server did not start"; }
+
+parec -d nullsink.monitor --format=s16le --rate=44100 --channels=3 --channel-map=front-left,front-right,aux0 \
+    --raw "$work/capture.raw" </dev/null 2>"$work/record.log" &
+recorder_pid=$!
+recording=""
+for _ in $(seq 200); do
+    kill -0 "$recorder_pid" 2>/dev/null || break
+    if [ "$(stat -c %s "$work/capture.raw" 2>/dev/null || echo 0)" -ge 132300 ]; then
+        recording=yes
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$recording" ] || { cat "$work/record.log" >&2; fail "the recorder did not start"; }
+
+if [ -n "$load" ]; then
+    for _ in $(seq "$(nproc)"); do
+        sha256sum /dev/zero >/dev/null 2>&1 &
+        load_pids+=($!)
+    done
+fi
+loadavg_before=$(cut -d' ' -f1-3 /proc/loadavg)
+log_start=$(wc -l <"$work/server.log")
+
+"$tool" clicks "$work/clicks.txt" </dev/null 2>"$work/clicks.log" &
+clicks_pid=$!
+sleep 1
+kill -0 "$clicks_pid" 2>/dev/null || { cat "$work/clicks.log" >&2; fail "the clock clicks did not start"; }
+"$tool" drums "$work/drums.txt" "$seconds" </dev/null || fail "the drum run failed"
+"$tool" keys "$work/keys.txt" "$keys" </dev/null || fail "the key run failed"
+
+loadavg_after=$(cut -d' ' -f1-3 /proc/loadavg)
+stop_load
+sleep 0.5
+kill "$clicks_pid" 2>/dev/null || true
+wait "$clicks_pid" 2>/dev/null || true
+clicks_pid=""
+sleep 0.3
+kill "$recorder_pid" 2>/dev/null || true
+wait "$recorder_pid" 2>/dev/null || true
+recorder_pid=""
+
+# One line per time a stream ran dry.
+underruns=$(tail -n +"$log_start" "$work/server.log" | grep -c "Implicit underrun of 'FluidSynth output'" || true)
+click_underruns=$(tail -n +"$log_start" "$work/server.log" | grep -c "Implicit underrun of 'clicks'" || true)
+echo "audio-timing: user $(id -un), load ${load:-no}, load average $loadavg_before (before) $loadavg_after (after)"
+echo "audio-timing: underruns in the server log: the synth's stream $underruns, the clock clicks $click_underruns"
+"$tool" analyse "$work"
+
+if [ -n "$keep" ]; then
+    mkdir -p "$keep"
+    cp "$work"/capture.raw "$work"/*.txt "$work"/*.log "$keep"/
+    echo "audio-timing: recording and logs kept in $keep (capture.raw: s16le, 44100 Hz, 3 channels: left, right, clock clicks)"
+fi
