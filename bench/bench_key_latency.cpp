@@ -74,7 +74,6 @@ int main(int argc, char *argv[])
             void showDancerFrame(int) override {}
             void showLastKey(int) override {}
             void appendLog(const QString &) override {}
-            void appendRecording(const QString &) override {}
             void moveLogCaretToEnd() override {}
             void moveRecordingCaretToEnd() override {}
             void focusStage() override {}

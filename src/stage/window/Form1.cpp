@@ -173,9 +173,9 @@ Form1::Form1(QWidget *parent, MidiOut::ErrorSink messageSink)
       m_out(sharedMidiOut()),
       m_player(m_out, this),
       m_controls(m_out, m_player),
-      m_recorder(m_player, this),
+      m_recorder(m_player, m_ticks, this),
       m_library(PerformanceLibrary::defaultFolder()),
-      m_accompaniment(m_out, m_player, this),
+      m_accompaniment(m_out, m_player, m_ticks, this),
       m_messageSink(std::move(messageSink))
 {
     setObjectName(QStringLiteral("Form1"));
@@ -718,15 +718,6 @@ void Form1::buildTimers()
     });
     Timer3 = makeTimer("Timer3", Layout::SlideTickMs, Qt::PreciseTimer);
     connect(Timer3, &QTimer::timeout, this, &Form1::slideStep);
-    // The music's clocks.
-    Timer2 = makeTimer("Timer2", Accompaniment::InitialStepMs, Qt::PreciseTimer);
-    connect(Timer2, &QTimer::timeout, this, [this] { m_accompaniment.chordTick(); });
-    Timer8 = makeTimer("Timer8", Accompaniment::InitialStepMs, Qt::PreciseTimer);
-    connect(Timer8, &QTimer::timeout, this, [this] { m_accompaniment.beatTick(); });
-    Recotimer = makeTimer("Recotimer", Recorder::RecordTickMs, Qt::PreciseTimer);
-    connect(Recotimer, &QTimer::timeout, this, [this] { m_recorder.Recotimer(); });
-    Playtimer = makeTimer("Playtimer", Recorder::PlayTickMs, Qt::PreciseTimer);
-    connect(Playtimer, &QTimer::timeout, this, [this] { m_recorder.Playtimer(); });
 }
 
 void Form1::load()
@@ -936,8 +927,9 @@ void Form1::closeEvent(QCloseEvent *event)
 {
     if (!m_closed) {
         m_closed = true;
-        for (QTimer *t : {Timer1, Timer2, Timer3, Timer4, Timer8, Recotimer, Playtimer})
+        for (QTimer *t : {Timer1, Timer3, Timer4})
             t->stop();
+        m_ticks.stopAll();  // the music's clocks
         m_out.CloseDevice();  // releases every note of the stage's channels
         m_out.setErrorSink({});  // this window's boxes end with it
         DancerArt::clearCache();  // the dancer pictures go with the stage
@@ -1162,11 +1154,6 @@ void Form1::appendLog(const QString &line)
     Text1->appendPlainText(line);
 }
 
-void Form1::appendRecording(const QString &code)
-{
-    m_recorder.appendCode(code);
-}
-
 void Form1::moveLogCaretToEnd()
 {
     Text1->moveCursor(QTextCursor::End);
@@ -1221,22 +1208,6 @@ void Form1::showControls(const RecorderControls &controls)
     MidList->setEnabled(controls.listEnabled);
 }
 
-void Form1::runRecordTimer(bool running)
-{
-    if (running)
-        Recotimer->start();
-    else
-        Recotimer->stop();
-}
-
-void Form1::runPlayTimer(bool running)
-{
-    if (running)
-        Playtimer->start();
-    else
-        Playtimer->stop();
-}
-
 void Form1::recordingStarted()
 {
     MidName->clear();
@@ -1244,30 +1215,7 @@ void Form1::recordingStarted()
     Timer4->start();
 }
 
-// What the accompaniment asks the window to do.
-
-namespace {
-void runTimer(QTimer *timer, bool running, int intervalMs)
-{
-    // Setting an unchanged interval would restart a running timer and stretch its step.
-    if (timer->interval() != intervalMs)
-        timer->setInterval(intervalMs);
-    if (running && !timer->isActive())
-        timer->start();
-    else if (!running)
-        timer->stop();
-}
-}  // namespace
-
-void Form1::runChordTimer(bool running, int intervalMs)
-{
-    runTimer(Timer2, running, intervalMs);
-}
-
-void Form1::runBeatTimer(bool running, int intervalMs)
-{
-    runTimer(Timer8, running, intervalMs);
-}
+// What the accompaniment asks the window to show.
 
 void Form1::showChordLabel(const QString &text)
 {

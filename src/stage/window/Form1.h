@@ -8,6 +8,7 @@
 // live in NotePlayer, StageControls, Recorder, PerformanceLibrary and
 // Accompaniment.
 
+#include "core/QTimerTickSource.h"
 #include "sound/MidiOut.h"
 #include "stage/Accompaniment.h"
 #include "stage/KeyMap.h"
@@ -105,7 +106,6 @@ private:
     void showDancerFrame(int index) override;
     void showLastKey(int index) override;
     void appendLog(const QString &line) override;
-    void appendRecording(const QString &code) override;
     void moveLogCaretToEnd() override;
     void moveRecordingCaretToEnd() override;  // also the recorder's
     void focusStage() override;
@@ -115,16 +115,13 @@ private:
     void recordingAppended(const QString &token) override;
     void showLamp(int lamp) override;
     void showControls(const RecorderControls &controls) override;
-    void runRecordTimer(bool running) override;
-    void runPlayTimer(bool running) override;
     void recordingStarted() override;
 
     // AccompanimentListener
-    void runChordTimer(bool running, int intervalMs) override;
-    void runBeatTimer(bool running, int intervalMs) override;
     void showChordLabel(const QString &text) override;
 
     MidiOut &m_out;
+    QTimerTickSource m_ticks{this};
     NotePlayer m_player;
     StageControls m_controls;
     Recorder m_recorder;
@@ -186,12 +183,8 @@ private:
     int m_tempo = 3;  // 中
 
     QTimer *Timer1 = nullptr;
-    QTimer *Timer2 = nullptr;
     QTimer *Timer3 = nullptr;
     QTimer *Timer4 = nullptr;
-    QTimer *Timer8 = nullptr;
-    QTimer *Recotimer = nullptr;
-    QTimer *Playtimer = nullptr;
 
     // What a press or drag over a widget plays.
     QHash<const QObject *, std::pair<PlayPath, int>> m_playable;
