@@ -1,4 +1,6 @@
 #include "CaptureMidi.h"
+#include "NoteMessages.h"
+#include "RecordingPrompts.h"
 #include "stage/window/Form1.h"
 #include "stage/window/StageWidgets.h"
 
@@ -21,8 +23,9 @@ using Messages = std::vector<std::uint32_t>;
 namespace {
 
 
-std::uint32_t on(int note) { return 0x007f0090u + (note << 8); }
-std::uint32_t off(int note) { return 0x80u + (note << 8); }
+// Channel 0 at full volume, where the stage's keys play.
+constexpr std::uint32_t on(int note) { return velorin::test::noteOn(0, note, 127); }
+constexpr std::uint32_t off(int note) { return velorin::test::noteOff(0, note); }
 
 class Stage : public testing::Test {
 protected:
@@ -30,7 +33,7 @@ protected:
 
     void open()
     {
-        form = new Form1(nullptr, [this](const QString &text) { errors << text; });
+        form = new Form1(prompts, sharedMidiOut());
         form->show();
         // Repeat ticks would make presses in these tests depend on timing.
         timer("Timer1")->stop();
@@ -49,7 +52,9 @@ protected:
 
     CaptureMidi capture;
     ScopedCapture scoped{capture};
-    QStringList errors;
+    QStringList errors() const { return prompts.texts(); }
+
+    velorin::test::RecordingPrompts prompts;
     QPointer<Form1> form;
 };
 
@@ -72,7 +77,7 @@ TEST_F(Stage, LoadOpensTheFirstListedDeviceAndChoosesThePiano)
                                                         {MidiEvent::Short, -1, 0x000002c0}}));
     EXPECT_EQ(child<QLabel>("Label43")->text(), QStringLiteral("MIDI Mapper"));
     EXPECT_EQ(child<QLabel>("Label155")->text(), QStringLiteral("0"));
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(errors().isEmpty());
     EXPECT_EQ(form->size(), QSize(800, 570));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Velorin"));
     EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
@@ -205,14 +210,17 @@ TEST_F(StageWithoutDevices, SaysSoOnceAndKeysStillLightAndLog)
 {
     open();
     EXPECT_TRUE(form->deviceList().empty());
-    ASSERT_EQ(errors, QStringList{capture.errorText(MidiErrNoDevice)});
+    ASSERT_EQ(errors(), QStringList{capture.errorText(MidiErrNoDevice)});
+    EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("Velorin"));
+    EXPECT_EQ(prompts.messages[0].icon, Prompts::Icon::None);
+    EXPECT_EQ(prompts.messages[0].buttons, Prompts::Buttons(Prompts::Ok));
     QWidget *pic1 = child("Pic1");
     QTest::keyClick(pic1, Qt::Key_Q);
     QTest::keyClick(pic1, Qt::Key_W);
     QTest::keyClick(pic1, Qt::Key_QuoteLeft);
     EXPECT_EQ(logLines(), (QStringList{"Q-C-1", "W-C#-1#"}));
     EXPECT_EQ(legendColour(13), QColor(255, 250, 250));
-    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors().size(), 1);
     EXPECT_TRUE(capture.events().empty());
 }
 
@@ -223,11 +231,4 @@ TEST_F(Stage, RendersTheLitKey)
     const QImage before = key->grab().toImage();
     QTest::keyClick(child("Pic1"), Qt::Key_Q);
     EXPECT_NE(key->grab().toImage(), before);
-    // VELORIN_SCREENSHOT=path saves the whole stage for a look at it.
-    const QString shot = qEnvironmentVariable("VELORIN_SCREENSHOT");
-    if (!shot.isEmpty()) {
-        for (int i = 0; i < 20; ++i)  // let the dancer finish sliding in
-            QMetaObject::invokeMethod(timer("Timer3"), "timeout");
-        EXPECT_TRUE(form->grab().save(shot));
-    }
 }

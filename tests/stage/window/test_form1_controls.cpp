@@ -157,7 +157,7 @@ TEST_F(StageWithOnlyTheMapper, DeviceChoiceWithoutAnEntryDoesNothingAndSaysSo)
     EXPECT_TRUE(capture.events().empty());  // the open device stays open
     EXPECT_EQ(text("Label4"), QStringLiteral("1"));
     EXPECT_TRUE(text("Label43").contains(QLatin1Char('2'))) << text("Label43").toStdString();
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
     key(Qt::Key_Q);
     EXPECT_EQ(capture.events().size(), 2u);  // still playing on the mapper
     EXPECT_EQ(capture.events().front().device, -1);

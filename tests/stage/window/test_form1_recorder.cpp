@@ -127,7 +127,7 @@ TEST_F(Recording, SaveListsItDoubleClickLoadsItDeleteRemovesIt)
     QTest::keyClick(name, Qt::Key_Return);
     click("Image2");
     EXPECT_EQ(litLamp(), 5);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     auto *list = child<QListWidget>("MidList");
     ASSERT_EQ(list->count(), 1);
     const QString listed = list->item(0)->text();
@@ -171,7 +171,8 @@ TEST_F(Recording, ARejectedNameSaysSoAndWritesNothing)
     recordATune();
     child<QLineEdit>("MidName")->setText(QStringLiteral("../escape"));
     click("Image2");
-    ASSERT_EQ(messages.size(), 1);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("Velorin"));
     EXPECT_EQ(child<QListWidget>("MidList")->count(), 0);
     EXPECT_EQ(QDir(musica()).entryList(QDir::Files), QStringList{QStringLiteral("lb.tnr")});
     EXPECT_NE(litLamp(), 5);
@@ -191,6 +192,6 @@ TEST_F(Recording, LibraryListedAtLoad)
     EXPECT_EQ(text("Label53"), QStringLiteral("2"));
     // a listed performance whose file is gone says so on a double click
     clickItem("MidList", 1, true);
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages().size(), 1);
     EXPECT_TRUE(form->recorder().text().isEmpty());
 }
