@@ -1,6 +1,8 @@
 #pragma once
 // Object names of the stage window's controls, as the tests find them.
 
+#include <QString>
+
 namespace velorin::test::StageNames {
 
 // Title strip and keyboard.
@@ -21,6 +23,10 @@ inline constexpr const char *GridLabel = "Label65";
 // Settings and status.
 inline constexpr const char *InstrumentList = "List1";
 inline constexpr const char *QuickChoiceFrame = "Shape1";
+inline constexpr const char *QuickPiano = "Label2";
+inline constexpr const char *QuickHarp = "Label26";
+inline constexpr const char *KeyC = "Label12";
+inline constexpr const char *VolumeMiddle = "Label31";
 inline constexpr const char *KeyMarker = "Label9";
 inline constexpr const char *VolumeMarker = "Label37";
 inline constexpr const char *DeviceMarker = "Label4";
@@ -50,13 +56,22 @@ inline constexpr const char *LibraryCount = "Label53";
 inline constexpr const char *LoadedName = "Label38";
 inline constexpr const char *TimeStamp = "Label54";
 inline constexpr const char *DeleteSelected = "Image7";
-// Lamp n (1..5) is "Shape<n + 2>".
-inline constexpr int FirstLampShape = 3;
+// Recorder lamp n (1..5).
+inline QString lamp(int n) { return QStringLiteral("Shape%1").arg(n + 2); }
 
 // Accompaniment.
 inline constexpr const char *ChordLabel = "Label114";
 inline constexpr const char *ChordOff = "Picture18";
+inline constexpr const char *MajorTonicFourFour = "Picture19";
+inline constexpr const char *MinorTonicFourFour = "Picture31";
+inline constexpr const char *MajorTonicTwoFour = "Picture21";
+inline constexpr const char *TempoSlightlySlow = "Picture44";
+inline constexpr const char *TempoFastest = "Picture49";
 inline constexpr const char *BeatOff = "Picture50";
+// Beat button n (1..8).
+inline QString beat(int n) { return QStringLiteral("Picture%1").arg(50 + n); }
+// Character button k (1..10) below the dancer.
+inline QString character(int k) { return QStringLiteral("Picture%1").arg(k + 2); }
 
 // Clocks.
 inline constexpr const char *RepeatTimer = "Timer1";
@@ -66,5 +81,8 @@ inline constexpr const char *ChordTimer = "Timer2";
 inline constexpr const char *BeatTimer = "Timer8";
 inline constexpr const char *RecordTimer = "Recotimer";
 inline constexpr const char *PlayTimer = "Playtimer";
+
+// Numbered controls: key i is indexed(Key, i), "Picture1_<i>".
+inline QString indexed(const char *name, int i) { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i); }
 
 }  // namespace velorin::test::StageNames
