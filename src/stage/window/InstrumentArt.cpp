@@ -314,7 +314,7 @@ void paintAccordion(QPainter &p)
         p.drawPath(pleat);
     }
     auto box = [&](const QRectF &r) {
-        p.setBrush(vertical(r.top(), r.bottom(), QColor(0xff, 0x5a, 0x5a), QColor(0x9a, 0x10, 0x20)));
+        p.setBrush(vertical(r.top(), r.bottom(), Art::Scarlet, QColor(0x9a, 0x10, 0x20)));
         p.drawRoundedRect(r, 4, 4);
     };
     box(QRectF(10, top, 22, bottom - top));
@@ -395,7 +395,7 @@ void paintXylophone(QPainter &p)
     p.setPen(QPen(QColor(0x4a, 0x26, 0x10), 2.4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(10, 40), QPointF(90, 28));
     p.drawLine(QPointF(10, 82), QPointF(90, 70));
-    const QColor bars[] = {QColor(0xff, 0x6f, 0x61), QColor(0xff, 0xa0, 0x4a), QColor(0xff, 0xd2, 0x4a),
+    const QColor bars[] = {Art::Coral, QColor(0xff, 0xa0, 0x4a), QColor(0xff, 0xd2, 0x4a),
                            QColor(0x7a, 0xd0, 0x6a), QColor(0x4a, 0xc0, 0xd8), QColor(0x6a, 0x8a, 0xf0),
                            QColor(0xb0, 0x7a, 0xf0), QColor(0xff, 0x7a, 0xc0)};
     p.setPen(QPen(Line, 1));
@@ -429,7 +429,7 @@ void paintHarp(QPainter &p)
         return 14 + t * 20 - std::sin(t * 2 * M_PI) * 5;
     };
     auto boardY = [](double x) { return 90 - (x - 30) * 56.0 / 50; };
-    p.setPen(QPen(QColor(0xff, 0xf6, 0xe6, 230), 0.9));
+    p.setPen(QPen(QColor(Art::Ivory.red(), Art::Ivory.green(), Art::Ivory.blue(), 230), 0.9));
     for (int i = 0; i < 10; ++i) {
         const double x = 28 + i * 5;
         p.drawLine(QPointF(x, neckY(x) + 2), QPointF(x, boardY(x) - 2));

@@ -15,13 +15,13 @@ namespace velorin::StageArt {
 
 namespace {
 
-const QColor Caption(0xc9, 0xd3, 0xf2, 210);
-
 QColor withAlpha(QColor c, int alpha)
 {
     c.setAlpha(alpha);
     return c;
 }
+
+const QColor Caption = withAlpha(Art::Mist, 210);
 
 const QStringList RowNames = {QStringLiteral("低音"), QStringLiteral("中低"), QStringLiteral("中音"),
                               QStringLiteral("中高"), QStringLiteral("高音"), QStringLiteral("超高")};
@@ -368,7 +368,7 @@ void paintSilencePanel(QPainter &p, const QRectF &area, bool hot)
     p.fillPath(speaker, Art::Ivory);
     p.setBrush(Qt::NoBrush);
     for (int i = 0; i < 3; ++i) {
-        p.setPen(QPen(QColor(0xff, 0xb3, 0x47, 200 - i * 70), 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(withAlpha(Art::Amber, 200 - i * 70), 1.6, Qt::SolidLine, Qt::RoundCap));
         const double rad = 7 + i * 5;
         p.drawArc(QRectF(c.x() + 2 - rad, c.y() - rad, rad * 2, rad * 2), -45 * 16, 90 * 16);
     }
@@ -432,7 +432,7 @@ void paintChoiceFrame(QPainter &p, const QRectF &area)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = area.adjusted(1, 1, -1, -1);
     p.setPen(QPen(Art::Amber, 2));
-    p.setBrush(QColor(0xff, 0xb3, 0x47, 28));
+    p.setBrush(withAlpha(Art::Amber, 28));
     p.drawRoundedRect(r, 7, 7);
 }
 
