@@ -1,8 +1,9 @@
 #pragma once
 // The note play of the stage's 65 keys on channel 0: the key press routine,
 // ksvi, mouse playing, silencing, the repeat permission and the note log.
-// It sends through a MidiOut and tells the window what to show through a
-// listener, so it runs headless in tests.
+// It sends through a MidiOut, hands the keys it plays while recording to its
+// KeyRecorder, and tells the window what to show through a listener, so it
+// runs headless in tests.
 
 #include "sound/MidiOut.h"
 
