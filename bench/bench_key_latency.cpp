@@ -74,7 +74,6 @@ int main(int argc, char *argv[])
             void showDancerFrame(int) override {}
             void showLastKey(int) override {}
             void appendLog(const QString &) override {}
-            void appendRecording(const QString &) override {}
             void moveLogCaretToEnd() override {}
             void moveRecordingCaretToEnd() override {}
             void focusStage() override {}
@@ -93,7 +92,14 @@ int main(int argc, char *argv[])
     {
         // The whole window: a key event on the dancer picture to note-on,
         // including the legend, the key number and the note log.
-        auto *form = new velorin::Form1(nullptr, [](const QString &) {});
+        // Messages are swallowed: a box would stop the run.
+        struct QuietPrompts : velorin::Prompts {
+            Button message(Icon, const QString &, const QString &, Buttons, Button) override { return Ok; }
+            QString chooseFile(const FileRequest &) override { return {}; }
+            void beep() override {}
+            bool openUrl(const QUrl &) override { return false; }
+        } prompts;
+        auto *form = new velorin::Form1(prompts, velorin::sharedMidiOut());
         form->show();
         form->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
         QWidget *pic1 = form->findChild<QWidget *>(QStringLiteral("Pic1"));

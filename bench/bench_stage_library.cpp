@@ -4,6 +4,7 @@
 // playback tick on a long recording. Run with a folder argument to measure
 // on a particular disk (default: a temporary folder).
 
+#include "core/ManualTickSource.h"
 #include "sound/MidiOut.h"
 #include "sound/MidiSystem.h"
 #include "stage/NotePlayer.h"
@@ -108,7 +109,8 @@ int main(int argc, char **argv)
     velorin::MidiOut out(&midi);
     out.OpenDevice(0);
     velorin::NotePlayer player(out);
-    velorin::Recorder recorder(player);
+    velorin::ManualTickSource ticks;  // the ticks are called directly below
+    velorin::Recorder recorder(player, ticks);
     QString hour;
     for (int i = 0; i < 6; ++i)
         hour += tenMinutes;

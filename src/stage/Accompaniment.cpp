@@ -64,9 +64,23 @@ constexpr int Hit = 11;
 
 }  // namespace
 
-Accompaniment::Accompaniment(MidiOut &out, NotePlayer &player, AccompanimentListener *listener)
-    : m_out(out), m_player(player), m_listener(listener)
+Accompaniment::Accompaniment(MidiOut &out, NotePlayer &player, TickSource &ticks, AccompanimentListener *listener)
+    : m_out(out), m_player(player), m_listener(listener),
+      m_chordTick(ticks.makeTick(QString::fromLatin1(ChordTickName), InitialStepMs, TickSource::Precision::Precise,
+                                 [this] { chordTick(); })),
+      m_beatTick(ticks.makeTick(QString::fromLatin1(BeatTickName), InitialStepMs, TickSource::Precision::Precise,
+                                [this] { beatTick(); }))
 {
+}
+
+void Accompaniment::run(Tick &tick, bool running, int intervalMs)
+{
+    if (tick.interval() != intervalMs)
+        tick.setInterval(intervalMs);
+    if (running && !tick.isActive())
+        tick.start();
+    else if (!running)
+        tick.stop();
 }
 
 const std::vector<int> &Accompaniment::chordCycle(int chordType)
@@ -114,19 +128,15 @@ void Accompaniment::chordButton(int chordType)
     m_chordType = static_cast<std::int16_t>(chordType);
     m_out.ProgramChange(ChordChannel, 0, GuitarProgram);
     m_label114 = xz::ShowChordName(chordType - 1);
-    m_chordTimer = true;
-    if (m_listener) {
+    if (m_listener)
         m_listener->showChordLabel(m_label114);
-        m_listener->runChordTimer(true, m_chordInterval);
-    }
+    run(*m_chordTick, true, m_chordInterval);
 }
 
 void Accompaniment::chordOff()
 {
     m_chordType = 1;
-    m_chordTimer = false;
-    if (m_listener)
-        m_listener->runChordTimer(false, m_chordInterval);
+    run(*m_chordTick, false, m_chordInterval);
     silence(ChordChannel);
     m_label114 = QStringLiteral("no");
     if (m_listener)
@@ -138,8 +148,7 @@ void Accompaniment::tempoButton(int button)
     if (button < 0 || button >= int(TempoButtons.size()))
         return;
     m_chordInterval = TempoButtons[button].stepMs;
-    if (m_listener)
-        m_listener->runChordTimer(m_chordTimer, m_chordInterval);
+    run(*m_chordTick, m_chordTick->isActive(), m_chordInterval);
 }
 
 void Accompaniment::beatButton(int pattern)
@@ -150,9 +159,7 @@ void Accompaniment::beatButton(int pattern)
     m_rhythmPattern = static_cast<std::int16_t>(pattern);
     m_rhythmStep = 0;
     m_beatInterval = m_chordInterval;
-    m_beatTimer = true;
-    if (m_listener)
-        m_listener->runBeatTimer(true, m_beatInterval);
+    run(*m_beatTick, true, m_beatInterval);
 }
 
 void Accompaniment::beatOff()
@@ -165,7 +172,7 @@ void Accompaniment::beatOff()
 void Accompaniment::chordTick()
 {
     const std::vector<int> &cycle = chordCycle(m_chordType);
-    if (!m_chordTimer || cycle.empty())
+    if (!m_chordTick->isActive() || cycle.empty())
         return;
     ++m_chordStep;
     ksvia(cycle[m_chordStep - 1]);
@@ -175,7 +182,7 @@ void Accompaniment::chordTick()
 
 void Accompaniment::beatTick()
 {
-    if (!m_beatTimer || m_rhythmPattern == 0)
+    if (!m_beatTick->isActive() || m_rhythmPattern == 0)
         return;
     const int length = beatCycleLength(m_rhythmPattern);
     ++m_rhythmStep;
@@ -186,8 +193,7 @@ void Accompaniment::beatTick()
     // A tempo change reaches the beat here, one tick late.
     if (m_beatInterval != m_chordInterval) {
         m_beatInterval = m_chordInterval;
-        if (m_listener)
-            m_listener->runBeatTimer(true, m_beatInterval);
+        run(*m_beatTick, true, m_beatInterval);
     }
 }
 

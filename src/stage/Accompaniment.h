@@ -2,16 +2,18 @@
 // The stage's two automatic voices: a broken-chord accompaniment on channel 1
 // (nylon guitar) and a drum beat on channel 2, both playing keys of the
 // 65-key keyboard, so they follow the NotePlayer's BaseNote and Velocity and
-// share its repeat permission. Steps come from two window timers (Timer2 for
-// the chord, Timer8 for the beat) that call the tick methods; the model says
-// when they run and at which interval through a listener.
+// share its repeat permission. Steps come from two precise ticks of the tick
+// source it is given (Timer2 for the chord, Timer8 for the beat), which it
+// starts, stops and re-times itself.
 
+#include "core/TickSource.h"
 #include "sound/MidiOut.h"
 #include "stage/NotePlayer.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace velorin {
@@ -34,15 +36,10 @@ struct ChordButton {
 // Row by row (4/4, 3/4, 2/4), left to right within a row.
 extern const std::array<ChordButton, 24> ChordButtons;
 
-// What the window does for the accompaniment.
+// What the window shows for the accompaniment.
 class AccompanimentListener {
 public:
     virtual ~AccompanimentListener() = default;
-    // Start (running) or stop Timer2 (Qt::PreciseTimer); its interval is intervalMs.
-    // Called also when only the interval changes; setting it then restarts the timer.
-    virtual void runChordTimer(bool running, int intervalMs) = 0;
-    // The same for Timer8. Called from inside beatTick too, to take a new tempo.
-    virtual void runBeatTimer(bool running, int intervalMs) = 0;
     // Label114's new text.
     virtual void showChordLabel(const QString &text) = 0;
 };
@@ -56,8 +53,10 @@ public:
     static constexpr int MelodicTomProgram = 117; // beats 3 to 8
     static constexpr int InitialStepMs = 260;
     static constexpr int VelocityDrop = 50;       // the voices play softer than the melody
+    static constexpr const char *ChordTickName = "Timer2";
+    static constexpr const char *BeatTickName = "Timer8";
 
-    Accompaniment(MidiOut &out, NotePlayer &player, AccompanimentListener *listener = nullptr);
+    Accompaniment(MidiOut &out, NotePlayer &player, TickSource &ticks, AccompanimentListener *listener = nullptr);
     void setListener(AccompanimentListener *listener) { m_listener = listener; }
 
     // --- buttons ---
@@ -72,7 +71,7 @@ public:
     // 关 of the beat row (Picture50). Timer8 keeps running and idles.
     void beatOff();
 
-    // --- ticks: the window's QTimers call these ---
+    // --- ticks: the tick source calls these ---
     void chordTick();  // Timer2
     void beatTick();   // Timer8
 
@@ -87,8 +86,8 @@ public:
     std::int16_t RhythmStep() const { return m_rhythmStep; }
     int chordIntervalMs() const { return m_chordInterval; }  // Timer2
     int beatIntervalMs() const { return m_beatInterval; }    // Timer8
-    bool chordTimerRunning() const { return m_chordTimer; }
-    bool beatTimerRunning() const { return m_beatTimer; }
+    bool chordTimerRunning() const { return m_chordTick->isActive(); }
+    bool beatTimerRunning() const { return m_beatTick->isActive(); }
     const QString &Label114() const { return m_label114; }
     std::int16_t chordLastKey() const { return m_chordLastKey; }
     std::int16_t beatLastKey() const { return m_beatLastKey; }
@@ -102,18 +101,21 @@ public:
 private:
     void voice(int channel, std::int16_t &lastKey, int index);
     void silence(int channel);
+    // Runs or stops a tick at intervalMs, touching the interval only when it
+    // changes (setting it restarts a running tick and would stretch its step).
+    static void run(Tick &tick, bool running, int intervalMs);
 
     MidiOut &m_out;
     NotePlayer &m_player;
     AccompanimentListener *m_listener;
+    std::unique_ptr<Tick> m_chordTick;  // Timer2
+    std::unique_ptr<Tick> m_beatTick;   // Timer8
     std::int16_t m_chordType = 1;
     std::int16_t m_chordStep = 0;
     std::int16_t m_rhythmPattern = 0;
     std::int16_t m_rhythmStep = 0;
     int m_chordInterval = InitialStepMs;
     int m_beatInterval = InitialStepMs;
-    bool m_chordTimer = false;
-    bool m_beatTimer = false;
     std::int16_t m_chordLastKey = 0;
     std::int16_t m_beatLastKey = 0;
     QString m_label114 = QStringLiteral("no");

@@ -18,8 +18,7 @@ void NotePlayer::keyDown(int virtualKey)
     ksvi(index);
     // Logged and recorded also when the repeat rule kept the note silent.
     gsngA(KeyMap::logText(index));
-    if (m_recorderMode == RecorderRecording && m_listener)
-        m_listener->appendRecording(KeyMap::recordedCode(index));
+    record(index);
 }
 
 void NotePlayer::ksvi(int index)
@@ -37,10 +36,15 @@ void NotePlayer::dragOver(PlayPath path, int index)
         return;
     if (index != LastKey(path) || m_repeatAllowed) {
         sound(path, index);
-        if (m_recorderMode == RecorderRecording && m_listener)
-            m_listener->appendRecording(KeyMap::recordedCode(index));
+        record(index);
     }
     gsngA(KeyMap::logText(index));
+}
+
+void NotePlayer::record(int index)
+{
+    if (m_recorder && m_recorder->RecorderMode() == RecorderRecording)
+        m_recorder->appendCode(KeyMap::recordedCode(index));
 }
 
 void NotePlayer::sound(PlayPath path, int index)
@@ -62,9 +66,10 @@ void NotePlayer::gsngA(const QString &text)
     if (!m_listener)
         return;
     m_listener->appendLog(text);
-    if (m_recorderMode == RecorderStopped || m_recorderMode == RecorderPaused)
+    const std::int16_t mode = RecorderMode();
+    if (mode == RecorderStopped || mode == RecorderPaused)
         m_listener->moveLogCaretToEnd();
-    else if (m_recorderMode == RecorderRecording)
+    else if (mode == RecorderRecording)
         m_listener->moveRecordingCaretToEnd();
     m_listener->focusStage();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The note play of the stage's 65 keys on channel 0: the key press routine,
 // ksvi, mouse playing, silencing, the repeat permission and the note log.
-// It sends through a MidiOut and tells the window what to show through a
-// listener, so it runs headless in tests.
+// It sends through a MidiOut, hands the keys it plays while recording to its
+// KeyRecorder, and tells the window what to show through a listener, so it
+// runs headless in tests.
 
 #include "sound/MidiOut.h"
 
@@ -25,8 +26,6 @@ public:
     virtual void showLastKey(int index) = 0;
     // One line appended to the note log (without line break).
     virtual void appendLog(const QString &line) = 0;
-    // A recorded code appended to the recording text.
-    virtual void appendRecording(const QString &code) = 0;
     virtual void moveLogCaretToEnd() = 0;
     virtual void moveRecordingCaretToEnd() = 0;
     // Give the dancer picture the keyboard focus.
@@ -45,11 +44,24 @@ enum RecorderModes : std::int16_t {
     RecorderSaved = 5,
 };
 
+// What the note play asks of the recorder (the Recorder is one): its mode,
+// which decides what is recorded and which text scrolls, and the code of
+// each key played while it records.
+class KeyRecorder {
+public:
+    virtual ~KeyRecorder() = default;
+    virtual std::int16_t RecorderMode() const = 0;
+    virtual void appendCode(const QString &code) = 0;
+};
+
 class NotePlayer {
 public:
     explicit NotePlayer(MidiOut &out, NotePlayerListener *listener = nullptr);
 
     void setListener(NotePlayerListener *listener) { m_listener = listener; }
+    // The recorder that hears of played keys; without one the player acts as
+    // if the recorder were stopped.
+    void setRecorder(KeyRecorder *recorder) { m_recorder = recorder; }
 
     // A key press on the stage with its virtual-key code: plays, logs and
     // records a mapped key; the grave-accent key silences; others do nothing.
@@ -75,20 +87,22 @@ public:
     // Any note played on the stage (the accompaniment too) takes the permission away.
     void setRepeatAllowed(bool allowed) { m_repeatAllowed = allowed; }
     std::int16_t LastKey(PlayPath path) const { return m_lastKey[static_cast<int>(path)]; }
-    std::int16_t RecorderMode() const { return m_recorderMode; }
-    void setRecorderMode(std::int16_t mode) { m_recorderMode = mode; }
+    // The recorder's mode as key presses see it.
+    std::int16_t RecorderMode() const { return m_recorder ? m_recorder->RecorderMode() : std::int16_t(RecorderStopped); }
 
 private:
     // Releases the path's last key and sounds index; shows it.
     void sound(PlayPath path, int index);
+    // Hands key index's code to the recorder while it records.
+    void record(int index);
 
     MidiOut &m_out;
     NotePlayerListener *m_listener;
+    KeyRecorder *m_recorder = nullptr;
     std::int16_t m_baseNote = 36;
     std::int16_t m_velocity = 127;
     bool m_repeatAllowed = false;
     std::array<std::int16_t, 3> m_lastKey{0, 0, 0};
-    std::int16_t m_recorderMode = RecorderStopped;
 };
 
 }  // namespace velorin

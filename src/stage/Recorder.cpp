@@ -5,11 +5,21 @@
 
 namespace velorin {
 
-Recorder::Recorder(NotePlayer &player, RecorderListener *listener, TimeSource now)
+Recorder::Recorder(NotePlayer &player, TickSource &ticks, RecorderListener *listener, TimeSource now)
     : m_player(player), m_listener(listener), m_now(std::move(now))
 {
     if (!m_now)
         m_now = [] { return QTime::currentTime(); };
+    m_recordTick = ticks.makeTick(QString::fromLatin1(RecordTickName), RecordTickMs, TickSource::Precision::Precise,
+                                  [this] { Recotimer(); });
+    m_playTick = ticks.makeTick(QString::fromLatin1(PlayTickName), PlayTickMs, TickSource::Precision::Precise,
+                                [this] { Playtimer(); });
+    m_player.setRecorder(this);
+}
+
+Recorder::~Recorder()
+{
+    m_player.setRecorder(nullptr);
 }
 
 QString Recorder::stamp() const
@@ -26,7 +36,7 @@ void Recorder::ZTHy(int n)
 
 void Recorder::setMode(std::int16_t mode)
 {
-    m_player.setRecorderMode(mode);
+    m_mode = mode;
     ZTHy(mode);
 }
 
@@ -39,16 +49,18 @@ void Recorder::setControls(RecorderControls controls)
 
 void Recorder::setRecordTimer(bool running)
 {
-    m_recordTimer = running;
-    if (m_listener)
-        m_listener->runRecordTimer(running);
+    if (running)
+        m_recordTick->start();
+    else
+        m_recordTick->stop();
 }
 
 void Recorder::setPlayTimer(bool running)
 {
-    m_playTimer = running;
-    if (m_listener)
-        m_listener->runPlayTimer(running);
+    if (running)
+        m_playTick->start();
+    else
+        m_playTick->stop();
 }
 
 void Recorder::record()
@@ -108,14 +120,14 @@ RecorderSaveResult Recorder::save(PerformanceLibrary &library, const QString &na
 
 void Recorder::Recotimer()
 {
-    if (!m_recordTimer)
+    if (!m_recordTick->isActive())
         return;
     append(QStringLiteral("xx"));
 }
 
 void Recorder::Playtimer()
 {
-    if (!m_playTimer)
+    if (!m_playTick->isActive())
         return;
     // Every tick reads the current text, so hand edits during playback count.
     const int key = tokenKey(m_text.mid(m_playPosition - 1, 2));

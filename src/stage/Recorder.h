@@ -2,15 +2,18 @@
 // The stage's recorder: the recording text (two-character tokens, "00".."64"
 // for a key, "xx" for 200 ms of time), its five modes, the record and play
 // ticks, the lamps and which buttons and lists are enabled. It plays back
-// through the NotePlayer, whose recorder mode it keeps, and tells the window
-// what to show through a listener; the window's QTimers only call the ticks.
+// through the NotePlayer, hears from it of every key played, runs its two
+// ticks from the tick source it is given and tells the window what to show
+// through a listener.
 
+#include "core/TickSource.h"
 #include "stage/NotePlayer.h"
 
 #include <QString>
 #include <QTime>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace velorin {
 
@@ -25,8 +28,8 @@ struct RecorderControls {
     bool operator==(const RecorderControls &) const = default;
 };
 
-// What the window shows for the recorder. Every call is a request to draw or
-// to start/stop a window timer, never a question.
+// What the window shows for the recorder. Every call is a request to draw,
+// never a question.
 class RecorderListener {
 public:
     virtual ~RecorderListener() = default;
@@ -39,10 +42,6 @@ public:
     virtual void showLamp(int lamp) = 0;
     // Enable or disable Image6, Image5 and MidList as given.
     virtual void showControls(const RecorderControls &controls) = 0;
-    // Start or stop the QTimer that calls Recorder::Recotimer (RecordTickMs).
-    virtual void runRecordTimer(bool running) = 0;
-    // Start or stop the QTimer that calls Recorder::Playtimer (PlayTickMs).
-    virtual void runPlayTimer(bool running) = 0;
     // Recording started: empty MidName and restart the focus-keeping Timer4.
     virtual void recordingStarted() = 0;
 };
@@ -53,18 +52,22 @@ struct RecorderSaveResult {
     QString message;      // non-empty: show it in a message box (caption "Velorin")
 };
 
-class Recorder {
+class Recorder final : public KeyRecorder {
 public:
-    static constexpr int RecordTickMs = 200;  // Recotimer
-    static constexpr int PlayTickMs = 100;    // Playtimer
+    static constexpr int RecordTickMs = 200;
+    static constexpr int PlayTickMs = 100;
+    static constexpr const char *RecordTickName = "Recotimer";
+    static constexpr const char *PlayTickName = "Playtimer";
     static constexpr int LampCount = 5;
     using TimeSource = std::function<QTime()>;
 
-    // The player plays back and holds the mode that key presses look at. The
-    // time source gives the time of day for the time stamp (tests fix it).
-    // At window load the window shows lamp() (4) and controls() (all enabled);
-    // the listener hears only of later changes.
-    explicit Recorder(NotePlayer &player, RecorderListener *listener = nullptr, TimeSource now = {});
+    // The player plays back; the recorder makes itself the player's
+    // KeyRecorder for its lifetime. ticks runs the record and play ticks
+    // (both precise). The time source gives the time of day for the time
+    // stamp (tests fix it). At window load the window shows lamp() (4) and
+    // controls() (all enabled); the listener hears only of later changes.
+    Recorder(NotePlayer &player, TickSource &ticks, RecorderListener *listener = nullptr, TimeSource now = {});
+    ~Recorder() override;
 
     void setListener(RecorderListener *listener) { m_listener = listener; }
 
@@ -82,10 +85,10 @@ public:
     // The window shows result.message when non-empty, then the library's Label53.
     RecorderSaveResult save(PerformanceLibrary &library, const QString &name);
 
-    // --- ticks: the window's QTimers call these ---
-    // Record tick (every RecordTickMs while the record timer runs): appends "xx".
+    // --- ticks: the tick source calls these ---
+    // Record tick (every RecordTickMs while the record tick runs): appends "xx".
     void Recotimer();
-    // Play tick (every PlayTickMs while the play timer runs): plays one token.
+    // Play tick (every PlayTickMs while the play tick runs): plays one token.
     void Playtimer();
 
     // --- the recording text ---
@@ -98,16 +101,16 @@ public:
     // The window calls it with PerformanceLibrary::Duqu's text on a double
     // click, also when that text is empty (the recording is emptied first).
     void loadText(const QString &text);
-    // The window's NotePlayerListener::appendRecording calls this with the key code.
-    void appendCode(const QString &code);
+    // The player calls this with the code of a key played while recording.
+    void appendCode(const QString &code) override;
 
     // --- state the window shows ---
-    std::int16_t RecorderMode() const { return m_player.RecorderMode(); }
+    std::int16_t RecorderMode() const override { return m_mode; }
     int PlayPosition() const { return m_playPosition; }  // 1-based
     int lamp() const { return m_lamp; }                  // filled lamp 1..5, 0 none
     const RecorderControls &controls() const { return m_controls; }
-    bool recordTimerRunning() const { return m_recordTimer; }
-    bool playTimerRunning() const { return m_playTimer; }
+    bool recordTimerRunning() const { return m_recordTick->isActive(); }
+    bool playTimerRunning() const { return m_playTick->isActive(); }
     // The hidden time stamp "hhmmss" (Label54), set at Record and at Save.
     const QString &Label54() const { return m_label54; }
 
@@ -129,12 +132,13 @@ private:
     NotePlayer &m_player;
     RecorderListener *m_listener;
     TimeSource m_now;
+    std::unique_ptr<Tick> m_recordTick;
+    std::unique_ptr<Tick> m_playTick;
+    std::int16_t m_mode = RecorderStopped;
     QString m_text;
     int m_playPosition = 1;
     int m_lamp = 4;
     RecorderControls m_controls;
-    bool m_recordTimer = false;
-    bool m_playTimer = false;
     QString m_label54;
 };
 

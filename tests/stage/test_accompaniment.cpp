@@ -1,4 +1,6 @@
 #include "CaptureMidi.h"
+#include "NoteMessages.h"
+#include "core/ManualTickSource.h"
 #include "stage/Accompaniment.h"
 #include "stage/ChordNames.h"
 
@@ -10,22 +12,16 @@ QT_END_NAMESPACE
 
 using namespace velorin;
 using velorin::test::CaptureMidi;
+using velorin::test::noteOff;
+using velorin::test::noteOn;
+using velorin::test::programChange;
 using Messages = std::vector<std::uint32_t>;
 using Keys = std::vector<int>;
 
 namespace {
 
-std::uint32_t noteOn(int ch, int note, int velocity) { return 0x90u + ch + (note << 8) + (velocity << 16); }
-std::uint32_t noteOff(int ch, int note) { return 0x80u + ch + (note << 8); }
-// Bank select 0, then the program.
-Messages program(int ch, int p) { return {0xB0u + ch, 0xC0u + ch + (p << 8)}; }
-
-struct Timers : AccompanimentListener {
-    bool chordRunning = false, beatRunning = false;
-    int chordMs = 0, beatMs = 0;
+struct Shown : AccompanimentListener {
     QString label;
-    void runChordTimer(bool running, int ms) override { chordRunning = running; chordMs = ms; }
-    void runBeatTimer(bool running, int ms) override { beatRunning = running; beatMs = ms; }
     void showChordLabel(const QString &text) override { label = text; }
 };
 
@@ -54,18 +50,29 @@ protected:
             if (repeatTicks)
                 player.onRepeatTick(false);
             capture.clear();
-            accomp.beatTick();
+            beatTick();
             const Keys k = keysOn(2);
             perTick.push_back(k.empty() ? -1 : k.back());
         }
         return perTick;
     }
 
+    // One step of a voice: the clock moves to that tick's next firing.
+    void chordTick() { ticks.advance(ticks.interval(ChordTick)); }
+    void beatTick() { ticks.advance(ticks.interval(BeatTick)); }
+    bool chordRuns() const { return ticks.isActive(ChordTick); }
+    bool beatRuns() const { return ticks.isActive(BeatTick); }
+    int chordMs() const { return ticks.interval(ChordTick); }
+    int beatMs() const { return ticks.interval(BeatTick); }
+
+    const QString ChordTick = QString::fromLatin1(Accompaniment::ChordTickName);
+    const QString BeatTick = QString::fromLatin1(Accompaniment::BeatTickName);
     CaptureMidi capture;
     MidiOut out{&capture};
     NotePlayer player{out};
-    Timers timers;
-    Accompaniment accomp{out, player, &timers};
+    ManualTickSource ticks;
+    Shown shown;
+    Accompaniment accomp{out, player, ticks, &shown};
 };
 
 }  // namespace
@@ -100,16 +107,16 @@ TEST_P(ChordCycles, PlayTheirKeysInOrderOnChannelOne)
 {
     const ChordCase &c = GetParam();
     accomp.chordButton(c.type);
-    EXPECT_EQ(capture.messages(), program(1, 24));
-    EXPECT_EQ(timers.label, xz::ShowChordName(c.type - 1));
-    EXPECT_EQ(accomp.Label114(), timers.label);
-    EXPECT_TRUE(timers.chordRunning);
-    EXPECT_EQ(timers.chordMs, 260);
+    EXPECT_EQ(capture.messages(), programChange(1, 24));
+    EXPECT_EQ(shown.label, xz::ShowChordName(c.type - 1));
+    EXPECT_EQ(accomp.Label114(), shown.label);
+    EXPECT_TRUE(chordRuns());
+    EXPECT_EQ(chordMs(), 260);
 
     capture.clear();
     const int ticks = int(c.cycle.size()) * 2;
     for (int t = 0; t < ticks; ++t)
-        accomp.chordTick();  // no repeat tick between: chord keys never repeat, so nothing is thinned
+        chordTick();  // no repeat tick between: chord keys never repeat, so nothing is thinned
     Keys twice = c.cycle;
     twice.insert(twice.end(), c.cycle.begin(), c.cycle.end());
     EXPECT_EQ(keysOn(1), twice);
@@ -153,9 +160,9 @@ TEST_P(BeatPatterns, SoundOnChannelTwoAtTheirTicks)
 {
     const BeatCase &c = GetParam();
     accomp.beatButton(c.pattern);
-    EXPECT_EQ(capture.messages(), program(2, c.program));
-    EXPECT_TRUE(timers.beatRunning);
-    EXPECT_EQ(timers.beatMs, 260);
+    EXPECT_EQ(capture.messages(), programChange(2, c.program));
+    EXPECT_TRUE(beatRuns());
+    EXPECT_EQ(beatMs(), 260);
     EXPECT_EQ(beatKeysPerTick(int(c.perTick.size()), true), c.perTick);
     EXPECT_EQ(accomp.RhythmStep(), 0);  // whole cycles played
 }
@@ -192,7 +199,7 @@ TEST_F(Accomp, SingleKeyBeatsAreThinnedByTheRepeatPermission)
     // Every voice note takes the permission, so a melody key pressed twice waits too.
     player.onRepeatTick(false);
     accomp.chordButton(2);
-    accomp.chordTick();
+    accomp.chordTick();  // the chord's step alone: the beat's would take the permission too
     EXPECT_FALSE(player.RepeatAllowed());
 }
 
@@ -237,9 +244,9 @@ TEST_F(Accomp, OffButtonsSilenceOnlyTheirOwnChannel)
         expected.push_back(noteOff(1, 36 + i));
     EXPECT_EQ(capture.messages(), expected);
     EXPECT_EQ(accomp.ChordType(), 1);
-    EXPECT_FALSE(timers.chordRunning);
-    EXPECT_EQ(timers.label, "no");
-    accomp.chordTick();  // a late timer event plays nothing
+    EXPECT_FALSE(chordRuns());
+    EXPECT_EQ(shown.label, "no");
+    accomp.chordTick();  // a late tick plays nothing
 
     capture.clear();
     accomp.beatOff();
@@ -247,10 +254,10 @@ TEST_F(Accomp, OffButtonsSilenceOnlyTheirOwnChannel)
         m += 1;  // channel 2
     EXPECT_EQ(capture.messages(), expected);
     EXPECT_EQ(accomp.RhythmPattern(), 0);
-    EXPECT_TRUE(timers.beatRunning);  // Timer8 runs on and idles
+    EXPECT_TRUE(beatRuns());  // Timer8 runs on and idles
     capture.clear();
     player.onRepeatTick(false);
-    accomp.beatTick();
+    beatTick();
     EXPECT_TRUE(capture.messages().empty());
 }
 
@@ -259,8 +266,8 @@ TEST_F(Accomp, TempoReachesTheChordAtOnceAndTheBeatAtItsNextTick)
     const int expectedMs[] = {1500, 1000, 600, 260, 300, 150, 100};
     for (int b = 0; b < 7; ++b) {
         accomp.tempoButton(b);
-        EXPECT_EQ(timers.chordMs, expectedMs[b]);
-        EXPECT_FALSE(timers.chordRunning);  // only the step time: nothing starts
+        EXPECT_EQ(chordMs(), expectedMs[b]);
+        EXPECT_FALSE(chordRuns());  // only the step time: nothing starts
     }
     EXPECT_EQ(QString::fromUtf8(TempoButtons[4].caption), "稍快");
     EXPECT_EQ(TempoButtons[4].stepMs, 300);
@@ -268,24 +275,24 @@ TEST_F(Accomp, TempoReachesTheChordAtOnceAndTheBeatAtItsNextTick)
     accomp.tempoButton(3);
     accomp.chordButton(10);
     accomp.beatButton(2);
-    EXPECT_EQ(timers.beatMs, 260);
+    EXPECT_EQ(beatMs(), 260);
     accomp.tempoButton(4);
-    EXPECT_EQ(timers.chordMs, 300);
-    EXPECT_TRUE(timers.chordRunning);
-    EXPECT_EQ(timers.beatMs, 260);
-    accomp.beatTick();
-    EXPECT_EQ(timers.beatMs, 300);
+    EXPECT_EQ(chordMs(), 300);
+    EXPECT_TRUE(chordRuns());
+    EXPECT_EQ(beatMs(), 260);
+    beatTick();
+    EXPECT_EQ(beatMs(), 300);
     EXPECT_EQ(accomp.beatIntervalMs(), 300);
 }
 
 TEST_F(Accomp, AnotherChordStartsFromItsFirstTick)
 {
     accomp.chordButton(2);
-    accomp.chordTick();
-    accomp.chordTick();  // 12, 19
+    chordTick();
+    chordTick();  // 12, 19
     capture.clear();
     accomp.chordButton(18);
-    accomp.chordTick();
+    chordTick();
     // The guitar again, then the new chord's first key releases the old chord's last.
     EXPECT_EQ(capture.messages(), (Messages{0xB1, 0xC1 + (24 << 8), noteOff(1, 36 + 19), noteOn(1, 36 + 12, 77)}));
     EXPECT_EQ(accomp.ChordStep(), 1);

@@ -1,4 +1,5 @@
 #include "CaptureMidi.h"
+#include "NoteMessages.h"
 #include "stage/KeyMap.h"
 #include "stage/NotePlayer.h"
 
@@ -10,8 +11,9 @@ using Messages = std::vector<std::uint32_t>;
 
 namespace {
 
-std::uint32_t on(int note, int velocity = 127) { return 0x90u + (note << 8) + (velocity << 16); }
-std::uint32_t off(int note) { return 0x80u + (note << 8); }
+// Channel 0, where the stage's keys play.
+constexpr std::uint32_t on(int note, int velocity = 127) { return velorin::test::noteOn(0, note, velocity); }
+constexpr std::uint32_t off(int note) { return velorin::test::noteOff(0, note); }
 Messages silenceAt(int base)
 {
     Messages m;
@@ -25,16 +27,23 @@ constexpr int VK_Q = 81, VK_W = 87, VK_1 = 49, VK_GRAVE = 192;
 // Records what the window would be asked to show.
 struct ShownView : NotePlayerListener {
     std::vector<int> lit, frames, lastKeys;
-    QStringList log, recording;
+    QStringList log;
     int logCarets = 0, recordingCarets = 0, focusRequests = 0;
     void showLegendLit(int i) override { lit.push_back(i); }
     void showDancerFrame(int i) override { frames.push_back(i); }
     void showLastKey(int i) override { lastKeys.push_back(i); }
     void appendLog(const QString &line) override { log << line; }
-    void appendRecording(const QString &code) override { recording << code; }
     void moveLogCaretToEnd() override { ++logCarets; }
     void moveRecordingCaretToEnd() override { ++recordingCarets; }
     void focusStage() override { ++focusRequests; }
+};
+
+// Stands in for the recorder: a mode set by the test, the codes it is handed.
+struct FakeRecorder : KeyRecorder {
+    std::int16_t mode = RecorderStopped;
+    QStringList recording;
+    std::int16_t RecorderMode() const override { return mode; }
+    void appendCode(const QString &code) override { recording << code; }
 };
 
 class NotePlay : public testing::Test {
@@ -43,10 +52,12 @@ protected:
     {
         ASSERT_TRUE(out.OpenDevice(0));
         capture.clear();
+        player.setRecorder(&recorder);
     }
     CaptureMidi capture;
     MidiOut out{&capture};
     ShownView view;
+    FakeRecorder recorder;
     NotePlayer player{out, &view};
 };
 
@@ -62,12 +73,12 @@ TEST_F(NotePlay, FirstPressReleasesKeyZeroThenSoundsTheKey)
     EXPECT_EQ(view.log, QStringList{"Q-C-1"});
     EXPECT_EQ(view.logCarets, 1);
     EXPECT_EQ(view.focusRequests, 1);
-    EXPECT_TRUE(view.recording.isEmpty());  // not recording
+    EXPECT_TRUE(recorder.recording.isEmpty());  // not recording
 }
 
 TEST_F(NotePlay, SameKeyWaitsForTheRepeatTickButIsAlwaysLoggedAndRecorded)
 {
-    player.setRecorderMode(RecorderRecording);
+    recorder.mode = RecorderRecording;
     player.keyDown(VK_Q);
     player.keyDown(VK_Q);            // too soon: silent
     player.onRepeatTick(true);       // left button held: still not allowed
@@ -77,7 +88,7 @@ TEST_F(NotePlay, SameKeyWaitsForTheRepeatTickButIsAlwaysLoggedAndRecorded)
     player.keyDown(VK_Q);            // and the permission is used up
     EXPECT_EQ(capture.messages(), (Messages{off(36), on(48), off(48), on(48)}));
     EXPECT_EQ(view.log, QStringList(5, "Q-C-1"));
-    EXPECT_EQ(view.recording, QStringList(5, "12"));
+    EXPECT_EQ(recorder.recording, QStringList(5, "12"));
     EXPECT_EQ(view.recordingCarets, 5);  // recording: the recording text scrolls, not the log
     EXPECT_EQ(view.logCarets, 0);
     EXPECT_EQ(view.lit.size(), 2u);
@@ -92,7 +103,7 @@ TEST_F(NotePlay, CaretFollowsTheRecorderMode)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.mode);
         view = ShownView();
-        player.setRecorderMode(c.mode);
+        recorder.mode = c.mode;
         player.gsngA(QStringLiteral("x"));
         EXPECT_EQ(view.logCarets, c.logCarets);
         EXPECT_EQ(view.recordingCarets, c.recordingCarets);
@@ -118,13 +129,13 @@ TEST_F(NotePlay, EachPlayPathReleasesOnlyItsOwnLastKey)
 
 TEST_F(NotePlay, DraggingWithinOneKeySoundsOnceButLogsEveryReport)
 {
-    player.setRecorderMode(RecorderRecording);
+    recorder.mode = RecorderRecording;
     player.dragOver(PlayPath::Grid, 7);
     player.dragOver(PlayPath::Grid, 7);
     player.dragOver(PlayPath::Grid, 7);
     EXPECT_EQ(capture.messages(), (Messages{off(36), on(43)}));
     EXPECT_EQ(view.log, QStringList(3, "8-G-5"));
-    EXPECT_EQ(view.recording, QStringList{"07"});  // a drag records only what sounds
+    EXPECT_EQ(recorder.recording, QStringList{"07"});  // a drag records only what sounds
     player.onRepeatTick(false);
     player.dragOver(PlayPath::Grid, 7);            // a tick with the button up lets it sound again
     EXPECT_EQ(capture.messages().size(), 4u);
@@ -164,11 +175,11 @@ TEST_F(NotePlay, VelocityZeroIsSentAsNoteOn)
 
 TEST_F(NotePlay, GraveSilencesWithoutLoggingOrRecording)
 {
-    player.setRecorderMode(RecorderRecording);
+    recorder.mode = RecorderRecording;
     player.keyDown(VK_GRAVE);
     EXPECT_EQ(capture.messages(), silenceAt(36));
     EXPECT_TRUE(view.log.isEmpty());
-    EXPECT_TRUE(view.recording.isEmpty());
+    EXPECT_TRUE(recorder.recording.isEmpty());
     EXPECT_TRUE(view.lit.empty());
     EXPECT_EQ(view.focusRequests, 0);
 }
@@ -186,7 +197,7 @@ TEST_F(NotePlay, KeyZeroRightAfterLoadWaitsForTheFirstTick)
 
 TEST_F(NotePlay, UnmappedCodesAndOutOfRangeKeysDoNothing)
 {
-    player.setRecorderMode(RecorderRecording);
+    recorder.mode = RecorderRecording;
     for (int code : {0, 32, 46, 220, 112})
         player.keyDown(code);
     player.ksvi(65);
@@ -195,17 +206,17 @@ TEST_F(NotePlay, UnmappedCodesAndOutOfRangeKeysDoNothing)
     player.dragOver(PlayPath::Keys, 65);
     EXPECT_TRUE(capture.messages().empty());
     EXPECT_TRUE(view.log.isEmpty());
-    EXPECT_TRUE(view.recording.isEmpty());
+    EXPECT_TRUE(recorder.recording.isEmpty());
     EXPECT_EQ(player.LastKey(PlayPath::Keyboard), 0);
 }
 
 TEST_F(NotePlay, KsviAloneNeitherLogsNorRecords)
 {
-    player.setRecorderMode(RecorderRecording);
+    recorder.mode = RecorderRecording;
     player.ksvi(64);
     EXPECT_EQ(capture.messages(), (Messages{off(36), on(100)}));
     EXPECT_TRUE(view.log.isEmpty());
-    EXPECT_TRUE(view.recording.isEmpty());
+    EXPECT_TRUE(recorder.recording.isEmpty());
     EXPECT_EQ(view.lastKeys, std::vector<int>{64});
 }
 

@@ -1,4 +1,6 @@
 #include "CaptureMidi.h"
+#include "NoteMessages.h"
+#include "core/ManualTickSource.h"
 #include "stage/PerformanceLibrary.h"
 #include "stage/Recorder.h"
 
@@ -12,6 +14,8 @@ QT_END_NAMESPACE
 
 using namespace velorin;
 using velorin::test::CaptureMidi;
+using velorin::test::noteOff;
+using velorin::test::noteOn;
 using Messages = std::vector<std::uint32_t>;
 
 namespace {
@@ -19,25 +23,21 @@ namespace {
 constexpr int Base = 36;
 constexpr int VK_Q = 81, VK_W = 87, VK_E = 69;
 
-std::uint32_t on(int key) { return 0x90u + ((Base + key) << 8) + (127u << 16); }
+constexpr std::uint32_t on(int key) { return noteOn(0, Base + key, 127); }
 bool isNoteOn(std::uint32_t m) { return (m & 0xf0) == 0x90; }
 int keyOf(std::uint32_t m) { return int((m >> 8) & 0x7f) - Base; }
 
-// Stands in for the window: mirrors RecoMid from the listener calls alone,
-// and routes recorded key codes to the recorder as the window does.
+// Stands in for the window: mirrors RecoMid from the listener calls alone.
 struct StageView : NotePlayerListener, RecorderListener {
-    Recorder *recorder = nullptr;
     QString recoMid;
     int lamp = -1;
     RecorderControls controls;
-    bool recordTimer = false, playTimer = false;
     int recordingStarts = 0;
 
     void showLegendLit(int) override {}
     void showDancerFrame(int) override {}
     void showLastKey(int) override {}
     void appendLog(const QString &) override {}
-    void appendRecording(const QString &code) override { recorder->appendCode(code); }
     void moveLogCaretToEnd() override {}
     void moveRecordingCaretToEnd() override {}
     void focusStage() override {}
@@ -46,8 +46,6 @@ struct StageView : NotePlayerListener, RecorderListener {
     void recordingAppended(const QString &token) override { recoMid += token; }
     void showLamp(int n) override { lamp = n; }
     void showControls(const RecorderControls &c) override { controls = c; }
-    void runRecordTimer(bool running) override { recordTimer = running; }
-    void runPlayTimer(bool running) override { playTimer = running; }
     void recordingStarted() override { ++recordingStarts; }
 };
 
@@ -57,8 +55,12 @@ protected:
     {
         ASSERT_TRUE(out.OpenDevice(0));
         capture.clear();
-        view.recorder = &recorder;
     }
+    // One period of the record tick, or of the play tick, passes.
+    void recordTick() { ticks.advance(Recorder::RecordTickMs); }
+    void playTick() { ticks.advance(Recorder::PlayTickMs); }
+    bool recordTickRuns() const { return ticks.isActive(QString::fromLatin1(Recorder::RecordTickName)); }
+    bool playTickRuns() const { return ticks.isActive(QString::fromLatin1(Recorder::PlayTickName)); }
     // Runs the play tick until playback ends; returns the keys sounded at
     // each tick (-1 where the tick sounded nothing) and so the tick count.
     std::vector<int> playToEnd(bool repeatTickBetween = false)
@@ -68,7 +70,7 @@ protected:
             capture.clear();
             if (repeatTickBetween)
                 player.onRepeatTick(false);
-            recorder.Playtimer();
+            playTick();
             int key = -1;
             for (std::uint32_t m : capture.messages())
                 if (isNoteOn(m))
@@ -81,9 +83,10 @@ protected:
     CaptureMidi capture;
     MidiOut out{&capture};
     StageView view;
+    ManualTickSource ticks;
     NotePlayer player{out, &view};
     QTime clock{14, 5, 9};
-    Recorder recorder{player, &view, [this] { return clock; }};
+    Recorder recorder{player, ticks, &view, [this] { return clock; }};
 };
 
 }  // namespace
@@ -94,17 +97,18 @@ TEST_F(RecorderTest, RecordingWritesKeysAsTheyArePlayedAndTimeAsXxPerTick)
     EXPECT_EQ(recorder.Label54(), "140509");
     EXPECT_EQ(view.recordingStarts, 1);
     player.keyDown(VK_Q);
-    recorder.Recotimer();
-    recorder.Recotimer();
+    recordTick();
+    recordTick();
     player.keyDown(VK_W);
     player.keyDown(VK_W);  // too soon to sound again, recorded all the same
-    recorder.Recotimer();
+    recordTick();
     player.keyDown(VK_E);
     EXPECT_EQ(recorder.text(), "12xxxx1313xx14");
     EXPECT_EQ(view.recoMid, recorder.text());
 
     recorder.stop();
-    recorder.Recotimer();          // a late tick after Stop adds nothing
+    recordTick();                  // time after Stop adds nothing
+    recorder.Recotimer();          // nor does a late tick
     player.keyDown(VK_Q);          // nor does a key
     EXPECT_EQ(recorder.text(), "12xxxx1313xx14");
 
@@ -137,6 +141,11 @@ TEST_F(RecorderTest, ButtonsFollowTheStateTable)
         {Play, 2, {false, true, false}, false, true},    // from the start again
         {Stop, 4, {true, true, true}, false, false},
     };
+    // Both ticks are precise, at their own periods.
+    EXPECT_EQ(ticks.interval(QString::fromLatin1(Recorder::RecordTickName)), 200);
+    EXPECT_EQ(ticks.interval(QString::fromLatin1(Recorder::PlayTickName)), 100);
+    EXPECT_EQ(ticks.precision(QString::fromLatin1(Recorder::RecordTickName)), TickSource::Precision::Precise);
+    EXPECT_EQ(ticks.precision(QString::fromLatin1(Recorder::PlayTickName)), TickSource::Precision::Precise);
     recorder.setText(QStringLiteral("1213"));
     for (const Step &s : steps) {
         SCOPED_TRACE(testing::Message() << "action " << s.action << " -> mode " << s.mode);
@@ -154,9 +163,9 @@ TEST_F(RecorderTest, ButtonsFollowTheStateTable)
         EXPECT_EQ(recorder.controls(), s.controls);
         EXPECT_EQ(view.controls, s.controls);
         EXPECT_EQ(recorder.recordTimerRunning(), s.recordTimer);
-        EXPECT_EQ(view.recordTimer, s.recordTimer);
+        EXPECT_EQ(recordTickRuns(), s.recordTimer);
         EXPECT_EQ(recorder.playTimerRunning(), s.playTimer);
-        EXPECT_EQ(view.playTimer, s.playTimer);
+        EXPECT_EQ(playTickRuns(), s.playTimer);
         if (s.action == Play && s.playTimer) {
             EXPECT_EQ(recorder.PlayPosition(), 1);
         }
@@ -180,17 +189,17 @@ TEST_F(RecorderTest, PlaybackPlaysOneTokenPerTickThenSilencesAndFreesTheList)
     recorder.setText(QStringLiteral("12xxxx13"));
     recorder.play();
     capture.clear();
-    recorder.Playtimer();
-    EXPECT_EQ(capture.messages(), (Messages{0x80u + (Base << 8), on(12)}));  // key 0 released first
+    playTick();
+    EXPECT_EQ(capture.messages(), (Messages{noteOff(0, Base), on(12)}));  // key 0 released first
     EXPECT_EQ(recorder.PlayPosition(), 3);
     EXPECT_EQ(playToEnd(), (std::vector<int>{-1, -1, 13}));
     // The last tick played 13 and then released all 65 keys of channel 0.
     const Messages last = capture.messages();
     ASSERT_EQ(last.size(), 2u + 65u);
     EXPECT_EQ(last[1], on(13));
-    EXPECT_EQ(last[2], 0x80u + (Base << 8));
-    EXPECT_EQ(last.back(), 0x80u + ((Base + 64) << 8));
-    EXPECT_FALSE(view.playTimer);
+    EXPECT_EQ(last[2], noteOff(0, Base));
+    EXPECT_EQ(last.back(), noteOff(0, Base + 64));
+    EXPECT_FALSE(playTickRuns());
     EXPECT_EQ(recorder.PlayPosition(), 1);
     EXPECT_EQ(recorder.RecorderMode(), RecorderPlaying);  // until Stop
     EXPECT_EQ(recorder.controls(), (RecorderControls{false, true, true}));
@@ -238,15 +247,15 @@ TEST_F(RecorderTest, HandEditsDuringPlaybackChangeWhatPlays)
 {
     recorder.setText(QStringLiteral("121314"));
     recorder.play();
-    recorder.Playtimer();                       // 12
+    playTick();                                 // 12
     recorder.setText(QStringLiteral("1220"));   // typed into RecoMid while playing
     EXPECT_EQ(playToEnd(), (std::vector<int>{20}));
     recorder.stop();
 
     recorder.setText(QStringLiteral("12131415"));
     recorder.play();
-    recorder.Playtimer();
-    recorder.Playtimer();
+    playTick();
+    playTick();
     recorder.setText(QStringLiteral("12"));     // cut shorter than the position
     EXPECT_EQ(playToEnd(), (std::vector<int>{-1}));
     EXPECT_EQ(recorder.PlayPosition(), 1);
@@ -261,7 +270,7 @@ TEST_F(RecorderTest, SaveWhileRecordingKeepsAddingTimeButNoKeysUntilStop)
 
     recorder.record();
     player.keyDown(VK_Q);
-    recorder.Recotimer();
+    recordTick();
 
     // No name: nothing stored, nothing said, still recording.
     RecorderSaveResult r = recorder.save(library, QString());
@@ -281,14 +290,14 @@ TEST_F(RecorderTest, SaveWhileRecordingKeepsAddingTimeButNoKeysUntilStop)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("12xx\r\n"));
 
-    recorder.Recotimer();      // the record timer still runs
+    recordTick();              // the record tick still runs
     player.keyDown(VK_W);      // but keys are no longer recorded
     recorder.pause();          // and Pause in mode 5 does not stop it
     EXPECT_TRUE(recorder.recordTimerRunning());
-    recorder.Recotimer();
+    recordTick();
     EXPECT_EQ(recorder.text(), "12xxxxxx");
     recorder.stop();
-    EXPECT_FALSE(view.recordTimer);
+    EXPECT_FALSE(recordTickRuns());
 }
 
 TEST_F(RecorderTest, RejectedNameStaysInTheCurrentMode)

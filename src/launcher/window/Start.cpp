@@ -28,7 +28,7 @@ namespace {
 template <class Window>
 QWidget *openWindow(Start &launcher)
 {
-    auto *window = new Window;
+    auto *window = new Window(launcher.prompts(), sharedMidiOut());
     window->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(window, &Window::closed, &launcher, &Start::activityClosed);
     return window;

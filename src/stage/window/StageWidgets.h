@@ -1,21 +1,30 @@
 #pragma once
-// The painted pieces of the stage window: the on-screen keys, the dancer
-// picture and its frame, the two areas that silence the keyboard when the
-// pointer moves over them, the quick-instrument pictures, the recorder's
-// lamps and the markers that show a choice.
+// The pieces of the stage window: the on-screen keys, the dancer picture and
+// its frame, the two areas that silence the keyboard when the pointer moves
+// over them, the recorder's lamps, the frame that shows a choice, and the
+// makers of the labels, markers and worded buttons the panels share. Their
+// pictures come from StageArt.
+
+#include "ui/Art.h"
 
 #include <QColor>
-#include <QPixmap>
 #include <QWidget>
+#include <functional>
 
-class QPainter;
+class QLabel;
 
 namespace velorin {
 
-// The picture of quick instrument choice 0..13 (piano, accordion, cello,
-// viola, violin, flute, tuba, xylophone, harp, classical guitar, folk
-// guitar, electric guitar, clarinet, piccolo), fitted into r.
-void paintInstrument(QPainter &p, const QRectF &r, int choice);
+class PictureButton;
+
+void setTextColor(QWidget *w, const QColor &c);
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry, double pointSize,
+                  int weight, const QColor &colour, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+// A marker that sits over a choice and lets clicks through to it.
+QLabel *makeMarker(QWidget *parent, const QString &name, const QString &style);
+// A pictured button with its word; active, when given, rings it while true.
+PictureButton *makeWordButton(QWidget *parent, const QString &name, const QRect &geometry, const QString &word,
+                              Art::ButtonStyle style, double pointSize, std::function<bool()> active = {});
 
 // One on-screen key (Picture1): white keys light orange, black keys shorter
 // and dark with a small cap behind their legend. Lit while its legend is.

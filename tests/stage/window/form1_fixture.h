@@ -5,7 +5,9 @@
 
 #include "CaptureMidi.h"
 #include "NoteMessages.h"
+#include "RecordingPrompts.h"
 #include "stage/window/Form1.h"
+#include "stage_names.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,9 +31,9 @@ protected:
     }
     void open()
     {
-        form = new Form1(nullptr, [this](const QString &text) { messages << text; });
+        form = new Form1(prompts, sharedMidiOut());
         form->show();
-        timer("Timer1")->stop();  // repeat ticks would make presses depend on timing
+        timer(StageNames::RepeatTimer)->stop();  // repeat ticks would make presses depend on timing
         capture.clear();
     }
     void TearDown() override
@@ -74,7 +76,10 @@ protected:
     QTemporaryDir home;
     CaptureMidi capture;
     ScopedCapture scoped{capture};
-    QStringList messages;
+    // The texts of the message boxes shown so far.
+    QStringList messages() const { return prompts.texts(); }
+
+    RecordingPrompts prompts;
     QPointer<Form1> form;
 };
 

@@ -2,6 +2,7 @@
 // driven through the real window.
 
 #include "form1_fixture.h"
+#include "stage/window/StageLayout.h"
 #include "stage/window/StageWidgets.h"
 
 using namespace velorin;
@@ -19,34 +20,34 @@ int countOn(const Messages &m, int channel)
 TEST_F(StageWindow, ChordBeatAndTempoDriveTheirTimers)
 {
     open();
-    QTimer *chord = timer("Timer2");
-    QTimer *beat = timer("Timer8");
+    QTimer *chord = timer(StageNames::ChordTimer);
+    QTimer *beat = timer(StageNames::BeatTimer);
     EXPECT_FALSE(chord->isActive());
     EXPECT_FALSE(beat->isActive());
     EXPECT_EQ(chord->interval(), 260);
     EXPECT_EQ(chord->timerType(), Qt::PreciseTimer);
-    EXPECT_EQ(text("Label114"), QStringLiteral("no"));
+    EXPECT_EQ(text(StageNames::ChordLabel), QStringLiteral("no"));
 
-    click("Picture19");  // 4/4 major tonic
+    click(StageNames::MajorTonicFourFour);  // 4/4 major tonic
     EXPECT_EQ(capture.messages(), programChange(1, 24));
     EXPECT_TRUE(chord->isActive());
-    EXPECT_EQ(text("Label114"), QStringLiteral("性质：4/4拍大调主和弦"));
-    click("Picture31");  // 4/4 minor tonic replaces it from its first tick
-    click("Label31");    // volume 中: the voices play at 70 - 50
+    EXPECT_EQ(text(StageNames::ChordLabel), QStringLiteral("性质：4/4拍大调主和弦"));
+    click(StageNames::MinorTonicFourFour);  // 4/4 minor tonic replaces it from its first tick
+    click(StageNames::VolumeMiddle);    // volume 中: the voices play at 70 - 50
     capture.clear();
     tick(chord);
     EXPECT_EQ(capture.messages(), (Messages{noteOff(1, 36), noteOn(1, 9 + 36, 20)}));
 
-    click("Picture44");  // 稍慢: the chord step changes at once
+    click(StageNames::TempoSlightlySlow);  // 稍慢: the chord step changes at once
     EXPECT_EQ(chord->interval(), 1000);
     EXPECT_TRUE(chord->isActive());
 
     capture.clear();
-    click("Picture53");  // beat 3: melodic tom, key 29 every tick
+    click(StageNames::beat(3));  // beat 3: melodic tom, key 29 every tick
     EXPECT_EQ(capture.messages(), programChange(2, 117));
     EXPECT_TRUE(beat->isActive());
     EXPECT_EQ(beat->interval(), 1000);
-    click("Picture49");  // 极快: the beat follows at its next tick
+    click(StageNames::TempoFastest);  // 极快: the beat follows at its next tick
     EXPECT_EQ(chord->interval(), 100);
     EXPECT_EQ(beat->interval(), 1000);
     capture.clear();
@@ -56,14 +57,14 @@ TEST_F(StageWindow, ChordBeatAndTempoDriveTheirTimers)
 
     // Off buttons: each silences its own channel only.
     capture.clear();
-    click("Picture18");
+    click(StageNames::ChordOff);
     EXPECT_FALSE(chord->isActive());
-    EXPECT_EQ(text("Label114"), QStringLiteral("no"));
+    EXPECT_EQ(text(StageNames::ChordLabel), QStringLiteral("no"));
     Messages m = capture.messages();
     ASSERT_EQ(m.size(), 65u);
     EXPECT_TRUE(std::all_of(m.begin(), m.end(), [](std::uint32_t x) { return (x & 0xff) == 0x81; }));
     capture.clear();
-    click("Picture50");
+    click(StageNames::BeatOff);
     m = capture.messages();
     ASSERT_EQ(m.size(), 65u);
     EXPECT_TRUE(std::all_of(m.begin(), m.end(), [](std::uint32_t x) { return (x & 0xff) == 0x82; }));
@@ -77,12 +78,12 @@ TEST_F(StageWindow, ChordBeatAndTempoDriveTheirTimers)
 TEST_F(StageWindow, RunningVoicesPlayOnTheirOwnChannels)
 {
     open();
-    click("Picture21");  // 2/4 major tonic: 12 19 24 28
-    click("Picture51");  // beat 1: key 11 every tick
+    click(StageNames::MajorTonicTwoFour);  // 2/4 major tonic: 12 19 24 28
+    click(StageNames::beat(1));  // beat 1: key 11 every tick
     capture.clear();
     for (int i = 0; i < 4; ++i) {
-        tick(timer("Timer8"));
-        tick(timer("Timer2"));
+        tick(timer(StageNames::BeatTimer));
+        tick(timer(StageNames::ChordTimer));
         form->player().setRepeatAllowed(true);  // as the 100 ms repeat tick would
     }
     const Messages m = capture.messages();
@@ -94,25 +95,24 @@ TEST_F(StageWindow, RunningVoicesPlayOnTheirOwnChannels)
 TEST_F(StageWindow, DancerSetButtonsShowFrameZeroWithoutANote)
 {
     open();
-    auto *pic1 = form->findChild<DancerView *>("Pic1");
+    auto *pic1 = form->findChild<DancerView *>(StageNames::Dancer);
     EXPECT_EQ(form->dancerSet(), 7);
     key(Qt::Key_W);
     EXPECT_EQ(pic1->set(), 7);
     EXPECT_EQ(pic1->frame(), 13);
     capture.clear();
-    click("Picture7");
+    click(StageNames::character(5));
     EXPECT_EQ(form->dancerSet(), 5);
     EXPECT_EQ(pic1->set(), 5);
     EXPECT_EQ(pic1->frame(), 0);
     const QImage five = pic1->grab().toImage();
-    click("Picture8");
+    click(StageNames::character(6));
     EXPECT_EQ(pic1->set(), 6);
     EXPECT_EQ(pic1->frame(), 0);
     EXPECT_NE(pic1->grab().toImage(), five);
     // the other characters only press
-    for (const char *other : {"Picture3", "Picture4", "Picture5", "Picture6", "Picture9", "Picture10", "Picture11",
-                              "Picture12"})
-        click(other);
+    for (int other : {1, 2, 3, 4, 7, 8, 9, 10})
+        click(StageNames::character(other));
     EXPECT_EQ(form->dancerSet(), 6);
     EXPECT_EQ(pic1->frame(), 0);
     EXPECT_TRUE(capture.messages().empty());
@@ -124,7 +124,7 @@ TEST_F(StageWindow, DancerSetButtonsShowFrameZeroWithoutANote)
 TEST_F(StageWindow, CharacterButtonShowsItsPressedPicture)
 {
     open();
-    QWidget *button = child("Picture3");
+    QWidget *button = child(StageNames::character(1));
     const QImage released = button->grab().toImage();
     QTest::mousePress(button, Qt::LeftButton);
     const QImage pressed = button->grab().toImage();
@@ -136,18 +136,18 @@ TEST_F(StageWindow, CharacterButtonShowsItsPressedPicture)
 TEST_F(StageWindow, DancerSlidesInThenTakesTheKeys)
 {
     open();
-    QTimer *slide = timer("Timer3");
-    QWidget *pic1 = child("Pic1");
+    QTimer *slide = timer(StageNames::SlideTimer);
+    QWidget *pic1 = child(StageNames::Dancer);
     EXPECT_TRUE(slide->isActive());
-    EXPECT_EQ(slide->interval(), 10);
+    EXPECT_EQ(slide->interval(), StageLayout::SlideTickMs);
     const int start = pic1->y();
     tick(slide);
-    EXPECT_EQ(pic1->y(), start - 10);
+    EXPECT_EQ(pic1->y(), start - StageLayout::SlideStep);
     key(Qt::Key_Q);  // a key during the slide sounds and shows on the moving picture
     EXPECT_EQ(capture.messages().size(), 2u);
-    EXPECT_EQ(form->findChild<DancerView *>("Pic1")->frame(), 12);
-    tick(slide, 19);
-    EXPECT_EQ(pic1->y(), start - 200);
+    EXPECT_EQ(form->findChild<DancerView *>(StageNames::Dancer)->frame(), 12);
+    tick(slide, StageLayout::SlideDistance / StageLayout::SlideStep - 1);
+    EXPECT_EQ(pic1->y(), start - StageLayout::SlideDistance);
     EXPECT_FALSE(slide->isActive());
     EXPECT_EQ(form->focusWidget(), pic1);
 }
@@ -155,17 +155,17 @@ TEST_F(StageWindow, DancerSlidesInThenTakesTheKeys)
 TEST_F(StageWindow, ClosingStopsEveryClockAndClosesTheDevice)
 {
     open();
-    click("Picture19");
-    click("Picture51");
-    click("Image6");
+    click(StageNames::MajorTonicFourFour);
+    click(StageNames::beat(1));
+    click(StageNames::Record);
     QList<QPointer<QTimer>> timers;
-    for (const char *name : {"Timer2", "Timer8", "Recotimer"})
+    for (const char *name : {StageNames::ChordTimer, StageNames::BeatTimer, StageNames::RecordTimer})
         timers << QPointer<QTimer>(timer(name));
     bool allStopped = false;
     QObject::connect(form.data(), &Form1::closed, [&] {
         allStopped = std::all_of(timers.begin(), timers.end(), [](const QPointer<QTimer> &t) { return !t->isActive(); });
     });
-    click("Picture14");
+    click(StageNames::CloseButton);
     EXPECT_TRUE(allStopped);
     EXPECT_EQ(capture.events().back().kind, MidiEvent::Close);
 }

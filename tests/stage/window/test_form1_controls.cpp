@@ -30,9 +30,9 @@ TEST_P(QuickInstrument, SendsItsProgramAndShowsItsName)
     open();
     click(c.control);
     EXPECT_EQ(capture.messages(), programChange(0, c.program));
-    EXPECT_EQ(text("Label44"), QString::fromUtf8(c.shown));
-    EXPECT_EQ(child("Shape1")->geometry(), child(QString::fromLatin1(c.control))->geometry());
-    EXPECT_EQ(text("Label154"), QStringLiteral("12"));  // only the list changes the number
+    EXPECT_EQ(text(StageNames::InstrumentText), QString::fromUtf8(c.shown));
+    EXPECT_EQ(child(StageNames::QuickChoiceFrame)->geometry(), child(QString::fromLatin1(c.control))->geometry());
+    EXPECT_EQ(text(StageNames::ProgramText), QStringLiteral("12"));  // only the list changes the number
 }
 
 // Programs 2, 42 and 43 go out as listed although the catalogue names differ.
@@ -48,45 +48,45 @@ INSTANTIATE_TEST_SUITE_P(AllFourteen, QuickInstrument,
 TEST_F(StageWindow, LoadShowsTheStartingChoices)
 {
     open();
-    EXPECT_EQ(text("Label44"), QStringLiteral("所选音色：钢琴"));
-    EXPECT_EQ(text("Label154"), QStringLiteral("12"));
-    EXPECT_EQ(text("Label9"), QStringLiteral("C"));
-    EXPECT_EQ(child("Label9")->pos(), child("Label12")->pos() + QPoint(1, 1));
-    EXPECT_EQ(text("Label45"), QStringLiteral("C"));
-    EXPECT_EQ(text("Label37"), QStringLiteral("高"));
-    EXPECT_EQ(text("Label46"), QStringLiteral("高"));
-    EXPECT_EQ(text("Label4"), QStringLiteral("1"));
-    EXPECT_EQ(child("Shape1")->geometry(), child("Label2")->geometry());
-    auto *list = child<QListWidget>("List1");
+    EXPECT_EQ(text(StageNames::InstrumentText), QStringLiteral("所选音色：钢琴"));
+    EXPECT_EQ(text(StageNames::ProgramText), QStringLiteral("12"));
+    EXPECT_EQ(text(StageNames::KeyMarker), QStringLiteral("C"));
+    EXPECT_EQ(child(StageNames::KeyMarker)->pos(), child(StageNames::KeyC)->pos() + QPoint(1, 1));
+    EXPECT_EQ(text(StageNames::KeyText), QStringLiteral("C"));
+    EXPECT_EQ(text(StageNames::VolumeMarker), QStringLiteral("高"));
+    EXPECT_EQ(text(StageNames::VolumeText), QStringLiteral("高"));
+    EXPECT_EQ(text(StageNames::DeviceMarker), QStringLiteral("1"));
+    EXPECT_EQ(child(StageNames::QuickChoiceFrame)->geometry(), child(StageNames::QuickPiano)->geometry());
+    auto *list = child<QListWidget>(StageNames::InstrumentList);
     ASSERT_EQ(list->count(), 128);
     EXPECT_EQ(list->item(127)->text(), InstrumentCatalogue::melodicName(127));
     EXPECT_TRUE(list->selectedItems().isEmpty());
-    EXPECT_FALSE(child("Label36")->isVisible());
+    EXPECT_FALSE(child(StageNames::Device3)->isVisible());
 }
 
 TEST_F(StageWindow, InstrumentListClickDoubleClickAndSelectionFromCode)
 {
     open();
-    clickItem("List1", 40);
+    clickItem(StageNames::InstrumentList, 40);
     EXPECT_EQ(capture.messages(), programChange(0, 40));
-    EXPECT_EQ(text("Label44"), QStringLiteral("所选音色：") + InstrumentCatalogue::melodicName(40));
-    EXPECT_EQ(text("Label154"), QStringLiteral("40"));
+    EXPECT_EQ(text(StageNames::InstrumentText), QStringLiteral("所选音色：") + InstrumentCatalogue::melodicName(40));
+    EXPECT_EQ(text(StageNames::ProgramText), QStringLiteral("40"));
 
     capture.clear();
-    clickItem("List1", 13, true);
+    clickItem(StageNames::InstrumentList, 13, true);
     // the click's change, then the double click's; the bare name stays
     Messages twice = programChange(0, 13);
     twice.insert(twice.end(), twice.begin(), twice.end());
     EXPECT_EQ(capture.messages(), twice);
-    EXPECT_EQ(text("Label44"), InstrumentCatalogue::melodicName(13));
-    EXPECT_EQ(text("Label154"), QStringLiteral("13"));
+    EXPECT_EQ(text(StageNames::InstrumentText), InstrumentCatalogue::melodicName(13));
+    EXPECT_EQ(text(StageNames::ProgramText), QStringLiteral("13"));
 
     capture.clear();
     form->selectInstrument(127);
     EXPECT_EQ(capture.messages(), programChange(0, 127));
-    EXPECT_EQ(text("Label44"), QStringLiteral("所选音色：") + InstrumentCatalogue::melodicName(127));
-    EXPECT_EQ(text("Label154"), QStringLiteral("127"));
-    EXPECT_EQ(child<QListWidget>("List1")->currentRow(), 127);
+    EXPECT_EQ(text(StageNames::InstrumentText), QStringLiteral("所选音色：") + InstrumentCatalogue::melodicName(127));
+    EXPECT_EQ(text(StageNames::ProgramText), QStringLiteral("127"));
+    EXPECT_EQ(child<QListWidget>(StageNames::InstrumentList)->currentRow(), 127);
 }
 
 TEST_F(StageWindow, KeyAndVolumeChangeOnlyTheNextNote)
@@ -114,12 +114,12 @@ TEST_F(StageWindow, KeyAndVolumeChangeOnlyTheNextNote)
         click(c.key);
         click(c.volume);
         EXPECT_TRUE(capture.messages().empty()) << c.key;  // choosing sends nothing
-        EXPECT_EQ(text("Label9"), QString::fromUtf8(c.keyName));
-        EXPECT_EQ(text("Label45"), QString::fromUtf8(c.keyName));
-        EXPECT_EQ(child("Label9")->pos(), child(QString::fromLatin1(c.key))->pos() + QPoint(1, 1));
-        EXPECT_EQ(text("Label37"), QString::fromUtf8(c.volumeCaption));
-        EXPECT_EQ(text("Label46"), QString::fromUtf8(c.volumeShown));
-        EXPECT_EQ(child("Label37")->x(), child(QString::fromLatin1(c.volume))->x() + 1);
+        EXPECT_EQ(text(StageNames::KeyMarker), QString::fromUtf8(c.keyName));
+        EXPECT_EQ(text(StageNames::KeyText), QString::fromUtf8(c.keyName));
+        EXPECT_EQ(child(StageNames::KeyMarker)->pos(), child(QString::fromLatin1(c.key))->pos() + QPoint(1, 1));
+        EXPECT_EQ(text(StageNames::VolumeMarker), QString::fromUtf8(c.volumeCaption));
+        EXPECT_EQ(text(StageNames::VolumeText), QString::fromUtf8(c.volumeShown));
+        EXPECT_EQ(child(StageNames::VolumeMarker)->x(), child(QString::fromLatin1(c.volume))->x() + 1);
         // the next note: releases key 12 at the new base (not the old pitch), sounds at the new volume
         key(Qt::Key_W);
         key(Qt::Key_Q);
@@ -137,54 +137,54 @@ TEST_F(StageWindow, DeviceChoiceOpensThatEntry)
 {
     open();
     ASSERT_EQ(form->deviceList().size(), 2u);
-    click("Label35");
+    click(StageNames::Device2);
     const auto events = capture.events();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), (MidiEvent{MidiEvent::Open, 0, 0}));
-    EXPECT_EQ(text("Label43"), QStringLiteral("Test Synth"));
-    EXPECT_EQ(text("Label4"), QStringLiteral("2"));
-    EXPECT_EQ(child("Label4")->x(), child("Label35")->x() + 1);
-    click("Label34");
+    EXPECT_EQ(text(StageNames::DeviceText), QStringLiteral("Test Synth"));
+    EXPECT_EQ(text(StageNames::DeviceMarker), QStringLiteral("2"));
+    EXPECT_EQ(child(StageNames::DeviceMarker)->x(), child(StageNames::Device2)->x() + 1);
+    click(StageNames::Device1);
     EXPECT_EQ(capture.events().back(), (MidiEvent{MidiEvent::Open, -1, 0}));
-    EXPECT_EQ(text("Label43"), QStringLiteral("MIDI Mapper"));
+    EXPECT_EQ(text(StageNames::DeviceText), QStringLiteral("MIDI Mapper"));
 }
 
 TEST_F(StageWithOnlyTheMapper, DeviceChoiceWithoutAnEntryDoesNothingAndSaysSo)
 {
     open();
     ASSERT_EQ(form->deviceList().size(), 1u);
-    click("Label35");
+    click(StageNames::Device2);
     EXPECT_TRUE(capture.events().empty());  // the open device stays open
-    EXPECT_EQ(text("Label4"), QStringLiteral("1"));
-    EXPECT_TRUE(text("Label43").contains(QLatin1Char('2'))) << text("Label43").toStdString();
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(text(StageNames::DeviceMarker), QStringLiteral("1"));
+    EXPECT_TRUE(text(StageNames::DeviceText).contains(QLatin1Char('2'))) << text(StageNames::DeviceText).toStdString();
+    EXPECT_TRUE(messages().isEmpty());
     key(Qt::Key_Q);
     EXPECT_EQ(capture.events().size(), 2u);  // still playing on the mapper
     EXPECT_EQ(capture.events().front().device, -1);
-    click("Label34");
-    EXPECT_EQ(text("Label43"), QStringLiteral("MIDI Mapper"));
+    click(StageNames::Device1);
+    EXPECT_EQ(text(StageNames::DeviceText), QStringLiteral("MIDI Mapper"));
 }
 
 TEST_F(StageWindow, HiddenSemitonesCannotBePlayedUntilShownAgain)
 {
     open();
     auto dragFromKeyToSharp = [&] {
-        QWidget *pressed = child("Label65_0");
-        QWidget *sharp = child("Label65_3");
+        QWidget *pressed = child(StageNames::indexed(StageNames::GridLabel, 0));
+        QWidget *sharp = child(StageNames::indexed(StageNames::GridLabel, 3));
         QTest::mousePress(pressed, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseMove(pressed, pressed->mapFrom(form, sharp->geometry().center()));
         QTest::mouseRelease(pressed, Qt::LeftButton);
     };
-    click("Picture16");
+    click(StageNames::HideSemitones);
     for (int i = 0; i < 65; ++i) {
         const int pc = i % 12;
         const bool sharp = pc == 1 || pc == 3 || pc == 6 || pc == 8 || pc == 10;
-        EXPECT_EQ(child(QStringLiteral("Label65_%1").arg(i))->isVisible(), !sharp) << i;
+        EXPECT_EQ(child(StageNames::indexed(StageNames::GridLabel, i))->isVisible(), !sharp) << i;
     }
     dragFromKeyToSharp();
     EXPECT_TRUE(capture.messages().empty());
-    click("Picture15");
-    EXPECT_TRUE(child("Label65_3")->isVisible());
+    click(StageNames::ShowSemitones);
+    EXPECT_TRUE(child(StageNames::indexed(StageNames::GridLabel, 3))->isVisible());
     dragFromKeyToSharp();
     EXPECT_EQ(capture.messages(), (Messages{noteOff(0, 36), noteOn(0, 39, 127)}));
 }
@@ -193,11 +193,11 @@ TEST_F(StageWindow, WindowOrderButtons)
 {
     open();
     EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
-    click("Picture60");
+    click(StageNames::ToBottom);
     EXPECT_FALSE(form->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnBottomHint);
     EXPECT_TRUE(form->isVisible());
-    click("Picture59");
+    click(StageNames::OnTop);
     EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(form->windowFlags() & Qt::WindowStaysOnBottomHint);
     EXPECT_TRUE(form->isVisible());
@@ -206,6 +206,6 @@ TEST_F(StageWindow, WindowOrderButtons)
 TEST_F(StageWindow, InstrumentLabelShowsItsOwnCaptionAsToolTip)
 {
     open();
-    click("Label26");
-    EXPECT_EQ(child("Label44")->toolTip(), QStringLiteral("所选音色：竖琴"));
+    click(StageNames::QuickHarp);
+    EXPECT_EQ(child(StageNames::InstrumentText)->toolTip(), QStringLiteral("所选音色：竖琴"));
 }

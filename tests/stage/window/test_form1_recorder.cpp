@@ -23,21 +23,21 @@ protected:
     {
         int lit = 0;
         for (int i = 0; i < 5; ++i)
-            if (form->findChild<Lamp *>(QStringLiteral("Shape%1").arg(3 + i))->isLit())
+            if (form->findChild<Lamp *>(StageNames::lamp(i + 1))->isLit())
                 lit = lit ? -1 : i + 1;
         return lit;
     }
     bool enabled(const char *name) { return child(QString::fromLatin1(name))->isEnabled(); }
-    QString recoMid() { return child<QPlainTextEdit>("RecoMid")->toPlainText(); }
+    QString recoMid() { return child<QPlainTextEdit>(StageNames::Recording)->toPlainText(); }
     // Records Q, W, one record tick, E, and stops.
     void recordATune()
     {
-        click("Image6");
+        click(StageNames::Record);
         key(Qt::Key_Q);
         key(Qt::Key_W);
-        tick(timer("Recotimer"));
+        tick(timer(StageNames::RecordTimer));
         key(Qt::Key_E);
-        click("Image3");
+        click(StageNames::Stop);
     }
     QString musica() { return home.path() + QStringLiteral("/musica"); }
 };
@@ -47,33 +47,33 @@ TEST_F(Recording, RecordStopAndPlayBackOneTokenPerTick)
 {
     open();
     EXPECT_EQ(litLamp(), 4);
-    click("Image6");
+    click(StageNames::Record);
     EXPECT_EQ(litLamp(), 1);
-    EXPECT_TRUE(timer("Recotimer")->isActive());
-    EXPECT_EQ(timer("Recotimer")->interval(), 200);
-    EXPECT_TRUE(enabled("Image6"));
-    EXPECT_FALSE(enabled("Image5"));
-    EXPECT_FALSE(enabled("MidList"));
-    EXPECT_EQ(text("Label54").size(), 6);
+    EXPECT_TRUE(timer(StageNames::RecordTimer)->isActive());
+    EXPECT_EQ(timer(StageNames::RecordTimer)->interval(), 200);
+    EXPECT_TRUE(enabled(StageNames::Record));
+    EXPECT_FALSE(enabled(StageNames::Play));
+    EXPECT_FALSE(enabled(StageNames::Library));
+    EXPECT_EQ(text(StageNames::TimeStamp).size(), 6);
     key(Qt::Key_Q);
     key(Qt::Key_W);
-    tick(timer("Recotimer"));
+    tick(timer(StageNames::RecordTimer));
     key(Qt::Key_E);
     EXPECT_EQ(recoMid(), QStringLiteral("1213xx14"));
-    click("Image3");
+    click(StageNames::Stop);
     EXPECT_EQ(litLamp(), 4);
-    EXPECT_FALSE(timer("Recotimer")->isActive());
-    EXPECT_TRUE(enabled("Image5") && enabled("Image6") && enabled("MidList"));
+    EXPECT_FALSE(timer(StageNames::RecordTimer)->isActive());
+    EXPECT_TRUE(enabled(StageNames::Play) && enabled(StageNames::Record) && enabled(StageNames::Library));
 
     capture.clear();
-    click("Image5");
+    click(StageNames::Play);
     EXPECT_EQ(litLamp(), 2);
-    QTimer *play = timer("Playtimer");
+    QTimer *play = timer(StageNames::PlayTimer);
     EXPECT_TRUE(play->isActive());
     EXPECT_EQ(play->interval(), 100);
-    EXPECT_FALSE(enabled("Image6"));
-    EXPECT_FALSE(enabled("MidList"));
-    const int logLines = child<QPlainTextEdit>("Text1")->blockCount();
+    EXPECT_FALSE(enabled(StageNames::Record));
+    EXPECT_FALSE(enabled(StageNames::Library));
+    const int logLines = child<QPlainTextEdit>(StageNames::NoteLog)->blockCount();
     // "12" "13" "xx" "14": one token per tick, the time token plays nothing
     const int base = 36;
     tick(play);
@@ -91,26 +91,26 @@ TEST_F(Recording, RecordStopAndPlayBackOneTokenPerTick)
     EXPECT_EQ(last[1], noteOn(0, 14 + base, 127));
     EXPECT_EQ(last[2], noteOff(0, base));
     EXPECT_FALSE(play->isActive());
-    EXPECT_TRUE(enabled("MidList"));
-    EXPECT_FALSE(enabled("Image6"));
+    EXPECT_TRUE(enabled(StageNames::Library));
+    EXPECT_FALSE(enabled(StageNames::Record));
     EXPECT_EQ(litLamp(), 2);
-    EXPECT_EQ(child<QPlainTextEdit>("Text1")->blockCount(), logLines);  // playback writes no log
-    EXPECT_EQ(text("Label155"), QStringLiteral("14"));
+    EXPECT_EQ(child<QPlainTextEdit>(StageNames::NoteLog)->blockCount(), logLines);  // playback writes no log
+    EXPECT_EQ(text(StageNames::LastKey), QStringLiteral("14"));
 }
 
 TEST_F(Recording, HandEditsChangeWhatPlays)
 {
     open();
     recordATune();
-    auto *reco = child<QPlainTextEdit>("RecoMid");
-    click("Picture62");
-    EXPECT_FALSE(timer("Timer4")->isActive());
+    auto *reco = child<QPlainTextEdit>(StageNames::Recording);
+    click(StageNames::EditRecording);
+    EXPECT_FALSE(timer(StageNames::FocusTimer)->isActive());
     reco->selectAll();
     QTest::keyClicks(reco, "30xx31");
     EXPECT_EQ(form->recorder().text(), QStringLiteral("30xx31"));
     capture.clear();
-    click("Image5");
-    tick(timer("Playtimer"), 3);
+    click(StageNames::Play);
+    tick(timer(StageNames::PlayTimer), 3);
     Messages m = capture.messages();
     ASSERT_GE(m.size(), 4u);
     m.resize(4);
@@ -121,58 +121,59 @@ TEST_F(Recording, SaveListsItDoubleClickLoadsItDeleteRemovesIt)
 {
     open();
     recordATune();
-    auto *name = child<QLineEdit>("MidName");
+    auto *name = child<QLineEdit>(StageNames::PerformanceName);
     QTest::mouseClick(name, Qt::LeftButton);
     name->insert(QStringLiteral("小星星"));  // typed through an input method
     QTest::keyClick(name, Qt::Key_Return);
-    click("Image2");
+    click(StageNames::Save);
     EXPECT_EQ(litLamp(), 5);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    auto *list = child<QListWidget>("MidList");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    auto *list = child<QListWidget>(StageNames::Library);
     ASSERT_EQ(list->count(), 1);
     const QString listed = list->item(0)->text();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^小星星\\d{6}$")).match(listed).hasMatch()) << listed.toStdString();
-    EXPECT_EQ(text("Label53"), QStringLiteral("1"));
+    EXPECT_EQ(text(StageNames::LibraryCount), QStringLiteral("1"));
     QFile file(musica() + QLatin1Char('/') + listed + QStringLiteral(".tnr"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("1213xx14\r\n"));
 
     // A new recording replaces the text; a double click brings the saved one back.
-    click("Image6");
+    click(StageNames::Record);
     key(Qt::Key_A);
-    click("Image3");
+    click(StageNames::Stop);
     EXPECT_EQ(form->recorder().text(), QStringLiteral("24"));
-    clickItem("MidList", 0, true);
+    clickItem(StageNames::Library, 0, true);
     EXPECT_EQ(form->recorder().text(), QStringLiteral("1213xx14\r\n"));
     EXPECT_TRUE(recoMid().startsWith(QStringLiteral("1213xx14")));
-    EXPECT_EQ(text("Label52"), QStringLiteral("0"));
-    EXPECT_EQ(text("Label38"), listed);
+    EXPECT_EQ(text(StageNames::LibrarySelected), QStringLiteral("0"));
+    EXPECT_EQ(text(StageNames::LoadedName), listed);
 
     // Delete: the entry and its file go, and the last instrument is chosen.
     capture.clear();
-    click("Image7");
+    click(StageNames::DeleteSelected);
     EXPECT_EQ(list->count(), 0);
-    EXPECT_EQ(text("Label53"), QStringLiteral("0"));
+    EXPECT_EQ(text(StageNames::LibraryCount), QStringLiteral("0"));
     EXPECT_FALSE(file.exists());
     EXPECT_EQ(capture.messages(), programChange(0, 127));
-    EXPECT_EQ(text("Label44"), QStringLiteral("所选音色：") + InstrumentCatalogue::melodicName(127));
-    EXPECT_EQ(child<QListWidget>("List1")->currentRow(), 127);
+    EXPECT_EQ(text(StageNames::InstrumentText), QStringLiteral("所选音色：") + InstrumentCatalogue::melodicName(127));
+    EXPECT_EQ(child<QListWidget>(StageNames::InstrumentList)->currentRow(), 127);
 
     // What was saved survives a new window.
     form->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     open();
-    EXPECT_EQ(child<QListWidget>("MidList")->count(), 0);
+    EXPECT_EQ(child<QListWidget>(StageNames::Library)->count(), 0);
 }
 
 TEST_F(Recording, ARejectedNameSaysSoAndWritesNothing)
 {
     open();
     recordATune();
-    child<QLineEdit>("MidName")->setText(QStringLiteral("../escape"));
-    click("Image2");
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(child<QListWidget>("MidList")->count(), 0);
+    child<QLineEdit>(StageNames::PerformanceName)->setText(QStringLiteral("../escape"));
+    click(StageNames::Save);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("Velorin"));
+    EXPECT_EQ(child<QListWidget>(StageNames::Library)->count(), 0);
     EXPECT_EQ(QDir(musica()).entryList(QDir::Files), QStringList{QStringLiteral("lb.tnr")});
     EXPECT_NE(litLamp(), 5);
 }
@@ -185,12 +186,12 @@ TEST_F(Recording, LibraryListedAtLoad)
     list.write("first101010\r\n\r\nsecond202020");  // no closing line break on the last name
     list.close();
     open();
-    auto *midList = child<QListWidget>("MidList");
+    auto *midList = child<QListWidget>(StageNames::Library);
     ASSERT_EQ(midList->count(), 2);
     EXPECT_EQ(midList->item(1)->text(), QStringLiteral("second202020"));
-    EXPECT_EQ(text("Label53"), QStringLiteral("2"));
+    EXPECT_EQ(text(StageNames::LibraryCount), QStringLiteral("2"));
     // a listed performance whose file is gone says so on a double click
-    clickItem("MidList", 1, true);
-    EXPECT_EQ(messages.size(), 1);
+    clickItem(StageNames::Library, 1, true);
+    EXPECT_EQ(messages().size(), 1);
     EXPECT_TRUE(form->recorder().text().isEmpty());
 }
