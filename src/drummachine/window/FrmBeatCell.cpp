@@ -112,9 +112,9 @@ FrmBeatCell::FrmBeatCell(std::unique_ptr<DrumMachine> machine, Prompts &prompts,
     // Step reports come from the timer thread; the window takes them up on
     // its own thread. A report still queued when the window goes is dropped
     // with it.
-    m_machine->sequencer().setListener([this](const SequencerEvent &event) {
-        QMetaObject::invokeMethod(this, [this, event] { onSequencerEvent(event); }, Qt::QueuedConnection);
-    });
+    // The step runs on the timer thread: it posts without allocating or
+    // waiting, and the window shows the step when its event loop wakes.
+    m_machine->sequencer().setListener([this](const SequencerEvent &event) { m_sequencerEvents.post(event); });
 
     // Load: recent files and the last folder, the beat bands, a new song,
     // centred, then the pointer of the picture buttons (already the hand).

@@ -9,6 +9,7 @@
 // Made by StartDrumMachine, which opens the device first; closing it asks
 // about unsaved changes, then closes the device.
 
+#include "core/TimerMailbox.h"
 #include "drummachine/DrumDocument.h"
 #include "drummachine/DrumMachine.h"
 #include "ui/WindowMover.h"
@@ -120,6 +121,9 @@ private:
     void cellMoved(int track, QPoint pos);
     void cellReleased(int track, QPoint pos);
 
+    // Step reports from the timer thread; declared before the machine, so
+    // the machine (and its timer) is gone before the mailbox.
+    TimerMailbox<SequencerEvent> m_sequencerEvents{[this](const SequencerEvent &event) { onSequencerEvent(event); }};
     std::unique_ptr<DrumMachine> m_machine;
     Prompts &m_prompts;
     DrumDocument m_document;
