@@ -60,6 +60,8 @@ int main(int argc, char **argv)
     // folder as it opens: give it a folder of its own.
     QTemporaryDir home;
     qputenv("VELORIN_HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     setUpApplication();
     if (argc < 2) {
