@@ -23,6 +23,11 @@ bool StepTimerService::devCaps(int *leastMs, int *greatestMs)
     return true;
 }
 
+std::chrono::steady_clock::time_point StepTimerService::dueTime(int) const
+{
+    return std::chrono::steady_clock::now();
+}
+
 bool StepTimerService::beginPeriod(int periodMs)
 {
     if (periodMs < LeastPeriodMs || periodMs > GreatestPeriodMs)
@@ -82,6 +87,10 @@ void sleepUntilNs(std::int64_t deadline)
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
 }
+
+// The tick the calling timer thread is running a callback for; 0 outside callbacks.
+thread_local int t_tickId = 0;
+thread_local std::int64_t t_tickDueNs = 0;
 
 void tryRealtimePriority()
 {
@@ -181,6 +190,14 @@ void RealStepTimer::killEvent(int id)
         thread.join();
 }
 
+std::chrono::steady_clock::time_point RealStepTimer::dueTime(int id) const
+{
+    // steady_clock is CLOCK_MONOTONIC, the clock the ticks are scheduled on.
+    if (id != 0 && id == t_tickId)
+        return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(t_tickDueNs));
+    return std::chrono::steady_clock::now();
+}
+
 int RealStepTimer::activeCount() const
 {
     std::lock_guard lock(m_mutex);
@@ -218,7 +235,10 @@ void RealStepTimer::run(Timer *timer)
                 break;
             timer->inCallback = true;
         }
+        t_tickId = timer->id;
+        t_tickDueNs = deadline;
         timer->callback(timer->id);
+        t_tickId = 0;
         {
             std::lock_guard lock(m_mutex);
             timer->inCallback = false;

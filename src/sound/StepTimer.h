@@ -5,6 +5,7 @@
 // Models are given a StepTimerService so tests can drive them with
 // ManualStepTimer instead of real time.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,12 @@ public:
     // Unknown or already killed ids are harmless. Never call it while holding
     // a lock that the callback takes.
     virtual void killEvent(int id) = 0;
+
+    // Inside a callback of timer id: the time its tick was scheduled for
+    // (start + k * period), however late the callback runs, so a sequencer
+    // can send its notes due at that time (MidiSystem::sendShortAt).
+    // Elsewhere: the service's current time. Lock-free and allocation-free.
+    virtual std::chrono::steady_clock::time_point dueTime(int id) const;
 
     // The range of periods setEvent accepts.
     virtual bool devCaps(int *leastMs, int *greatestMs);
@@ -79,6 +86,7 @@ public:
 
     int setEvent(int delayMs, Callback callback) override;
     void killEvent(int id) override;
+    std::chrono::steady_clock::time_point dueTime(int id) const override;
 
     // Timers started and not yet killed.
     int activeCount() const;
