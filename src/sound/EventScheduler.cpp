@@ -13,11 +13,12 @@ std::int64_t nsOf(EventScheduler::Clock::time_point t)
     return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
 }
 
-// A callback's wake-up differing from the averaged clock by more than this is
-// a stall (a drop-out, a stream restarted), not jitter: the clock jumps to it.
-constexpr double ResyncNs = 20e6;
-// Weight of one callback's wake-up in the averaged clock.
-constexpr double SmoothingWeight = 1.0 / 32;
+// A callback stands for the time its first frame is due to be rendered, but
+// it wakes up late by a varying amount, and some drivers call several times
+// in a burst. The clock follows the earliest wake-up of the last two spans of
+// this length: never ahead of a callback, so a message sent on time is always
+// in before its block renders; and it follows drift and stalls within a second.
+constexpr std::int64_t SpanNs = 500'000'000;
 
 }  // namespace
 
@@ -69,11 +70,20 @@ void EventScheduler::render(Target &target, int frames, Clock::time_point at, An
 {
     if (frames <= 0)
         return;
-    const double candidate = double(nsOf(at)) - double(m_frames) * 1e9 / m_rate;
-    if (!m_anchored || anchor == Anchor::Exact || std::abs(candidate - m_originNs) > ResyncNs)
-        m_originNs = candidate;
-    else
-        m_originNs += (candidate - m_originNs) * SmoothingWeight;
+    const std::int64_t atNs = nsOf(at);
+    const double candidate = double(atNs) - double(m_frames) * 1e9 / m_rate;
+    if (!m_anchored || anchor == Anchor::Exact) {
+        m_spanMin = m_previousSpanMin = candidate;
+        m_spanStartNs = atNs;
+    } else {
+        m_spanMin = std::min(m_spanMin, candidate);
+        if (atNs - m_spanStartNs > SpanNs) {
+            m_previousSpanMin = m_spanMin;
+            m_spanMin = candidate;
+            m_spanStartNs = atNs;
+        }
+    }
+    m_originNs = std::min(m_spanMin, m_previousSpanMin);
     m_anchored = true;
 
     drain();

@@ -53,7 +53,7 @@ public:
     // How the render side's clock follows real time.
     enum class Anchor {
         Exact,    // `at` is exact (a paced writer, an offline owner)
-        Smoothed, // `at` is a callback's wake-up time: jittery, averaged
+        Smoothed, // `at` is a callback's wake-up time: late by a varying amount
     };
     // Render side: renders `frames` frames, the first of which belongs to
     // time `at`, applying every message due before their end. Frame blocks
@@ -95,6 +95,9 @@ private:
     std::uint64_t m_frames = 0;
     bool m_anchored = false;
     double m_originNs = 0;   // the time of frame 0
+    double m_spanMin = 0;
+    double m_previousSpanMin = 0;
+    std::int64_t m_spanStartNs = 0;
 };
 
 }  // namespace velorin

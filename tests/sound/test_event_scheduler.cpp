@@ -92,23 +92,34 @@ TEST(EventScheduler, MoreMessagesThanItHoldsAtOnceArriveAllInOrder)
     }
 }
 
-TEST(EventScheduler, SmoothedCallbackTimesKeepMessagesWithinABlock)
+TEST(EventScheduler, JitteryAndBurstyCallbacksMissNoMessageSentInTime)
 {
-    // Callbacks of 256 frames (4 ms) wake up with up to 1 ms of jitter; a
-    // message every 5 ms still plays within a block of its time.
+    // Callbacks of 256 frames (4 ms) wake up late by up to 1 ms, and every
+    // fourth pair comes in a burst (the first of the pair 3.5 ms late).
+    // Messages due every 5 ms are posted 1.5 ms late, within the margin the
+    // latency leaves over one period: none may miss its block, and each plays
+    // within a block of its time on the clock of the punctual callbacks.
+    constexpr int Messages = 200;
     EventScheduler scheduler(Rate, 6ms);
     Recorder target;
     std::mt19937 random(7);
     std::uniform_int_distribution<int> jitterUs(0, 1000);
-    for (int k = 0; k < 200; ++k)
-        scheduler.post(std::uint32_t(k), T0 + 100ms + k * 5ms);
-    for (int call = 0; call < 300; ++call)
-        scheduler.render(target, 256, T0 + call * 4ms + std::chrono::microseconds(jitterUs(random)),
-                         EventScheduler::Anchor::Smoothed);
-    ASSERT_EQ(target.applied.size(), 200u);
-    // Nominal frame (100 + 6 + 5k ms) * 64, less the mean wake-up lag.
-    for (int k = 0; k < 200; ++k) {
-        const long long nominal = (106 + 5 * k) * 64 - 32;
+    auto due = [](int k) { return T0 + 100ms + k * 5ms; };
+    int posted = 0;
+    for (int call = 0; call < 300; ++call) {
+        auto at = T0 + call * 4ms + std::chrono::microseconds(jitterUs(random));
+        if (call % 8 == 6)
+            at += 3500us;
+        if (call % 10 == 3)
+            at = T0 + call * 4ms;   // now and then one on the dot
+        for (; posted < Messages && due(posted) + 1500us <= at; ++posted)
+            scheduler.post(std::uint32_t(posted), due(posted));
+        scheduler.render(target, 256, at, EventScheduler::Anchor::Smoothed);
+    }
+    ASSERT_EQ(target.applied.size(), std::size_t(Messages));
+    EXPECT_EQ(scheduler.lateCount(), 0u);
+    for (int k = 0; k < Messages; ++k) {
+        const long long nominal = (106 + 5 * k) * 64;
         EXPECT_LE(std::abs(target.applied[k].first - nominal), Block) << "message " << k;
     }
 }
