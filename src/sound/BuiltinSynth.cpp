@@ -2,6 +2,7 @@
 
 #include "sound/ExternalPorts.h"
 #include "sound/MidiSystem.h"
+#include "sound/RealtimePriority.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,9 @@ namespace velorin {
 namespace {
 
 constexpr const char *DefaultSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+// fluidsynth's own choice for its audio thread (audio.realtime-prio), above
+// the step timer's: a late render is heard at once.
+constexpr int AudioPriority = 60;
 
 // fluidsynth logs every failed driver attempt and every soundfont quirk to
 // stderr. Keep its warnings and errors here instead, so an error text can
@@ -629,6 +633,8 @@ int BuiltinSynth::audioCallback(void *data, int len, int, float *[], int nout, f
     auto *self = static_cast<BuiltinSynth *>(data);
     if (nout < 2)
         return FLUID_FAILED;
+    if (!self->m_audioThreadAsked.exchange(true))
+        makeThreadRealtime("Synth audio", AudioPriority);
     // This call's wake-up stands for the time its frames start; the
     // scheduler averages out the jitter of the wake-ups.
     const auto now = std::chrono::steady_clock::now();

@@ -156,6 +156,7 @@ private:
 
     EventScheduler m_scheduler;
     Buffer m_buffer;               // of the running driver, under m_outputMutex
+    std::atomic<bool> m_audioThreadAsked{false};
 
 };
 

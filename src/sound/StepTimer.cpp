@@ -1,5 +1,7 @@
 #include "sound/StepTimer.h"
 
+#include "sound/RealtimePriority.h"
+
 #include <pthread.h>
 #include <sched.h>
 #include <time.h>
@@ -91,16 +93,6 @@ void sleepUntilNs(std::int64_t deadline)
 // The tick the calling timer thread is running a callback for; 0 outside callbacks.
 thread_local int t_tickId = 0;
 thread_local std::int64_t t_tickDueNs = 0;
-
-void tryRealtimePriority()
-{
-    sched_param param{};
-    param.sched_priority = std::clamp(FifoPriority, sched_get_priority_min(SCHED_FIFO),
-                                      sched_get_priority_max(SCHED_FIFO));
-    // Refused without the privilege (EPERM): the timer still works, only less
-    // well under load.
-    (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
-}
 
 }  // namespace
 
@@ -221,7 +213,8 @@ void RealStepTimer::collectFinished(std::vector<std::thread> &done)
 
 void RealStepTimer::run(Timer *timer)
 {
-    tryRealtimePriority();
+    // Asked once as the thread starts, never on a step.
+    makeThreadRealtime("Step timer", FifoPriority);
     const std::int64_t period = timer->periodNs;
     const std::int64_t start = timer->startNs;
     std::int64_t tick = 1;

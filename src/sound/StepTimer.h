@@ -72,8 +72,8 @@ private:
 // the missed ticks are dropped and the schedule resumes on the same grid: at
 // most one late tick fires at once, never a burst of catch-up ticks.
 //
-// Threads run SCHED_FIFO where the system allows it and at normal priority
-// where it does not.
+// Threads run SCHED_FIFO where the system allows it, else at the priority
+// RealtimeKit grants, else at normal priority (see RealtimePriority.h).
 class RealStepTimer final : public StepTimerService {
 public:
     RealStepTimer();
