@@ -14,11 +14,17 @@ std::int64_t nsOf(EventScheduler::Clock::time_point t)
 }
 
 // A callback stands for the time its first frame is due to be rendered, but
-// it wakes up late by a varying amount, and some drivers call several times
-// in a burst. The clock follows the earliest wake-up of the last two spans of
-// this length: never ahead of a callback, so a message sent on time is always
-// in before its block renders; and it follows drift and stalls within a second.
+// it wakes up late by a varying amount, and drivers call several times in a
+// burst to fill their buffer. The clock follows the earliest wake-up of the
+// last two spans of this length, so it is never ahead of a callback and a
+// message sent on time is always in before its block renders.
 constexpr std::int64_t SpanNs = 500'000'000;
+// When the earliest wake-up moves later (drift, or a start-up burst aging
+// out), the clock follows at this rate, so messages already placed are not
+// moved before a block just rendered; a jump beyond StallNs (the stream
+// stalled and resumed later) is taken at once.
+constexpr double SlewPerFrame = 1e-3;
+constexpr double StallNs = 20e6;
 
 }  // namespace
 
@@ -83,7 +89,11 @@ void EventScheduler::render(Target &target, int frames, Clock::time_point at, An
             m_spanStartNs = atNs;
         }
     }
-    m_originNs = std::min(m_spanMin, m_previousSpanMin);
+    const double earliest = std::min(m_spanMin, m_previousSpanMin);
+    if (!m_anchored || anchor == Anchor::Exact || earliest <= m_originNs || earliest - m_originNs > StallNs)
+        m_originNs = earliest;
+    else
+        m_originNs = std::min(earliest, m_originNs + SlewPerFrame * frames * 1e9 / m_rate);
     m_anchored = true;
 
     drain();

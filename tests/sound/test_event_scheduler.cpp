@@ -94,20 +94,23 @@ TEST(EventScheduler, MoreMessagesThanItHoldsAtOnceArriveAllInOrder)
 
 TEST(EventScheduler, JitteryAndBurstyCallbacksMissNoMessageSentInTime)
 {
-    // Callbacks of 256 frames (4 ms) wake up late by up to 1 ms, and every
-    // fourth pair comes in a burst (the first of the pair 3.5 ms late).
-    // Messages due every 5 ms are posted 1.5 ms late, within the margin the
-    // latency leaves over one period: none may miss its block, and each plays
-    // within a block of its time on the clock of the punctual callbacks.
-    constexpr int Messages = 200;
+    // Callbacks of 256 frames (4 ms) wake up late by up to 1 ms; the second
+    // one comes at once with the first, as a driver fills its buffer, and
+    // every eighth is 3.5 ms late. Messages due every 5 ms are posted 1.5 ms
+    // late, within the margin the latency leaves over one period: none may
+    // miss its block, not even once the start-up burst ages out of the clock,
+    // and they keep their spacing.
+    constexpr int Messages = 300;
     EventScheduler scheduler(Rate, 6ms);
     Recorder target;
     std::mt19937 random(7);
     std::uniform_int_distribution<int> jitterUs(0, 1000);
     auto due = [](int k) { return T0 + 100ms + k * 5ms; };
     int posted = 0;
-    for (int call = 0; call < 300; ++call) {
+    for (int call = 0; call < 500; ++call) {
         auto at = T0 + call * 4ms + std::chrono::microseconds(jitterUs(random));
+        if (call == 1)
+            at = T0;
         if (call % 8 == 6)
             at += 3500us;
         if (call % 10 == 3)
@@ -119,8 +122,14 @@ TEST(EventScheduler, JitteryAndBurstyCallbacksMissNoMessageSentInTime)
     ASSERT_EQ(target.applied.size(), std::size_t(Messages));
     EXPECT_EQ(scheduler.lateCount(), 0u);
     for (int k = 0; k < Messages; ++k) {
+        // On the punctual callbacks' clock: never early, and later only by
+        // what the start-up burst still adds.
         const long long nominal = (106 + 5 * k) * 64;
-        EXPECT_LE(std::abs(target.applied[k].first - nominal), Block) << "message " << k;
+        EXPECT_GE(target.applied[k].first, nominal - Block) << "message " << k;
+        EXPECT_LE(target.applied[k].first, nominal + 4 * 64 + Block) << "message " << k;
+        if (k > 0) {
+            EXPECT_LE(std::abs(target.applied[k].first - target.applied[k - 1].first - 5 * 64), Block) << "message " << k;
+        }
     }
 }
 
