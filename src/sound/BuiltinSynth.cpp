@@ -314,10 +314,14 @@ private:
 BuiltinSynth::Buffer BuiltinSynth::bufferSetting()
 {
     QSettings settings;
+    auto read = [&settings](const QString &key, int fallback, int least, int most) {
+        bool ok = false;
+        const int value = settings.value(key).toInt(&ok);
+        return ok ? std::clamp(value, least, most) : fallback;
+    };
     Buffer buffer;
-    buffer.periodSize = std::clamp(settings.value(QStringLiteral("Sound/PeriodSize"), DefaultBuffer.periodSize).toInt(),
-                                   64, 8192);
-    buffer.periods = std::clamp(settings.value(QStringLiteral("Sound/Periods"), DefaultBuffer.periods).toInt(), 2, 8);
+    buffer.periodSize = read(QStringLiteral("Sound/PeriodSize"), DefaultBuffer.periodSize, 64, 8192);
+    buffer.periods = read(QStringLiteral("Sound/Periods"), DefaultBuffer.periods, 2, 8);
     return buffer;
 }
 

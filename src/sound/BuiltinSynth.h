@@ -50,8 +50,11 @@ public:
         // What the buffer holds, in ms.
         double latencyMs() const { return 1000.0 * periodSize * periods / SampleRate; }
     };
-    // Measured here as the smallest buffer without drop-outs under load.
-    static constexpr Buffer DefaultBuffer{256, 2};
+    // The smallest buffer that played 30 s without a drop-out into PulseAudio
+    // on the 2-core build machines while they were loaded (bench_audio_buffer):
+    // 128, 256 and 512 frames dropped out there. A quieter machine can take a
+    // smaller one through the settings.
+    static constexpr Buffer DefaultBuffer{1024, 2};
     // The "Sound/PeriodSize" and "Sound/Periods" settings, else the default;
     // kept within what the drivers accept.
     static Buffer bufferSetting();

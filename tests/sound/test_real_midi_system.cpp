@@ -407,6 +407,44 @@ TEST_F(RealMidiSystemTest, AudioFileGetsTheNotesInRealTimeAndStaysValidWhileWrit
     EXPECT_LT(levelDb(wav, seconds - 0.3, seconds), -80.0);
 }
 
+// The output buffer is a setting, kept within what drivers accept, and the
+// synth's latency follows its period.
+TEST_F(RealMidiSystemTest, OutputBufferComesFromTheSettings)
+{
+    struct Case {
+        QVariant periodSize, periods;
+        int wantSize, wantPeriods;
+    };
+    const BuiltinSynth::Buffer fallback = BuiltinSynth::DefaultBuffer;
+    const Case cases[] = {
+        {{}, {}, fallback.periodSize, fallback.periods},
+        {512, 3, 512, 3},
+        {QStringLiteral("128"), QStringLiteral("4"), 128, 4},
+        {16, 1, 64, 2},
+        {100000, 50, 8192, 8},
+        {QStringLiteral("many"), QStringLiteral(""), fallback.periodSize, fallback.periods},
+    };
+    for (const Case &c : cases) {
+        QSettings settings;
+        settings.clear();
+        if (c.periodSize.isValid())
+            settings.setValue(QStringLiteral("Sound/PeriodSize"), c.periodSize);
+        if (c.periods.isValid())
+            settings.setValue(QStringLiteral("Sound/Periods"), c.periods);
+        const BuiltinSynth::Buffer buffer = BuiltinSynth::bufferSetting();
+        EXPECT_EQ(buffer.periodSize, c.wantSize) << c.periodSize.toString().toStdString();
+        EXPECT_EQ(buffer.periods, c.wantPeriods) << c.periods.toString().toStdString();
+    }
+    QSettings settings;
+    settings.setValue(QStringLiteral("Sound/PeriodSize"), 441);
+    settings.setValue(QStringLiteral("Sound/Periods"), 2);
+    EXPECT_DOUBLE_EQ(BuiltinSynth::bufferSetting().latencyMs(), 20.0);
+    // Not opened, so no driver starts; one period plus the sending margin.
+    BuiltinSynth synth({QString(), QString(), BuiltinSynth::Output::Device});
+    EXPECT_EQ(synth.latency(), std::chrono::microseconds(10000) + BuiltinSynth::SendMargin);
+    EXPECT_DOUBLE_EQ(synth.outputLatencyMs(), 12.0);
+}
+
 TEST_F(RealMidiSystemTest, RealSystemOffersTheSynthWhateverMidiApisTheMachineHas)
 {
     // Where /dev/snd/seq or a JACK server is missing, the ports are simply
