@@ -103,8 +103,12 @@ struct RealStepTimer::Timer {
     Callback callback;              // touched only by the timer's own thread once it runs
     std::thread thread;
     std::thread::id threadId;
-    std::atomic<bool> killed{false};  // written under m_mutex; also polled while sleeping
-    bool inCallback = false;          // under m_mutex
+    // The thread and its killers meet through these two without a lock, so a
+    // step never waits for the window thread: the thread raises inCallback,
+    // then looks at killed; a killer raises killed, then looks at inCallback
+    // (sequentially consistent: one of them sees the other).
+    std::atomic<bool> killed{false};
+    std::atomic<bool> inCallback{false};
     bool finished = false;            // under m_mutex: the thread no longer touches this
 };
 
@@ -168,13 +172,17 @@ void RealStepTimer::killEvent(int id)
     {
         std::unique_lock lock(m_mutex);
         auto it = m_timers.find(id);
-        if (it != m_timers.end()) {
-            // Held by shared_ptr: while we wait, the thread may end and a
-            // call on another thread may drop it from the table.
-            std::shared_ptr<Timer> timer = it->second;
+        // Held by shared_ptr: while we wait, the thread may end and a call on
+        // another thread may drop it from the table.
+        std::shared_ptr<Timer> timer = it == m_timers.end() ? nullptr : it->second;
+        if (timer) {
             timer->killed = true;
-            if (timer->threadId != std::this_thread::get_id())
-                m_callbackDone.wait(lock, [&timer] { return !timer->inCallback; });
+            if (timer->threadId != std::this_thread::get_id()) {
+                lock.unlock();
+                while (timer->inCallback.load())
+                    timer->inCallback.wait(true);
+                lock.lock();
+            }
         }
         collectFinished(done);
     }
@@ -215,6 +223,8 @@ void RealStepTimer::run(Timer *timer)
 {
     // Asked once as the thread starts, never on a step.
     makeThreadRealtime("Step timer", FifoPriority);
+    // setEvent holds the lock until the timer's entry is complete.
+    { std::lock_guard lock(m_mutex); }
     const std::int64_t period = timer->periodNs;
     const std::int64_t start = timer->startNs;
     std::int64_t tick = 1;
@@ -222,21 +232,18 @@ void RealStepTimer::run(Timer *timer)
         const std::int64_t deadline = start + tick * period;
         for (std::int64_t now = monotonicNs(); now < deadline && !timer->killed; now = monotonicNs())
             sleepUntilNs(std::min(deadline, now + SliceNs));
-        {
-            std::lock_guard lock(m_mutex);
-            if (timer->killed)
-                break;
-            timer->inCallback = true;
+        timer->inCallback = true;
+        if (timer->killed) {
+            timer->inCallback = false;
+            timer->inCallback.notify_all();
+            break;
         }
         t_tickId = timer->id;
         t_tickDueNs = deadline;
         timer->callback(timer->id);
         t_tickId = 0;
-        {
-            std::lock_guard lock(m_mutex);
-            timer->inCallback = false;
-        }
-        m_callbackDone.notify_all();
+        timer->inCallback = false;
+        timer->inCallback.notify_all();
 
         ++tick;
         const std::int64_t now = monotonicNs();

@@ -99,7 +99,6 @@ private:
     void collectFinished(std::vector<std::thread> &done);
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_callbackDone;
     std::map<int, std::shared_ptr<Timer>> m_timers;
     int m_nextId = 1;
     bool m_shuttingDown = false;
