@@ -30,6 +30,15 @@ constexpr int CallTimeoutMs = 2000;
 // later threads do not wait for it again.
 std::atomic<bool> g_systemRtkitMissing{false};
 
+// Where there is no system bus at all (containers, build machines), say so
+// without starting Qt's D-Bus thread.
+bool systemBusMayExist()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SYSTEM_BUS_ADDRESS"))
+        return true;
+    return access("/run/dbus/system_bus_socket", F_OK) == 0 || access("/var/run/dbus/system_bus_socket", F_OK) == 0;
+}
+
 bool getProperty(QDBusConnection &bus, const char *name, QVariant *value, QString *error)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(RtkitService, RtkitPath,
@@ -51,6 +60,11 @@ bool getProperty(QDBusConnection &bus, const char *name, QVariant *value, QStrin
 RealtimeResult askRealtimeKit(int priority, const RealtimeOptions &options, bool *missing)
 {
     RealtimeResult result;
+    if (options.busAddress.isEmpty() && !systemBusMayExist()) {
+        *missing = true;
+        result.detail = QStringLiteral("no D-Bus system bus");
+        return result;
+    }
     // A connection per request: requests come from thread starts, rarely.
     static std::atomic<int> serial{0};
     const QString name = QStringLiteral("velorin-rtkit-%1").arg(serial.fetch_add(1));
