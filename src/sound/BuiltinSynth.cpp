@@ -2,6 +2,7 @@
 
 #include "sound/ExternalPorts.h"
 #include "sound/MidiSystem.h"
+#include "sound/RealtimePriority.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -26,6 +28,9 @@ namespace velorin {
 namespace {
 
 constexpr const char *DefaultSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+// fluidsynth's own choice for its audio thread (audio.realtime-prio), above
+// the step timer's: a late render is heard at once.
+constexpr int AudioPriority = 60;
 
 // fluidsynth logs every failed driver attempt and every soundfont quirk to
 // stderr. Keep its warnings and errors here instead, so an error text can
@@ -127,7 +132,7 @@ private:
 // twice a second, so the file stays valid if the program is killed.
 class WavWriter {
 public:
-    static std::unique_ptr<WavWriter> start(fluid_synth_t *synth, const QString &path, QString *error)
+    static std::unique_ptr<WavWriter> start(BuiltinSynth *synth, const QString &path, QString *error)
     {
         const QByteArray name = QFile::encodeName(path);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -161,12 +166,15 @@ public:
     }
 
 private:
+public:
     static constexpr int BlockFrames = 256;
+
+private:
     static constexpr std::uint32_t HeaderBytes = 44;
     // Header sizes are 32-bit; stop before they would overflow.
     static constexpr std::uint64_t MaxDataBytes = 0xFFFFFFFFull - HeaderBytes;
 
-    WavWriter(fluid_synth_t *synth, int fd) : m_synth(synth), m_fd(fd) {}
+    WavWriter(BuiltinSynth *synth, int fd) : m_synth(synth), m_fd(fd) {}
 
     static void put16(unsigned char *p, std::uint16_t v)
     {
@@ -208,7 +216,10 @@ private:
         std::unique_lock lock(m_mutex);
         while (!m_stop) {
             lock.unlock();
-            fluid_synth_write_s16(m_synth, BlockFrames, buffer.data(), 0, 2, buffer.data(), 1, 2);
+            // These frames belong to their place on the schedule, however
+            // late this thread woke up.
+            const auto at = start + std::chrono::nanoseconds(frames * 1000000000 / BuiltinSynth::SampleRate);
+            m_synth->renderS16(buffer.data(), BlockFrames, at);
             const std::size_t bytes = buffer.size() * sizeof(std::int16_t);
             bool ok = m_dataBytes + bytes <= MaxDataBytes;
             if (ok) {
@@ -231,7 +242,7 @@ private:
         }
     }
 
-    fluid_synth_t *m_synth;
+    BuiltinSynth *m_synth;
     int m_fd;
     std::uint64_t m_dataBytes = 0;   // written by the thread; read after join
     std::thread m_thread;
@@ -240,11 +251,84 @@ private:
     bool m_stop = false;
 };
 
-BuiltinSynth::BuiltinSynth(Config config) : m_config(std::move(config))
+namespace {
+
+std::chrono::microseconds framesToUs(int frames)
+{
+    return std::chrono::microseconds(std::int64_t(frames) * 1000000 / BuiltinSynth::SampleRate);
+}
+
+// One period of the output (the frames rendered at once) plus the margin for
+// late senders: a message sent on time is always in before its block renders.
+std::chrono::microseconds defaultLatency(const BuiltinSynth::Config &config)
+{
+    if (config.latency.count() >= 0)
+        return config.latency;
+    switch (config.output) {
+    case BuiltinSynth::Output::File:
+        return framesToUs(WavWriter::BlockFrames) + BuiltinSynth::SendMargin;
+    case BuiltinSynth::Output::Device:
+        return framesToUs(BuiltinSynth::bufferSetting().periodSize) + BuiltinSynth::SendMargin;
+    case BuiltinSynth::Output::None:
+        break;
+    }
+    return BuiltinSynth::SendMargin;
+}
+
+BuiltinSynth::Config withOutput(BuiltinSynth::Config config)
+{
+    if (!config.audioFile.isEmpty())
+        config.output = BuiltinSynth::Output::File;
+    return config;
+}
+
+}  // namespace
+
+// Writes into the buffers of one render call: separate left and right
+// arrays, or one interleaved array (right = left + 1, step 2).
+class BuiltinSynth::SynthTarget final : public EventScheduler::Target {
+public:
+    SynthTarget(BuiltinSynth &synth, void *left, void *right, int step, bool s16)
+        : m_synth(synth), m_left(left), m_right(right), m_step(step), m_s16(s16)
+    {
+    }
+    void apply(std::uint32_t message) override { m_synth.apply(message); }
+    void render(int offset, int frames) override
+    {
+        if (m_s16)
+            fluid_synth_write_s16(m_synth.m_synth, frames, m_left, offset * m_step, m_step, m_right, offset * m_step,
+                                  m_step);
+        else
+            fluid_synth_write_float(m_synth.m_synth, frames, m_left, offset * m_step, m_step, m_right,
+                                    offset * m_step, m_step);
+    }
+
+private:
+    BuiltinSynth &m_synth;
+    void *m_left;
+    void *m_right;
+    int m_step;
+    bool m_s16;
+};
+
+BuiltinSynth::Buffer BuiltinSynth::bufferSetting()
+{
+    QSettings settings;
+    auto read = [&settings](const QString &key, int fallback, int least, int most) {
+        bool ok = false;
+        const int value = settings.value(key).toInt(&ok);
+        return ok ? std::clamp(value, least, most) : fallback;
+    };
+    Buffer buffer;
+    buffer.periodSize = read(QStringLiteral("Sound/PeriodSize"), DefaultBuffer.periodSize, 64, 8192);
+    buffer.periods = read(QStringLiteral("Sound/Periods"), DefaultBuffer.periods, 2, 8);
+    return buffer;
+}
+
+BuiltinSynth::BuiltinSynth(Config config)
+    : m_config(withOutput(std::move(config))), m_scheduler(SampleRate, defaultLatency(m_config))
 {
     installFluidLog();
-    if (!m_config.audioFile.isEmpty())
-        m_config.output = Output::File;
     m_soundFontPath = resolveSoundFont(m_config.soundFont);
 
     m_settings = new_fluid_settings();
@@ -335,7 +419,7 @@ int BuiltinSynth::open(int *client)
         }
     }
     // The client's entry is made before taking the lock senders share.
-    std::map<int, NoteTracker> made;
+    std::map<int, Client> made;
     made[0];
     auto entry = made.extract(made.begin());
     std::lock_guard lock(m_mutex);
@@ -352,7 +436,7 @@ int BuiltinSynth::startOutput()
         return MidiOk;
     case Output::File: {
         QString error;
-        m_writer = WavWriter::start(m_synth, m_config.audioFile, &error);
+        m_writer = WavWriter::start(this, m_config.audioFile, &error);
         if (!m_writer) {
             m_outputError = error;
             return MidiErrNoAudioOutput;
@@ -367,7 +451,8 @@ int BuiltinSynth::startOutput()
 
 int BuiltinSynth::startDriver()
 {
-    fluid_settings_setint(m_settings, "audio.period-size", 128);
+    const Buffer buffer = bufferSetting();
+    fluid_settings_setint(m_settings, "audio.period-size", buffer.periodSize);
     // Let the small period stand; PulseAudio would otherwise grow it.
     if (fluid_settings_get_type(m_settings, "audio.pulseaudio.adjust-latency") != FLUID_NO_TYPE)
         fluid_settings_setint(m_settings, "audio.pulseaudio.adjust-latency", 0);
@@ -386,13 +471,17 @@ int BuiltinSynth::startDriver()
         }
         fluid_settings_setstr(m_settings, "audio.driver", driver);
         QString why;
-        for (int periods : {2, 3}) {
+        // A device that refuses the periods asked for may take one more.
+        for (int periods : {buffer.periods, buffer.periods + 1}) {
             fluid_settings_setint(m_settings, "audio.periods", periods);
             const std::uint64_t mark = fluidLogMark();
             QuietAlsa quiet;
-            m_driver = new_fluid_audio_driver(m_settings, m_synth);
-            if (m_driver)
+            // Our own callback renders, so messages are placed in its frames.
+            m_driver = new_fluid_audio_driver2(m_settings, audioCallback, this);
+            if (m_driver) {
+                m_buffer = {buffer.periodSize, periods};
                 return MidiOk;
+            }
             why = fluidLogSince(mark);
         }
         tried << (why.isEmpty() ? name : QStringLiteral("%1（%2）").arg(name, why));
@@ -401,7 +490,7 @@ int BuiltinSynth::startDriver()
     return MidiErrNoAudioOutput;
 }
 
-void BuiltinSynth::applyLocked(std::uint32_t message)
+void BuiltinSynth::apply(std::uint32_t message)
 {
     const int status = message & 0xFF;
     const int data1 = (message >> 8) & 0xFF;
@@ -444,12 +533,20 @@ void BuiltinSynth::applyLocked(std::uint32_t message)
 
 int BuiltinSynth::send(int client, std::uint32_t message)
 {
+    return send(client, message, std::chrono::steady_clock::now());
+}
+
+int BuiltinSynth::send(int client, std::uint32_t message, std::chrono::steady_clock::time_point due)
+{
     std::lock_guard lock(m_mutex);
     auto it = m_clients.find(client);
     if (it == m_clients.end())
         return MidiErrInvalidHandle;
-    it->second.follow(message);
-    applyLocked(message);
+    it->second.notes.follow(message);
+    it->second.lastDue = std::max(it->second.lastDue, due);
+    // Posted under the lock, so the render side gets the messages of every
+    // client in the order the trackers saw them.
+    m_scheduler.post(message, due);
     return MidiOk;
 }
 
@@ -475,19 +572,22 @@ int BuiltinSynth::close(int client)
     return MidiOk;
 }
 
-void BuiltinSynth::releaseLocked(int client, NoteTracker &notes)
+void BuiltinSynth::releaseLocked(int client, Client &owner)
 {
-    notes.releaseAll([this, client](std::uint32_t off) {
+    // Due no earlier than the client's last message, so a note-on still
+    // waiting for its time cannot come after its release.
+    const auto due = std::max(std::chrono::steady_clock::now(), owner.lastDue);
+    owner.notes.releaseAll([this, client, due](std::uint32_t off) {
         const unsigned channel = off & 0x0F;
         const unsigned key = (off >> 8) & 0x7F;
         // The synth keeps one voice per channel and key: if another client
         // struck the same note since, the sound is that client's now.
         bool heldElsewhere = false;
-        for (const auto &[id, tracker] : m_clients)
-            if (id != client && tracker.holds(channel, key))
+        for (const auto &[id, other] : m_clients)
+            if (id != client && other.notes.holds(channel, key))
                 heldElsewhere = true;
         if (!heldElsewhere)
-            fluid_synth_noteoff(m_synth, static_cast<int>(channel), static_cast<int>(key));
+            m_scheduler.post(off, due);
     });
 }
 
@@ -506,16 +606,52 @@ QString BuiltinSynth::failureText(int code) const
 
 bool BuiltinSynth::render(float *stereo, int frames)
 {
-    if (m_config.output != Output::None || waitLoaded() != MidiOk)
+    return render(stereo, frames, std::chrono::steady_clock::now());
+}
+
+bool BuiltinSynth::render(float *stereo, int frames, std::chrono::steady_clock::time_point at)
+{
+    if (m_config.output != Output::None || waitLoaded() != MidiOk || frames < 0)
         return false;
-    return fluid_synth_write_float(m_synth, frames, stereo, 0, 2, stereo, 1, 2) == FLUID_OK;
+    SynthTarget target(*this, stereo, stereo + 1, 2, false);
+    m_scheduler.render(target, frames, at, EventScheduler::Anchor::Exact);
+    return true;
 }
 
 bool BuiltinSynth::render(std::int16_t *stereo, int frames)
 {
-    if (m_config.output != Output::None || waitLoaded() != MidiOk)
+    if (m_config.output != Output::None || waitLoaded() != MidiOk || frames < 0)
         return false;
-    return fluid_synth_write_s16(m_synth, frames, stereo, 0, 2, stereo, 1, 2) == FLUID_OK;
+    renderS16(stereo, frames, std::chrono::steady_clock::now());
+    return true;
+}
+
+void BuiltinSynth::renderS16(std::int16_t *stereo, int frames, std::chrono::steady_clock::time_point at)
+{
+    SynthTarget target(*this, stereo, stereo + 1, 2, true);
+    m_scheduler.render(target, frames, at, EventScheduler::Anchor::Exact);
+}
+
+int BuiltinSynth::audioCallback(void *data, int len, int, float *[], int nout, float *out[])
+{
+    auto *self = static_cast<BuiltinSynth *>(data);
+    if (nout < 2)
+        return FLUID_FAILED;
+    if (!self->m_audioThreadAsked.exchange(true))
+        makeThreadRealtime("Synth audio", AudioPriority);
+    // This call's wake-up stands for the time its frames start; the
+    // scheduler averages out the jitter of the wake-ups.
+    const auto now = std::chrono::steady_clock::now();
+    SynthTarget target(*self, out[0], out[1], 1, false);
+    self->m_scheduler.render(target, len, now, EventScheduler::Anchor::Smoothed);
+    return FLUID_OK;
+}
+
+double BuiltinSynth::outputLatencyMs() const
+{
+    const double scheduled = std::chrono::duration<double, std::milli>(latency()).count();
+    std::lock_guard lock(m_outputMutex);
+    return m_driver ? scheduled + m_buffer.latencyMs() : scheduled;
 }
 
 }  // namespace velorin

@@ -5,10 +5,13 @@
 // real time) starts with the first open. Each client remembers the notes it
 // started, so resetting one client never cuts another one's notes.
 
+#include "sound/EventScheduler.h"
 #include "sound/InheritingMutex.h"
 #include "sound/NoteTracker.h"
 
 #include <QString>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -35,7 +38,29 @@ public:
         QString soundFont;   // empty: resolveSoundFont("")
         QString audioFile;   // non-empty selects Output::File
         Output output = Output::Device;
+        // From a message's due time to the frame it plays at; negative: one
+        // period of the output plus SendMargin.
+        std::chrono::microseconds latency{-1};
     };
+
+    // The output buffer of the audio driver: frames per period, periods.
+    struct Buffer {
+        int periodSize = 0;
+        int periods = 0;
+        // What the buffer holds, in ms.
+        double latencyMs() const { return 1000.0 * periodSize * periods / SampleRate; }
+    };
+    // The smallest buffer that played 30 s without a drop-out into PulseAudio
+    // on the 2-core build machines while they were loaded (bench_audio_buffer):
+    // 128, 256 and 512 frames dropped out there. A quieter machine can take a
+    // smaller one through the settings.
+    static constexpr Buffer DefaultBuffer{1024, 2};
+    // The "Sound/PeriodSize" and "Sound/Periods" settings, else the default;
+    // kept within what the drivers accept.
+    static Buffer bufferSetting();
+    // Covers how late a sender runs after its due time (the step timer's
+    // p99 is about 0.5 ms) and the jitter of the audio callback.
+    static constexpr std::chrono::microseconds SendMargin{2000};
 
     explicit BuiltinSynth(Config config);
     ~BuiltinSynth();
@@ -54,7 +79,11 @@ public:
     // Waits for the soundfont and starts the output if it is not running yet.
     // On success *client is a new non-zero client id.
     int open(int *client);
+    // Plays the message at due + latency(), at the render block holding that
+    // instant; send without a due time means due now. Never waits for the
+    // audio thread.
     int send(int client, std::uint32_t message);
+    int send(int client, std::uint32_t message, std::chrono::steady_clock::time_point due);
     // Note-offs for the client's own sounding notes; a note another client
     // has started since on the same channel and key is left alone.
     int reset(int client);
@@ -64,9 +93,22 @@ public:
     // the program's words; empty when there was none.
     QString failureText(int code) const;
 
-    // Output::None only: renders frames of interleaved stereo at 44100 Hz.
+    // Output::None only: renders frames of interleaved stereo at 44100 Hz,
+    // the first of them belonging to time `at` (now, when not given): a
+    // message due at t plays at frame (t + latency() - at) * SampleRate.
+    // Render from one thread, paced as an audio device would be, for
+    // messages sent meanwhile to land where they were due.
     bool render(float *stereo, int frames);
     bool render(std::int16_t *stereo, int frames);
+    bool render(float *stereo, int frames, std::chrono::steady_clock::time_point at);
+
+    // From a message's due time to the frame it plays at.
+    std::chrono::microseconds latency() const { return m_scheduler.latency(); }
+    // What a player feels from a key to the sound leaving the program: the
+    // latency above plus the output buffer (running driver; else the latency).
+    double outputLatencyMs() const;
+    // Messages that came too late for their block and played at the next one.
+    std::uint64_t lateMessages() const { return m_scheduler.lateCount(); }
 
     static constexpr int SampleRate = 44100;
 
@@ -74,8 +116,18 @@ private:
     void load();
     int startOutput();   // with m_outputMutex held
     int startDriver();
-    void applyLocked(std::uint32_t message);
-    void releaseLocked(int client, NoteTracker &notes);
+    struct Client {
+        NoteTracker notes;
+        std::chrono::steady_clock::time_point lastDue;   // latest due time sent
+    };
+    class SynthTarget;
+    friend class WavWriter;
+    static int audioCallback(void *data, int len, int nfx, float *fx[], int nout, float *out[]);
+    void renderScheduled(EventScheduler::Target &target, int frames, std::chrono::steady_clock::time_point at,
+                         EventScheduler::Anchor anchor);
+    void apply(std::uint32_t message);
+    void renderS16(std::int16_t *stereo, int frames, std::chrono::steady_clock::time_point at);
+    void releaseLocked(int client, Client &notes);
 
     Config m_config;
     QString m_soundFontPath;
@@ -93,7 +145,7 @@ private:
     // sends under it, so it is only ever held for a bounded stretch (no
     // allocation, no output start, no I/O) and passes on its waiter's priority.
     mutable InheritingMutex m_mutex;
-    std::map<int, NoteTracker> m_clients;
+    std::map<int, Client> m_clients;
     int m_nextClient = 1;
 
     // Guards the sound output, which can take hundreds of ms to start.
@@ -104,6 +156,11 @@ private:
     QString m_outputError;
 
     QString m_soundFontError;   // under m_loadMutex
+
+    EventScheduler m_scheduler;
+    Buffer m_buffer;               // of the running driver, under m_outputMutex
+    std::atomic<bool> m_audioThreadAsked{false};
+
 };
 
 }  // namespace velorin

@@ -19,6 +19,11 @@ void ManualStepTimer::killEvent(int id)
     m_timers.erase(id);
 }
 
+std::chrono::steady_clock::time_point ManualStepTimer::dueTime(int) const
+{
+    return std::chrono::steady_clock::time_point(std::chrono::milliseconds(m_now));
+}
+
 int ManualStepTimer::periodMs(int id) const
 {
     auto it = m_timers.find(id);

@@ -15,6 +15,9 @@ class ManualStepTimer final : public StepTimerService {
 public:
     int setEvent(int delayMs, Callback callback) override;
     void killEvent(int id) override;
+    // The manual clock's time (nowMs() after the clock's epoch); inside a
+    // callback that is the tick's own time.
+    std::chrono::steady_clock::time_point dueTime(int id) const override;
 
     // Moves the clock forward by ms, firing every due callback at its own
     // time (nowMs() reads that time inside the callback). Timers due at the

@@ -55,6 +55,13 @@ void MidiOut::SendShort(std::int16_t status, std::int16_t data1, std::int16_t da
         ShowDeviceError(rc);
 }
 
+void MidiOut::SendShortAt(std::int16_t status, std::int16_t data1, std::int16_t data2, MidiClock::time_point due)
+{
+    const int rc = system().sendShortAt(m_handle, pack(status, data1, data2), due);
+    if (rc != MidiOk)
+        ShowDeviceError(rc);
+}
+
 void MidiOut::NoteOn(std::int16_t channel, std::int16_t note, std::int16_t velocity)
 {
     SendShort(static_cast<std::int16_t>(0x90 + channel), note, velocity);

@@ -31,6 +31,8 @@ public:
     bool OpenDevice(int id);
     void CloseDevice();
     void SendShort(std::int16_t status, std::int16_t data1, std::int16_t data2);
+    // The same, due at a sequencer's scheduled time (see MidiSystem::sendShortAt).
+    void SendShortAt(std::int16_t status, std::int16_t data1, std::int16_t data2, MidiClock::time_point due);
     void NoteOn(std::int16_t channel, std::int16_t note, std::int16_t velocity);
     void NoteOff(std::int16_t channel, std::int16_t note);
     void ControlChange(std::int16_t channel, std::int16_t controller, std::int16_t value);

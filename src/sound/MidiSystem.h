@@ -5,12 +5,15 @@
 // ids 1..n to external ports; tests install a capture system instead.
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
 namespace velorin {
 
 using MidiHandle = std::uintptr_t;  // 0 = no handle
+// The clock due times are given in (CLOCK_MONOTONIC, like the step timer's).
+using MidiClock = std::chrono::steady_clock;
 
 // Result codes; 0 is success. errorText() turns any of them into a readable text.
 enum MidiResult : int {
@@ -36,8 +39,18 @@ public:
     // Name of a device (at most 32 characters); id -1 is the default device.
     virtual int deviceName(int id, QString *name) = 0;
     virtual int open(int id, MidiHandle *handle) = 0;
-    // One short message: status + data1 * 256 + data2 * 65536, played at once.
+    // One short message: status + data1 * 256 + data2 * 65536, played at once
+    // (due now).
     virtual int sendShort(MidiHandle handle, std::uint32_t message) = 0;
+    // The same message, due at `due`: a sequencer passes its step's scheduled
+    // time, so how late its thread ran does not move the note. The built-in
+    // synth plays it at due plus its fixed output latency; external ports and
+    // the trace see it when it is sent. Systems that keep no time play it now.
+    virtual int sendShortAt(MidiHandle handle, std::uint32_t message, MidiClock::time_point due)
+    {
+        (void)due;
+        return sendShort(handle, message);
+    }
     // Stops every note this handle started, on every channel.
     virtual int reset(MidiHandle handle) = 0;
     virtual int close(MidiHandle handle) = 0;

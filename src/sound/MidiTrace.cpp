@@ -56,6 +56,13 @@ public:
         post(Kind::Message, handle, message);
         return rc;
     }
+    // The line is stamped when the message is sent, not when it is due.
+    int sendShortAt(MidiHandle handle, std::uint32_t message, MidiClock::time_point due) override
+    {
+        const int rc = m_inner->sendShortAt(handle, message, due);
+        post(Kind::Message, handle, message);
+        return rc;
+    }
     int reset(MidiHandle handle) override
     {
         const int rc = m_inner->reset(handle);

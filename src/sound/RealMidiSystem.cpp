@@ -201,12 +201,17 @@ int RealMidiSystem::open(int id, MidiHandle *handle)
 
 int RealMidiSystem::sendShort(MidiHandle handle, std::uint32_t message)
 {
+    return sendShortAt(handle, message, MidiClock::now());
+}
+
+int RealMidiSystem::sendShortAt(MidiHandle handle, std::uint32_t message, MidiClock::time_point due)
+{
     const SlotUse use(*this, handle);
     Slot *slot = use.slot();
     if (!slot)
         return MidiErrInvalidHandle;
     if (slot->synthClient)
-        return m_synth->send(slot->synthClient, message);
+        return m_synth->send(slot->synthClient, message, due);
 
     const std::size_t length = wireLength(message);
     if (length == 0)

@@ -26,6 +26,7 @@ public:
     int deviceName(int id, QString *name) override;
     int open(int id, MidiHandle *handle) override;
     int sendShort(MidiHandle handle, std::uint32_t message) override;
+    int sendShortAt(MidiHandle handle, std::uint32_t message, MidiClock::time_point due) override;
     int reset(MidiHandle handle) override;
     int close(MidiHandle handle) override;
     QString errorText(int code) override;

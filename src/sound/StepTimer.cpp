@@ -1,5 +1,7 @@
 #include "sound/StepTimer.h"
 
+#include "sound/RealtimePriority.h"
+
 #include <pthread.h>
 #include <sched.h>
 #include <time.h>
@@ -21,6 +23,11 @@ bool StepTimerService::devCaps(int *leastMs, int *greatestMs)
     if (greatestMs)
         *greatestMs = GreatestPeriodMs;
     return true;
+}
+
+std::chrono::steady_clock::time_point StepTimerService::dueTime(int) const
+{
+    return std::chrono::steady_clock::now();
 }
 
 bool StepTimerService::beginPeriod(int periodMs)
@@ -83,15 +90,9 @@ void sleepUntilNs(std::int64_t deadline)
     }
 }
 
-void tryRealtimePriority()
-{
-    sched_param param{};
-    param.sched_priority = std::clamp(FifoPriority, sched_get_priority_min(SCHED_FIFO),
-                                      sched_get_priority_max(SCHED_FIFO));
-    // Refused without the privilege (EPERM): the timer still works, only less
-    // well under load.
-    (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
-}
+// The tick the calling timer thread is running a callback for; 0 outside callbacks.
+thread_local int t_tickId = 0;
+thread_local std::int64_t t_tickDueNs = 0;
 
 }  // namespace
 
@@ -102,8 +103,12 @@ struct RealStepTimer::Timer {
     Callback callback;              // touched only by the timer's own thread once it runs
     std::thread thread;
     std::thread::id threadId;
-    std::atomic<bool> killed{false};  // written under m_mutex; also polled while sleeping
-    bool inCallback = false;          // under m_mutex
+    // The thread and its killers meet through these two without a lock, so a
+    // step never waits for the window thread: the thread raises inCallback,
+    // then looks at killed; a killer raises killed, then looks at inCallback
+    // (sequentially consistent: one of them sees the other).
+    std::atomic<bool> killed{false};
+    std::atomic<bool> inCallback{false};
     bool finished = false;            // under m_mutex: the thread no longer touches this
 };
 
@@ -167,18 +172,30 @@ void RealStepTimer::killEvent(int id)
     {
         std::unique_lock lock(m_mutex);
         auto it = m_timers.find(id);
-        if (it != m_timers.end()) {
-            // Held by shared_ptr: while we wait, the thread may end and a
-            // call on another thread may drop it from the table.
-            std::shared_ptr<Timer> timer = it->second;
+        // Held by shared_ptr: while we wait, the thread may end and a call on
+        // another thread may drop it from the table.
+        std::shared_ptr<Timer> timer = it == m_timers.end() ? nullptr : it->second;
+        if (timer) {
             timer->killed = true;
-            if (timer->threadId != std::this_thread::get_id())
-                m_callbackDone.wait(lock, [&timer] { return !timer->inCallback; });
+            if (timer->threadId != std::this_thread::get_id()) {
+                lock.unlock();
+                while (timer->inCallback.load())
+                    timer->inCallback.wait(true);
+                lock.lock();
+            }
         }
         collectFinished(done);
     }
     for (auto &thread : done)
         thread.join();
+}
+
+std::chrono::steady_clock::time_point RealStepTimer::dueTime(int id) const
+{
+    // steady_clock is CLOCK_MONOTONIC, the clock the ticks are scheduled on.
+    if (id != 0 && id == t_tickId)
+        return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(t_tickDueNs));
+    return std::chrono::steady_clock::now();
 }
 
 int RealStepTimer::activeCount() const
@@ -204,7 +221,10 @@ void RealStepTimer::collectFinished(std::vector<std::thread> &done)
 
 void RealStepTimer::run(Timer *timer)
 {
-    tryRealtimePriority();
+    // Asked once as the thread starts, never on a step.
+    makeThreadRealtime("Step timer", FifoPriority);
+    // setEvent holds the lock until the timer's entry is complete.
+    { std::lock_guard lock(m_mutex); }
     const std::int64_t period = timer->periodNs;
     const std::int64_t start = timer->startNs;
     std::int64_t tick = 1;
@@ -212,18 +232,18 @@ void RealStepTimer::run(Timer *timer)
         const std::int64_t deadline = start + tick * period;
         for (std::int64_t now = monotonicNs(); now < deadline && !timer->killed; now = monotonicNs())
             sleepUntilNs(std::min(deadline, now + SliceNs));
-        {
-            std::lock_guard lock(m_mutex);
-            if (timer->killed)
-                break;
-            timer->inCallback = true;
-        }
-        timer->callback(timer->id);
-        {
-            std::lock_guard lock(m_mutex);
+        timer->inCallback = true;
+        if (timer->killed) {
             timer->inCallback = false;
+            timer->inCallback.notify_all();
+            break;
         }
-        m_callbackDone.notify_all();
+        t_tickId = timer->id;
+        t_tickDueNs = deadline;
+        timer->callback(timer->id);
+        t_tickId = 0;
+        timer->inCallback = false;
+        timer->inCallback.notify_all();
 
         ++tick;
         const std::int64_t now = monotonicNs();

@@ -5,6 +5,7 @@
 // Models are given a StepTimerService so tests can drive them with
 // ManualStepTimer instead of real time.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,12 @@ public:
     // a lock that the callback takes.
     virtual void killEvent(int id) = 0;
 
+    // Inside a callback of timer id: the time its tick was scheduled for
+    // (start + k * period), however late the callback runs, so a sequencer
+    // can send its notes due at that time (MidiSystem::sendShortAt).
+    // Elsewhere: the service's current time. Lock-free and allocation-free.
+    virtual std::chrono::steady_clock::time_point dueTime(int id) const;
+
     // The range of periods setEvent accepts.
     virtual bool devCaps(int *leastMs, int *greatestMs);
 
@@ -65,8 +72,8 @@ private:
 // the missed ticks are dropped and the schedule resumes on the same grid: at
 // most one late tick fires at once, never a burst of catch-up ticks.
 //
-// Threads run SCHED_FIFO where the system allows it and at normal priority
-// where it does not.
+// Threads run SCHED_FIFO where the system allows it, else at the priority
+// RealtimeKit grants, else at normal priority (see RealtimePriority.h).
 class RealStepTimer final : public StepTimerService {
 public:
     RealStepTimer();
@@ -79,6 +86,7 @@ public:
 
     int setEvent(int delayMs, Callback callback) override;
     void killEvent(int id) override;
+    std::chrono::steady_clock::time_point dueTime(int id) const override;
 
     // Timers started and not yet killed.
     int activeCount() const;
@@ -91,7 +99,6 @@ private:
     void collectFinished(std::vector<std::thread> &done);
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_callbackDone;
     std::map<int, std::shared_ptr<Timer>> m_timers;
     int m_nextId = 1;
     bool m_shuttingDown = false;

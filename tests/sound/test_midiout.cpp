@@ -83,3 +83,20 @@ TEST(MidiOut, AFailureIsShownOnceUntilADeviceOpensAgain)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown.last(), capture.errorText(MidiErrPortFailed));
 }
+
+TEST(MidiOut, SendShortAtPassesTheDueTime)
+{
+    CaptureMidi capture;
+    velorin::MidiOut out(&capture);
+    ASSERT_TRUE(out.OpenDevice(0));
+    const auto due = velorin::MidiClock::now() + std::chrono::milliseconds(250);
+    out.SendShortAt(0x99, 38, 100, due);
+    out.SendShort(0x89, 38, 0);
+    const auto timed = capture.timedMessages();
+    ASSERT_EQ(timed.size(), 2u);
+    EXPECT_EQ(timed[0].message, 0x00642699u);
+    EXPECT_TRUE(timed[0].dueGiven);
+    EXPECT_EQ(timed[0].due, due);
+    EXPECT_FALSE(timed[1].dueGiven);
+    EXPECT_LT(timed[1].due, due);
+}

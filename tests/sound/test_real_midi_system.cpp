@@ -195,7 +195,13 @@ TEST_F(RealMidiSystemTest, SendsRacingOpensClosesAndListsArriveWholeOnTheirOwnPo
     ASSERT_EQ(midi->open(0, &synth), MidiOk);
     constexpr int Messages = 4000;
     std::atomic<bool> sending{true};
+    // Sends to the synth only queue a message, so the whole stream can be over
+    // before the window thread is scheduled at all: start it once the window
+    // side is in its loop.
+    std::atomic<bool> windowStarted{false};
     std::thread timer([&] {
+        while (!windowStarted)
+            std::this_thread::yield();
         for (int k = 0; k < Messages; ++k) {
             EXPECT_EQ(midi->sendShort(streamed, numbered(k)), MidiOk);
             EXPECT_EQ(midi->sendShort(synth, k % 2 ? 0x00003c80u : 0x00503c90u), MidiOk);
@@ -207,6 +213,7 @@ TEST_F(RealMidiSystemTest, SendsRacingOpensClosesAndListsArriveWholeOnTheirOwnPo
     });
     int windowOpens = 0;
     while (sending) {
+        windowStarted = true;
         EXPECT_EQ(midi->deviceCount(), 2);
         QString name;
         EXPECT_EQ(midi->deviceName(1, &name), MidiOk);
@@ -400,6 +407,44 @@ TEST_F(RealMidiSystemTest, AudioFileGetsTheNotesInRealTimeAndStaysValidWhileWrit
     EXPECT_LT(levelDb(wav, seconds - 0.3, seconds), -80.0);
 }
 
+// The output buffer is a setting, kept within what drivers accept, and the
+// synth's latency follows its period.
+TEST_F(RealMidiSystemTest, OutputBufferComesFromTheSettings)
+{
+    struct Case {
+        QVariant periodSize, periods;
+        int wantSize, wantPeriods;
+    };
+    const BuiltinSynth::Buffer fallback = BuiltinSynth::DefaultBuffer;
+    const Case cases[] = {
+        {{}, {}, fallback.periodSize, fallback.periods},
+        {512, 3, 512, 3},
+        {QStringLiteral("128"), QStringLiteral("4"), 128, 4},
+        {16, 1, 64, 2},
+        {100000, 50, 8192, 8},
+        {QStringLiteral("many"), QStringLiteral(""), fallback.periodSize, fallback.periods},
+    };
+    for (const Case &c : cases) {
+        QSettings settings;
+        settings.clear();
+        if (c.periodSize.isValid())
+            settings.setValue(QStringLiteral("Sound/PeriodSize"), c.periodSize);
+        if (c.periods.isValid())
+            settings.setValue(QStringLiteral("Sound/Periods"), c.periods);
+        const BuiltinSynth::Buffer buffer = BuiltinSynth::bufferSetting();
+        EXPECT_EQ(buffer.periodSize, c.wantSize) << c.periodSize.toString().toStdString();
+        EXPECT_EQ(buffer.periods, c.wantPeriods) << c.periods.toString().toStdString();
+    }
+    QSettings settings;
+    settings.setValue(QStringLiteral("Sound/PeriodSize"), 441);
+    settings.setValue(QStringLiteral("Sound/Periods"), 2);
+    EXPECT_DOUBLE_EQ(BuiltinSynth::bufferSetting().latencyMs(), 20.0);
+    // Not opened, so no driver starts; one period plus the sending margin.
+    BuiltinSynth synth({QString(), QString(), BuiltinSynth::Output::Device});
+    EXPECT_EQ(synth.latency(), std::chrono::microseconds(10000) + BuiltinSynth::SendMargin);
+    EXPECT_DOUBLE_EQ(synth.outputLatencyMs(), 12.0);
+}
+
 TEST_F(RealMidiSystemTest, RealSystemOffersTheSynthWhateverMidiApisTheMachineHas)
 {
     // Where /dev/snd/seq or a JACK server is missing, the ports are simply
@@ -451,6 +496,41 @@ TEST(MidiTrace, WritesOneLinePerEventWithTheDevice)
         EXPECT_GE(m.captured(1).toLongLong(), last);
         last = m.captured(1).toLongLong();
     }
+}
+
+// A message sent ahead of its due time reaches the system with that time,
+// while an external port gets it and the trace stamps it at once.
+TEST_F(RealMidiSystemTest, PortsAndTraceSeeADueMessageWhenItIsSent)
+{
+    const auto due = MidiClock::now() + 10s;
+    auto midi = make({"Port A:0 20:0"});
+    MidiHandle port = 0;
+    ASSERT_EQ(midi->open(1, &port), MidiOk);
+    ASSERT_EQ(midi->sendShortAt(port, 0x007f3c90, due), MidiOk);
+    ASSERT_EQ(ports->sent.size(), 1u);
+    EXPECT_EQ(*ports->sent[0], (std::vector<std::vector<unsigned char>>{{0x90, 0x3c, 0x7f}}));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("trace.txt"));
+    auto owned = std::make_unique<test::CaptureMidi>();
+    test::CaptureMidi &capture = *owned;
+    auto traced = wrapWithTrace(std::move(owned), path);
+    MidiHandle synth = 0;
+    ASSERT_EQ(traced->open(0, &synth), MidiOk);
+    ASSERT_EQ(traced->sendShortAt(synth, 0x007f3c90, due), MidiOk);
+    const std::vector<test::TimedMessage> timed = capture.timedMessages();
+    ASSERT_EQ(timed.size(), 1u);
+    EXPECT_TRUE(timed[0].dueGiven);
+    EXPECT_EQ(timed[0].due, due);
+    traced.reset();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    const QStringList fields = lines[1].split(QLatin1Char(' '));
+    ASSERT_EQ(fields.size(), 3);
+    EXPECT_EQ(fields[2], QStringLiteral("0x007f3c90"));
+    EXPECT_LT(fields[0].toLongLong(), 5000000) << "stamped with the due time, not the sending time";
 }
 
 // Two threads trace more events than the trace keeps in memory at once:

@@ -170,6 +170,45 @@ TEST(RealStepTimer, KeepsAnAbsoluteScheduleWhileCallbacksTakeTime)
     EXPECT_LT(total, Ticks * Period + 250) << "drifted";
 }
 
+// A sequencer sends its notes due at the tick's scheduled time: that time
+// is exact on the grid however late the callback runs.
+TEST(RealStepTimer, CallbacksReadTheirTicksScheduledTime)
+{
+    constexpr int Ticks = 20, Period = 5;
+    RealStepTimer timer;
+    Stamps<Ticks> stamps;
+    std::array<Clock::time_point, Ticks> dues{};
+    std::atomic<int> id{0};
+    const auto before = Clock::now();
+    std::mutex gate;   // holds the first callback until id is stored
+    {
+        std::lock_guard lock(gate);
+        id = timer.setEvent(Period, [&](int own) {
+            { std::lock_guard wait(gate); }
+            const int k = stamps.count.load();
+            if (k < Ticks)
+                dues[k] = timer.dueTime(own);
+            stamps.add();
+            if (k % 3 == 1)
+                std::this_thread::sleep_for(4ms);   // makes the next tick late
+        });
+    }
+    const auto after = Clock::now();
+    ASSERT_NE(id, 0);
+    ASSERT_TRUE(waitFor([&] { return stamps.count == Ticks; }));
+    timer.killEvent(id);
+
+    EXPECT_GE(dues[0], before + std::chrono::milliseconds(Period));
+    EXPECT_LE(dues[0], after + std::chrono::milliseconds(Period));
+    for (int k = 0; k < Ticks; ++k) {
+        EXPECT_EQ(dues[k] - dues[0], std::chrono::milliseconds(k * Period)) << "tick " << k + 1;
+        EXPECT_LE(dues[k], stamps.at[k]) << "tick " << k + 1;
+    }
+    // Outside its callbacks a timer's due time is simply now.
+    const auto now = Clock::now();
+    EXPECT_GE(timer.dueTime(id), now);
+}
+
 TEST(RealStepTimer, DropsMissedTicksInsteadOfFiringABurst)
 {
     // The second callback stalls 55 ms of a 10 ms period: the ticks due at
@@ -399,6 +438,17 @@ INSTANTIATE_TEST_SUITE_P(Steps, ManualStepTimerSplits,
                          ::testing::Values(std::vector<int>{15}, std::vector<int>{2, 1, 2, 10},
                                            std::vector<int>{0, 14, 1},
                                            std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+
+TEST(ManualStepTimer, DueTimeIsTheManualClock)
+{
+    ManualStepTimer timer;
+    std::vector<Clock::time_point> dues;
+    const int id = timer.setEvent(10, [&](int own) { dues.push_back(timer.dueTime(own)); });
+    timer.advance(25);
+    const Clock::time_point epoch{};
+    EXPECT_EQ(dues, (std::vector<Clock::time_point>{epoch + 10ms, epoch + 20ms}));
+    EXPECT_EQ(timer.dueTime(id), epoch + 25ms);
+}
 
 TEST(ManualStepTimer, CallbacksKillAndStartTimersAsTheyRun)
 {

@@ -36,6 +36,16 @@ int CaptureMidi::open(int id, MidiHandle *handle)
 
 int CaptureMidi::sendShort(MidiHandle handle, std::uint32_t message)
 {
+    return record(handle, message, MidiClock::now(), false);
+}
+
+int CaptureMidi::sendShortAt(MidiHandle handle, std::uint32_t message, MidiClock::time_point due)
+{
+    return record(handle, message, due, true);
+}
+
+int CaptureMidi::record(MidiHandle handle, std::uint32_t message, MidiClock::time_point due, bool dueGiven)
+{
     std::lock_guard lock(m_mutex);
     auto it = m_open.find(handle);
     if (it == m_open.end())
@@ -43,6 +53,7 @@ int CaptureMidi::sendShort(MidiHandle handle, std::uint32_t message)
     if (failSends)
         return MidiErrPortFailed;
     m_events.push_back({MidiEvent::Short, it->second, message});
+    m_timed.push_back({message, due, dueGiven});
     return MidiOk;
 }
 
@@ -88,10 +99,17 @@ std::vector<std::uint32_t> CaptureMidi::messages() const
     return out;
 }
 
+std::vector<TimedMessage> CaptureMidi::timedMessages() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_timed;
+}
+
 void CaptureMidi::clear()
 {
     std::lock_guard lock(m_mutex);
     m_events.clear();
+    m_timed.clear();
 }
 
 }  // namespace velorin::test

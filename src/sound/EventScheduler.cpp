@@ -1,0 +1,134 @@
+#include "sound/EventScheduler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace velorin {
+
+namespace {
+
+std::int64_t nsOf(EventScheduler::Clock::time_point t)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
+
+// A callback stands for the time its first frame is due to be rendered, but
+// it wakes up late by a varying amount, and drivers call several times in a
+// burst to fill their buffer. The clock follows the earliest wake-up of the
+// last two spans of this length, so it is never ahead of a callback and a
+// message sent on time is always in before its block renders.
+constexpr std::int64_t SpanNs = 500'000'000;
+// When the earliest wake-up moves later (drift, or a start-up burst aging
+// out), the clock follows at this rate, so messages already placed are not
+// moved before a block just rendered; a jump beyond StallNs (the stream
+// stalled and resumed later) is taken at once.
+constexpr double SlewPerFrame = 1e-3;
+constexpr double StallNs = 20e6;
+
+}  // namespace
+
+EventScheduler::EventScheduler(int sampleRate, std::chrono::microseconds latency)
+    : m_rate(sampleRate),
+      m_latencyNs(latency.count() * 1000),
+      m_ring(new Cell[RingSize]),
+      m_pending(new Event[PendingSize])
+{
+    for (std::uint64_t i = 0; i < RingSize; ++i)
+        m_ring[i].sequence.store(i, std::memory_order_relaxed);
+}
+
+EventScheduler::~EventScheduler() = default;
+
+void EventScheduler::post(std::uint32_t message, Clock::time_point due)
+{
+    // A bounded multi-producer ring: a cell is free for the producer whose
+    // position equals its sequence, and ready for the render side at position + 1.
+    const std::uint64_t position = m_head.fetch_add(1, std::memory_order_relaxed);
+    Cell &cell = m_ring[position % RingSize];
+    while (cell.sequence.load(std::memory_order_acquire) != position)
+        std::this_thread::yield();
+    cell.event.dueNs = nsOf(due);
+    cell.event.serial = position;
+    cell.event.message = message;
+    cell.sequence.store(position + 1, std::memory_order_release);
+}
+
+void EventScheduler::drain()
+{
+    while (m_pendingCount < PendingSize) {
+        Cell &cell = m_ring[m_tail % RingSize];
+        if (cell.sequence.load(std::memory_order_acquire) != m_tail + 1)
+            break;   // empty, or its producer is still writing: later cells wait for it
+        m_pending[m_pendingCount++] = cell.event;
+        cell.sequence.store(m_tail + RingSize, std::memory_order_release);
+        ++m_tail;
+    }
+}
+
+std::int64_t EventScheduler::frameOf(std::int64_t dueNs) const
+{
+    const double ns = double(dueNs) + double(m_latencyNs.load(std::memory_order_relaxed)) - m_originNs;
+    return std::int64_t(std::floor(ns * m_rate / 1e9));
+}
+
+void EventScheduler::render(Target &target, int frames, Clock::time_point at, Anchor anchor)
+{
+    if (frames <= 0)
+        return;
+    const std::int64_t atNs = nsOf(at);
+    const double candidate = double(atNs) - double(m_frames) * 1e9 / m_rate;
+    if (!m_anchored || anchor == Anchor::Exact) {
+        m_spanMin = m_previousSpanMin = candidate;
+        m_spanStartNs = atNs;
+    } else {
+        m_spanMin = std::min(m_spanMin, candidate);
+        if (atNs - m_spanStartNs > SpanNs) {
+            m_previousSpanMin = m_spanMin;
+            m_spanMin = candidate;
+            m_spanStartNs = atNs;
+        }
+    }
+    const double earliest = std::min(m_spanMin, m_previousSpanMin);
+    if (!m_anchored || anchor == Anchor::Exact || earliest <= m_originNs || earliest - m_originNs > StallNs)
+        m_originNs = earliest;
+    else
+        m_originNs = std::min(earliest, m_originNs + SlewPerFrame * frames * 1e9 / m_rate);
+    m_anchored = true;
+
+    drain();
+    const std::int64_t start = std::int64_t(m_frames);
+    const std::int64_t end = start + frames;
+    // Late messages play at the first frame still to come; equal frames keep
+    // the post order.
+    for (std::size_t i = 0; i < m_pendingCount; ++i) {
+        const std::int64_t frame = frameOf(m_pending[i].dueNs);
+        m_pending[i].late = frame < start;
+        m_pending[i].frame = std::max(start, frame);
+    }
+    std::sort(m_pending.get(), m_pending.get() + m_pendingCount, [](const Event &a, const Event &b) {
+        return a.frame != b.frame ? a.frame < b.frame : a.serial < b.serial;
+    });
+
+    std::int64_t position = start;
+    std::size_t applied = 0;
+    for (; applied < m_pendingCount && m_pending[applied].frame < end; ++applied) {
+        const Event &event = m_pending[applied];
+        // Before the block that holds the event's frame.
+        const std::int64_t block = std::max(position, event.frame / BlockFrames * BlockFrames);
+        if (block > position) {
+            target.render(int(position - start), int(block - position));
+            position = block;
+        }
+        target.apply(event.message);
+        if (event.late)
+            m_late.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (end > position)
+        target.render(int(position - start), int(end - position));
+    std::move(m_pending.get() + applied, m_pending.get() + m_pendingCount, m_pending.get());
+    m_pendingCount -= applied;
+    m_frames = std::uint64_t(end);
+}
+
+}  // namespace velorin
