@@ -195,3 +195,34 @@ TEST_F(Recording, LibraryListedAtLoad)
     EXPECT_EQ(messages().size(), 1);
     EXPECT_TRUE(form->recorder().text().isEmpty());
 }
+
+// A long recording is shown whole in short lines, and hand edits anywhere in
+// it reach the recording without the box's line breaks.
+TEST_F(Recording, LongRecordingShownInShortLinesAndEditedByHand)
+{
+    open();
+    click(StageNames::Record);
+    QString expected;
+    for (int i = 0; i < 300; ++i) {
+        tick(timer(StageNames::RecordTimer));
+        key(i % 2 ? Qt::Key_Q : Qt::Key_W);
+        expected += i % 2 ? QStringLiteral("xx12") : QStringLiteral("xx13");
+    }
+    click(StageNames::Stop);
+    EXPECT_EQ(form->recorder().text(), expected);
+    auto *reco = child<QPlainTextEdit>(StageNames::Recording);
+    EXPECT_GT(reco->blockCount(), 20);
+    EXPECT_EQ(recoMid().remove(QLatin1Char('\n')), expected);
+
+    click(StageNames::EditRecording);
+    QTextCursor c(reco->document());
+    c.setPosition(0);
+    reco->setTextCursor(c);
+    QTest::keyClicks(reco, "30");
+    EXPECT_EQ(form->recorder().text(), QStringLiteral("30") + expected);
+    c.movePosition(QTextCursor::End);
+    reco->setTextCursor(c);
+    QTest::keyClick(reco, Qt::Key_Backspace);
+    QTest::keyClick(reco, Qt::Key_Backspace);
+    EXPECT_EQ(form->recorder().text(), QStringLiteral("30") + expected.chopped(2));
+}
