@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace velorin;
 using namespace velorin::test;
@@ -213,6 +215,13 @@ TEST_F(Recording, LongRecordingShownInShortLinesAndEditedByHand)
     auto *reco = child<QPlainTextEdit>(StageNames::Recording);
     EXPECT_GT(reco->blockCount(), 20);
     EXPECT_EQ(recoMid().remove(QLatin1Char('\n')), expected);
+    // each short line fits the box: the soft breaks fall where it would wrap
+    reco->moveCursor(QTextCursor::Start);
+    reco->viewport()->repaint();
+    const QTextBlock first = reco->document()->firstBlock();
+    ASSERT_TRUE(first.isValid());
+    EXPECT_EQ(first.layout()->lineCount(), 1);
+    EXPECT_GE(first.length() - 1, 12);  // and uses most of the width
 
     click(StageNames::EditRecording);
     QTextCursor c(reco->document());
