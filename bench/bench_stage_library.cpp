@@ -1,19 +1,27 @@
 // Performance library and recorder costs on the window thread: reading the
 // list at load, saving (both files rewritten through a temporary file and
 // synced), deleting (list rewritten), loading a long performance, and one
-// playback tick on a long recording. Run with a folder argument to measure
-// on a particular disk (default: a temporary folder).
+// playback tick on a long recording; then the same recording through the
+// stage window (RecoMid shows every token): a key and a record tick after 1,
+// 10 and 60 minutes of recording, and loading a long performance into the
+// box. Run with a folder argument to measure on a particular disk (default: a
+// temporary folder).
 
 #include "core/ManualTickSource.h"
+#include "core/Prompts.h"
 #include "sound/MidiOut.h"
 #include "sound/MidiSystem.h"
 #include "stage/NotePlayer.h"
 #include "stage/PerformanceLibrary.h"
 #include "stage/Recorder.h"
+#include "stage/window/Form1.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -47,7 +55,7 @@ void report(const char *what, int runs, const std::function<void()> &prepare, co
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%-44s median %9.3f ms   max %9.3f ms   (%d runs)\n", what, ms[ms.size() / 2], ms.back(), runs);
+    std::printf("%-44s median %10.4f ms   max %10.4f ms   (%d runs)\n", what, ms[ms.size() / 2], ms.back(), runs);
 }
 
 QByteArray listOf(int n)
@@ -65,11 +73,90 @@ void writeFile(const QString &path, const QByteArray &bytes)
         f.write(bytes);
 }
 
+// A recording of so many minutes: a record tick every 200 ms with a key
+// between every two ticks, as a busy player makes.
+QString recording(int minutes)
+{
+    QString text;
+    const int ticks = minutes * 60 * 5;
+    for (int i = 0; i < ticks; ++i) {
+        text += QStringLiteral("xx");
+        if (i % 2)
+            text += QStringLiteral("%1").arg(i % 65, 2, 10, QLatin1Char('0'));
+    }
+    return text;
+}
+
+// Boxes would stop the run; the bench needs none.
+struct QuietPrompts : velorin::Prompts {
+    Button message(Icon, const QString &, const QString &, Buttons, Button) override { return Ok; }
+    QString chooseFile(const FileRequest &) override { return {}; }
+    void beep() override {}
+    bool openUrl(const QUrl &) override { return false; }
+};
+
+// The whole window path: a key event on the dancer picture while recording
+// (note, log and the code appended to RecoMid) and a record tick (the timer's
+// timeout, "xx" appended to RecoMid), after 1, 10 and 60 minutes; and a long
+// performance loaded into RecoMid as a double click on the library does.
+bool windowFigures(const QString &folder)
+{
+    NullMidi midi;
+    velorin::setMidiSystem(&midi);
+    qputenv("VELORIN_HOME", QFileInfo(folder).path().toUtf8());
+    QuietPrompts prompts;
+    auto *form = new velorin::Form1(prompts, velorin::sharedMidiOut());
+    form->show();
+    QCoreApplication::processEvents();
+    form->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
+    QTimer *recordTick = form->findChild<QTimer *>(QString::fromLatin1(velorin::Recorder::RecordTickName));
+    QWidget *pic1 = form->findChild<QWidget *>(QStringLiteral("Pic1"));
+    if (!recordTick || !pic1)
+        return false;
+    velorin::Recorder &recorder = form->recorder();
+    const int keys[] = {Qt::Key_Q, Qt::Key_W, Qt::Key_E, Qt::Key_R};
+    for (int minutes : {1, 10, 60}) {
+        recorder.stop();
+        recorder.record();
+        recorder.loadText(recording(minutes));  // RecoMid shows it all, as if recorded
+        QCoreApplication::processEvents();
+        char label[64];
+        int k = 0;
+        std::snprintf(label, sizeof label, "window: key while recording at %d min", minutes);
+        report(label, 101, [] {}, [&] {
+            QKeyEvent press(QEvent::KeyPress, keys[k++ % 4], Qt::NoModifier);
+            QApplication::sendEvent(pic1, &press);
+        });
+        std::snprintf(label, sizeof label, "window: record tick at %d min", minutes);
+        report(label, 101, [] {}, [&] { QMetaObject::invokeMethod(recordTick, "timeout"); });
+        QCoreApplication::processEvents();  // a repaint with the text as it now is
+    }
+    recorder.stop();
+    for (int kb : {12, 72, 200}) {
+        QString text;
+        while (text.size() < kb * 1000)
+            text += QStringLiteral("xx%1").arg(text.size() % 65, 2, 10, QLatin1Char('0'));
+        text += QStringLiteral("\r\n");
+        char label[64];
+        std::snprintf(label, sizeof label, "window: load a %d KB performance", kb);
+        report(label, 5, [] {}, [&] {
+            recorder.loadText(text);
+            QCoreApplication::processEvents();
+        });
+    }
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    velorin::setMidiSystem(nullptr);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir temp(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/velorin-bench-XXXXXX") : QString());
     if (!temp.isValid()) {
         std::fprintf(stderr, "no temporary folder\n");
@@ -127,5 +214,17 @@ int main(int argc, char **argv)
         for (int i = 0; i < 1000; ++i)
             recorder.Recotimer();
     });
-    return 0;
+    recorder.stop();
+    for (int minutes : {1, 10, 60}) {
+        recorder.record();
+        recorder.setText(recording(minutes));
+        char label[64];
+        std::snprintf(label, sizeof label, "model: key + record tick at %d min", minutes);
+        report(label, 201, [] {}, [&] {
+            recorder.appendCode(QStringLiteral("12"));
+            recorder.Recotimer();
+        });
+        recorder.stop();
+    }
+    return windowFigures(folder) ? 0 : 1;
 }

@@ -3,6 +3,8 @@
 #include "sound/InstrumentCatalogue.h"
 #include "stage/NotePlayer.h"
 
+#include <QSettings>
+
 namespace velorin {
 
 namespace {
@@ -60,8 +62,8 @@ const std::array<StageControls::VolumeChoice, StageControls::VolumeCount> &Stage
     return table;
 }
 
-StageControls::StageControls(MidiOut &out, NotePlayer &player)
-    : m_out(out), m_player(player), m_instrumentText(InstrumentPrefix + quickInstruments()[0].name)
+StageControls::StageControls(MidiOut &out, NotePlayer &player, MidiSystem *system)
+    : m_out(out), m_player(player), m_system(system), m_instrumentText(InstrumentPrefix + quickInstruments()[0].name)
 {
 }
 
@@ -124,8 +126,44 @@ void StageControls::deviceSelected(int entry, const std::vector<DeviceEntry> &de
         return;
     m_device = entry + 1;
     m_deviceNotice.clear();
-    m_out.OpenDevice(devices[entry].id);
-    m_deviceText = devices[entry].name;
+    const int id = devices[entry].id;
+    const bool opened = m_out.OpenDevice(id);
+    // A layer that stays quiet about a failed open still stands by the
+    // failure it showed last (it speaks again only after an open succeeds).
+    const bool noAudio = !opened && m_lastErrorNoAudio;
+    const Route route = id == MidiDefaultDevice ? defaultRoute() : Route{id, devices[entry].name};
+    m_noSound = noAudio && route.id == MidiBuiltinSynth;
+    if (m_noSound)
+        m_deviceText = QString::fromUtf8(NoSoundText);
+    else
+        m_deviceText = route.name.isEmpty() ? devices[entry].name : route.name;
+}
+
+void StageControls::deviceErrorShown(const QString &text)
+{
+    m_lastErrorNoAudio = text == system().errorText(MidiErrNoAudioOutput);
+}
+
+StageControls::Route StageControls::defaultRoute()
+{
+    // Names in the list are cut to this length; a setting may hold the full one.
+    constexpr int NameLength = 32;
+    MidiSystem &midi = system();
+    const QString wanted = QSettings().value(QStringLiteral("Sound/DefaultPort")).toString();
+    if (!wanted.isEmpty()) {
+        const int count = midi.deviceCount();
+        QString name;
+        for (int id = MidiBuiltinSynth + 1; id < count; ++id) {
+            if (midi.deviceName(id, &name) != MidiOk)
+                continue;
+            if (name == wanted || (name.size() == NameLength && wanted.startsWith(name)))
+                return {id, name};
+        }
+    }
+    Route synth;
+    if (midi.deviceName(MidiBuiltinSynth, &synth.name) != MidiOk)
+        synth.name.clear();
+    return synth;
 }
 
 }  // namespace velorin

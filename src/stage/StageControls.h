@@ -44,7 +44,13 @@ public:
     // Volume choices left to right.
     static const std::array<VolumeChoice, VolumeCount> &volumeChoices();
 
-    StageControls(MidiOut &out, NotePlayer &player);
+    // Shown for the device when the built-in synth is what plays and its
+    // sound output could not start.
+    static constexpr const char *NoSoundText = "无声音输出";
+
+    // system: the MIDI system whose device names and error texts the status
+    // uses; nullptr means the process-wide one, looked up on each use.
+    StageControls(MidiOut &out, NotePlayer &player, MidiSystem *system = nullptr);
 
     // A quick instrument: program change on channel 0 and the status text.
     void chooseQuickInstrument(int choice);
@@ -59,6 +65,20 @@ public:
     bool chooseDevice(int n, const std::vector<DeviceEntry> &devices);
     // The device list's entry was selected by other means (load).
     void deviceSelected(int entry, const std::vector<DeviceEntry> &devices);
+    // The device layer showed an error (the window's error sink calls this
+    // with the text it shows). An open that fails for want of a sound
+    // output is told apart by that error's own text: the sink is given no code.
+    void deviceErrorShown(const QString &text);
+
+    // Where the default device (-1) plays: the port the "Sound/DefaultPort"
+    // setting names when the device list has it, else the built-in synth
+    // (the device layer's own rule). id is that device's id; name is empty
+    // when the device has no readable name.
+    struct Route {
+        int id = MidiBuiltinSynth;
+        QString name;
+    };
+    Route defaultRoute();
 
     int quickInstrument() const { return m_quick; }
     int key() const { return m_key; }
@@ -68,14 +88,20 @@ public:
     QString programText() const { return m_programText; }        // Label154
     QString keyName() const { return keyChoices()[m_key].name; } // Label9, Label45
     QString volumeText() const { return volumeChoices()[m_volume].shown; }  // Label46
-    QString deviceText() const { return m_deviceText; }          // Label43
+    // Label43: the open device's name; for the default device the name of
+    // what it plays through; NoSoundText when the synth has no sound output.
+    QString deviceText() const { return m_deviceText; }
+    bool noSound() const { return m_noSound; }
     // Set when the last device choice had no entry, else empty.
     QString deviceNotice() const { return m_deviceNotice; }
     void clearDeviceNotice() { m_deviceNotice.clear(); }
 
 private:
+    MidiSystem &system() { return m_system ? *m_system : midiSystem(); }
+
     MidiOut &m_out;
     NotePlayer &m_player;
+    MidiSystem *m_system;
     int m_quick = 0;
     int m_key = 3;      // C
     int m_volume = 3;   // 高
@@ -84,6 +110,8 @@ private:
     QString m_programText = QStringLiteral("12");
     QString m_deviceText;
     QString m_deviceNotice;
+    bool m_noSound = false;
+    bool m_lastErrorNoAudio = false;  // the last error the layer showed
 };
 
 }  // namespace velorin

@@ -8,11 +8,14 @@
 #include "ui/PictureButton.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+
+#include <algorithm>
 
 namespace velorin {
 
@@ -83,7 +86,7 @@ void RecorderPanel::buildRecorder()
     connect(RecoMid, &QPlainTextEdit::textChanged, this, [this] {
         // Only the player's own edits go back; the recorder's are already its text.
         if (!m_showingRecording)
-            m_recorder.setText(RecoMid->toPlainText());
+            m_recorder.setText(m_lines.edited(RecoMid->toPlainText()));
     });
 
     Picture61 = makeWordButton(m_stage, QStringLiteral("Picture61"), QRect(left, panel.bottom() - 29, 80, 24),
@@ -201,10 +204,23 @@ void RecorderPanel::showLibrary()
     Label54->setText(m_recorder.Label54());
 }
 
+int RecorderPanel::lineWidth() const
+{
+    // As many tokens as fit on one line of the box, so the soft breaks fall
+    // where the box would wrap anyway.
+    const QFontMetricsF metrics(RecoMid->font());
+    qreal widest = 1;
+    for (const QChar c : QStringLiteral("0123456789x"))
+        widest = std::max(widest, metrics.horizontalAdvance(c));
+    const qreal room = RecoMid->viewport()->width() - 2 * RecoMid->document()->documentMargin() - 2;
+    return std::max(2, static_cast<int>(room / widest) / 2 * 2);
+}
+
 void RecorderPanel::setRecordingText(const QString &text)
 {
     m_showingRecording = true;
-    RecoMid->setPlainText(text);
+    m_lines.setWidth(lineWidth());
+    RecoMid->setPlainText(m_lines.show(text));
     m_showingRecording = false;
 }
 
@@ -219,7 +235,7 @@ void RecorderPanel::recordingAppended(const QString &token)
     m_showingRecording = true;
     QTextCursor c(RecoMid->document());
     c.movePosition(QTextCursor::End);
-    c.insertText(token);
+    c.insertText(m_lines.append(token));
     m_showingRecording = false;
 }
 

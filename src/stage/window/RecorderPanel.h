@@ -6,6 +6,7 @@
 
 #include "stage/PerformanceLibrary.h"
 #include "stage/Recorder.h"
+#include "stage/RecordingLines.h"
 
 #include <QObject>
 #include <array>
@@ -45,6 +46,7 @@ private:
     void buildRecorder();
     void buildLibrary();
     void setRecordingText(const QString &text);
+    int lineWidth() const;  // characters of a line of RecoMid
 
     QWidget *m_stage;
     StageHost &m_host;
@@ -54,6 +56,7 @@ private:
     std::array<PictureButton *, 5> m_recorderButtons{};  // Image6..Image2
     std::array<Lamp *, Recorder::LampCount> m_lamps{};    // Shape3..Shape7
     QPlainTextEdit *RecoMid = nullptr;
+    RecordingLines m_lines;  // RecoMid shows the recording in short lines
     QLineEdit *MidName = nullptr;
     QListWidget *MidList = nullptr;
     QLabel *m_emptyLibrary = nullptr;  // a hint over the empty library list

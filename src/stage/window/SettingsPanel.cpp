@@ -213,7 +213,7 @@ void SettingsPanel::showSettings()
     } else {
         Label43->setText(m_controls.deviceText().isEmpty() ? QStringLiteral("没有可用的输出设备")
                                                            : m_controls.deviceText());
-        setTextColor(Label43, Art::Ivory);
+        setTextColor(Label43, m_controls.noSound() ? Art::Coral : Art::Ivory);
     }
     Label43->setToolTip(Label43->text());
 }

@@ -78,7 +78,8 @@ TEST_F(Stage, LoadOpensTheFirstListedDeviceAndChoosesThePiano)
     EXPECT_EQ(capture.events(), (std::vector<MidiEvent>{{MidiEvent::Open, -1, 0},
                                                         {MidiEvent::Short, -1, 0x000000b0},
                                                         {MidiEvent::Short, -1, 0x000002c0}}));
-    EXPECT_EQ(child<QLabel>(StageNames::DeviceText)->text(), QStringLiteral("MIDI Mapper"));
+    // the default device plays through the built-in synth: the status names it
+    EXPECT_EQ(child<QLabel>(StageNames::DeviceText)->text(), QStringLiteral("Test Synth"));
     EXPECT_EQ(child<QLabel>(StageNames::LastKey)->text(), QStringLiteral("0"));
     EXPECT_TRUE(errors().isEmpty());
     EXPECT_EQ(form->size(), StageLayout::StageSize);

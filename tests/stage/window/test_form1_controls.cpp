@@ -146,7 +146,7 @@ TEST_F(StageWindow, DeviceChoiceOpensThatEntry)
     EXPECT_EQ(child(StageNames::DeviceMarker)->x(), child(StageNames::Device2)->x() + 1);
     click(StageNames::Device1);
     EXPECT_EQ(capture.events().back(), (MidiEvent{MidiEvent::Open, -1, 0}));
-    EXPECT_EQ(text(StageNames::DeviceText), QStringLiteral("MIDI Mapper"));
+    EXPECT_EQ(text(StageNames::DeviceText), QStringLiteral("Test Synth"));  // what the default device plays through
 }
 
 TEST_F(StageWithOnlyTheMapper, DeviceChoiceWithoutAnEntryDoesNothingAndSaysSo)

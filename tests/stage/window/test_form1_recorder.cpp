@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace velorin;
 using namespace velorin::test;
@@ -194,4 +196,42 @@ TEST_F(Recording, LibraryListedAtLoad)
     clickItem(StageNames::Library, 1, true);
     EXPECT_EQ(messages().size(), 1);
     EXPECT_TRUE(form->recorder().text().isEmpty());
+}
+
+// A long recording is shown whole in short lines, and hand edits anywhere in
+// it reach the recording without the box's line breaks.
+TEST_F(Recording, LongRecordingShownInShortLinesAndEditedByHand)
+{
+    open();
+    click(StageNames::Record);
+    QString expected;
+    for (int i = 0; i < 300; ++i) {
+        tick(timer(StageNames::RecordTimer));
+        key(i % 2 ? Qt::Key_Q : Qt::Key_W);
+        expected += i % 2 ? QStringLiteral("xx12") : QStringLiteral("xx13");
+    }
+    click(StageNames::Stop);
+    EXPECT_EQ(form->recorder().text(), expected);
+    auto *reco = child<QPlainTextEdit>(StageNames::Recording);
+    EXPECT_GT(reco->blockCount(), 20);
+    EXPECT_EQ(recoMid().remove(QLatin1Char('\n')), expected);
+    // each short line fits the box: the soft breaks fall where it would wrap
+    reco->moveCursor(QTextCursor::Start);
+    reco->viewport()->repaint();
+    const QTextBlock first = reco->document()->firstBlock();
+    ASSERT_TRUE(first.isValid());
+    EXPECT_EQ(first.layout()->lineCount(), 1);
+    EXPECT_GE(first.length() - 1, 12);  // and uses most of the width
+
+    click(StageNames::EditRecording);
+    QTextCursor c(reco->document());
+    c.setPosition(0);
+    reco->setTextCursor(c);
+    QTest::keyClicks(reco, "30");
+    EXPECT_EQ(form->recorder().text(), QStringLiteral("30") + expected);
+    c.movePosition(QTextCursor::End);
+    reco->setTextCursor(c);
+    QTest::keyClick(reco, Qt::Key_Backspace);
+    QTest::keyClick(reco, Qt::Key_Backspace);
+    EXPECT_EQ(form->recorder().text(), QStringLiteral("30") + expected.chopped(2));
 }
