@@ -43,6 +43,23 @@ QLabel *label(QWidget *parent, const QString &text, const QRect &place, const QS
     return l;
 }
 
+// A list field in the suite's colours; its arrow is a glyph over the field,
+// since the style sheet leaves the drop-down part blank.
+QComboBox *listField(QWidget *parent, const char *name, const QRect &place)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(place);
+    box->setFont(Art::font(10));
+    box->setCursor(Art::handCursor());
+    auto *arrow = new QLabel(QStringLiteral("▾"), box);
+    arrow->setGeometry(place.width() - 20, 0, 16, place.height());
+    arrow->setAlignment(Qt::AlignCenter);
+    arrow->setStyleSheet(QStringLiteral("color: %1;").arg(Art::Amber.name()));
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return box;
+}
+
 }  // namespace
 
 SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent)
@@ -62,10 +79,7 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
 
     int y = 70;
     label(this, QStringLiteral("默认输出"), QRect(kLabelX, y, 90, 28));
-    m_output = new QComboBox(this);
-    m_output->setObjectName(QStringLiteral("DefaultOutput"));
-    m_output->setGeometry(kFieldX, y, kFieldRight - kFieldX, 28);
-    m_output->setFont(Art::font(10));
+    m_output = listField(this, "DefaultOutput", QRect(kFieldX, y, kFieldRight - kFieldX, 28));
     const QStringList outputs = m_setup.outputs();
     for (int i = 0; i < outputs.size(); ++i)
         m_output->addItem(i == 0 ? QStringLiteral("内置合成器（%1）").arg(outputs[i]) : outputs[i]);
@@ -85,18 +99,12 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
 
     y += 44;
     label(this, QStringLiteral("输出缓冲"), QRect(kLabelX, y, 90, 28));
-    m_periodSize = new QComboBox(this);
-    m_periodSize->setObjectName(QStringLiteral("PeriodSize"));
-    m_periodSize->setGeometry(kFieldX, y, 104, 28);
-    m_periodSize->setFont(Art::font(10));
+    m_periodSize = listField(this, "PeriodSize", QRect(kFieldX, y, 104, 28));
     for (int frames : SoundSetup::PeriodSizes)
         m_periodSize->addItem(QStringLiteral("%1 帧").arg(frames), frames);
     m_periodSize->setCurrentIndex(m_periodSize->findData(m_setup.periodSize()));
     label(this, QStringLiteral("×"), QRect(kFieldX + 110, y, 14, 28))->setAlignment(Qt::AlignCenter);
-    m_periods = new QComboBox(this);
-    m_periods->setObjectName(QStringLiteral("Periods"));
-    m_periods->setGeometry(kFieldX + 130, y, 74, 28);
-    m_periods->setFont(Art::font(10));
+    m_periods = listField(this, "Periods", QRect(kFieldX + 130, y, 74, 28));
     for (int n = SoundSetup::LeastPeriods; n <= SoundSetup::MostPeriods; ++n)
         m_periods->addItem(QStringLiteral("%1 段").arg(n), n);
     m_periods->setCurrentIndex(m_periods->findData(m_setup.periods()));
