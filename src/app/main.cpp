@@ -51,9 +51,13 @@ int main(int argc, char *argv[])
     velorin::Start launcher;
     launcher.show();
     if (!songPath.isEmpty()) {
-        // Inside the event loop, so a failed start-up check can end it.
+        // Once the launcher is up; when the drum machine cannot start, its
+        // message shows and the launcher remains.
         QTimer::singleShot(0, &launcher, &velorin::Start::openDrumMachine);
     }
+    // Whether the built-in synth can sound, asked once the window is up; a
+    // missing sound output is explained once.
+    QTimer::singleShot(0, &launcher, &velorin::Start::checkSoundOutput);
     const int rc = app.exec();
     velorin::shutdownSound();
     return rc;

@@ -41,6 +41,14 @@ public:
     // (Cancel, else No, else Ok) when the box is closed.
     virtual Button message(Icon icon, const QString &caption, const QString &text, Buttons buttons = Ok,
                            Button defaultButton = NoButton) = 0;
+    // A message box with a details section that the user can unfold (the
+    // raw text behind a message in plain words). Prompts that cannot fold
+    // text away show it below the message.
+    virtual Button messageWithDetails(Icon icon, const QString &caption, const QString &text,
+                                      const QString &details, Buttons buttons = Ok)
+    {
+        return message(icon, caption, details.isEmpty() ? text : text + QStringLiteral("\n\n") + details, buttons);
+    }
     // The open or save dialog; the chosen path, empty when cancelled.
     virtual QString chooseFile(const FileRequest &request) = 0;
     virtual void beep() = 0;

@@ -39,10 +39,13 @@ DrumStartResult DrumSequencer::startDevice()
     m_periodBegun = true;
 
     MidiHandle handle = 0;
-    if (m_midi.open(MidiDefaultDevice, &handle) != MidiOk || handle == 0) {
+    const int opened = m_midi.open(MidiDefaultDevice, &handle);
+    if (opened != MidiOk || handle == 0) {
         m_timer.endPeriod(m_timerRes);
         m_periodBegun = false;
-        return failed(DrumStartResult::DeviceOpenFailed, QStringLiteral("鼓点编辑器 - 错误状态."));
+        DrumStartResult result = failed(DrumStartResult::DeviceOpenFailed, QStringLiteral("鼓点编辑器 - 错误状态."));
+        result.deviceCode = opened != MidiOk ? opened : int(MidiErrUnspecified);
+        return result;
     }
     m_handle = handle;
     m_midi.sendShort(handle, DrumProgramChange);

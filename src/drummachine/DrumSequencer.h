@@ -32,7 +32,8 @@ public:
     // the timer's capabilities and beginning its least period, opening the
     // default device (-1) and sending program change 0 on channel 10. On
     // failure nothing stays open or begun; the caller shows result.message
-    // with an error icon and result.caption, and the program ends.  // StartDrumDevice
+    // with an error icon and result.caption, and the drum machine does not
+    // open.  // StartDrumDevice
     DrumStartResult startDevice();
     // Cancel the timer, end the period, reset and close the device. Safe to
     // call twice.  // CloseDrumDevice

@@ -93,6 +93,7 @@ struct DrumStartResult {
     Failure failure = None;
     QString message;  // the message box text; empty on success
     QString caption;  // the message box caption ("鼓点编辑器 - 错误状态"); error icon
+    int deviceCode = 0;  // DeviceOpenFailed: the device layer's result, for its own explanation
     bool ok() const { return failure == None; }
 };
 

@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTextEdit>
 
 namespace velorin {
 
@@ -28,6 +30,31 @@ Prompts::Button DialogPrompts::message(Icon icon, const QString &caption, const 
     return Button(box.exec());
 }
 
+Prompts::Button DialogPrompts::messageWithDetails(Icon icon, const QString &caption, const QString &text,
+                                                  const QString &details, Buttons buttons)
+{
+    QMessageBox box(QMessageBox::Icon(int(icon)), caption, text, QMessageBox::StandardButtons(int(buttons)),
+                    dialogParent());
+    box.setDetailedText(details);
+    // Qt names its toggle in English (no Chinese translation is installed
+    // with it here); name it in the program's language, and keep the name
+    // after Qt renames it on each click.
+    for (QAbstractButton *button : box.buttons()) {
+        if (box.buttonRole(button) != QMessageBox::ActionRole)
+            continue;
+        auto *edit = box.findChild<QTextEdit *>();
+        auto rename = [button, edit] {
+            const bool open = edit && edit->isVisible();
+            button->setText(open ? QStringLiteral("隐藏详细信息") : QStringLiteral("详细信息…"));
+        };
+        rename();
+        QObject::connect(button, &QAbstractButton::clicked, &box, rename, Qt::QueuedConnection);
+    }
+    if (QAbstractButton *ok = box.button(QMessageBox::Ok))
+        ok->setText(QStringLiteral("确定"));
+    return Button(box.exec());
+}
+
 QString DialogPrompts::chooseFile(const FileRequest &request)
 {
     QFileDialog dialog(dialogParent(), request.caption);
@@ -39,6 +66,12 @@ QString DialogPrompts::chooseFile(const FileRequest &request)
     dialog.setAcceptMode(request.forSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.forSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    // Qt's own dialog speaks English without an installed translation.
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型："));
+    dialog.setLabelText(QFileDialog::Accept, request.forSave ? QStringLiteral("保存") : QStringLiteral("打开"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
     const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     // Let the dialog's area repaint before the caller goes on working.
     QCoreApplication::processEvents();

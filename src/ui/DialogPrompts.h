@@ -11,6 +11,9 @@ class DialogPrompts final : public Prompts {
 public:
     Button message(Icon icon, const QString &caption, const QString &text, Buttons buttons = Ok,
                    Button defaultButton = NoButton) override;
+    // The details sit behind a "详细信息" button.
+    Button messageWithDetails(Icon icon, const QString &caption, const QString &text, const QString &details,
+                              Buttons buttons = Ok) override;
     QString chooseFile(const FileRequest &request) override;
     void beep() override;
     bool openUrl(const QUrl &url) override;

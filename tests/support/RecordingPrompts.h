@@ -17,6 +17,7 @@ public:
         QString caption;
         QString text;
         Buttons buttons;
+        QString details = {};  // messageWithDetails only
     };
 
     std::vector<Message> messages;
@@ -40,6 +41,13 @@ public:
             if (buttons.testFlag(escape))
                 return escape;
         return NoButton;
+    }
+    Button messageWithDetails(Icon icon, const QString &caption, const QString &text, const QString &details,
+                              Buttons buttons = Ok) override
+    {
+        const Button answer = message(icon, caption, text, buttons);
+        messages.back().details = details;
+        return answer;
     }
     QString chooseFile(const FileRequest &request) override
     {

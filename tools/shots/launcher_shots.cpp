@@ -1,12 +1,15 @@
 // Draws the launcher as a user sees it (menu closed, open, an entry under the
-// pointer) into PNG files: launcher_shots OUTPUT_FOLDER. Runs offscreen
+// pointer) and its sound settings window into PNG files: launcher_shots OUTPUT_FOLDER. Runs offscreen
 // unless QT_QPA_PLATFORM says otherwise; QT_SCALE_FACTOR=2 gives the 2x art.
 
 #include "core/AppPaths.h"
+#include "launcher/window/SoundSettings.h"
 #include "launcher/window/Start.h"
+#include "sound/MidiSystem.h"
 #include "ui/PictureButton.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +26,29 @@ public:
     QString chooseFile(const FileRequest &) override { return {}; }
     void beep() override {}
     bool openUrl(const QUrl &) override { return true; }
+};
+
+// Three outputs and a synth that is up, without touching the sound card.
+class ShotMidi final : public MidiSystem {
+public:
+    int deviceCount() override { return 3; }
+    int deviceName(int id, QString *name) override
+    {
+        static const char *names[] = {"FluidSynth GM", "USB MIDI Keyboard 1", "Midi Through Port-0"};
+        if (id < -1 || id > 2)
+            return MidiErrBadDeviceId;
+        *name = QString::fromLatin1(id < 0 ? "MIDI Mapper" : names[id]);
+        return MidiOk;
+    }
+    int open(int, MidiHandle *handle) override
+    {
+        *handle = 1;
+        return MidiOk;
+    }
+    int sendShort(MidiHandle, std::uint32_t) override { return MidiOk; }
+    int reset(MidiHandle) override { return MidiOk; }
+    int close(MidiHandle) override { return MidiOk; }
+    QString errorText(int) override { return {}; }
 };
 
 }  // namespace
@@ -64,5 +90,20 @@ int main(int argc, char **argv)
         QTest::mouseMove(entry, QPoint(40, 12));
         save("launcher-hover");
     }
+
+    ShotMidi midi;
+    setMidiSystem(&midi);
+    SoundSettings settings(prompts, midi);
+    settings.show();
+    QTest::qWaitForWindowExposed(&settings);
+    QTest::qWait(200);  // the synth's state arrives from its probe
+    const QString path = out + QStringLiteral("/sound-settings.png");
+    if (!settings.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(path));
+    settings.close();
+    setMidiSystem(nullptr);
     return 0;
 }

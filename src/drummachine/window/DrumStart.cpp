@@ -5,6 +5,7 @@
 #include "drummachine/DrumStartup.h"
 #include "sound/MidiSystem.h"
 #include "sound/StepTimer.h"
+#include "ui/SoundNotice.h"
 
 #include <memory>
 
@@ -14,7 +15,7 @@ DrumLaunch StartDrumMachine(Prompts &prompts, const QString &commandLine)
 {
     auto fail = [&](Prompts::Icon icon, const QString &caption, const QString &text) {
         prompts.message(icon, caption, text);
-        return DrumLaunch{nullptr, 1};
+        return DrumLaunch{nullptr};
     };
 
     // 1. Platform: every platform this program builds for can play.
@@ -25,8 +26,14 @@ DrumLaunch StartDrumMachine(Prompts &prompts, const QString &commandLine)
     // 3..5. Output device, step timer, default device and program change.
     auto machine = std::make_unique<DrumMachine>(midiSystem(), stepTimer());
     const DrumStartResult started = machine->sequencer().startDevice();
-    if (!started.ok())
-        return fail(Prompts::Icon::Critical, started.caption, started.message);
+    if (!started.ok()) {
+        const DrumLaunch none = fail(Prompts::Icon::Critical, started.caption, started.message);
+        // When the built-in synth has nowhere to play, say why and what to
+        // do (once per run; the drum box above only says it failed).
+        if (started.failure == DrumStartResult::DeviceOpenFailed)
+            SoundNotice::report(prompts, started.deviceCode, midiSystem().errorText(started.deviceCode));
+        return none;
+    }
 
     // 6. The window, with its load sequence and the command line.
     auto *window = new FrmBeatCell(std::move(machine), prompts);
@@ -35,7 +42,7 @@ DrumLaunch StartDrumMachine(Prompts &prompts, const QString &commandLine)
     window->show();
     window->raise();
     window->activateWindow();
-    return {window, 0};
+    return {window};
 }
 
 }  // namespace velorin

@@ -12,10 +12,10 @@ class FrmBeatCell;
 class Prompts;
 
 struct DrumLaunch {
+    // nullptr when a check failed: its message was shown and the caller
+    // carries on without a drum window (the rest of the program, and any
+    // unsaved work in it, stays).
     FrmBeatCell *window = nullptr;  // deletes itself when closed
-    // Non-zero when a check failed (its message was shown): the program
-    // must end with this code.
-    int exitCode = 0;
 };
 
 // The prompts are handed to the window and must outlive it.

@@ -5,11 +5,14 @@
 #include "drummachine/window/FrmBeatCell.h"
 #include "launcher/DesktopEntry.h"
 #include "launcher/HomePage.h"
+#include "launcher/SoundSetup.h"
+#include "launcher/window/SoundSettings.h"
 #include "launcher/window/StartArt.h"
 #include "stage/window/Form1.h"
 #include "ui/Art.h"
 #include "ui/DialogPrompts.h"
 #include "ui/PictureButton.h"
+#include "ui/SoundNotice.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 
 namespace velorin {
@@ -34,14 +38,12 @@ QWidget *openWindow(Start &launcher)
     return window;
 }
 
-// The drum machine opens through its start-up checks (which end the program
-// when it cannot play) and over the visible launcher.
+// The drum machine opens through its start-up checks and over the visible
+// launcher. When a check fails (its message was shown) there is no window and
+// the launcher stays, with every other open activity.
 QWidget *startDrumEntry(Start &launcher)
 {
-    const DrumLaunch launch = StartDrumMachine(launcher.prompts(), drumCommandLine());
-    if (launch.exitCode != 0)
-        QCoreApplication::exit(launch.exitCode);
-    FrmBeatCell *window = launch.window;
+    FrmBeatCell *window = StartDrumMachine(launcher.prompts(), drumCommandLine()).window;
     if (window)
         QObject::connect(window, &FrmBeatCell::closed, &launcher, &Start::activityClosed);
     return window;
@@ -91,7 +93,12 @@ Start::Start(QWidget *parent) : Start(*new DialogPrompts, parent)
     m_ownPrompts.reset(&m_prompts);
 }
 
-Start::~Start() = default;
+Start::~Start()
+{
+    // The start-up sound check holds the device layer until it returns.
+    if (m_soundCheck)
+        m_soundCheck->wait();
+}
 
 Start::Start(Prompts &prompts, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_prompts(prompts)
@@ -151,6 +158,15 @@ Start::Start(Prompts &prompts, QWidget *parent)
         StartArt::paintSmallButton(p, r, QStringLiteral("退出本软件"), StartArt::Glyph::Power, s);
     });
     connect(Image4, &PictureButton::clicked, this, &Start::exitProgram);
+
+    // Sound settings: a round gear beside the exit button.
+    m_soundButton = new PictureButton(QStringLiteral("SoundSettingsButton"), this);
+    m_soundButton->setGeometry(twips(8700, 5640, 420, 420));
+    m_soundButton->setToolTip(QStringLiteral("声音设置"));
+    m_soundButton->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
+        StartArt::paintGearButton(p, r, s);
+    });
+    connect(m_soundButton, &PictureButton::clicked, this, &Start::openSoundSettings);
 
     static_assert(std::size(kActivities) == 6, "one control and one window slot per activity");
     for (int i = 0; i < int(std::size(kActivities)); ++i) {
@@ -218,6 +234,44 @@ void Start::exitProgram()
 void Start::openDrumMachine()
 {
     openEntry(1);
+}
+
+void Start::openSoundSettings()
+{
+    if (m_soundSettings) {
+        m_soundSettings->show();
+        m_soundSettings->raise();
+        m_soundSettings->activateWindow();
+        return;
+    }
+    auto *window = new SoundSettings(m_prompts, midiSystem());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_soundSettings = window;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void Start::checkSoundOutput()
+{
+    if (m_soundCheck)
+        return;
+    // Opening the synth waits for the soundfont and the audio output, so it
+    // runs beside the window thread; the answer comes back queued (the
+    // destructor waits for the check, so the launcher outlives it).
+    MidiSystem &midi = midiSystem();
+    m_soundCheck = QThread::create([this, &midi] {
+        const SoundSetup::SynthStatus status = SoundSetup::probeSynth(midi);
+        QMetaObject::invokeMethod(
+            this,
+            [this, status] {
+                SoundNotice::report(m_prompts, status.code, status.reason);
+                emit soundChecked();
+            },
+            Qt::QueuedConnection);
+    });
+    m_soundCheck->setParent(this);
+    m_soundCheck->start();
 }
 
 void Start::openEntry(int index)

@@ -7,6 +7,7 @@
 #include "ui/WindowMover.h"
 
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -14,6 +15,7 @@
 namespace velorin {
 
 class PictureButton;
+class SoundSettings;
 
 class Start : public QWidget {
     Q_OBJECT
@@ -39,7 +41,18 @@ public slots:
     // asks first, and Cancel keeps the program running.
     void exitProgram();
     // The drum entry (as when the program is started to open a drum song).
+    // When the drum machine cannot start, the launcher stays.
     void openDrumMachine();
+    // The gear button: the sound settings window (one at a time).
+    void openSoundSettings();
+    // Opens and closes the built-in synth once, off the window thread, and
+    // explains a missing sound output (once per run). The program calls it
+    // after the launcher shows.
+    void checkSoundOutput();
+
+signals:
+    // The start-up sound check is over (and its notice, if any, was shown).
+    void soundChecked();
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -62,6 +75,9 @@ private:
     PictureButton *Image7 = nullptr;    // mini-game
     PictureButton *Image3 = nullptr;    // help
     PictureButton *Image4 = nullptr;    // exit
+    PictureButton *m_soundButton = nullptr;  // sound settings
+    QPointer<SoundSettings> m_soundSettings;
+    QThread *m_soundCheck = nullptr;
 
     std::array<PictureButton *, 5> m_entries{};
     std::array<PictureButton *, 6> m_controls{};  // in the order of the activity table

@@ -555,4 +555,35 @@ void paintSmallButton(QPainter &p, const QRectF &r, const QString &caption, Glyp
     p.restore();
 }
 
+void paintGearButton(QPainter &p, const QRectF &r, int state)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF plate = r.adjusted(1, 1, -1, -3);
+    Art::Plate look;
+    look.radius = plate.height() / 2;
+    look.top = state == 2 ? Art::Night : Art::NightLight;
+    look.bottom = state == 2 ? Art::NightLight : Art::NightDeep;
+    Art::paintPlate(p, plate, look);
+    const double shift = state == 2 ? 1.0 : 0;
+    const QPointF c = plate.center() + QPointF(0, shift);
+    // Eight teeth around a ring with a hole.
+    const double outer = plate.height() * 0.34, inner = outer * 0.74, hole = outer * 0.36;
+    QPainterPath gear;
+    const int teeth = 8;
+    for (int i = 0; i < teeth * 4; ++i) {
+        const double a = (i - 0.5) * M_PI / (teeth * 2);
+        const double rad = (i % 4 == 0 || i % 4 == 1) ? outer : inner;
+        const QPointF pt = c + QPointF(std::cos(a) * rad, std::sin(a) * rad);
+        i == 0 ? gear.moveTo(pt) : gear.lineTo(pt);
+    }
+    gear.closeSubpath();
+    gear.addEllipse(c, hole, hole);
+    gear.setFillRule(Qt::OddEvenFill);
+    p.setPen(Qt::NoPen);
+    p.setBrush(state == 2 ? Art::AmberDeep : Art::Amber);
+    p.drawPath(gear);
+    p.restore();
+}
+
 }  // namespace velorin::StartArt

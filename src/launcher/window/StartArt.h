@@ -24,5 +24,7 @@ void paintMenuPanel(QPainter &p, const QRectF &r, const char *const *badgeIcons,
 void paintEntry(QPainter &p, const QRectF &r, const QString &caption, int state);
 enum class Glyph { Help, Power };
 void paintSmallButton(QPainter &p, const QRectF &r, const QString &caption, Glyph glyph, int state);
+// The round sound-settings button: a gear on the bottom buttons' plate.
+void paintGearButton(QPainter &p, const QRectF &r, int state);
 
 }  // namespace velorin::StartArt

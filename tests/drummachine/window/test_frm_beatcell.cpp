@@ -11,9 +11,11 @@
 #include "sound/ManualStepTimer.h"
 #include "core/AppPaths.h"
 #include "ui/PictureButton.h"
+#include "ui/SoundNotice.h"
 
 #include "CaptureMidi.h"
 #include "DrumNames.h"
+#include "NoAudioMidi.h"
 #include "NoteMessages.h"
 #include "RecordingPrompts.h"
 
@@ -667,7 +669,6 @@ TEST(DrumStart, ChecksInOrderThenShowsTheWindow)
         EXPECT_EQ(prompts.messages[0].icon, c.icon);
         EXPECT_EQ(prompts.messages[0].caption, QString::fromUtf8(c.caption));
         EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(c.text));
-        EXPECT_NE(launch.exitCode, 0) << "the program ends";
         for (const MidiEvent &e : capture.events())
             EXPECT_NE(e.kind, MidiEvent::Short) << "nothing is sent when the start fails";
         setStepTimer(nullptr);
@@ -685,12 +686,51 @@ TEST(DrumStart, ChecksInOrderThenShowsTheWindow)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_EQ(launch.exitCode, 0);
     const std::vector<MidiEvent> want = {{MidiEvent::Open, -1, 0}, {MidiEvent::Short, -1, 0xC9}};
     EXPECT_EQ(capture.events(), want);
     EXPECT_TRUE(window->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(capture.events().back().kind, MidiEvent::Close);
+    setStepTimer(nullptr);
+    releaseInstanceLock();
+}
+
+TEST(DrumStart, NoSoundOutputIsExplainedOnceBesideTheDrumMessage)
+{
+    QTemporaryDir dir;
+    qputenv("VELORIN_HOME", (dir.path() + QStringLiteral("/home")).toUtf8());
+    setUpApplication();
+    ManualStepTimer manual;
+    setStepTimer(&manual);
+    test::NoAudioMidi silent;
+    test::ScopedCapture scoped(silent);
+    SoundNotice::resetForTests();
+    RecordingPrompts prompts;
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        releaseInstanceLock();
+        EXPECT_EQ(StartDrumMachine(prompts, QString()).window, nullptr);
+    }
+    // The drum machine's own message each time; the explanation only once.
+    ASSERT_EQ(prompts.messages.size(), 3u);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("鼓点编辑器 - 错误状态.\n\nTerminating..."));
+    EXPECT_EQ(prompts.messages[1].caption, SoundNotice::caption());
+    EXPECT_EQ(prompts.messages[1].icon, Prompts::Icon::Warning);
+    EXPECT_TRUE(prompts.messages[1].text.contains(QStringLiteral("--audio-file")));
+    EXPECT_EQ(prompts.messages[1].details, test::NoAudioMidi::driverErrors());
+    EXPECT_EQ(prompts.messages[2].text, prompts.messages[0].text);
+    EXPECT_EQ(manual.periodsBegun(), 0) << "nothing stays begun after a failed start";
+
+    // Any other refusal is the drum machine's message alone.
+    SoundNotice::resetForTests();
+    CaptureMidi refusing;
+    refusing.failingOpen.insert(-1);
+    test::ScopedCapture other(refusing);
+    RecordingPrompts plain;
+    releaseInstanceLock();
+    EXPECT_EQ(StartDrumMachine(plain, QString()).window, nullptr);
+    EXPECT_EQ(plain.messages.size(), 1u);
+    EXPECT_FALSE(SoundNotice::wasShown());
     setStepTimer(nullptr);
     releaseInstanceLock();
 }

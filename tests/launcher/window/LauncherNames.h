@@ -14,5 +14,19 @@ inline constexpr char GameEntry[] = "Image7";
 inline constexpr char HelpButton[] = "Image3";
 inline constexpr char ExitButton[] = "Image4";
 inline constexpr char StageWindow[] = "Form1";
+inline constexpr char SoundButton[] = "SoundSettingsButton";
+
+// The sound settings window and its controls.
+inline constexpr char SoundWindow[] = "SoundSettings";
+inline constexpr char DefaultOutput[] = "DefaultOutput";
+inline constexpr char SoundFontPath[] = "SoundFontPath";
+inline constexpr char ChooseSoundFont[] = "ChooseSoundFont";
+inline constexpr char PeriodSize[] = "PeriodSize";
+inline constexpr char Periods[] = "Periods";
+inline constexpr char Latency[] = "Latency";
+inline constexpr char RestartNote[] = "RestartNote";
+inline constexpr char SynthState[] = "SynthState";
+inline constexpr char TestNote[] = "TestNote";
+inline constexpr char CloseSettings[] = "CloseSettings";
 
 }  // namespace velorin::test::launcher

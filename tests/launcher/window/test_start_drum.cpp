@@ -1,4 +1,5 @@
-// The launcher's drum entry opens the drum machine over the launcher, and the
+// The launcher's drum entry opens the drum machine over the launcher (and,
+// when the drum machine cannot start, leaves the launcher running), and the
 // launcher's exit asks about an unsaved drum song before the program ends.
 
 #include "FreshUser.h"
@@ -64,7 +65,17 @@ protected:
     // loop ended with (99 when nothing ended it).
     int exitAndRun()
     {
-        QTimer::singleShot(0, m_launcher.get(), [this] { click(launcher::ExitButton); });
+        return clickAndRun(launcher::ExitButton);
+    }
+    // Runs the event loop with a click on the named control (after opening
+    // the menu); returns what the loop ended with (99 when nothing ended it).
+    int clickAndRun(const char *name)
+    {
+        QTimer::singleShot(0, m_launcher.get(), [this, name] {
+            if (m_launcher->findChild<PictureButton *>(QString::fromLatin1(name))->parentWidget() != m_launcher.get())
+                click(launcher::StartButton);
+            click(name);
+        });
         QTimer::singleShot(300, [] { QCoreApplication::exit(99); });
         return QCoreApplication::exec();
     }
@@ -131,3 +142,37 @@ TEST_F(LauncherDrum, ExitWithoutUnsavedChangesEndsAtOnce)
     EXPECT_TRUE(m_launcherPrompts.messages.empty());
 }
 
+
+TEST_F(LauncherDrum, DrumMachineThatCannotStartReturnsToTheLauncher)
+{
+    // The start-up check fails on the default device: its message shows, and
+    // the program goes on with the launcher (and whatever else is open).
+    m_capture.failingOpen.insert(-1);
+    EXPECT_EQ(clickAndRun(launcher::DrumEntry), 99) << "the program does not end";
+    ASSERT_EQ(m_launcherPrompts.messages.size(), 1u);
+    EXPECT_EQ(m_launcherPrompts.messages[0].caption, QStringLiteral("鼓点编辑器 - 错误状态"));
+    EXPECT_EQ(m_launcherPrompts.messages[0].text, QStringLiteral("鼓点编辑器 - 错误状态.\n\nTerminating..."));
+    EXPECT_TRUE(drumWindows().empty());
+    EXPECT_TRUE(m_launcher->isVisible());
+    EXPECT_FALSE(m_launcher->menuExpanded());
+
+    // The launcher stays usable: once the device opens, the entry works.
+    m_capture.failingOpen.clear();
+    click(launcher::StartButton);
+    click(launcher::DrumEntry);
+    EXPECT_EQ(drumWindows().size(), 1u);
+}
+
+TEST_F(LauncherDrum, StartedToOpenASongThatCannotPlayKeepsTheLauncher)
+{
+    // As the program does for "/open song.bcf": the drum entry from the event loop.
+    setDrumCommandLine(QStringLiteral("/open ") + m_dir.path() + QStringLiteral("/song.bcf"));
+    m_capture.failingOpen.insert(-1);
+    QTimer::singleShot(0, m_launcher.get(), &Start::openDrumMachine);
+    QTimer::singleShot(300, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 99);
+    setDrumCommandLine(QString());
+    EXPECT_EQ(m_launcherPrompts.messages.size(), 1u);
+    EXPECT_TRUE(m_launcher->isVisible());
+    EXPECT_TRUE(drumWindows().empty());
+}

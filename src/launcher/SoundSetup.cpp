@@ -1,0 +1,163 @@
+#include "launcher/SoundSetup.h"
+
+#include <QSettings>
+#include <algorithm>
+
+namespace velorin {
+
+namespace {
+const QString DefaultPortKey = QStringLiteral("Sound/DefaultPort");
+const QString SoundFontKey = QStringLiteral("Sound/SoundFont");
+const QString PeriodSizeKey = QStringLiteral("Sound/PeriodSize");
+const QString PeriodsKey = QStringLiteral("Sound/Periods");
+
+bool offered(int frames)
+{
+    return std::find(SoundSetup::PeriodSizes.begin(), SoundSetup::PeriodSizes.end(), frames) !=
+           SoundSetup::PeriodSizes.end();
+}
+}  // namespace
+
+SoundSetup::SoundSetup(MidiSystem &midi) : m_midi(midi)
+{
+    const int count = m_midi.deviceCount();
+    for (int id = 0; id < count; ++id) {
+        QString name;
+        if (m_midi.deviceName(id, &name) != MidiOk)
+            name = QStringLiteral("设备 %1").arg(id);
+        m_outputs << name;
+    }
+}
+
+SoundSetup::~SoundSetup()
+{
+    stopTestNote();
+}
+
+int SoundSetup::defaultOutput() const
+{
+    const QString port = QSettings().value(DefaultPortKey).toString();
+    if (port.isEmpty())
+        return 0;
+    const int at = m_outputs.indexOf(port, 1);
+    return at > 0 ? at : 0;
+}
+
+bool SoundSetup::setDefaultOutput(int index)
+{
+    if (index < 0 || index >= m_outputs.size())
+        return false;
+    QSettings().setValue(DefaultPortKey, index == 0 ? QString() : m_outputs.at(index));
+    return true;
+}
+
+QString SoundSetup::soundFont() const
+{
+    return QSettings().value(SoundFontKey).toString();
+}
+
+void SoundSetup::setSoundFont(const QString &path)
+{
+    QSettings().setValue(SoundFontKey, path);
+}
+
+int SoundSetup::periodSize() const
+{
+    const int frames = QSettings().value(PeriodSizeKey, DefaultPeriodSize).toInt();
+    return offered(frames) ? frames : DefaultPeriodSize;
+}
+
+int SoundSetup::periods() const
+{
+    const int count = QSettings().value(PeriodsKey, DefaultPeriods).toInt();
+    return count >= LeastPeriods && count <= MostPeriods ? count : DefaultPeriods;
+}
+
+bool SoundSetup::setPeriodSize(int frames)
+{
+    if (!offered(frames))
+        return false;
+    QSettings().setValue(PeriodSizeKey, frames);
+    return true;
+}
+
+bool SoundSetup::setPeriods(int count)
+{
+    if (count < LeastPeriods || count > MostPeriods)
+        return false;
+    QSettings().setValue(PeriodsKey, count);
+    return true;
+}
+
+double SoundSetup::latencyMs(int periodSize, int periods)
+{
+    return double(periodSize) * periods / SampleRate * 1000.0;
+}
+
+QString SoundSetup::latencyText(int periodSize, int periods)
+{
+    return QStringLiteral("%1 ms").arg(latencyMs(periodSize, periods), 0, 'f', 1);
+}
+
+int SoundSetup::startTestNote(int index, QString *error)
+{
+    stopTestNote();
+    if (index < 0 || index >= m_outputs.size()) {
+        if (error)
+            *error = m_midi.errorText(MidiErrBadDeviceId);
+        return MidiErrBadDeviceId;
+    }
+    MidiHandle handle = 0;
+    int code = m_midi.open(index, &handle);
+    if (code == MidiOk && handle == 0)
+        code = MidiErrUnspecified;
+    if (code == MidiOk)
+        code = m_midi.sendShort(handle, 0x90 | TestKey << 8 | 100 << 16);
+    if (code != MidiOk) {
+        if (handle)
+            m_midi.close(handle);
+        if (error)
+            *error = m_midi.errorText(code);
+        return code;
+    }
+    m_testHandle = handle;
+    return MidiOk;
+}
+
+void SoundSetup::stopTestNote()
+{
+    if (!m_testHandle)
+        return;
+    m_midi.sendShort(m_testHandle, 0x80 | TestKey << 8);
+    m_midi.close(m_testHandle);
+    m_testHandle = 0;
+}
+
+SoundSetup::SynthStatus SoundSetup::probeSynth(MidiSystem &midi)
+{
+    MidiHandle handle = 0;
+    const int code = midi.open(MidiBuiltinSynth, &handle);
+    if (code == MidiOk) {
+        midi.close(handle);
+        return {SynthState::Ready, MidiOk, {}};
+    }
+    const SynthState state = code == MidiErrNoAudioOutput ? SynthState::NoOutput : SynthState::Failed;
+    return {state, code, midi.errorText(code)};
+}
+
+QString SoundSetup::statusText(const SynthStatus &status)
+{
+    switch (status.state) {
+    case SynthState::Loading:
+        return QStringLiteral("正在加载音色库…");
+    case SynthState::Ready:
+        return QStringLiteral("就绪");
+    case SynthState::NoOutput:
+        return QStringLiteral("没有声音输出：") + status.reason;
+    case SynthState::Failed:
+        break;
+    }
+    return QStringLiteral("无法发声：") + status.reason;
+}
+
+}  // namespace velorin

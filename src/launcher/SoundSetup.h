@@ -1,0 +1,86 @@
+#pragma once
+// What the sound settings window edits: the default output, the built-in
+// synth's soundfont and its output buffer, kept in the per-user settings
+// under the names the device layer reads ("Sound/DefaultPort",
+// "Sound/SoundFont", "Sound/PeriodSize", "Sound/Periods"). It also plays the
+// test note and asks the built-in synth whether it can sound.
+
+#include "sound/MidiSystem.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace velorin {
+
+class SoundSetup {
+public:
+    // Keeps a reference to midi; it must outlive this.
+    explicit SoundSetup(MidiSystem &midi);
+    ~SoundSetup();
+    SoundSetup(const SoundSetup &) = delete;
+    SoundSetup &operator=(const SoundSetup &) = delete;
+
+    static constexpr std::array<int, 5> PeriodSizes{64, 128, 256, 512, 1024};  // frames
+    static constexpr int LeastPeriods = 2;
+    static constexpr int MostPeriods = 4;
+    // What the synth uses while nothing is set.
+    static constexpr int DefaultPeriodSize = 128;
+    static constexpr int DefaultPeriods = 2;
+    static constexpr int SampleRate = 44100;
+
+    // ------------------------------------------------------------ outputs
+    // The devices a default can go to: index i is device id i (0 is the
+    // built-in synth, 1..n the external ports), by their names.
+    QStringList outputs() const { return m_outputs; }
+    // The index of the chosen default: the port the setting names, else the
+    // built-in synth (also when that port is not there now).
+    int defaultOutput() const;
+    // Index 0 clears the setting (the built-in synth), another index names
+    // its port. False for an index out of the list.
+    bool setDefaultOutput(int index);
+
+    // ------------------------------------------------------------ synth
+    // Empty: the synth's own choice (the environment, else Debian's GM soundfont).
+    QString soundFont() const;
+    void setSoundFont(const QString &path);
+    int periodSize() const;
+    int periods() const;
+    // Values outside the offered ones are refused (false, nothing written).
+    bool setPeriodSize(int frames);
+    bool setPeriods(int count);
+    // The output latency the buffer gives, in ms, and as shown ("5.8 ms").
+    static double latencyMs(int periodSize, int periods);
+    static QString latencyText(int periodSize, int periods);
+    double latencyMs() const { return latencyMs(periodSize(), periods()); }
+
+    // ------------------------------------------------------------ test note
+    static constexpr int TestNoteMs = 400;
+    static constexpr int TestKey = 60;  // middle C
+    // Opens the output at index and starts middle C on channel 1. MidiOk,
+    // else the device layer's code (*error its text) and nothing is open.
+    int startTestNote(int index, QString *error);
+    // Ends the test note and closes its output; nothing when none sounds.
+    void stopTestNote();
+    bool testNoteSounding() const { return m_testHandle != 0; }
+
+    // ------------------------------------------------------------ state
+    enum class SynthState { Loading, Ready, NoOutput, Failed };
+    struct SynthStatus {
+        SynthState state = SynthState::Loading;
+        int code = MidiOk;
+        QString reason;  // the device layer's text when it failed
+    };
+    // Opens and closes the built-in synth once. It waits while the soundfont
+    // loads and the output starts, so run it off the window thread.
+    static SynthStatus probeSynth(MidiSystem &midi);
+    // The state in the window's words ("就绪", "正在加载音色库…", ...).
+    static QString statusText(const SynthStatus &status);
+
+private:
+    MidiSystem &m_midi;
+    QStringList m_outputs;
+    MidiHandle m_testHandle = 0;
+};
+
+}  // namespace velorin

@@ -1,0 +1,248 @@
+#include "launcher/window/SoundSettings.h"
+
+#include "ui/Art.h"
+#include "ui/PictureButton.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+
+namespace velorin {
+
+namespace {
+
+constexpr QSize kSize(460, 372);
+constexpr int kLabelX = 32;
+constexpr int kFieldX = 132;
+constexpr int kFieldRight = 428;
+
+QString fieldStyle()
+{
+    return QStringLiteral(
+               "QComboBox { color: %1; background: %2; border: 1px solid %3; border-radius: 6px; padding: 2px 8px; }"
+               "QComboBox:hover { border-color: %4; }"
+               "QComboBox::drop-down { border: none; width: 18px; }"
+               "QComboBox QAbstractItemView { color: %1; background: %2; selection-background-color: %5; }"
+               "QLabel { color: %6; }")
+        .arg(Art::Ivory.name(), Art::NightDeep.name(), Art::NightLight.name(), Art::Amber.name(),
+             Art::Periwinkle.name(), Art::Mist.name());
+}
+
+QLabel *label(QWidget *parent, const QString &text, const QRect &place, const QString &name = QString())
+{
+    auto *l = new QLabel(text, parent);
+    l->setGeometry(place);
+    l->setFont(Art::font(10));
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+// A list field in the suite's colours; its arrow is a glyph over the field,
+// since the style sheet leaves the drop-down part blank.
+QComboBox *listField(QWidget *parent, const char *name, const QRect &place)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(place);
+    box->setFont(Art::font(10));
+    box->setCursor(Art::handCursor());
+    auto *arrow = new QLabel(QStringLiteral("▾"), box);
+    arrow->setGeometry(place.width() - 20, 0, 16, place.height());
+    arrow->setAlignment(Qt::AlignCenter);
+    arrow->setStyleSheet(QStringLiteral("color: %1;").arg(Art::Amber.name()));
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return box;
+}
+
+}  // namespace
+
+SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_prompts(prompts), m_midi(midi), m_setup(midi)
+{
+    setObjectName(QStringLiteral("SoundSettings"));
+    setWindowTitle(QStringLiteral("声音设置"));
+    setFixedSize(kSize);
+    setStyleSheet(fieldStyle());
+
+    auto *close = new PictureButton(QStringLiteral("CloseSettings"), this);
+    close->setGeometry(kSize.width() - 46, 18, 26, 26);
+    close->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
+        Art::paintButton(p, r, QStringLiteral("×"), s, Art::ButtonStyle::Quiet, 11);
+    });
+    connect(close, &PictureButton::clicked, this, &QWidget::close);
+
+    int y = 70;
+    label(this, QStringLiteral("默认输出"), QRect(kLabelX, y, 90, 28));
+    m_output = listField(this, "DefaultOutput", QRect(kFieldX, y, kFieldRight - kFieldX, 28));
+    const QStringList outputs = m_setup.outputs();
+    for (int i = 0; i < outputs.size(); ++i)
+        m_output->addItem(i == 0 ? QStringLiteral("内置合成器（%1）").arg(outputs[i]) : outputs[i]);
+    m_output->setCurrentIndex(m_setup.defaultOutput());
+    connect(m_output, &QComboBox::currentIndexChanged, this, [this](int index) { m_setup.setDefaultOutput(index); });
+
+    y += 44;
+    label(this, QStringLiteral("音色库"), QRect(kLabelX, y, 90, 28));
+    m_soundFont = label(this, QString(), QRect(kFieldX, y, 206, 28), QStringLiteral("SoundFontPath"));
+    auto *choose = new PictureButton(QStringLiteral("ChooseSoundFont"), this);
+    choose->setGeometry(kFieldRight - 82, y, 82, 28);
+    choose->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
+        Art::paintButton(p, r, QStringLiteral("选择…"), s, Art::ButtonStyle::Cool, 10);
+    });
+    connect(choose, &PictureButton::clicked, this, &SoundSettings::chooseSoundFont);
+    showSoundFont();
+
+    y += 44;
+    label(this, QStringLiteral("输出缓冲"), QRect(kLabelX, y, 90, 28));
+    m_periodSize = listField(this, "PeriodSize", QRect(kFieldX, y, 104, 28));
+    for (int frames : SoundSetup::PeriodSizes)
+        m_periodSize->addItem(QStringLiteral("%1 帧").arg(frames), frames);
+    m_periodSize->setCurrentIndex(m_periodSize->findData(m_setup.periodSize()));
+    label(this, QStringLiteral("×"), QRect(kFieldX + 110, y, 14, 28))->setAlignment(Qt::AlignCenter);
+    m_periods = listField(this, "Periods", QRect(kFieldX + 130, y, 74, 28));
+    for (int n = SoundSetup::LeastPeriods; n <= SoundSetup::MostPeriods; ++n)
+        m_periods->addItem(QStringLiteral("%1 段").arg(n), n);
+    m_periods->setCurrentIndex(m_periods->findData(m_setup.periods()));
+    m_latency = label(this, QString(), QRect(kFieldX + 210, y, kFieldRight - kFieldX - 210, 28),
+                      QStringLiteral("Latency"));
+    m_latency->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(m_periodSize, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_setup.setPeriodSize(m_periodSize->itemData(index).toInt());
+        showLatency();
+    });
+    connect(m_periods, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_setup.setPeriods(m_periods->itemData(index).toInt());
+        showLatency();
+    });
+    showLatency();
+
+    y += 34;
+    QLabel *later = label(this, QStringLiteral("音色库和输出缓冲的更改重新启动后生效。"),
+                          QRect(kFieldX, y, kFieldRight - kFieldX, 22), QStringLiteral("RestartNote"));
+    later->setFont(Art::font(9));
+    later->setStyleSheet(QStringLiteral("color: %1;").arg(Art::AmberLight.name()));
+
+    y += 38;
+    label(this, QStringLiteral("合成器状态"), QRect(kLabelX, y, 96, 28));
+    m_state = label(this, QString(), QRect(kFieldX, y + 4, kFieldRight - kFieldX, 64), QStringLiteral("SynthState"));
+    m_state->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_state->setWordWrap(true);
+    showStatus({});
+
+    m_test = new PictureButton(QStringLiteral("TestNote"), this);
+    m_test->setGeometry((kSize.width() - 132) / 2, kSize.height() - 62, 132, 36);
+    m_test->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
+        Art::paintButton(p, r, QStringLiteral("试听中央 C"), s, Art::ButtonStyle::Warm, 10.5);
+    });
+    connect(m_test, &PictureButton::clicked, this, &SoundSettings::playTestNote);
+
+    if (QScreen *s = QGuiApplication::primaryScreen()) {
+        const QRect g = s->geometry();
+        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+    }
+    probeSynth();
+}
+
+SoundSettings::~SoundSettings()
+{
+    // The probe holds the device layer; it finishes before the window goes.
+    if (m_probe)
+        m_probe->wait();
+}
+
+void SoundSettings::chooseSoundFont()
+{
+    Prompts::FileRequest request;
+    request.caption = QStringLiteral("选择音色库");
+    request.filter = QStringLiteral("SoundFont (*.sf2 *.sf3)");
+    const QString current = m_setup.soundFont();
+    if (!current.isEmpty())
+        request.folder = QFileInfo(current).absolutePath();
+    const QString path = m_prompts.chooseFile(request);
+    if (path.isEmpty())
+        return;
+    m_setup.setSoundFont(path);
+    showSoundFont();
+}
+
+void SoundSettings::playTestNote()
+{
+    if (m_setup.testNoteSounding())
+        return;
+    QString error;
+    const int code = m_setup.startTestNote(m_output->currentIndex(), &error);
+    if (code != MidiOk) {
+        m_prompts.message(Prompts::Icon::Warning, QStringLiteral("声音设置"),
+                          QStringLiteral("无法打开“%1”：\n%2").arg(m_output->currentText(), error));
+        return;
+    }
+    QTimer::singleShot(SoundSetup::TestNoteMs, this, [this] { m_setup.stopTestNote(); });
+}
+
+void SoundSettings::showSoundFont()
+{
+    const QString path = m_setup.soundFont();
+    const QString shown = path.isEmpty() ? QStringLiteral("默认（FluidR3 GM）") : QFileInfo(path).fileName();
+    m_soundFont->setText(m_soundFont->fontMetrics().elidedText(shown, Qt::ElideMiddle, m_soundFont->width()));
+    m_soundFont->setToolTip(path);
+}
+
+void SoundSettings::showLatency()
+{
+    m_latency->setText(QStringLiteral("延迟 ") + SoundSetup::latencyText(m_setup.periodSize(), m_setup.periods()));
+}
+
+void SoundSettings::showStatus(const SoundSetup::SynthStatus &status)
+{
+    m_state->setText(SoundSetup::statusText(status));
+    const bool ok = status.state == SoundSetup::SynthState::Ready;
+    const bool waiting = status.state == SoundSetup::SynthState::Loading;
+    m_state->setStyleSheet(QStringLiteral("color: %1;")
+                               .arg((ok ? Art::Ivory : waiting ? Art::Mist : Art::Coral).name()));
+}
+
+void SoundSettings::probeSynth()
+{
+    // Opening the synth waits for its soundfont and output: off the window
+    // thread, the answer comes back queued.
+    // The destructor waits for the probe, so the window outlives it; a
+    // queued answer to a window being deleted is dropped with it.
+    MidiSystem &midi = m_midi;
+    m_probe = QThread::create([this, &midi] {
+        const SoundSetup::SynthStatus status = SoundSetup::probeSynth(midi);
+        QMetaObject::invokeMethod(this, [this, status] { showStatus(status); }, Qt::QueuedConnection);
+    });
+    m_probe->setParent(this);
+    m_probe->start();
+}
+
+void SoundSettings::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(rect());
+    Art::paintBackdrop(p, r);
+    Art::paintPanel(p, r.adjusted(12, 12, -12, -12), QStringLiteral("声音设置"));
+}
+
+void SoundSettings::mousePressEvent(QMouseEvent *e)
+{
+    m_mover.press(this, e);
+}
+
+void SoundSettings::mouseMoveEvent(QMouseEvent *e)
+{
+    m_mover.move(this, e);
+}
+
+void SoundSettings::mouseReleaseEvent(QMouseEvent *e)
+{
+    m_mover.release(e);
+}
+
+}  // namespace velorin

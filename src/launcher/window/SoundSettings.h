@@ -1,0 +1,59 @@
+#pragma once
+// The sound settings window, opened from the launcher's gear button: the
+// default output, the built-in synth's soundfont and output buffer (both
+// take effect at the next start), a test note and the synth's state.
+
+#include "core/Prompts.h"
+#include "launcher/SoundSetup.h"
+#include "ui/WindowMover.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QThread;
+
+namespace velorin {
+
+class PictureButton;
+
+class SoundSettings : public QWidget {
+    Q_OBJECT
+public:
+    // Keeps references to both; they must outlive the window.
+    SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent = nullptr);
+    ~SoundSettings() override;
+
+    SoundSetup &setup() { return m_setup; }
+
+public slots:
+    void chooseSoundFont();
+    void playTestNote();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+
+private:
+    void showSoundFont();
+    void showLatency();
+    void showStatus(const SoundSetup::SynthStatus &status);
+    void probeSynth();
+
+    Prompts &m_prompts;
+    MidiSystem &m_midi;
+    SoundSetup m_setup;
+    QComboBox *m_output = nullptr;
+    QLabel *m_soundFont = nullptr;
+    QComboBox *m_periodSize = nullptr;
+    QComboBox *m_periods = nullptr;
+    QLabel *m_latency = nullptr;
+    QLabel *m_state = nullptr;
+    PictureButton *m_test = nullptr;
+    QThread *m_probe = nullptr;
+    WindowMover m_mover;
+};
+
+}  // namespace velorin

@@ -1,0 +1,209 @@
+// The sound settings window (opened from the launcher's gear) and the
+// launcher's start-up sound check.
+
+#include "CaptureMidi.h"
+#include "FreshUser.h"
+#include "LauncherNames.h"
+#include "NoAudioMidi.h"
+#include "RecordingPrompts.h"
+#include "launcher/window/SoundSettings.h"
+#include "launcher/window/Start.h"
+#include "ui/Art.h"
+#include "ui/PictureButton.h"
+#include "ui/SoundNotice.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+namespace names = velorin::test::launcher;
+using velorin::test::MidiEvent;
+
+namespace {
+
+// The settings as the file on disk holds them.
+QVariant stored(const char *key)
+{
+    QSettings().sync();
+    return QSettings(QSettings().fileName(), QSettings::IniFormat).value(QString::fromLatin1(key));
+}
+
+class SoundSettingsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        velorin::test::useFreshUser(m_dir.path());
+        SoundNotice::resetForTests();
+        m_launcher = std::make_unique<Start>(m_prompts);
+        m_launcher->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_launcher.get()));
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != m_launcher.get() && w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_launcher.reset();
+    }
+    SoundSettings *openFromGear()
+    {
+        auto *gear = m_launcher->findChild<PictureButton *>(QString::fromLatin1(names::SoundButton));
+        EXPECT_NE(gear, nullptr);
+        if (!gear)
+            return nullptr;
+        EXPECT_EQ(gear->cursor().shape(), Art::handCursor().shape());
+        QTest::mouseClick(gear, Qt::LeftButton, {}, QPoint(14, 14));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String(names::SoundWindow) && w->isVisible())
+                return qobject_cast<SoundSettings *>(w);
+        return nullptr;
+    }
+    template <class T>
+    static T *child(QWidget *w, const char *name)
+    {
+        T *c = w->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    test::CaptureMidi m_capture{{QStringLiteral("FluidSynth GM"), QStringLiteral("Port A"), QStringLiteral("Port B")}};
+    test::ScopedCapture m_scoped{m_capture};
+    QTemporaryDir m_dir;
+    test::RecordingPrompts m_prompts;
+    std::unique_ptr<Start> m_launcher;
+};
+
+}  // namespace
+
+TEST_F(SoundSettingsWindow, EachSettingIsWrittenToTheSettingsFile)
+{
+    SoundSettings *window = openFromGear();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "fixed size";
+    EXPECT_EQ(openFromGear(), window) << "the gear brings the open window forward";
+
+    // Default output: a port by name, the built-in synth as an empty name.
+    auto *output = child<QComboBox>(window, names::DefaultOutput);
+    ASSERT_EQ(output->count(), 3);
+    EXPECT_EQ(output->currentIndex(), 0);
+    output->setCurrentIndex(2);
+    EXPECT_EQ(stored("Sound/DefaultPort").toString(), QStringLiteral("Port B"));
+    output->setCurrentIndex(0);
+    EXPECT_EQ(stored("Sound/DefaultPort").toString(), QString());
+
+    // Soundfont through the file chooser; cancelling changes nothing.
+    auto *choose = child<PictureButton>(window, names::ChooseSoundFont);
+    QTest::mouseClick(choose, Qt::LeftButton);
+    EXPECT_FALSE(stored("Sound/SoundFont").isValid());
+    m_prompts.chosenFiles = {QStringLiteral("/music/fonts/Grand Piano.sf2")};
+    QTest::mouseClick(choose, Qt::LeftButton);
+    ASSERT_EQ(m_prompts.fileRequests.size(), 2u);
+    EXPECT_EQ(m_prompts.fileRequests[1].filter, QStringLiteral("SoundFont (*.sf2 *.sf3)"));
+    EXPECT_FALSE(m_prompts.fileRequests[1].forSave);
+    EXPECT_EQ(stored("Sound/SoundFont").toString(), QStringLiteral("/music/fonts/Grand Piano.sf2"));
+    EXPECT_EQ(child<QLabel>(window, names::SoundFontPath)->text(), QStringLiteral("Grand Piano.sf2"));
+
+    // Buffer: both halves stored, the latency shown follows.
+    auto *latency = child<QLabel>(window, names::Latency);
+    EXPECT_TRUE(latency->text().endsWith(QStringLiteral("5.8 ms"))) << latency->text().toStdString();
+    auto *size = child<QComboBox>(window, names::PeriodSize);
+    size->setCurrentIndex(size->findData(512));
+    auto *periods = child<QComboBox>(window, names::Periods);
+    periods->setCurrentIndex(periods->findData(3));
+    EXPECT_EQ(stored("Sound/PeriodSize").toInt(), 512);
+    EXPECT_EQ(stored("Sound/Periods").toInt(), 3);
+    EXPECT_TRUE(latency->text().endsWith(QStringLiteral("34.8 ms"))) << latency->text().toStdString();
+    EXPECT_TRUE(child<QLabel>(window, names::RestartNote)->text().contains(QStringLiteral("重新启动后生效")));
+
+    // A second window reads back what the first one stored.
+    SoundSettings again(m_prompts, m_capture);
+    EXPECT_EQ(child<QComboBox>(&again, names::PeriodSize)->currentData().toInt(), 512);
+    EXPECT_EQ(child<QComboBox>(&again, names::Periods)->currentData().toInt(), 3);
+
+    QTest::mouseClick(child<PictureButton>(window, names::CloseSettings), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(m_prompts.messages.empty());
+}
+
+TEST_F(SoundSettingsWindow, TestNotePlaysMiddleCOnTheChosenOutputForAMoment)
+{
+    SoundSettings *window = openFromGear();
+    ASSERT_NE(window, nullptr);
+    child<QComboBox>(window, names::DefaultOutput)->setCurrentIndex(1);
+    m_capture.clear();
+    QTest::mouseClick(child<PictureButton>(window, names::TestNote), Qt::LeftButton);
+    const std::vector<MidiEvent> started = {{MidiEvent::Open, 1, 0}, {MidiEvent::Short, 1, 0x643C90}};
+    EXPECT_EQ(m_capture.events(), started);
+    QTest::qWait(200);
+    EXPECT_EQ(m_capture.events().size(), 2u) << "still sounding after 200 ms";
+    QTRY_COMPARE_WITH_TIMEOUT(m_capture.events().size(), size_t(4), 2000);
+    EXPECT_EQ(m_capture.events()[2], (MidiEvent{MidiEvent::Short, 1, 0x3C80}));
+    EXPECT_EQ(m_capture.events()[3], (MidiEvent{MidiEvent::Close, 1, 0}));
+
+    // An output that refuses says so through the prompts.
+    m_capture.failingOpen.insert(2);
+    child<QComboBox>(window, names::DefaultOutput)->setCurrentIndex(2);
+    QTest::mouseClick(child<PictureButton>(window, names::TestNote), Qt::LeftButton);
+    ASSERT_EQ(m_prompts.messages.size(), 1u);
+    EXPECT_TRUE(m_prompts.messages[0].text.contains(QStringLiteral("Port B")));
+    EXPECT_TRUE(m_prompts.messages[0].text.contains(m_capture.errorText(MidiErrBadDeviceId)));
+}
+
+TEST_F(SoundSettingsWindow, ShowsTheSynthsStateAndWhyItCannotSound)
+{
+    SoundSettings *window = openFromGear();
+    ASSERT_NE(window, nullptr);
+    auto *state = child<QLabel>(window, names::SynthState);
+    QTRY_COMPARE(state->text(), QStringLiteral("就绪"));
+    window->close();
+
+    test::NoAudioMidi silent;
+    test::ScopedCapture scoped(silent);
+    SoundSettings cannot(m_prompts, silent);
+    auto *reason = child<QLabel>(&cannot, names::SynthState);
+    QTRY_VERIFY(reason->text().startsWith(QStringLiteral("没有声音输出")));
+    EXPECT_TRUE(reason->text().contains(QStringLiteral("PulseAudio connection")));
+}
+
+TEST_F(SoundSettingsWindow, NoSoundOutputAtStartIsExplainedOnce)
+{
+    test::NoAudioMidi silent;
+    test::ScopedCapture scoped(silent);
+    QSignalSpy checked(m_launcher.get(), &Start::soundChecked);
+    m_launcher->checkSoundOutput();
+    ASSERT_TRUE(checked.wait(5000));
+    ASSERT_EQ(m_prompts.messages.size(), 1u);
+    EXPECT_EQ(m_prompts.messages[0].caption, SoundNotice::caption());
+    EXPECT_EQ(m_prompts.messages[0].icon, Prompts::Icon::Warning);
+    for (const char *hint : {"声音服务", "外部 MIDI 端口", "--audio-file"})
+        EXPECT_TRUE(m_prompts.messages[0].text.contains(QString::fromUtf8(hint))) << hint;
+    EXPECT_EQ(m_prompts.messages[0].details, test::NoAudioMidi::driverErrors());
+
+    // The drum machine then meets the same failure: its own message only.
+    QTest::mouseClick(m_launcher->findChild<PictureButton *>(QString::fromLatin1(names::StartButton)), Qt::LeftButton,
+                      {}, QPoint(20, 12));
+    QTest::mouseClick(m_launcher->findChild<PictureButton *>(QString::fromLatin1(names::DrumEntry)), Qt::LeftButton,
+                      {}, QPoint(20, 12));
+    ASSERT_EQ(m_prompts.messages.size(), 2u);
+    EXPECT_EQ(m_prompts.messages[1].caption, QStringLiteral("鼓点编辑器 - 错误状态"));
+    EXPECT_TRUE(m_launcher->isVisible());
+}
+
+TEST_F(SoundSettingsWindow, StartCheckWithSoundSaysNothing)
+{
+    QSignalSpy checked(m_launcher.get(), &Start::soundChecked);
+    m_launcher->checkSoundOutput();
+    ASSERT_TRUE(checked.wait(5000));
+    EXPECT_TRUE(m_prompts.messages.empty());
+    const std::vector<MidiEvent> probe = {{MidiEvent::Open, 0, 0}, {MidiEvent::Close, 0, 0}};
+    EXPECT_EQ(m_capture.events(), probe) << "the check opens and closes the built-in synth, sending nothing";
+}
