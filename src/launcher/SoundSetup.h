@@ -5,6 +5,7 @@
 // "Sound/SoundFont", "Sound/PeriodSize", "Sound/Periods"). It also plays the
 // test note and asks the built-in synth whether it can sound.
 
+#include "sound/BuiltinSynth.h"
 #include "sound/MidiSystem.h"
 
 #include <QString>
@@ -25,8 +26,9 @@ public:
     static constexpr int LeastPeriods = 2;
     static constexpr int MostPeriods = 4;
     // What the synth uses while nothing is set.
-    static constexpr int DefaultPeriodSize = 128;
-    static constexpr int DefaultPeriods = 2;
+    // The synth's own default, so the window shows what plays.
+    static constexpr int DefaultPeriodSize = BuiltinSynth::DefaultBuffer.periodSize;
+    static constexpr int DefaultPeriods = BuiltinSynth::DefaultBuffer.periods;
     static constexpr int SampleRate = 44100;
 
     // ------------------------------------------------------------ outputs

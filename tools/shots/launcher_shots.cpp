@@ -95,7 +95,8 @@ int main(int argc, char **argv)
     setMidiSystem(&midi);
     SoundSettings settings(prompts, midi);
     settings.show();
-    QTest::qWaitForWindowExposed(&settings);
+    if (!QTest::qWaitForWindowExposed(&settings))
+        std::fprintf(stderr, "the settings window was never shown; its picture may be empty\n");
     QTest::qWait(200);  // the synth's state arrives from its probe
     const QString path = out + QStringLiteral("/sound-settings.png");
     if (!settings.grab().save(path)) {

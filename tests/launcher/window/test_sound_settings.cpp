@@ -7,6 +7,7 @@
 #include "NoAudioMidi.h"
 #include "RecordingPrompts.h"
 #include "launcher/window/SoundSettings.h"
+#include "sound/BuiltinSynth.h"
 #include "launcher/window/Start.h"
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
@@ -114,7 +115,9 @@ TEST_F(SoundSettingsWindow, EachSettingIsWrittenToTheSettingsFile)
 
     // Buffer: both halves stored, the latency shown follows.
     auto *latency = child<QLabel>(window, names::Latency);
-    EXPECT_TRUE(latency->text().endsWith(QStringLiteral("5.8 ms"))) << latency->text().toStdString();
+    // The synth's default buffer (its latency figures are a table in the model test).
+    const QString defaultLatency = QString::number(BuiltinSynth::DefaultBuffer.latencyMs(), 'f', 1) + QStringLiteral(" ms");
+    EXPECT_TRUE(latency->text().endsWith(defaultLatency)) << latency->text().toStdString();
     auto *size = child<QComboBox>(window, names::PeriodSize);
     size->setCurrentIndex(size->findData(512));
     auto *periods = child<QComboBox>(window, names::Periods);
