@@ -200,7 +200,7 @@ void DrumSequencer::stopSong()
 
 // ------------------------------------------------------------------ timer thread
 
-void DrumSequencer::sendStep(int globalStep)
+void DrumSequencer::sendStep(int globalStep, MidiClock::time_point due)
 {
     if (globalStep < 0 || globalStep >= DrumStepCount)
         return;
@@ -210,18 +210,20 @@ void DrumSequencer::sendStep(int globalStep)
         if (c.Active.load(std::memory_order_relaxed) == 0)
             continue;
         const auto message = std::uint32_t(c.NoteOnMsg.load(std::memory_order_relaxed));
-        m_midi.sendShort(handle, message);
+        // Both carry the step's place on the grid, so the built-in synth
+        // sounds them there however late this thread ran.
+        m_midi.sendShortAt(handle, message, due);
         // The release names the key of the message just sent, so an
         // instrument change landing between the two reads cannot leave the
         // sent note unreleased.
-        m_midi.sendShort(handle, drumRelease(int((message >> 8) & 0x7F)));
+        m_midi.sendShortAt(handle, drumRelease(int((message >> 8) & 0x7F)), due);
     }
 }
 
 void DrumSequencer::patternStep(int timerId)
 {
     int step = m_playStep.load();
-    sendStep(step);
+    sendStep(step, m_timer.dueTime(timerId));
     notify(SequencerEvent::PatternStepPlayed, step);
 
     ++step;
@@ -252,7 +254,7 @@ void DrumSequencer::patternStep(int timerId)
 void DrumSequencer::songTick(int timerId)
 {
     int step = m_songStep.load();
-    sendStep(step);
+    sendStep(step, m_timer.dueTime(timerId));
     notify(SequencerEvent::SongStepPlayed, step);
 
     ++step;

@@ -94,7 +94,7 @@ private:
     void setPatternCurrent(int first);
     void killTimer();
     void resetDevice();
-    void sendStep(int globalStep);
+    void sendStep(int globalStep, MidiClock::time_point due);
     void notify(SequencerEvent::Kind kind, int step);
 
     MidiSystem &m_midi;

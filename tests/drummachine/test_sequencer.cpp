@@ -8,6 +8,7 @@
 #include "CaptureMidi.h"
 #include "NoteMessages.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -170,6 +171,24 @@ TEST_F(Sequencer, EachHitIsItsMessageThenItsRelease)
     EXPECT_EQ(steps(SequencerEvent::PatternStepPlayed), twoLoops);
     for (std::size_t i = 0; i < played.size(); ++i)
         EXPECT_EQ(played[i].atMs, 125 * std::int64_t(i + 1));
+}
+
+// The synth places a hit by the time it was due, not by when the timer
+// thread got to send it: every hit and its release carry its step's grid time.
+TEST_F(Sequencer, HitsCarryTheirStepsGridTime)
+{
+    hits(1, 0, 0x8888);  // steps 0, 4, 8, 12
+    const auto epoch = timer.dueTime(0) - std::chrono::milliseconds(timer.nowMs());
+    ASSERT_TRUE(m->sequencer().playPattern());
+    timer.advance(2000 + 1);
+
+    const std::vector<test::TimedMessage> sent = midi.timedMessages();
+    ASSERT_EQ(sent.size(), 8u);
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        const int step = int(i / 2) * 4;
+        EXPECT_TRUE(sent[i].dueGiven) << i;
+        EXPECT_EQ(sent[i].due, epoch + std::chrono::milliseconds(125 * (step + 1))) << "message " << i;
+    }
 }
 
 TEST_F(Sequencer, PlayTwiceStartsOneTimer)
