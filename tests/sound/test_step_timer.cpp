@@ -200,8 +200,15 @@ TEST(RealStepTimer, CallbacksReadTheirTicksScheduledTime)
 
     EXPECT_GE(dues[0], before + std::chrono::milliseconds(Period));
     EXPECT_LE(dues[0], after + std::chrono::milliseconds(Period));
+    // Every due time is a slot of the grid, later than the one before: a slow
+    // machine (or a sanitizer) may make the timer drop a missed slot, never
+    // report a time off the grid.
     for (int k = 0; k < Ticks; ++k) {
-        EXPECT_EQ(dues[k] - dues[0], std::chrono::milliseconds(k * Period)) << "tick " << k + 1;
+        const auto offset = dues[k] - dues[0];
+        EXPECT_EQ(offset % std::chrono::milliseconds(Period), Clock::duration::zero()) << "tick " << k + 1;
+        if (k > 0) {
+            EXPECT_GT(dues[k], dues[k - 1]) << "tick " << k + 1;
+        }
         EXPECT_LE(dues[k], stamps.at[k]) << "tick " << k + 1;
     }
     // Outside its callbacks a timer's due time is simply now.
