@@ -35,6 +35,7 @@ bool MidiOut::OpenDevice(int id)
     m_handle = handle;
     m_deviceId = id;
     m_errorShown = false;
+    m_lastError = MidiOk;
     return true;
 }
 
@@ -85,6 +86,7 @@ void MidiOut::ProgramChange(std::int16_t channel, std::int16_t bank, std::int16_
 
 void MidiOut::ShowDeviceError(int code)
 {
+    m_lastError = code;
     if (m_errorShown)
         return;
     m_errorShown = true;

@@ -40,6 +40,9 @@ public:
     void ShowDeviceError(int code);
 
     MidiHandle DeviceHandle() const { return m_handle; }
+    // The code of the latest failure, also one the layer kept quiet about;
+    // MidiOk once a device opens again.
+    int lastErrorCode() const { return m_lastError; }
     int openDeviceId() const { return m_deviceId; }
 
     // Packs status + data1 * 256 + data2 * 65536 the way the platform's 16-bit
@@ -53,6 +56,7 @@ private:
     MidiHandle m_handle = 0;
     int m_deviceId = 0;
     ErrorSink m_errorSink;
+    int m_lastError = MidiOk;
     // A failure is shown once; the layer stays quiet until a device opens
     // again, so a key held down or a timer cannot raise box after box.
     bool m_errorShown = false;

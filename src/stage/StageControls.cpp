@@ -130,7 +130,7 @@ void StageControls::deviceSelected(int entry, const std::vector<DeviceEntry> &de
     const bool opened = m_out.OpenDevice(id);
     // A layer that stays quiet about a failed open still stands by the
     // failure it showed last (it speaks again only after an open succeeds).
-    const bool noAudio = !opened && m_lastErrorNoAudio;
+    const bool noAudio = !opened && m_out.lastErrorCode() == MidiErrNoAudioOutput;
     const Route route = id == MidiDefaultDevice ? defaultRoute() : Route{id, devices[entry].name};
     m_noSound = noAudio && route.id == MidiBuiltinSynth;
     if (m_noSound)
@@ -139,10 +139,6 @@ void StageControls::deviceSelected(int entry, const std::vector<DeviceEntry> &de
         m_deviceText = route.name.isEmpty() ? devices[entry].name : route.name;
 }
 
-void StageControls::deviceErrorShown(const QString &text)
-{
-    m_lastErrorNoAudio = text == system().errorText(MidiErrNoAudioOutput);
-}
 
 StageControls::Route StageControls::defaultRoute()
 {

@@ -65,10 +65,6 @@ public:
     bool chooseDevice(int n, const std::vector<DeviceEntry> &devices);
     // The device list's entry was selected by other means (load).
     void deviceSelected(int entry, const std::vector<DeviceEntry> &devices);
-    // The device layer showed an error (the window's error sink calls this
-    // with the text it shows). An open that fails for want of a sound
-    // output is told apart by that error's own text: the sink is given no code.
-    void deviceErrorShown(const QString &text);
 
     // Where the default device (-1) plays: the port the "Sound/DefaultPort"
     // setting names when the device list has it, else the built-in synth
@@ -111,7 +107,6 @@ private:
     QString m_deviceText;
     QString m_deviceNotice;
     bool m_noSound = false;
-    bool m_lastErrorNoAudio = false;  // the last error the layer showed
 };
 
 }  // namespace velorin

@@ -72,11 +72,13 @@ TEST(MidiOut, AFailureIsShownOnceUntilADeviceOpensAgain)
 
     EXPECT_FALSE(out.OpenDevice(1));
     EXPECT_EQ(out.DeviceHandle(), 0u);
+    EXPECT_EQ(out.lastErrorCode(), MidiErrBadDeviceId);
     for (int i = 0; i < 50; ++i)  // a held key or a timer keeps sending into nothing
         out.NoteOn(0, 60, 100);
     EXPECT_EQ(shown, QStringList{capture.errorText(MidiErrBadDeviceId)});
 
     ASSERT_TRUE(out.OpenDevice(0));
+    EXPECT_EQ(out.lastErrorCode(), MidiOk) << "an open clears the last failure";
     capture.failSends = true;
     out.NoteOn(0, 60, 100);
     out.NoteOn(0, 61, 100);

@@ -88,7 +88,6 @@ TEST_P(DeviceStatus, NamesWhatPlays)
     MidiOut out(&midi);
     NotePlayer player(out);
     StageControls controls(out, player, &midi);
-    out.setErrorSink([&](const QString &text) { controls.deviceErrorShown(text); });
     std::vector<DeviceEntry> devices;
     ASSERT_TRUE(out.FillDeviceList(devices));
     const auto entry = std::find_if(devices.begin(), devices.end(), [&](const DeviceEntry &d) { return d.id == c.device; });
@@ -126,10 +125,7 @@ TEST_F(DeviceStatus, NoSoundStandsWhileTheLayerStaysQuiet)
     NotePlayer player(out);
     StageControls controls(out, player, &midi);
     int shown = 0;
-    out.setErrorSink([&](const QString &text) {
-        ++shown;
-        controls.deviceErrorShown(text);
-    });
+    out.setErrorSink([&](const QString &) { ++shown; });
     std::vector<DeviceEntry> devices;
     ASSERT_TRUE(out.FillDeviceList(devices));
     controls.deviceSelected(0, devices);  // the mapper

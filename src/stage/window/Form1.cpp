@@ -88,10 +88,7 @@ void Form1::buildTitleButtons()
 
 void Form1::load()
 {
-    m_out.setErrorSink([this](const QString &text) {
-        m_controls.deviceErrorShown(text);
-        showMessage(text);
-    });
+    m_out.setErrorSink([this](const QString &text) { showMessage(text); });
 
     xz::FillChordNames();
     // Chord tool tips were set before the names existed.
