@@ -22,6 +22,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/private-pulse.sh"
 build=""
 load=""
 seconds=30
@@ -105,30 +106,12 @@ pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=
     -L "module-null-sink sink_name=nullsink rate=44100 $channels norewinds=1" \
     </dev/null >"$work/server.log" 2>&1 &
 server_pid=$!
-ready=""
-for _ in $(seq 100); do
-    if pactl info >/dev/null 2>&1; then
-        ready=yes
-        break
-    fi
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$ready" ] || { tail -20 "$work/server.log" >&2; fail "the private PulseAudio server did not start"; }
+pulse_wait_for_server "$server_pid" "$work/server.log"
 
 parec -d nullsink.monitor --format=s16le --rate=44100 --channels=3 --channel-map=front-left,front-right,aux0 \
     --raw "$work/capture.raw" </dev/null 2>"$work/record.log" &
 recorder_pid=$!
-recording=""
-for _ in $(seq 200); do
-    kill -0 "$recorder_pid" 2>/dev/null || break
-    if [ "$(stat -c %s "$work/capture.raw" 2>/dev/null || echo 0)" -ge 132300 ]; then
-        recording=yes
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$recording" ] || { cat "$work/record.log" >&2; fail "the recorder did not start"; }
+pulse_wait_for_recording "$recorder_pid" "$work/capture.raw" 132300 "$work/record.log"
 
 if [ -n "$load" ]; then
     for _ in $(seq "$(nproc)"); do

@@ -7,6 +7,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/private-pulse.sh"
 build=${1:-build}
 [[ $build = /* ]] || build="$root/$build"
 
@@ -51,37 +52,14 @@ pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=
     -L "module-null-sink sink_name=nullsink rate=44100 channels=2" \
     </dev/null >"$work/server.log" 2>&1 &
 server_pid=$!
-
-ready=""
-for _ in $(seq 100); do
-    if pactl info >/dev/null 2>&1; then
-        ready=yes
-        break
-    fi
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$ready" ]; then
-    cat "$work/server.log" >&2
-    fail "the private PulseAudio server did not start"
-fi
+pulse_wait_for_server "$server_pid" "$work/server.log"
 echo "pulse-e2e: private PulseAudio server up (pid $server_pid)"
 
 parec -d nullsink.monitor --format=s16le --rate=44100 --channels=2 --raw "$work/capture.raw" \
     </dev/null 2>"$work/parec.log" &
 recorder_pid=$!
-# Play only once the recorder really records (half a second of audio on
-# disk): on a loaded machine parec can take seconds to connect.
-recording=""
-for _ in $(seq 200); do
-    kill -0 "$recorder_pid" 2>/dev/null || break
-    if [ "$(stat -c %s "$work/capture.raw" 2>/dev/null || echo 0)" -ge 88200 ]; then
-        recording=yes
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$recording" ] || { cat "$work/parec.log" >&2; fail "parec did not start recording"; }
+# Half a second of audio on disk.
+pulse_wait_for_recording "$recorder_pid" "$work/capture.raw" 88200 "$work/parec.log"
 
 if ! "$player" play </dev/null; then
     fail "the built-in synth could not play into PulseAudio"
