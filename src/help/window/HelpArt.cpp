@@ -36,7 +36,7 @@ void paintCard(QPainter &p, const QRectF &r, const QString &badge, const QString
     plate.shadow = QColor(0, 0, 0, 80);
     const QRectF body = r.adjusted(3, 3, -3, -5);
     Art::paintPlate(p, body, plate);
-    const double icon = std::min(26.0, body.height() - 22);
+    const double icon = std::min({body.height() - 24, body.width() * 0.45, 56.0});
     const QPixmap pix = Art::svg(badge, QSize(int(icon), int(icon)), dpr);
     p.drawPixmap(QPointF(body.center().x() - icon / 2, body.top() + 5), pix);
     p.setFont(Art::font(8, QFont::Bold));

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <cmath>
+
 namespace velorin::GameArt {
 
 namespace {
@@ -138,6 +140,33 @@ void paintHead(QPainter &p, const QRectF &r, Direction direction)
     p.restore();
 }
 
+void paintCrash(QPainter &p, const QRectF &r)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath star;
+    const QPointF c = r.center();
+    const double outer = r.width() * 1.1;
+    const double inner = r.width() * 0.55;
+    for (int i = 0; i < 16; ++i) {
+        const double angle = M_PI * i / 8.0;
+        const double radius = i % 2 ? inner : outer;
+        const QPointF point = c + QPointF(std::cos(angle) * radius, std::sin(angle) * radius);
+        if (i == 0)
+            star.moveTo(point);
+        else
+            star.lineTo(point);
+    }
+    star.closeSubpath();
+    QRadialGradient fill(c, outer);
+    fill.setColorAt(0, Art::Lemon);
+    fill.setColorAt(1, Art::Coral);
+    p.setPen(QPen(Art::Ivory, 1));
+    p.setBrush(fill);
+    p.drawPath(star);
+    p.restore();
+}
+
 void paintBackground(QPainter &p, const QRectF &window, const QRectF &board, const QRectF &panel)
 {
     p.save();
@@ -170,11 +199,11 @@ void paintBackground(QPainter &p, const QRectF &window, const QRectF &board, con
     // Section titles in the bottom panel.
     p.setFont(Art::font(8, QFont::Bold));
     p.setPen(Art::withAlpha(Art::Mist, 200));
-    p.drawText(QRectF(panel.left() + 14, panel.top() + 40, 140, 14), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(panel.left() + 14, panel.top() + 30, 140, 14), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("选择音区"));
-    p.drawText(QRectF(250, panel.top() + 40, 260, 14), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(264, panel.top() + 33, 260, 14), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("选择乐器"));
-    p.drawText(QRectF(550, panel.top() + 40, 180, 14), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(552, panel.top() + 33, 180, 14), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("方块色彩"));
     p.restore();
 }

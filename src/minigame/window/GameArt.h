@@ -16,6 +16,8 @@ namespace velorin::GameArt {
 void paintTile(QPainter &p, const QRectF &r, int digit, int colourSet);
 // The head, its eyes looking the way it goes.
 void paintHead(QPainter &p, const QRectF &r, Direction direction);
+// A burst behind a head that ran into the wall.
+void paintCrash(QPainter &p, const QRectF &r);
 // The window's background with the board and the bottom panel.
 void paintBackground(QPainter &p, const QRectF &window, const QRectF &board, const QRectF &panel);
 // Captions of the two score counters, left of each.

@@ -258,6 +258,8 @@ void sztcs::paintEvent(QPaintEvent *)
     for (std::size_t k = snake.size() - 1; k >= 1; --k)
         GameArt::paintTile(p, cellRect(snake[k].cell), snake[k].tile, snake[k].colourSet);
     // The head may have left the board at a crash; it is drawn where it is.
+    if (!SnakeGame::onBoard(snake[0].cell))
+        GameArt::paintCrash(p, cellRect(snake[0].cell));
     GameArt::paintHead(p, cellRect(snake[0].cell), m_game.direction());
 
     for (const OctaveSpot &spot : kOctaves)
