@@ -31,6 +31,7 @@ inline const QColor Mist{0xc9, 0xd3, 0xf2};
 inline const QColor Periwinkle{0x5a, 0x74, 0xd8};  // cool buttons and accents
 inline const QColor NightDeep{0x23, 0x2a, 0x52};
 inline const QColor AmberLight{0xff, 0xd2, 0x8a};
+inline const QColor Lemon{0xff, 0xe0, 0x3f};  // the mini-game's yellow: list text, octave marker
 
 // A palette colour at another opacity (glows, sheens, fades).
 inline QColor withAlpha(QColor c, int alpha)

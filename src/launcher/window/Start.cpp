@@ -3,11 +3,13 @@
 #include "drummachine/window/DrumStart.h"
 #include "drummachine/DrumStartup.h"
 #include "drummachine/window/FrmBeatCell.h"
+#include "help/window/HELP.h"
 #include "launcher/DesktopEntry.h"
 #include "launcher/HomePage.h"
 #include "launcher/SoundSetup.h"
 #include "launcher/window/SoundSettings.h"
 #include "launcher/window/StartArt.h"
+#include "minigame/window/sztcs.h"
 #include "stage/window/Form1.h"
 #include "ui/Art.h"
 #include "ui/DialogPrompts.h"
@@ -49,6 +51,15 @@ QWidget *startDrumEntry(Start &launcher)
     return window;
 }
 
+// The help window opens over the visible launcher; it plays nothing.
+QWidget *openHelp(Start &launcher)
+{
+    auto *window = new HELP(launcher.prompts());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(window, &HELP::closed, &launcher, &Start::activityClosed);
+    return window;
+}
+
 struct Activity {
     const char *control;
     QWidget *(*open)(Start &);  // nullptr: not part of this build yet
@@ -61,8 +72,8 @@ const Activity kActivities[] = {
     {"Image8", &startDrumEntry, false},    // drum machine
     {"Image1", &openWindow<Form1>, true},  // performance stage
     {"Picture6", nullptr, true},           // rhythm piano
-    {"Image7", nullptr, true},             // music mini-game
-    {"Image3", nullptr, false},            // help
+    {"Image7", &openWindow<sztcs>, true},  // music mini-game
+    {"Image3", &openHelp, false},          // help
 };
 
 // The menu entries, top to bottom, placed inside the panel.

@@ -140,7 +140,7 @@ TEST_P(UnavailableEntry, IsGreyedAndDoesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(NotYetBuilt, UnavailableEntry,
-                         ::testing::Values(launcher::EditorEntry, launcher::PianoEntry, launcher::GameEntry, launcher::HelpButton));
+                         ::testing::Values(launcher::EditorEntry, launcher::PianoEntry));
 
 TEST_F(Launcher, StageReplacesTheLauncherUntilItCloses)
 {
