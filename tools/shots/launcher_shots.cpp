@@ -1,5 +1,5 @@
 // Draws the launcher as a user sees it (menu closed, open, an entry under the
-// pointer) and its sound settings window into PNG files: launcher_shots OUTPUT_FOLDER. Runs offscreen
+// pointer, the keyboard's focus ring) and its sound settings window into PNG files: launcher_shots OUTPUT_FOLDER. Runs offscreen
 // unless QT_QPA_PLATFORM says otherwise; QT_SCALE_FACTOR=2 gives the 2x art.
 
 #include "core/AppPaths.h"
@@ -90,6 +90,18 @@ int main(int argc, char **argv)
         QTest::mouseMove(entry, QPoint(40, 12));
         save("launcher-hover");
     }
+    // The keyboard's focus ring, on an entry and on the start button.
+    launcher.activateWindow();
+    QTest::qWaitForWindowActive(&launcher);
+    QTest::mouseMove(&launcher, QPoint(5, 5));
+    if (auto *entry = launcher.findChild<PictureButton *>(QStringLiteral("Image8"))) {
+        entry->setFocus(Qt::TabFocusReason);
+        save("launcher-focus-entry");
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    save("launcher-focus-start");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    save("launcher-focus-exit");
 
     ShotMidi midi;
     setMidiSystem(&midi);
