@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <functional>
 
@@ -37,7 +38,7 @@ void shootWhenShown(const char *name)
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             else
                 std::printf("%s\n", qPrintable(path));
-            QMetaObject::invokeMethod(dialog, "reject");
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
         });
         *attempt = nullptr;
     };

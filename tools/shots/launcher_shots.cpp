@@ -92,15 +92,18 @@ int main(int argc, char **argv)
     }
     // The keyboard's focus ring, on an entry and on the start button.
     launcher.activateWindow();
-    QTest::qWaitForWindowActive(&launcher);
-    QTest::mouseMove(&launcher, QPoint(5, 5));
-    if (auto *entry = launcher.findChild<PictureButton *>(QStringLiteral("Image8"))) {
-        entry->setFocus(Qt::TabFocusReason);
-        save("launcher-focus-entry");
-    }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    if (!QTest::qWaitForWindowActive(&launcher))
+        std::fprintf(stderr, "the launcher never became active; the focus ring may not show\n");
+    if (QWidget *panel = launcher.findChild<QWidget *>(QStringLiteral("Picture5")))
+        QTest::mouseMove(panel, QPoint(240, 10));  // off the entries: none lit
+    auto type = [&launcher](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &launcher, key);
+    };
+    type(Qt::Key_Down);  // the first usable entry
+    save("launcher-focus-entry");
+    type(Qt::Key_Escape);
     save("launcher-focus-start");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    type(Qt::Key_Tab);
     save("launcher-focus-exit");
 
     ShotMidi midi;
