@@ -6,7 +6,7 @@ VELORIN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev
   libfluidsynth-dev fluid-soundfont-gm librtmidi-dev
-  fonts-noto-cjk
+  fonts-noto-cjk qt6-translations-l10n
 )
 VELORIN_TEST_PACKAGES=(libgtest-dev)
 

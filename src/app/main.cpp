@@ -1,59 +1,76 @@
 // Velorin: starts the sound system (the soundfont loads in the background)
 // and opens the launcher. "/open <song>.bcf" on the command line starts the
-// drum machine with that song.
+// drum machine with that song. While Velorin runs, a later start hands its
+// arguments to it and ends.
 
 #include "drummachine/DrumStartup.h"
+#include "launcher/SingleInstance.h"
+#include "launcher/StartArguments.h"
 #include "launcher/window/Start.h"
 #include "sound/MidiSystem.h"
 #include "core/AppPaths.h"
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QTimer>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    // --help and --version answer without a window system.
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    if (const auto early = velorin::parseStartArguments(rawArguments);
+        early.action == velorin::StartArguments::Action::Print) {
+        std::fputs(early.output.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     velorin::setUpApplication();
+    velorin::loadQtTranslations();
+    const velorin::StartArguments arguments = velorin::parseStartArguments(app.arguments());
+    if (arguments.action == velorin::StartArguments::Action::Fail) {
+        std::fputs(arguments.output.toLocal8Bit().constData(), stderr);
+        return 1;
+    }
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Velorin music suite"));
-    parser.addHelpOption();
-    QCommandLineOption audioFile(QStringLiteral("audio-file"),
-                                 QStringLiteral("Write the built-in synthesizer's sound to a WAV file."),
-                                 QStringLiteral("path"));
-    parser.addOption(audioFile);
-    parser.addPositionalArgument(QStringLiteral("args"),
-                                 QStringLiteral("Document to open, e.g. /open song.bcf for a drum song."),
-                                 QStringLiteral("[args...]"));
-    parser.process(app);
-
-    // The first running instance holds the lock; a second one may still
-    // show the launcher but not the drum machine.
+    // One program at a time, so two stages never write the same library.
+    velorin::SingleInstance instance(velorin::SingleInstance::programBase());
+    switch (instance.start(QDir::currentPath(), arguments.documents)) {
+    case velorin::SingleInstance::Outcome::HandedOver:
+        return 0;
+    case velorin::SingleInstance::Outcome::NoAnswer:
+        std::fputs("velorin: Velorin is already running but does not answer.\n", stderr);
+        return 1;
+    case velorin::SingleInstance::Outcome::Running:
+        break;
+    }
+    // The drum machine asks for this lock again when it starts.
     velorin::holdInstanceLock();
 
-    // The arguments joined are the command line the activities read. A drum
-    // song's path is made absolute here: the drum window changes the current
-    // folder before it reads the line.
-    QString commandLine = parser.positionalArguments().join(u' ');
-    const QString songPath = velorin::drumCommandLinePath(commandLine);
-    if (!songPath.isEmpty())
-        commandLine = QStringLiteral("/open ") + QDir::current().absoluteFilePath(songPath);
-    velorin::setDrumCommandLine(commandLine);
+    const velorin::StartDocuments documents = velorin::startDocuments(arguments.documents, QDir::currentPath());
+    velorin::setDrumCommandLine(documents.commandLine);
 
     velorin::SoundOptions options = velorin::SoundOptions::fromEnvironment();
-    if (parser.isSet(audioFile))
-        options.audioFile = parser.value(audioFile);
+    if (!arguments.audioFile.isEmpty())
+        options.audioFile = arguments.audioFile;
     velorin::configureSound(options);
     velorin::midiSystem();  // begins loading the soundfont off the window thread
 
     velorin::Start launcher;
     launcher.show();
-    if (!songPath.isEmpty()) {
+    QObject::connect(&instance, &velorin::SingleInstance::handedOver, &launcher,
+                     [&launcher](const QString &folder, const QStringList &handed) {
+                         launcher.takeHandOver(velorin::startDocuments(handed, folder));
+                     });
+    if (!documents.drumSong.isEmpty()) {
         // Once the launcher is up; when the drum machine cannot start, its
         // message shows and the launcher remains.
-        QTimer::singleShot(0, &launcher, &velorin::Start::openDrumMachine);
+        QTimer::singleShot(0, &launcher, [&launcher, documents] { launcher.openDocuments(documents); });
     }
     // Whether the built-in synth can sound, asked once the window is up; a
     // missing sound output is explained once.

@@ -118,6 +118,23 @@ void paintButton(QPainter &p, const QRectF &r, const QString &caption, int state
     p.restore();
 }
 
+void paintFocusRing(QPainter &p, const QRectF &r)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    // The button's own body (see paintButton), slightly inside it.
+    const double radius = std::min(r.height() / 2.0, 12.0);
+    const QRectF body = r.adjusted(1.5, 1.0, -1.5, -3.0).adjusted(1.25, 1.25, -1.25, -1.25);
+    QPainterPath path;
+    path.addRoundedRect(body, radius - 1.25, radius - 1.25);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(withAlpha(Ink, 210), 3.2));
+    p.drawPath(path);
+    p.setPen(QPen(AmberLight, 1.6));
+    p.drawPath(path);
+    p.restore();
+}
+
 void paintPanel(QPainter &p, const QRectF &r, const QString &title)
 {
     p.save();

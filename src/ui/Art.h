@@ -66,6 +66,10 @@ enum class ButtonStyle { Warm, Cool, Quiet, Danger };
 // PictureButton::State (0 normal, 1 hover, 2 pressed).
 void paintButton(QPainter &p, const QRectF &r, const QString &caption, int state,
                  ButtonStyle style = ButtonStyle::Warm, double pointSize = 0);
+// The keyboard focus ring of a pictured button painted by paintButton (or
+// with its proportions): a light line on a dark band just inside the button's
+// edge, so it shows on warm and on night-blue buttons alike.
+void paintFocusRing(QPainter &p, const QRectF &r);
 // A rounded translucent panel with a soft shadow and an optional title.
 void paintPanel(QPainter &p, const QRectF &r, const QString &title = QString());
 // Night-sky background with a glow, shared by the full-window pictures.

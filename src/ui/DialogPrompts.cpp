@@ -36,9 +36,9 @@ Prompts::Button DialogPrompts::messageWithDetails(Icon icon, const QString &capt
     QMessageBox box(QMessageBox::Icon(int(icon)), caption, text, QMessageBox::StandardButtons(int(buttons)),
                     dialogParent());
     box.setDetailedText(details);
-    // Qt names its toggle in English (no Chinese translation is installed
-    // with it here); name it in the program's language, and keep the name
-    // after Qt renames it on each click.
+    // Qt's own name for the toggle (显示详情...) is not the one the
+    // program's texts point at (the sound notice, the README): keep ours, and
+    // keep it after Qt renames the button on each click.
     for (QAbstractButton *button : box.buttons()) {
         if (box.buttonRole(button) != QMessageBox::ActionRole)
             continue;
@@ -50,8 +50,6 @@ Prompts::Button DialogPrompts::messageWithDetails(Icon icon, const QString &capt
         rename();
         QObject::connect(button, &QAbstractButton::clicked, &box, rename, Qt::QueuedConnection);
     }
-    if (QAbstractButton *ok = box.button(QMessageBox::Ok))
-        ok->setText(QStringLiteral("确定"));
     return Button(box.exec());
 }
 
@@ -66,12 +64,6 @@ QString DialogPrompts::chooseFile(const FileRequest &request)
     dialog.setAcceptMode(request.forSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.forSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    // Qt's own dialog speaks English without an installed translation.
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型："));
-    dialog.setLabelText(QFileDialog::Accept, request.forSave ? QStringLiteral("保存") : QStringLiteral("打开"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
     const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     // Let the dialog's area repaint before the caller goes on working.
     QCoreApplication::processEvents();

@@ -2,6 +2,8 @@
 
 #include "ui/Art.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -36,6 +38,11 @@ void PictureButton::setState(State state)
     update();
 }
 
+void PictureButton::setKeyboardFocusable(bool focusable)
+{
+    setFocusPolicy(focusable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
 void PictureButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -48,6 +55,10 @@ void PictureButton::paintEvent(QPaintEvent *)
         m_painter(p, r, m_state);
     else if (!m_pictures[m_state].isNull())
         p.drawPixmap(r.toRect(), m_pictures[m_state]);
+    if (focusRingShown()) {
+        p.setOpacity(1.0);
+        Art::paintFocusRing(p, r);
+    }
 }
 
 void PictureButton::enterEvent(QEnterEvent *)
@@ -93,6 +104,38 @@ void PictureButton::changeEvent(QEvent *e)
         setCursor(isEnabled() ? Art::handCursor() : QCursor(Qt::ArrowCursor));
     }
     QWidget::changeEvent(e);
+}
+
+void PictureButton::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (e->modifiers() & ~Qt::KeypadModifier)
+            break;  // a shortcut of the window, not a choice
+        if (!e->isAutoRepeat())  // a held key chooses once
+            emit clicked();
+        return;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(e);  // unused keys go on to the window (arrows, Esc)
+}
+
+void PictureButton::focusInEvent(QFocusEvent *e)
+{
+    // A window coming back keeps whatever ring its button had.
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        m_keyboardFocus = e->reason() != Qt::MouseFocusReason;
+    update();
+    QWidget::focusInEvent(e);
+}
+
+void PictureButton::focusOutEvent(QFocusEvent *e)
+{
+    update();
+    QWidget::focusOutEvent(e);
 }
 
 }  // namespace velorin

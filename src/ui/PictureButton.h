@@ -2,7 +2,9 @@
 // A clickable picture with normal, hover and pressed states and the hand
 // cursor: every pictured button of the suite is one of these. The picture is
 // drawn by a painter function (so it stays crisp at any pixel ratio) or taken
-// from three pixmaps.
+// from three pixmaps. A button made keyboard-focusable takes the focus by Tab
+// or a click, shows a ring while the keyboard put it there, and is chosen with
+// Return or Space.
 
 #include <QPixmap>
 #include <QWidget>
@@ -26,6 +28,12 @@ public:
     void setKeepPressed(bool keep) { m_keepPressed = keep; }
     void setState(State state);
     State state() const { return m_state; }
+    // Off by default: elsewhere in the suite the keys belong to the window
+    // (the stage plays them), so its buttons never take the focus.
+    void setKeyboardFocusable(bool focusable);
+    // The ring shows while the button has the focus and the keyboard (not a
+    // click) gave it.
+    bool focusRingShown() const { return hasFocus() && m_keyboardFocus; }
 
 signals:
     void clicked();
@@ -40,6 +48,9 @@ protected:
     void mousePressEvent(QMouseEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
     void changeEvent(QEvent *) override;
+    void keyPressEvent(QKeyEvent *) override;
+    void focusInEvent(QFocusEvent *) override;
+    void focusOutEvent(QFocusEvent *) override;
 
 private:
     Painter m_painter;
@@ -48,6 +59,7 @@ private:
     bool m_hoverEnabled = true;
     bool m_keepPressed = false;
     bool m_down = false;
+    bool m_keyboardFocus = false;
 };
 
 }  // namespace velorin

@@ -1,5 +1,5 @@
 // Draws the launcher as a user sees it (menu closed, open, an entry under the
-// pointer) and its sound settings window into PNG files: launcher_shots OUTPUT_FOLDER. Runs offscreen
+// pointer, the keyboard's focus ring) and its sound settings window into PNG files: launcher_shots OUTPUT_FOLDER. Runs offscreen
 // unless QT_QPA_PLATFORM says otherwise; QT_SCALE_FACTOR=2 gives the 2x art.
 
 #include "core/AppPaths.h"
@@ -90,6 +90,21 @@ int main(int argc, char **argv)
         QTest::mouseMove(entry, QPoint(40, 12));
         save("launcher-hover");
     }
+    // The keyboard's focus ring, on an entry and on the start button.
+    launcher.activateWindow();
+    if (!QTest::qWaitForWindowActive(&launcher))
+        std::fprintf(stderr, "the launcher never became active; the focus ring may not show\n");
+    if (QWidget *panel = launcher.findChild<QWidget *>(QStringLiteral("Picture5")))
+        QTest::mouseMove(panel, QPoint(240, 10));  // off the entries: none lit
+    auto type = [&launcher](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &launcher, key);
+    };
+    type(Qt::Key_Down);  // the first usable entry
+    save("launcher-focus-entry");
+    type(Qt::Key_Escape);
+    save("launcher-focus-start");
+    type(Qt::Key_Tab);
+    save("launcher-focus-exit");
 
     ShotMidi midi;
     setMidiSystem(&midi);

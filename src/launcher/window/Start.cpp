@@ -20,11 +20,15 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace velorin {
 
@@ -193,6 +197,11 @@ Start::Start(Prompts &prompts, QWidget *parent)
         }
     }
 
+    // The keyboard reaches every button: Tab in creation order (start
+    // button, the entries, help, exit, sound), arrows within the menu.
+    for (PictureButton *button : {Picture1, Image6, Image8, Image1, Picture6, Image7, Image3, Image4, m_soundButton})
+        button->setKeyboardFocusable(true);
+
     collapseMenu();
     centreOnScreen();
     DesktopEntry(QCoreApplication::applicationFilePath()).runFirstStart();
@@ -205,18 +214,36 @@ bool Start::menuExpanded() const
 
 void Start::expandMenu()
 {
+    // The focus follows into the menu; hiding a focused button would pass it
+    // on to the exit button instead.
+    const bool hadFocus = Picture1->hasFocus();
+    const bool ring = Picture1->focusRingShown();
+    if (hadFocus)
+        Picture1->clearFocus();
     Picture1->hide();
     Picture5->show();
+    if (hadFocus) {
+        const std::vector<PictureButton *> entries = arrowGroup();
+        if (!entries.empty())
+            moveFocus(entries.front(), ring);
+    }
     update();
 }
 
 void Start::collapseMenu()
 {
+    QWidget *focused = focusWidget();
+    const bool hadFocus = focused && Picture5->isAncestorOf(focused);
+    const bool ring = hadFocus && static_cast<PictureButton *>(focused)->focusRingShown();
+    if (hadFocus)
+        focused->clearFocus();
     Picture5->hide();
     for (PictureButton *entry : m_entries)
         entry->setState(PictureButton::Normal);
     Picture1->setState(PictureButton::Normal);
     Picture1->show();
+    if (hadFocus)
+        moveFocus(Picture1, ring);
     update();
 }
 
@@ -245,6 +272,54 @@ void Start::exitProgram()
 void Start::openDrumMachine()
 {
     openEntry(1);
+}
+
+void Start::openDocuments(const StartDocuments &documents)
+{
+    if (documents.drumSong.isEmpty())
+        return;
+    // The drum machine reads the program's command line when it starts.
+    setDrumCommandLine(documents.commandLine);
+    if (auto *drum = qobject_cast<FrmBeatCell *>(m_opened[1].data())) {
+        drum->show();
+        drum->raise();
+        drum->activateWindow();
+        drum->openDroppedFile(documents.drumSong);
+        return;
+    }
+    openDrumMachine();
+}
+
+void Start::takeHandOver(const StartDocuments &documents)
+{
+    bringForward();
+    openWhenAnswered(documents);
+}
+
+void Start::openWhenAnswered(const StartDocuments &documents)
+{
+    // A question on screen is answered first: opening a song under it would
+    // ask a second one inside the first.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(250, this, [this, documents] { openWhenAnswered(documents); });
+        return;
+    }
+    openDocuments(documents);
+}
+
+void Start::bringForward()
+{
+    QWidget *front = QApplication::activeModalWidget();
+    if (!front && isHidden()) {
+        for (const QPointer<QWidget> &window : m_opened)
+            if (window && window->isVisible())
+                front = window;
+    }
+    if (!front)
+        front = this;
+    front->show();
+    front->raise();
+    front->activateWindow();
 }
 
 void Start::openSoundSettings()
@@ -355,6 +430,78 @@ void Start::mouseMoveEvent(QMouseEvent *e)
 void Start::mouseReleaseEvent(QMouseEvent *e)
 {
     m_mover.release(e);
+}
+
+void Start::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        stepFocus(-1);
+        return;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        stepFocus(+1);
+        return;
+    case Qt::Key_Escape:
+        if (menuExpanded()) {
+            collapseMenu();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+std::vector<PictureButton *> Start::arrowGroup() const
+{
+    QWidget *focused = focusWidget();
+    std::vector<PictureButton *> group;
+    auto add = [&group](PictureButton *b) {
+        if (b->isVisible() && b->isEnabled())
+            group.push_back(b);
+    };
+    if (menuExpanded() && (!focused || Picture5->isAncestorOf(focused))) {
+        for (PictureButton *entry : m_entries)
+            add(entry);
+    } else {
+        for (PictureButton *b : {Picture1, Image3, Image4, m_soundButton})
+            add(b);
+    }
+    return group;
+}
+
+void Start::stepFocus(int direction)
+{
+    const std::vector<PictureButton *> group = arrowGroup();
+    if (group.empty())
+        return;
+    const auto at = std::find(group.begin(), group.end(), focusWidget());
+    if (at == group.end()) {
+        moveFocus(direction > 0 ? group.front() : group.back(), true);
+        return;
+    }
+    // The first arrow only shows where the focus is when no ring showed it yet.
+    if (!(*at)->focusRingShown()) {
+        moveFocus(*at, true);
+        return;
+    }
+    const int n = int(group.size());
+    const int next = (int(at - group.begin()) + direction + n) % n;
+    moveFocus(group[next], true);
+}
+
+void Start::moveFocus(PictureButton *to, bool ring)
+{
+    // The button draws its ring for keyboard reasons and none for a click.
+    to->setFocus(ring ? Qt::TabFocusReason : Qt::MouseFocusReason);
+    if (to->hasFocus() && to->focusRingShown() != ring) {
+        // Already focused: setFocus sent no focus event to restate the ring.
+        to->clearFocus();
+        to->setFocus(ring ? Qt::TabFocusReason : Qt::MouseFocusReason);
+    }
 }
 
 bool Start::eventFilter(QObject *watched, QEvent *event)

@@ -4,6 +4,7 @@
 // button that ends the program.
 
 #include "core/Prompts.h"
+#include "launcher/StartArguments.h"
 #include "ui/WindowMover.h"
 
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace velorin {
 
@@ -49,6 +51,16 @@ public slots:
     // explains a missing sound output (once per run). The program calls it
     // after the launcher shows.
     void checkSoundOutput();
+    // Opens what the program's arguments name: a drum song starts the drum
+    // machine with it, or is read into the open drum window (which asks
+    // first about unsaved changes, as for a dropped file).
+    void openDocuments(const velorin::StartDocuments &documents);
+    // A later start handed its arguments over: the program comes forward
+    // and opens what they name (once no dialog is waiting for an answer).
+    void takeHandOver(const velorin::StartDocuments &documents);
+    // Brings the program's window to the front: the launcher, or while it is
+    // hidden the activity that hid it, or a dialog waiting for an answer.
+    void bringForward();
 
 signals:
     // The start-up sound check is over (and its notice, if any, was shown).
@@ -59,11 +71,19 @@ protected:
     void mousePressEvent(QMouseEvent *) override;
     void mouseMoveEvent(QMouseEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
+    void keyPressEvent(QKeyEvent *) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void openEntry(int index);
     void centreOnScreen();
+    void openWhenAnswered(const velorin::StartDocuments &documents);
+    // The buttons the arrow keys step through from where the focus is: the
+    // open menu's entries, or the buttons outside the menu.
+    std::vector<PictureButton *> arrowGroup() const;
+    void stepFocus(int direction);
+    // Gives `to` the focus, with its ring when the keyboard led there.
+    static void moveFocus(PictureButton *to, bool ring);
 
     // Controls, named as the rest of the suite refers to them.
     PictureButton *Picture1 = nullptr;  // start button

@@ -1,12 +1,14 @@
 // The launcher's drum entry opens the drum machine over the launcher (and,
 // when the drum machine cannot start, leaves the launcher running), and the
-// launcher's exit asks about an unsaved drum song before the program ends.
+// launcher's exit asks about an unsaved drum song before the program ends;
+// a song handed over by a later start opens there.
 
 #include "FreshUser.h"
 #include "CaptureMidi.h"
 #include "LauncherNames.h"
 #include "RecordingPrompts.h"
 #include "drummachine/DrumStartup.h"
+#include "drummachine/ModFileIO.h"
 #include "drummachine/window/FrmBeatCell.h"
 #include "drummachine/window/DrumWidgets.h"
 #include "launcher/window/Start.h"
@@ -14,6 +16,7 @@
 #include "ui/PictureButton.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -175,4 +178,38 @@ TEST_F(LauncherDrum, StartedToOpenASongThatCannotPlayKeepsTheLauncher)
     EXPECT_EQ(m_launcherPrompts.messages.size(), 1u);
     EXPECT_TRUE(m_launcher->isVisible());
     EXPECT_TRUE(drumWindows().empty());
+}
+
+// A later start of the program hands "/open PATH.bcf" to this one.
+TEST_F(LauncherDrum, HandedOverSongOpensTheDrumMachineOrIsReadIntoItsOpenWindow)
+{
+    DrumSong song;
+    for (const char *name : {"a.bcf", "b.bcf", "c.bcf"})
+        ASSERT_TRUE(WriteSongFile(song, m_dir.path() + u'/' + QLatin1String(name)));
+    auto handOver = [&](const char *name) {
+        m_launcher->takeHandOver(startDocuments({QStringLiteral("/open"), QLatin1String(name)}, m_dir.path()));
+    };
+
+    handOver("a.bcf");
+    ASSERT_EQ(drumWindows().size(), 1u);
+    FrmBeatCell *drum = drumWindows().front();
+    EXPECT_EQ(drum->document().path(), m_dir.path() + QStringLiteral("/a.bcf"));
+
+    handOver("b.bcf");
+    ASSERT_EQ(drumWindows().size(), 1u) << "the open drum window reads it";
+    EXPECT_EQ(drumWindows().front(), drum);
+    EXPECT_EQ(drum->document().path(), m_dir.path() + QStringLiteral("/b.bcf"));
+
+    // A question waiting for an answer is answered first.
+    QDialog question;
+    question.setModal(true);
+    question.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &question);
+    handOver("c.bcf");
+    QTest::qWait(50);
+    EXPECT_EQ(drum->document().path(), m_dir.path() + QStringLiteral("/b.bcf"));
+    question.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drum->document().path() == m_dir.path() + QStringLiteral("/c.bcf"); }));
+    EXPECT_TRUE(m_launcherPrompts.messages.empty());
+    setDrumCommandLine(QString());
 }

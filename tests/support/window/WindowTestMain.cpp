@@ -1,6 +1,9 @@
 // The main of every window test: a QApplication on the offscreen platform
 // (also when the tests are only listed, which happens outside ctest's
-// environment), then GoogleTest.
+// environment) with Qt's dialogs in Chinese as the program has them, then
+// GoogleTest.
+
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    velorin::loadQtTranslations();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

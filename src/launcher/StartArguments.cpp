@@ -1,0 +1,113 @@
+#include "launcher/StartArguments.h"
+
+#include "drummachine/DrumStartup.h"
+
+#include <QDir>
+
+namespace velorin {
+
+namespace {
+
+const QString AudioFileOption = QStringLiteral("--audio-file");
+
+StartArguments fail(const QString &what)
+{
+    StartArguments result;
+    result.action = StartArguments::Action::Fail;
+    result.output = QStringLiteral("velorin: ") + what + QStringLiteral("\nTry 'velorin --help' for the options.\n");
+    return result;
+}
+
+}  // namespace
+
+StartArguments parseStartArguments(const QStringList &arguments)
+{
+    StartArguments result;
+    QString error;
+    bool help = false, version = false, optionsEnded = false;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        if (optionsEnded || arg == QStringLiteral("-") || !arg.startsWith(u'-')) {
+            result.documents << arg;
+        } else if (arg == QStringLiteral("--")) {
+            optionsEnded = true;
+        } else if (arg == QStringLiteral("-h") || arg == QStringLiteral("--help") || arg == QStringLiteral("-?")) {
+            help = true;
+        } else if (arg == QStringLiteral("-v") || arg == QStringLiteral("--version")) {
+            version = true;
+        } else if (arg == AudioFileOption) {
+            if (i + 1 < arguments.size())
+                result.audioFile = arguments[++i];
+            else if (error.isEmpty())
+                error = QStringLiteral("--audio-file needs a file name (--audio-file PATH).");
+        } else if (arg.startsWith(AudioFileOption + u'=')) {
+            result.audioFile = arg.mid(AudioFileOption.size() + 1);
+            if (result.audioFile.isEmpty() && error.isEmpty())
+                error = QStringLiteral("--audio-file needs a file name (--audio-file PATH).");
+        } else if (error.isEmpty()) {
+            error = QStringLiteral("unknown option '%1'.").arg(arg);
+        }
+    }
+    if (help) {
+        StartArguments printed;
+        printed.action = StartArguments::Action::Print;
+        printed.output = helpText();
+        return printed;
+    }
+    if (version) {
+        StartArguments printed;
+        printed.action = StartArguments::Action::Print;
+        printed.output = versionText() + u'\n';
+        return printed;
+    }
+    if (!error.isEmpty())
+        return fail(error);
+    return result;
+}
+
+StartDocuments startDocuments(const QStringList &documents, const QString &workingFolder)
+{
+    StartDocuments result;
+    result.commandLine = documents.join(u' ');
+    const QString song = drumCommandLinePath(result.commandLine);
+    if (!song.isEmpty()) {
+        result.drumSong = QDir::cleanPath(QDir(workingFolder).absoluteFilePath(song));
+        result.commandLine = QStringLiteral("/open ") + result.drumSong;
+    }
+    return result;
+}
+
+QString versionText()
+{
+    return QStringLiteral("Velorin " VELORIN_VERSION);
+}
+
+QString helpText()
+{
+    return QStringLiteral(
+        "Usage: velorin [OPTIONS] [/open PATH.bcf]\n"
+        "\n"
+        "Velorin, a music suite: a performance stage, a note editor, a drum machine, a rhythm\n"
+        "piano and a music game, reached from one launcher.\n"
+        "\n"
+        "Options:\n"
+        "  --audio-file PATH   The built-in synthesizer writes its sound to a WAV file (16-bit\n"
+        "                      stereo, 44.1 kHz), paced in real time, instead of playing it.\n"
+        "  /open PATH.bcf      Start with the drum machine open on that drum song.\n"
+        "  -h, --help          Show this help and end.\n"
+        "  -v, --version       Show the version and end.\n"
+        "\n"
+        "Environment:\n"
+        "  VELORIN_AUDIO_FILE=PATH  As --audio-file.\n"
+        "  VELORIN_MIDI_TRACE=PATH  Append one line per MIDI event on any device to PATH:\n"
+        "                           <microseconds since start> <device id> 0x<message as 8 hex\n"
+        "                           digits>, or open, reset, close in place of the message.\n"
+        "  VELORIN_SOUNDFONT=PATH   Another .sf2/.sf3 soundfont for the built-in synthesizer\n"
+        "                           (default /usr/share/sounds/sf2/FluidR3_GM.sf2).\n"
+        "  VELORIN_HOME=DIR         Keep all of the program's files and settings in DIR.\n"
+        "\n"
+        "While Velorin runs, starting it again brings its window forward and hands the\n"
+        "arguments (such as /open PATH.bcf) to it; the second start then ends.\n");
+}
+
+}  // namespace velorin

@@ -1,0 +1,43 @@
+#pragma once
+// The program's command line: the options, --help and --version, and the
+// arguments that name what to open. A later start hands its document
+// arguments to the running program, which reads them the same way.
+
+#include <QString>
+#include <QStringList>
+
+namespace velorin {
+
+struct StartArguments {
+    enum class Action {
+        Run,    // start (or hand the documents to the running program)
+        Print,  // print `output` and end successfully (--help, --version)
+        Fail,   // print `output` as an error and end
+    };
+    Action action = Action::Run;
+    QString output;
+    QString audioFile;      // --audio-file PATH
+    QStringList documents;  // the arguments that are not options, in order
+};
+
+// arguments[0] is the program. Options: --audio-file PATH (or
+// --audio-file=PATH), -h/--help, -v/--version; "--" ends the options. Help
+// and version win over everything else on the line, so they also answer when
+// the window system's own options are still on it.
+StartArguments parseStartArguments(const QStringList &arguments);
+
+// What document arguments ask the activities to open.
+struct StartDocuments {
+    // The arguments joined with spaces, as the activities read the program's
+    // command line; a drum song's path is made absolute here (the drum window
+    // changes the current folder before it reads the line, and a handed-over
+    // line comes from another process's folder).
+    QString commandLine;
+    QString drumSong;  // the absolute path of "/open PATH.bcf", else empty
+};
+StartDocuments startDocuments(const QStringList &documents, const QString &workingFolder);
+
+QString versionText();  // "Velorin 0.1"
+QString helpText();
+
+}  // namespace velorin

@@ -1,0 +1,120 @@
+// The command line: options, --help and --version, and what the document
+// arguments open (at start and when a later start hands them over).
+
+#include "launcher/StartArguments.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using Action = StartArguments::Action;
+
+namespace {
+
+struct ParseCase {
+    const char *name;
+    QStringList arguments;  // after the program's name
+    Action action;
+    QString audioFile;
+    QStringList documents;
+    QString outputHas;  // a part of the printed text
+};
+
+void PrintTo(const ParseCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ParseStartArguments : public ::testing::TestWithParam<ParseCase> {};
+
+QString readSource(const char *path)
+{
+    QFile file(QStringLiteral(VELORIN_SOURCE_DIR "/") + QString::fromLatin1(path));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
+
+TEST_P(ParseStartArguments, Reads)
+{
+    const ParseCase &c = GetParam();
+    const StartArguments parsed = parseStartArguments(QStringList{QStringLiteral("velorin")} + c.arguments);
+    EXPECT_EQ(parsed.action, c.action);
+    if (c.action == Action::Run) {
+        EXPECT_EQ(parsed.audioFile, c.audioFile);
+        EXPECT_EQ(parsed.documents, c.documents);
+    }
+    EXPECT_TRUE(parsed.output.contains(c.outputHas)) << parsed.output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseStartArguments,
+    ::testing::Values(
+        ParseCase{"Nothing", {}, Action::Run, {}, {}, {}},
+        ParseCase{"DrumSong", {"/open", "My Beat.bcf"}, Action::Run, {}, {"/open", "My Beat.bcf"}, {}},
+        ParseCase{"AudioFileThenSong", {"--audio-file", "take.wav", "/open", "a.bcf"}, Action::Run, "take.wav",
+                  {"/open", "a.bcf"}, {}},
+        ParseCase{"AudioFileWithEquals", {"--audio-file=take.wav"}, Action::Run, "take.wav", {}, {}},
+        ParseCase{"AfterDoubleDashAllAreDocuments", {"--", "--audio-file", "-x"}, Action::Run, {},
+                  {"--audio-file", "-x"}, {}},
+        ParseCase{"AudioFileWithoutPath", {"--audio-file"}, Action::Fail, {}, {}, "--audio-file"},
+        ParseCase{"AudioFileEmptyPath", {"--audio-file="}, Action::Fail, {}, {}, "--audio-file"},
+        ParseCase{"UnknownOption", {"--volume", "3"}, Action::Fail, {}, {}, "'--volume'"},
+        ParseCase{"Version", {"--version"}, Action::Print, {}, {}, "Velorin "},
+        ParseCase{"ShortVersion", {"-v"}, Action::Print, {}, {}, "Velorin "},
+        ParseCase{"Help", {"--help"}, Action::Print, {}, {}, "Usage: velorin"},
+        ParseCase{"ShortHelp", {"-h"}, Action::Print, {}, {}, "Usage: velorin"},
+        // Before the window system takes its own options off the line.
+        ParseCase{"HelpBesideWindowSystemOptions", {"-platform", "offscreen", "--help"}, Action::Print, {}, {},
+                  "Usage: velorin"}),
+    [](const ::testing::TestParamInfo<ParseCase> &info) { return std::string(info.param.name); });
+
+TEST(StartArguments, VersionIsTheProjectsVersion)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("project\\(Velorin VERSION ([0-9.]+)")).match(readSource("CMakeLists.txt"));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(versionText(), QStringLiteral("Velorin ") + m.captured(1));
+}
+
+TEST(StartArguments, HelpNamesEveryOptionAndVariableTheReadmeDocuments)
+{
+    const QString readme = readSource("README.md");
+    const qsizetype from = readme.indexOf(QStringLiteral("\n## Options"));
+    ASSERT_GE(from, 0);
+    const qsizetype to = readme.indexOf(QStringLiteral("\n## "), from + 1);
+    const QString options = readme.mid(from, to - from);
+    QStringList named;
+    const QRegularExpression token(QStringLiteral("(--[a-z][a-z-]*|VELORIN_[A-Z_]+|/open)"));
+    for (auto it = token.globalMatch(options); it.hasNext();)
+        named << it.next().captured(1);
+    named.removeDuplicates();
+    EXPECT_GE(named.size(), 6) << "the README's option table was not found whole";
+    const QString help = helpText();
+    for (const QString &name : named)
+        EXPECT_TRUE(help.contains(name)) << name.toStdString();
+    for (const char *own : {"--help", "--version"})
+        EXPECT_TRUE(help.contains(QLatin1String(own))) << own;
+}
+
+TEST(StartDocuments, DrumSongPathIsMadeAbsoluteAgainstTheStartsFolder)
+{
+    struct Case {
+        QStringList documents;
+        QString commandLine;
+        QString drumSong;
+    } cases[] = {
+        {{"/open", "beats/Groove 1.bcf"}, "/open /home/me/beats/Groove 1.bcf", "/home/me/beats/Groove 1.bcf"},
+        {{"/open", "/srv/x.BCF"}, "/open /srv/x.BCF", "/srv/x.BCF"},
+        {{"/open", "../up.bcf"}, "/open /home/up.bcf", "/home/up.bcf"},
+        {{"/open", "notes.did"}, "/open notes.did", ""},  // not a drum song
+        {{"song.bcf"}, "song.bcf", ""},                    // no /open
+        {{}, "", ""},
+    };
+    for (const Case &c : cases) {
+        const StartDocuments docs = startDocuments(c.documents, QStringLiteral("/home/me"));
+        EXPECT_EQ(docs.commandLine, c.commandLine) << c.documents.join(u' ').toStdString();
+        EXPECT_EQ(docs.drumSong, c.drumSong) << c.documents.join(u' ').toStdString();
+    }
+}
