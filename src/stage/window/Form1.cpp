@@ -11,6 +11,7 @@
 #include "stage/window/StageWidgets.h"
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
+#include "ui/SoundNotice.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -104,6 +105,10 @@ void Form1::load()
     } else {
         m_out.ShowDeviceError(MidiErrNoDevice);
     }
+    // The built-in synth has nowhere to play: after the device's own box, say
+    // what to do (once per run, whichever window meets it first).
+    if (m_controls.noSound())
+        SoundNotice::report(m_prompts, m_out.lastErrorCode(), midiSystem().errorText(m_out.lastErrorCode()));
     m_out.ProgramChange(0, 0, 2);
 
     const QString libraryProblem = m_library.load();
