@@ -3,6 +3,8 @@
 // the cache, and drawing a character thumbnail. Offscreen; prints
 // milliseconds.
 
+#include "BenchSupport.h"
+
 #include "stage/window/DancerArt.h"
 
 #include <QGuiApplication>
@@ -17,16 +19,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using bench::ms;
 
-void report(const char *what, std::vector<double> v)
+void report(const char *what, const std::vector<double> &v)
 {
-    std::sort(v.begin(), v.end());
-    std::printf("%-36s median %7.3f ms   p95 %7.3f ms   max %7.3f ms   (n=%zu)\n", what, v[v.size() / 2],
-                v[v.size() * 95 / 100], v.back(), v.size());
+    std::printf("%-36s median %7.3f ms   p95 %7.3f ms   max %7.3f ms   (n=%zu)\n", what, bench::percentile(v, 0.5),
+                bench::percentile(v, 0.95), bench::percentile(v, 1.0), v.size());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 // --load         one busy thread per core while measuring
 // --window-work  the window thread also does MS ms of work every 16 ms, as painting would
 
+#include "BenchSupport.h"
+
 #include "drummachine/DrumMachine.h"
 #include "sound/StepTimer.h"
 
@@ -20,11 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <string>
-#include <thread>
 #include <vector>
 
 using Clock = std::chrono::steady_clock;
@@ -41,29 +39,13 @@ struct Options {
 
 Options parse(int argc, char **argv)
 {
+    bench::Options args(argc, argv, "[--seconds N] [--tempo BPM] [--load] [--window-work MS]");
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto next = [&] {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "%s needs a value\n", arg.c_str());
-                std::exit(2);
-            }
-            return std::atoi(argv[++i]);
-        };
-        if (arg == "--seconds")
-            o.seconds = std::max(1, next());
-        else if (arg == "--tempo")
-            o.tempo = std::clamp(next(), DrumLeastTempo, DrumGreatestTempo);
-        else if (arg == "--load")
-            o.load = true;
-        else if (arg == "--window-work")
-            o.windowWorkMs = std::max(0, next());
-        else {
-            std::fprintf(stderr, "usage: %s [--seconds N] [--tempo BPM] [--load] [--window-work MS]\n", argv[0]);
-            std::exit(2);
-        }
-    }
+    o.seconds = std::max(1, args.number("--seconds", o.seconds));
+    o.tempo = std::clamp(args.number("--tempo", o.tempo), DrumLeastTempo, DrumGreatestTempo);
+    o.load = args.flag("--load");
+    o.windowWorkMs = std::max(0, args.number("--window-work", o.windowWorkMs));
+    args.done();
     return o;
 }
 
@@ -123,7 +105,7 @@ void fillPattern(DrumMachine &m)
             m.toggleCell(s, t);
 }
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using bench::ms;
 
 void report(const char *name, Clock::time_point start, int periodMs, const std::vector<Clock::time_point> &at)
 {
@@ -136,11 +118,9 @@ void report(const char *name, Clock::time_point start, int periodMs, const std::
     for (std::size_t k = 0; k < at.size(); ++k)
         late.push_back(ms(at[k] - (start + std::chrono::milliseconds(periodMs * std::int64_t(k + 1)))));
     const double drift = late.back();
-    std::vector<double> sorted = late;
-    std::sort(sorted.begin(), sorted.end());
-    auto pct = [&sorted](double p) { return sorted[std::min(sorted.size() - 1, std::size_t(p * (sorted.size() - 1) + 0.5))]; };
     std::printf("%-28s steps %6zu  lateness ms: p50 %7.3f  p99 %7.3f  max %7.3f  min %7.3f  drift at end %8.3f\n",
-                name, at.size(), pct(0.5), pct(0.99), sorted.back(), sorted.front(), drift);
+                name, at.size(), bench::percentile(late, 0.5), bench::percentile(late, 0.99),
+                *std::max_element(late.begin(), late.end()), *std::min_element(late.begin(), late.end()), drift);
 }
 
 }  // namespace
@@ -153,15 +133,7 @@ int main(int argc, char **argv)
     const int period = drumPeriodForTempo(o.tempo);
     const std::size_t capacity = std::size_t(o.seconds) * 1000 / period + 16;
 
-    std::atomic<bool> loading{o.load};
-    std::vector<std::thread> burners;
-    if (o.load)
-        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
-            burners.emplace_back([&loading] {
-                volatile std::uint64_t x = 0;
-                while (loading.load(std::memory_order_relaxed))
-                    x = x + 1;
-            });
+    bench::CoreLoad load(o.load);
 
     // The step timer run.
     StampDevice timerDevice(capacity);
@@ -207,9 +179,7 @@ int main(int argc, char **argv)
     timed->sequencer().stopPattern();
     windowTimer.stop();
 
-    loading = false;
-    for (auto &t : burners)
-        t.join();
+    load.stop();
 
     report("step timer (sequencer)", timerStart, period, timerDevice.stamps());
     report("QTimer on window thread", windowStart, period, windowDevice.stamps());

@@ -2,6 +2,8 @@
 // the dancer picture (or the note player directly) until the note-on arrives
 // at the device. In-process, offscreen, with a device that only timestamps.
 
+#include "BenchSupport.h"
+
 #include "sound/MidiOut.h"
 #include "sound/MidiSystem.h"
 #include "stage/window/Form1.h"
@@ -45,12 +47,10 @@ public:
     QString errorText(int code) override { return QStringLiteral("error %1").arg(code); }
 };
 
-void report(const char *what, std::vector<double> us)
+void report(const char *what, const std::vector<double> &us)
 {
-    std::sort(us.begin(), us.end());
-    auto at = [&](double q) { return us[static_cast<size_t>(q * (us.size() - 1))]; };
-    std::printf("%-34s n=%zu  p50 %.2f us  p99 %.2f us  max %.2f us\n", what, us.size(), at(0.5), at(0.99),
-                us.back());
+    std::printf("%-34s n=%zu  p50 %.2f us  p99 %.2f us  max %.2f us\n", what, us.size(), bench::percentile(us, 0.5),
+                bench::percentile(us, 0.99), bench::percentile(us, 1.0));
 }
 
 constexpr int Presses = 20000;

@@ -3,6 +3,8 @@
 // drawn by code. Also the cost of a repaint once the picture is cached, and
 // of opening the menu. Offscreen; prints milliseconds.
 
+#include "BenchSupport.h"
+
 #include "launcher/window/Start.h"
 #include "core/AppPaths.h"
 
@@ -18,16 +20,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using bench::ms;
 
-void report(const char *what, std::vector<double> v)
+void report(const char *what, const std::vector<double> &v)
 {
-    std::sort(v.begin(), v.end());
-    std::printf("%-34s median %7.2f ms   min %7.2f ms   max %7.2f ms   (n=%zu)\n", what, v[v.size() / 2], v.front(),
-                v.back(), v.size());
+    std::printf("%-34s median %7.2f ms   min %7.2f ms   max %7.2f ms   (n=%zu)\n", what, bench::percentile(v, 0.5),
+                *std::min_element(v.begin(), v.end()), bench::percentile(v, 1.0), v.size());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 // --device   play into the sound card instead of a WAV file
 // --trace    route everything through the MIDI trace (to a temporary file)
 
+#include "BenchSupport.h"
 #include "GridSlots.h"
 
 #include "drummachine/DrumMachine.h"
@@ -29,11 +30,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -51,33 +49,18 @@ struct Options {
 
 Options parse(int argc, char **argv)
 {
+    bench::Options args(argc, argv, "[--seconds N] [--tempo BPM] [--device] [--trace]");
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto next = [&] {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "%s needs a value\n", arg.c_str());
-                std::exit(2);
-            }
-            return std::atoi(argv[++i]);
-        };
-        if (arg == "--seconds")
-            o.seconds = std::max(1, next());
-        else if (arg == "--tempo")
-            o.tempo = std::clamp(next(), DrumLeastTempo, DrumGreatestTempo);
-        else if (arg == "--device")
-            o.device = true;
-        else if (arg == "--trace")
-            o.trace = true;
-        else {
-            std::fprintf(stderr, "usage: %s [--seconds N] [--tempo BPM] [--device] [--trace]\n", argv[0]);
-            std::exit(2);
-        }
-    }
+    o.seconds = std::max(1, args.number("--seconds", o.seconds));
+    o.tempo = std::clamp(args.number("--tempo", o.tempo), DrumLeastTempo, DrumGreatestTempo);
+    o.device = args.flag("--device");
+    o.trace = args.flag("--trace");
+    args.done();
     return o;
 }
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using bench::ms;
+using bench::percentile;
 
 // Passes everything to the real system and times each send and reset call
 // of the sequencer; storage is preallocated, so timing costs no allocation.
@@ -129,13 +112,6 @@ private:
     std::atomic<int> m_failures{0};
     Clock::duration m_longest{};   // timer thread only
 };
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const auto rank = std::size_t(std::ceil(p * double(values.size())));
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
 
 void report(const char *name, const TimedSystem &timed, Clock::time_point start, int periodMs)
 {

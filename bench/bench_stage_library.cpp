@@ -7,6 +7,8 @@
 // box. Run with a folder argument to measure on a particular disk (default: a
 // temporary folder).
 
+#include "BenchSupport.h"
+
 #include "core/ManualTickSource.h"
 #include "core/Prompts.h"
 #include "sound/MidiOut.h"
@@ -54,8 +56,8 @@ void report(const char *what, int runs, const std::function<void()> &prepare, co
         measured();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-44s median %10.4f ms   max %10.4f ms   (%d runs)\n", what, ms[ms.size() / 2], ms.back(), runs);
+    std::printf("%-44s median %10.4f ms   max %10.4f ms   (%d runs)\n", what, bench::percentile(ms, 0.5),
+                bench::percentile(ms, 1.0), runs);
 }
 
 QByteArray listOf(int n)

@@ -10,6 +10,7 @@
 // --sequential    measure the step timer first, then the QTimer (default: both at once,
 //                 so they share the same load)
 
+#include "BenchSupport.h"
 #include "GridSlots.h"
 
 #include "sound/StepTimer.h"
@@ -23,10 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,33 +43,14 @@ struct Options {
 
 Options parse(int argc, char **argv)
 {
+    bench::Options args(argc, argv, "[--ticks N] [--period MS] [--load] [--window-work MS] [--sequential]");
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto next = [&] {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "%s needs a value\n", arg.c_str());
-                std::exit(2);
-            }
-            return std::atoi(argv[++i]);
-        };
-        if (arg == "--ticks")
-            o.ticks = std::max(1, next());
-        else if (arg == "--period")
-            o.periodMs = std::max(1, next());
-        else if (arg == "--load")
-            o.load = true;
-        else if (arg == "--window-work")
-            o.windowWorkMs = std::max(0, next());
-        else if (arg == "--sequential")
-            o.sequential = true;
-        else {
-            std::fprintf(stderr,
-                         "usage: %s [--ticks N] [--period MS] [--load] [--window-work MS] [--sequential]\n",
-                         argv[0]);
-            std::exit(2);
-        }
-    }
+    o.ticks = std::max(1, args.number("--ticks", o.ticks));
+    o.periodMs = std::max(1, args.number("--period", o.periodMs));
+    o.load = args.flag("--load");
+    o.windowWorkMs = std::max(0, args.number("--window-work", o.windowWorkMs));
+    o.sequential = args.flag("--sequential");
+    args.done();
     return o;
 }
 
@@ -90,13 +69,6 @@ void spin(std::chrono::milliseconds work)
     const auto end = Clock::now() + work;
     while (Clock::now() < end) {
     }
-}
-
-double percentile(std::vector<double> sorted, double p)
-{
-    std::sort(sorted.begin(), sorted.end());
-    const auto rank = std::size_t(std::ceil(p * double(sorted.size())));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
 void report(const Run &run, int periodMs)
@@ -118,8 +90,8 @@ void report(const Run &run, int periodMs)
         late.push_back(times[k] - double(slotOf[k]) * period);
     const long slot = slotOf.back();
     const double end = std::chrono::duration<double, std::micro>(run.at[n - 1] - run.start).count();
-    std::printf("%-22s %6d %9.0f %9.0f %9.0f %8ld %11.2f\n", run.name, n, percentile(late, 0.50),
-                percentile(late, 0.99), *std::max_element(late.begin(), late.end()), slot - n,
+    std::printf("%-22s %6d %9.0f %9.0f %9.0f %8ld %11.2f\n", run.name, n, bench::percentile(late, 0.50),
+                bench::percentile(late, 0.99), *std::max_element(late.begin(), late.end()), slot - n,
                 (end - n * period) / 1000.0);
 }
 
@@ -132,15 +104,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    std::atomic<bool> stopLoad{false};
-    std::vector<std::thread> loaders;
-    if (opt.load) {
-        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
-            loaders.emplace_back([&stopLoad] {
-                while (!stopLoad.load(std::memory_order_relaxed)) {
-                }
-            });
-    }
+    bench::CoreLoad load(opt.load);
     QTimer windowWork;
     if (opt.windowWorkMs > 0) {
         QObject::connect(&windowWork, &QTimer::timeout, [&] { spin(std::chrono::milliseconds(opt.windowWorkMs)); });
@@ -223,9 +187,7 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     app.exec();
 
-    stopLoad = true;
-    for (auto &t : loaders)
-        t.join();
+    load.stop();
 
     std::printf("step timer thread: %s\n\n", stepPolicy == SCHED_FIFO ? "SCHED_FIFO" : "normal priority");
     std::printf("%-22s %6s %9s %9s %9s %8s %11s\n", "", "ticks", "late p50", "late p99", "late max", "skipped",

@@ -13,9 +13,11 @@
 # period, missing steps, extra onsets, drop-outs) and key to sound (p50 / p90
 # / p99 / max, notes with gaps). It measures; it does not pass or fail.
 #
-#   bash tools/audio-timing.sh BUILD_DIR [--load] [--seconds N] [--keys N] [--keep DIR]
+#   bash tools/audio-timing.sh BUILD_DIR [--load] [--buffer FRAMESxCOUNT] [--seconds N] [--keys N] [--keep DIR]
 #
 # --load     keep both cores busy (one busy loop per core, normal priority) while playing
+# --buffer   the synth's output buffer for this run (settings Sound/PeriodSize
+#            and Sound/Periods), e.g. 256x2; default: the program's default
 # --seconds  length of the drum run (default 30)
 # --keys     number of keys (default 30)
 # --keep     copy the recording, logs and server log into DIR
@@ -28,9 +30,11 @@ load=""
 seconds=30
 keys=30
 keep=""
+buffer=""
 while [ $# -gt 0 ]; do
     case $1 in
         --load) load=yes ;;
+        --buffer) buffer=$2; shift ;;
         --seconds) seconds=$2; shift ;;
         --keys) keys=$2; shift ;;
         --keep) keep=$2; shift ;;
@@ -40,6 +44,10 @@ while [ $# -gt 0 ]; do
     shift
 done
 build=${build:-build}
+if [ -n "$buffer" ] && ! [[ $buffer =~ ^[0-9]+x[0-9]+$ ]]; then
+    echo "audio-timing: --buffer takes FRAMESxCOUNT, e.g. 256x2" >&2
+    exit 2
+fi
 [[ $build = /* ]] || build="$root/$build"
 
 fail() {
@@ -94,6 +102,11 @@ chmod 700 "$work/run"
 export XDG_RUNTIME_DIR="$work/run" PULSE_SERVER="unix:$work/run/native"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" VELORIN_HOME="$work/home/velorin"
 unset VELORIN_AUDIO_FILE VELORIN_MIDI_TRACE
+if [ -n "$buffer" ]; then
+    # The program's settings file under VELORIN_HOME (organization and application "Velorin").
+    mkdir -p "$VELORIN_HOME/Velorin"
+    printf '[Sound]\nPeriodSize=%s\nPeriods=%s\n' "${buffer%x*}" "${buffer#*x}" >"$VELORIN_HOME/Velorin/Velorin.ini"
+fi
 
 # Debug level, because that is where the server reports a stream running dry.
 # No rewinds: a rewind makes the null sink render a stretch again, and its

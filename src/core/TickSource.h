@@ -1,6 +1,6 @@
 #pragma once
 // Periodic ticks for models whose listeners draw widgets, so their ticks run
-// on the window thread (the stage's recorder and accompaniment). A model asks
+// on the window thread (the stage's recorder). A model asks
 // its source for named ticks and starts, stops and re-times them itself; the
 // program gives a QTimerTickSource, tests a ManualTickSource they advance by
 // hand. Ticks behave as a QTimer does: setting the interval of a running tick

@@ -50,10 +50,12 @@ public:
         // What the buffer holds, in ms.
         double latencyMs() const { return 1000.0 * periodSize * periods / SampleRate; }
     };
-    // The smallest buffer that played 30 s without a drop-out into PulseAudio
-    // on the 2-core build machines while they were loaded (bench_audio_buffer):
-    // 128, 256 and 512 frames dropped out there. A quieter machine can take a
-    // smaller one through the settings.
+    // Measured into PulseAudio on the 2-core build machines with every core
+    // busy (tools/audio-timing.sh --load --buffer, as root and as an ordinary
+    // user): 128x2, 256x2, 256x3 and 512x2 dropped out far more than 1024x2,
+    // the only one that also ran clean there, and 2048x2 did no better than
+    // it under load. A quieter machine can take a smaller one through the
+    // settings.
     static constexpr Buffer DefaultBuffer{1024, 2};
     // The "Sound/PeriodSize" and "Sound/Periods" settings, else the default;
     // kept within what the drivers accept.

@@ -32,7 +32,7 @@ bool MidiOut::OpenDevice(int id)
         ShowDeviceError(rc != MidiOk ? rc : MidiErrUnspecified);
         return false;
     }
-    m_handle = handle;
+    m_handle.store(handle, std::memory_order_release);
     m_deviceId = id;
     m_errorShown = false;
     m_lastError = MidiOk;
@@ -41,26 +41,28 @@ bool MidiOut::OpenDevice(int id)
 
 void MidiOut::CloseDevice()
 {
-    if (m_handle == 0)
+    const MidiHandle handle = m_handle.exchange(0);
+    if (handle == 0)
         return;
-    const int rc = system().close(m_handle);
-    m_handle = 0;
+    const int rc = system().close(handle);
     if (rc != MidiOk)
         ShowDeviceError(rc);
 }
 
 void MidiOut::SendShort(std::int16_t status, std::int16_t data1, std::int16_t data2)
 {
-    const int rc = system().sendShort(m_handle, pack(status, data1, data2));
+    const int rc = system().sendShort(m_handle.load(std::memory_order_acquire), pack(status, data1, data2));
     if (rc != MidiOk)
         ShowDeviceError(rc);
 }
 
-void MidiOut::SendShortAt(std::int16_t status, std::int16_t data1, std::int16_t data2, MidiClock::time_point due)
+int MidiOut::SendShortAt(std::int16_t status, std::int16_t data1, std::int16_t data2, MidiClock::time_point due,
+                         MidiHandle *sentOn)
 {
-    const int rc = system().sendShortAt(m_handle, pack(status, data1, data2), due);
-    if (rc != MidiOk)
-        ShowDeviceError(rc);
+    const MidiHandle handle = m_handle.load(std::memory_order_acquire);
+    if (sentOn)
+        *sentOn = handle;
+    return system().sendShortAt(handle, pack(status, data1, data2), due);
 }
 
 void MidiOut::NoteOn(std::int16_t channel, std::int16_t note, std::int16_t velocity)

@@ -6,6 +6,7 @@
 #include "sound/MidiSystem.h"
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -31,15 +32,20 @@ public:
     bool OpenDevice(int id);
     void CloseDevice();
     void SendShort(std::int16_t status, std::int16_t data1, std::int16_t data2);
-    // The same, due at a sequencer's scheduled time (see MidiSystem::sendShortAt).
-    void SendShortAt(std::int16_t status, std::int16_t data1, std::int16_t data2, MidiClock::time_point due);
+    // The same, due at a sequencer's scheduled time (see MidiSystem::sendShortAt),
+    // for a sequencer on the step timer's thread: it may run while the window
+    // thread sends, opens or closes, takes no lock and shows nothing. It
+    // returns the result and, in sentOn, the handle it used; the window
+    // thread passes a failure to ShowDeviceError.
+    int SendShortAt(std::int16_t status, std::int16_t data1, std::int16_t data2, MidiClock::time_point due,
+                    MidiHandle *sentOn = nullptr);
     void NoteOn(std::int16_t channel, std::int16_t note, std::int16_t velocity);
     void NoteOff(std::int16_t channel, std::int16_t note);
     void ControlChange(std::int16_t channel, std::int16_t controller, std::int16_t value);
     void ProgramChange(std::int16_t channel, std::int16_t bank, std::int16_t program);
     void ShowDeviceError(int code);
 
-    MidiHandle DeviceHandle() const { return m_handle; }
+    MidiHandle DeviceHandle() const { return m_handle.load(std::memory_order_acquire); }
     // The code of the latest failure, also one the layer kept quiet about;
     // MidiOk once a device opens again.
     int lastErrorCode() const { return m_lastError; }
@@ -53,7 +59,8 @@ private:
     MidiSystem &system() { return m_system ? *m_system : midiSystem(); }
 
     MidiSystem *m_system = nullptr;
-    MidiHandle m_handle = 0;
+    // Atomic: sequencers on the step timer read it while the window opens and closes.
+    std::atomic<MidiHandle> m_handle{0};
     int m_deviceId = 0;
     ErrorSink m_errorSink;
     int m_lastError = MidiOk;

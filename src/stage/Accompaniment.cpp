@@ -64,23 +64,27 @@ constexpr int Hit = 11;
 
 }  // namespace
 
-Accompaniment::Accompaniment(MidiOut &out, NotePlayer &player, TickSource &ticks, AccompanimentListener *listener)
-    : m_out(out), m_player(player), m_listener(listener),
-      m_chordTick(ticks.makeTick(QString::fromLatin1(ChordTickName), InitialStepMs, TickSource::Precision::Precise,
-                                 [this] { chordTick(); })),
-      m_beatTick(ticks.makeTick(QString::fromLatin1(BeatTickName), InitialStepMs, TickSource::Precision::Precise,
-                                [this] { beatTick(); }))
+Accompaniment::Accompaniment(MidiOut &out, NotePlayer &player, StepTimerService &timer, AccompanimentListener *listener)
+    : m_out(out), m_player(player), m_timer(timer), m_listener(listener)
 {
 }
 
-void Accompaniment::run(Tick &tick, bool running, int intervalMs)
+Accompaniment::~Accompaniment()
 {
-    if (tick.interval() != intervalMs)
-        tick.setInterval(intervalMs);
-    if (running && !tick.isActive())
-        tick.start();
-    else if (!running)
-        tick.stop();
+    stop();
+}
+
+void Accompaniment::setFailureListener(std::function<void(const VoiceSendFailure &)> listener)
+{
+    m_failureListener = std::move(listener);
+}
+
+void Accompaniment::reportFailure(const VoiceSendFailure &failure)
+{
+    // A step that raced a device change sent to the handle just closed; the
+    // new device is not at fault.
+    if (failure.handle == m_out.DeviceHandle())
+        m_out.ShowDeviceError(failure.code);
 }
 
 const std::vector<int> &Accompaniment::chordCycle(int chordType)
@@ -100,43 +104,72 @@ int Accompaniment::beatCycleLength(int pattern)
     }
 }
 
-std::vector<int> Accompaniment::beatKeysAt(int pattern, int tick)
+BeatKeys Accompaniment::beatKeysAt(int pattern, int tick)
 {
     auto at = [tick](std::initializer_list<int> ticks) {
         return std::find(ticks.begin(), ticks.end(), tick) != ticks.end();
     };
+    auto keys = [](int key) { return BeatKeys{{key, 0}, 1}; };
+    const BeatKeys rest;
     switch (pattern) {
-    case 1: return {Hit};
-    case 2: case 4: return at({2, 4}) ? std::vector<int>{Hit} : std::vector<int>{};
-    case 3: return {29};
-    case 5: return at({1, 3, 4}) ? std::vector<int>{Hit} : std::vector<int>{};
-    case 6: return at({1, 3, 4, 6, 8}) ? std::vector<int>{Hit} : std::vector<int>{};
-    case 7: return at({1, 3, 5, 7, 8}) ? std::vector<int>{Hit} : std::vector<int>{};
+    case 1: return keys(Hit);
+    case 2: case 4: return at({2, 4}) ? keys(Hit) : rest;
+    case 3: return keys(29);
+    case 5: return at({1, 3, 4}) ? keys(Hit) : rest;
+    case 6: return at({1, 3, 4, 6, 8}) ? keys(Hit) : rest;
+    case 7: return at({1, 3, 5, 7, 8}) ? keys(Hit) : rest;
     case 8:
         if (tick == 1)
-            return {14};
-        return at({3, 5}) ? std::vector<int>{17} : std::vector<int>{};
-    default: return {};
+            return keys(14);
+        return at({3, 5}) ? keys(17) : rest;
+    default: return rest;
     }
+}
+
+// ------------------------------------------------------------------ window thread
+
+void Accompaniment::startChordTimer()
+{
+    m_chordTimerId = m_timer.setEvent(m_chordInterval.load(), [this](int id) { chordTick(id); });
+}
+
+void Accompaniment::startBeatTimer()
+{
+    m_beatTimerId = m_timer.setEvent(m_beatInterval.load(), [this](int id) { beatTick(id); });
+}
+
+void Accompaniment::stopTimer(std::atomic<int> &timerId)
+{
+    while (const int id = timerId.exchange(0))
+        m_timer.killEvent(id);
+}
+
+void Accompaniment::stop()
+{
+    stopTimer(m_chordTimerId);
+    stopTimer(m_beatTimerId);
 }
 
 void Accompaniment::chordButton(int chordType)
 {
     if (chordType < 2 || chordType > 25)
         return;
+    // The new chord starts one step from now, from its first key.
+    stopTimer(m_chordTimerId);
     m_chordStep = 0;
     m_chordType = static_cast<std::int16_t>(chordType);
     m_out.ProgramChange(ChordChannel, 0, GuitarProgram);
     m_label114 = xz::ShowChordName(chordType - 1);
     if (m_listener)
         m_listener->showChordLabel(m_label114);
-    run(*m_chordTick, true, m_chordInterval);
+    startChordTimer();
 }
 
 void Accompaniment::chordOff()
 {
+    // Stopped first: no chord note can start after the silence.
+    stopTimer(m_chordTimerId);
     m_chordType = 1;
-    run(*m_chordTick, false, m_chordInterval);
     silence(ChordChannel);
     m_label114 = QStringLiteral("no");
     if (m_listener)
@@ -147,79 +180,111 @@ void Accompaniment::tempoButton(int button)
 {
     if (button < 0 || button >= int(TempoButtons.size()))
         return;
-    m_chordInterval = TempoButtons[button].stepMs;
-    run(*m_chordTick, m_chordTick->isActive(), m_chordInterval);
+    const int stepMs = TempoButtons[button].stepMs;
+    if (stepMs == m_chordInterval.load())
+        return;  // a running chord keeps its step
+    // The chord takes the new step at once, counted from now; the beat's next
+    // step picks it up.
+    const bool running = chordTimerRunning();
+    stopTimer(m_chordTimerId);
+    m_chordInterval = stepMs;
+    if (running)
+        startChordTimer();
 }
 
 void Accompaniment::beatButton(int pattern)
 {
     if (pattern < 1 || pattern > 8)
         return;
+    stopTimer(m_beatTimerId);
     m_out.ProgramChange(BeatChannel, 0, pattern <= 2 ? SynthDrumProgram : MelodicTomProgram);
     m_rhythmPattern = static_cast<std::int16_t>(pattern);
     m_rhythmStep = 0;
-    m_beatInterval = m_chordInterval;
-    run(*m_beatTick, true, m_beatInterval);
+    m_beatInterval = m_chordInterval.load();
+    startBeatTimer();
 }
 
 void Accompaniment::beatOff()
 {
+    // Stopped for the silence, then idling on as Timer8 did.
+    const bool running = beatTimerRunning();
+    stopTimer(m_beatTimerId);
     m_rhythmPattern = 0;
     m_rhythmStep = 0;
     silence(BeatChannel);
+    if (running)
+        startBeatTimer();
 }
 
-void Accompaniment::chordTick()
+// ------------------------------------------------------------------ timer threads
+
+void Accompaniment::chordTick(int timerId)
 {
-    const std::vector<int> &cycle = chordCycle(m_chordType);
-    if (!m_chordTick->isActive() || cycle.empty())
+    if (timerId == 0 || timerId != m_chordTimerId.load())
         return;
-    ++m_chordStep;
-    ksvia(cycle[m_chordStep - 1]);
-    if (m_chordStep >= int(cycle.size()))
-        m_chordStep = 0;
+    const std::vector<int> &cycle = chordCycle(m_chordType.load(std::memory_order_relaxed));
+    if (cycle.empty())
+        return;
+    const int step = m_chordStep.load(std::memory_order_relaxed) + 1;
+    voice(ChordChannel, m_chordLastKey, cycle[step - 1], m_timer.dueTime(timerId));
+    m_chordStep.store(static_cast<std::int16_t>(step >= int(cycle.size()) ? 0 : step), std::memory_order_relaxed);
 }
 
-void Accompaniment::beatTick()
+void Accompaniment::beatTick(int timerId)
 {
-    if (!m_beatTick->isActive() || m_rhythmPattern == 0)
+    if (timerId == 0 || timerId != m_beatTimerId.load())
         return;
-    const int length = beatCycleLength(m_rhythmPattern);
-    ++m_rhythmStep;
-    for (int key : beatKeysAt(m_rhythmPattern, m_rhythmStep))
-        ksvib(key);
-    if (m_rhythmStep >= length)
-        m_rhythmStep = 0;
-    // A tempo change reaches the beat here, one tick late.
-    if (m_beatInterval != m_chordInterval) {
-        m_beatInterval = m_chordInterval;
-        run(*m_beatTick, true, m_beatInterval);
+    const int pattern = m_rhythmPattern.load(std::memory_order_relaxed);
+    if (pattern == 0)
+        return;
+    const int step = m_rhythmStep.load(std::memory_order_relaxed) + 1;
+    const MidiClock::time_point due = m_timer.dueTime(timerId);
+    for (int key : beatKeysAt(pattern, step))
+        voice(BeatChannel, m_beatLastKey, key, due);
+    m_rhythmStep.store(static_cast<std::int16_t>(step >= beatCycleLength(pattern) ? 0 : step),
+                       std::memory_order_relaxed);
+    // A tempo change reaches the beat here, one step late. Its new timer's id
+    // is the last thing this step writes: a stop waiting for this step then
+    // finds it and stops it too.
+    const int wanted = m_chordInterval.load();
+    if (wanted != m_beatInterval.load()) {
+        m_beatInterval = wanted;
+        m_timer.killEvent(timerId);
+        m_beatTimerId = m_timer.setEvent(wanted, [this](int next) { beatTick(next); });
     }
 }
 
 void Accompaniment::ksvia(int index)
 {
-    voice(ChordChannel, m_chordLastKey, index);
+    voice(ChordChannel, m_chordLastKey, index, MidiClock::now());
 }
 
 void Accompaniment::ksvib(int index)
 {
-    voice(BeatChannel, m_beatLastKey, index);
+    voice(BeatChannel, m_beatLastKey, index, MidiClock::now());
 }
 
-void Accompaniment::voice(int channel, std::int16_t &lastKey, int index)
+void Accompaniment::voice(int channel, std::atomic<std::int16_t> &lastKey, int index, MidiClock::time_point due)
 {
     if (index < 0 || index >= KeyMap::KeyCount)
         return;
-    if (index == lastKey && !m_player.RepeatAllowed())
+    const std::int16_t last = lastKey.load(std::memory_order_relaxed);
+    if (index == last && !m_player.RepeatAllowed())
         return;
     const std::int16_t base = m_player.BaseNote();
     // Below 0 would leave the MIDI range; 0 keeps the voices as quiet as the melody.
     const std::int16_t velocity = static_cast<std::int16_t>(std::max(0, m_player.Velocity() - VelocityDrop));
-    const auto ch = static_cast<std::int16_t>(channel);
-    m_out.NoteOff(ch, static_cast<std::int16_t>(lastKey + base));
-    m_out.NoteOn(ch, static_cast<std::int16_t>(index + base), velocity);
-    lastKey = static_cast<std::int16_t>(index);
+    auto send = [&](int status, int note, int value) {
+        MidiHandle sentOn = 0;
+        const int rc = m_out.SendShortAt(static_cast<std::int16_t>(status), static_cast<std::int16_t>(note),
+                                         static_cast<std::int16_t>(value), due, &sentOn);
+        if (rc != MidiOk && m_failureListener)
+            m_failureListener(VoiceSendFailure{rc, sentOn});
+    };
+    // Both due at the step's time, the release first.
+    send(0x80 + channel, last + base, 0);
+    send(0x90 + channel, index + base, velocity);
+    lastKey.store(static_cast<std::int16_t>(index), std::memory_order_relaxed);
     m_player.setRepeatAllowed(false);
 }
 

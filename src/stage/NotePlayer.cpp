@@ -25,7 +25,7 @@ void NotePlayer::ksvi(int index)
 {
     if (index < 0 || index >= KeyMap::KeyCount)
         return;
-    if (index == LastKey(PlayPath::Keyboard) && !m_repeatAllowed)
+    if (index == LastKey(PlayPath::Keyboard) && !RepeatAllowed())
         return;
     sound(PlayPath::Keyboard, index);
 }
@@ -34,7 +34,7 @@ void NotePlayer::dragOver(PlayPath path, int index)
 {
     if (index < 0 || index >= KeyMap::KeyCount)
         return;
-    if (index != LastKey(path) || m_repeatAllowed) {
+    if (index != LastKey(path) || RepeatAllowed()) {
         sound(path, index);
         record(index);
     }
@@ -50,10 +50,11 @@ void NotePlayer::record(int index)
 void NotePlayer::sound(PlayPath path, int index)
 {
     std::int16_t &last = m_lastKey[static_cast<int>(path)];
-    m_out.NoteOff(0, static_cast<std::int16_t>(last + m_baseNote));
-    m_out.NoteOn(0, static_cast<std::int16_t>(index + m_baseNote), m_velocity);
+    const std::int16_t base = BaseNote();
+    m_out.NoteOff(0, static_cast<std::int16_t>(last + base));
+    m_out.NoteOn(0, static_cast<std::int16_t>(index + base), Velocity());
     last = static_cast<std::int16_t>(index);
-    m_repeatAllowed = false;
+    setRepeatAllowed(false);
     if (m_listener) {
         m_listener->showLegendLit(index);
         m_listener->showDancerFrame(index);
@@ -76,8 +77,9 @@ void NotePlayer::gsngA(const QString &text)
 
 void NotePlayer::silence()
 {
+    const std::int16_t base = BaseNote();
     for (int i = 0; i < KeyMap::KeyCount; ++i)
-        m_out.NoteOff(0, static_cast<std::int16_t>(i + m_baseNote));
+        m_out.NoteOff(0, static_cast<std::int16_t>(i + base));
 }
 
 }  // namespace velorin

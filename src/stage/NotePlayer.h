@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 namespace velorin {
@@ -77,15 +78,18 @@ public:
     // Note-off for all 65 keys on channel 0 at the current BaseNote.
     void silence();
     // The 100 ms repeat tick: a key may sound again unless the left button is held.
-    void onRepeatTick(bool leftButtonDown) { m_repeatAllowed = !leftButtonDown; }
+    void onRepeatTick(bool leftButtonDown) { setRepeatAllowed(!leftButtonDown); }
 
-    std::int16_t BaseNote() const { return m_baseNote; }
-    void setBaseNote(std::int16_t note) { m_baseNote = note; }
-    std::int16_t Velocity() const { return m_velocity; }
-    void setVelocity(std::int16_t velocity) { m_velocity = velocity; }
-    bool RepeatAllowed() const { return m_repeatAllowed; }
+    // BaseNote, Velocity and the repeat permission are also read (and the
+    // permission taken) by the accompaniment's voices on the step timer's
+    // thread, so they are atomics, each read whole.
+    std::int16_t BaseNote() const { return m_baseNote.load(std::memory_order_relaxed); }
+    void setBaseNote(std::int16_t note) { m_baseNote.store(note, std::memory_order_relaxed); }
+    std::int16_t Velocity() const { return m_velocity.load(std::memory_order_relaxed); }
+    void setVelocity(std::int16_t velocity) { m_velocity.store(velocity, std::memory_order_relaxed); }
+    bool RepeatAllowed() const { return m_repeatAllowed.load(std::memory_order_relaxed); }
     // Any note played on the stage (the accompaniment too) takes the permission away.
-    void setRepeatAllowed(bool allowed) { m_repeatAllowed = allowed; }
+    void setRepeatAllowed(bool allowed) { m_repeatAllowed.store(allowed, std::memory_order_relaxed); }
     std::int16_t LastKey(PlayPath path) const { return m_lastKey[static_cast<int>(path)]; }
     // The recorder's mode as key presses see it.
     std::int16_t RecorderMode() const { return m_recorder ? m_recorder->RecorderMode() : std::int16_t(RecorderStopped); }
@@ -99,9 +103,9 @@ private:
     MidiOut &m_out;
     NotePlayerListener *m_listener;
     KeyRecorder *m_recorder = nullptr;
-    std::int16_t m_baseNote = 36;
-    std::int16_t m_velocity = 127;
-    bool m_repeatAllowed = false;
+    std::atomic<std::int16_t> m_baseNote{36};
+    std::atomic<std::int16_t> m_velocity{127};
+    std::atomic<bool> m_repeatAllowed{false};
     std::array<std::int16_t, 3> m_lastKey{0, 0, 0};
 };
 

@@ -101,4 +101,15 @@ TEST(MidiOut, SendShortAtPassesTheDueTime)
     EXPECT_EQ(timed[0].due, due);
     EXPECT_FALSE(timed[1].dueGiven);
     EXPECT_LT(timed[1].due, due);
+
+    // Sequencers call it off the window thread: a failure comes back with the
+    // handle it went to, and nothing is shown from there.
+    QStringList shown;
+    out.setErrorSink([&](const QString &text) { shown << text; });
+    capture.failSends = true;
+    velorin::MidiHandle sentOn = 0;
+    EXPECT_EQ(out.SendShortAt(0x99, 38, 100, due, &sentOn), velorin::MidiErrPortFailed);
+    EXPECT_EQ(sentOn, out.DeviceHandle());
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(out.lastErrorCode(), velorin::MidiOk);
 }

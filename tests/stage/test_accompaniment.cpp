@@ -1,6 +1,6 @@
 #include "CaptureMidi.h"
 #include "NoteMessages.h"
-#include "core/ManualTickSource.h"
+#include "sound/ManualStepTimer.h"
 #include "stage/Accompaniment.h"
 #include "stage/ChordNames.h"
 
@@ -57,22 +57,34 @@ protected:
         return perTick;
     }
 
-    // One step of a voice: the clock moves to that tick's next firing.
-    void chordTick() { ticks.advance(ticks.interval(ChordTick)); }
-    void beatTick() { ticks.advance(ticks.interval(BeatTick)); }
-    bool chordRuns() const { return ticks.isActive(ChordTick); }
-    bool beatRuns() const { return ticks.isActive(BeatTick); }
-    int chordMs() const { return ticks.interval(ChordTick); }
-    int beatMs() const { return ticks.interval(BeatTick); }
+    // One step of a voice: the clock moves by that voice's step time (both
+    // voices step when both fall due).
+    void chordTick() { timer.advance(accomp.chordIntervalMs()); }
+    void beatTick() { timer.advance(accomp.beatIntervalMs()); }
+    bool chordRuns() const { return accomp.chordTimerRunning() && timer.isActive(accomp.chordTimerId()); }
+    bool beatRuns() const { return accomp.beatTimerRunning() && timer.isActive(accomp.beatTimerId()); }
+    // A voice's step time; a running timer fires at exactly that period.
+    int chordMs() const
+    {
+        if (accomp.chordTimerRunning()) {
+            EXPECT_EQ(timer.periodMs(accomp.chordTimerId()), accomp.chordIntervalMs());
+        }
+        return accomp.chordIntervalMs();
+    }
+    int beatMs() const
+    {
+        if (accomp.beatTimerRunning()) {
+            EXPECT_EQ(timer.periodMs(accomp.beatTimerId()), accomp.beatIntervalMs());
+        }
+        return accomp.beatIntervalMs();
+    }
 
-    const QString ChordTick = QString::fromLatin1(Accompaniment::ChordTickName);
-    const QString BeatTick = QString::fromLatin1(Accompaniment::BeatTickName);
     CaptureMidi capture;
     MidiOut out{&capture};
     NotePlayer player{out};
-    ManualTickSource ticks;
+    ManualStepTimer timer;
     Shown shown;
-    Accompaniment accomp{out, player, ticks, &shown};
+    Accompaniment accomp{out, player, timer, &shown};
 };
 
 }  // namespace
@@ -199,7 +211,7 @@ TEST_F(Accomp, SingleKeyBeatsAreThinnedByTheRepeatPermission)
     // Every voice note takes the permission, so a melody key pressed twice waits too.
     player.onRepeatTick(false);
     accomp.chordButton(2);
-    accomp.chordTick();  // the chord's step alone: the beat's would take the permission too
+    accomp.chordTick(accomp.chordTimerId());  // the chord's step alone: the beat's would take the permission too
     EXPECT_FALSE(player.RepeatAllowed());
 }
 
@@ -237,6 +249,7 @@ TEST_F(Accomp, OffButtonsSilenceOnlyTheirOwnChannel)
 {
     accomp.chordButton(2);
     accomp.beatButton(1);
+    const int chordTimer = accomp.chordTimerId();
     capture.clear();
     accomp.chordOff();
     Messages expected;
@@ -246,7 +259,8 @@ TEST_F(Accomp, OffButtonsSilenceOnlyTheirOwnChannel)
     EXPECT_EQ(accomp.ChordType(), 1);
     EXPECT_FALSE(chordRuns());
     EXPECT_EQ(shown.label, "no");
-    accomp.chordTick();  // a late tick plays nothing
+    accomp.chordTick(chordTimer);  // a late step of the stopped timer plays nothing
+    EXPECT_EQ(capture.messages(), expected);
 
     capture.clear();
     accomp.beatOff();
@@ -310,4 +324,71 @@ TEST_F(Accomp, ButtonTablesMatchTheirTypes)
     EXPECT_STREQ(ChordButtons[0].control, "Picture19");
     EXPECT_STREQ(ChordButtons[8].control, "Picture20");
     EXPECT_STREQ(ChordButtons[23].control, "Picture42");
+}
+
+TEST_F(Accomp, StepsSendTheirNotesDueAtTheirScheduledTime)
+{
+    accomp.chordButton(18);  // 2/4 major tonic at 260 ms
+    timer.advance(100);
+    accomp.beatButton(3);    // key 29 every step, from 100 ms
+    capture.clear();
+    // The 100 ms repeat ticks between the steps let the beat repeat its key.
+    for (int ms : {300, 150, 100}) {
+        timer.advance(ms);
+        player.onRepeatTick(false);
+    }
+    // Chord steps at 260 and 520 ms, beat steps at 360 and 620 ms, in time order.
+    const auto at = [](int ms) { return MidiClock::time_point(std::chrono::milliseconds(ms)); };
+    const std::vector<std::pair<int, MidiClock::time_point>> expected = {
+        {1, at(260)}, {1, at(260)}, {2, at(360)}, {2, at(360)}, {1, at(520)}, {1, at(520)}, {2, at(620)}, {2, at(620)}};
+    const auto timed = capture.timedMessages();
+    ASSERT_EQ(timed.size(), expected.size());
+    for (std::size_t i = 0; i < timed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(int(timed[i].message & 0x0f), expected[i].first);
+        EXPECT_TRUE(timed[i].dueGiven);
+        EXPECT_EQ(timed[i].due, expected[i].second);
+    }
+}
+
+TEST_F(Accomp, StopEndsBothVoicesStepsAndKeepsTheChoices)
+{
+    accomp.chordButton(2);
+    accomp.beatButton(1);
+    accomp.stop();
+    EXPECT_EQ(timer.activeCount(), 0);
+    EXPECT_FALSE(accomp.chordTimerRunning());
+    EXPECT_FALSE(accomp.beatTimerRunning());
+    capture.clear();
+    timer.advance(5000);
+    EXPECT_TRUE(capture.messages().empty());
+    EXPECT_EQ(accomp.ChordType(), 2);
+    EXPECT_EQ(accomp.RhythmPattern(), 1);
+}
+
+TEST_F(Accomp, AStepsFailedSendIsShownOnceFromTheWindowUnlessTheDeviceChanged)
+{
+    std::vector<VoiceSendFailure> failures;
+    accomp.setFailureListener([&](const VoiceSendFailure &f) { failures.push_back(f); });
+    QStringList boxes;
+    out.setErrorSink([&](const QString &text) { boxes << text; });
+    accomp.chordButton(2);
+    capture.failSends = true;
+    chordTick();
+    chordTick();
+    // Nothing shown from the step itself: each failure waits for the window thread.
+    EXPECT_TRUE(boxes.isEmpty());
+    ASSERT_EQ(failures.size(), 4u);  // two steps, a release and a note each
+    EXPECT_EQ(failures[0].code, MidiErrPortFailed);
+    EXPECT_EQ(failures[0].handle, out.DeviceHandle());
+    for (const VoiceSendFailure &f : failures)
+        accomp.reportFailure(f);
+    EXPECT_EQ(boxes, QStringList{capture.errorText(MidiErrPortFailed)});
+
+    // A failure of the handle a device change has just closed is not the new device's.
+    capture.failSends = false;
+    const VoiceSendFailure old = failures[0];
+    ASSERT_TRUE(out.OpenDevice(0));
+    accomp.reportFailure(old);
+    EXPECT_EQ(boxes.size(), 1);
 }

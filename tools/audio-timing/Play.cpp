@@ -101,6 +101,9 @@ std::vector<KeyPress> keySequence(int count)
 int drums(const std::string &logPath, int seconds)
 {
     MidiSystem &midi = midiSystem();
+    const BuiltinSynth::Buffer buffer = BuiltinSynth::bufferSetting();
+    std::printf("drums: output buffer %d x %d frames\n", buffer.periodSize, buffer.periods);
+    std::fflush(stdout);
     MidiHandle handle = 0;
     if (const int rc = midi.open(MidiBuiltinSynth, &handle); rc != MidiOk) {
         std::fprintf(stderr, "drums: the built-in synth did not open: %s\n", qPrintable(midi.errorText(rc)));
@@ -123,7 +126,7 @@ int drums(const std::string &logPath, int seconds)
     bool done = false;
 
     // As the drum sequencer: a period begun, one periodic timer, each step
-    // sends the hit and its release through the same handle.
+    // sends the hit and its release through the same handle, due at the step.
     StepTimerService &timer = stepTimer();
     int least = 0, greatest = 0;
     timer.devCaps(&least, &greatest);
@@ -134,8 +137,10 @@ int drums(const std::string &logPath, int seconds)
         if (k >= steps)
             return;
         sent[k] = monotonicNs();
-        midi.sendShort(handle, drumHit());
-        midi.sendShort(handle, drumHitRelease());
+        // Due at the step's place on the grid, as the drum sequencer sends.
+        const auto due = timer.dueTime(timerId);
+        midi.sendShortAt(handle, drumHit(), due);
+        midi.sendShortAt(handle, drumHitRelease(), due);
         next.store(k + 1, std::memory_order_release);
         if (k + 1 == steps) {
             timer.killEvent(timerId);

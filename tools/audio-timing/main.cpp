@@ -11,6 +11,8 @@
 
 #include "Commands.h"
 
+#include "core/AppPaths.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -450,6 +452,7 @@ int main(int argc, char *argv[])
 {
     using namespace audiotiming;
     QCoreApplication app(argc, argv);   // the sound layer reads settings
+    velorin::setUpApplication();        // from the program's own settings file
     const QStringList args = app.arguments();
     auto arg = [&](int i, const char *fallback = "") {
         return i < args.size() ? args[i].toStdString() : std::string(fallback);

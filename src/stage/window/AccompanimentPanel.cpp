@@ -13,6 +13,8 @@ namespace velorin {
 AccompanimentPanel::AccompanimentPanel(QWidget *stage, Accompaniment &accompaniment)
     : QObject(stage), m_accompaniment(accompaniment), m_stage(stage)
 {
+    m_accompaniment.setFailureListener([this](const VoiceSendFailure &failure) { m_failures.post(failure); });
+
     const QRect &panel = StageLayout::AccompanimentPanel;
     const int left = panel.left() + 38;
     const int top = panel.top() + 24;

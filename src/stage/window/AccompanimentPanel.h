@@ -1,8 +1,11 @@
 #pragma once
 // The accompaniment: the chord name (Label114), the 24 chord buttons and
 // their off button, the seven tempo buttons and the beat buttons with theirs.
-// The running choices are ringed as the Accompaniment holds them.
+// The running choices are ringed as the Accompaniment holds them. A voice's
+// send that fails on the step timer's thread comes back through a mailbox
+// and is shown from the window thread.
 
+#include "core/TimerMailbox.h"
 #include "stage/Accompaniment.h"
 #include "ui/Art.h"
 
@@ -40,6 +43,8 @@ private:
     std::vector<PictureButton *> m_buttons;
     std::vector<PictureButton *> m_chordButtons;  // in ChordButtons order
     int m_tempo = 3;  // 中
+    TimerMailbox<VoiceSendFailure, 64> m_failures{
+        [this](const VoiceSendFailure &failure) { m_accompaniment.reportFailure(failure); }};
 };
 
 }  // namespace velorin

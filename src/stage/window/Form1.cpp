@@ -11,6 +11,7 @@
 #include "stage/window/StageWidgets.h"
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
+#include "ui/SoundNotice.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -33,7 +34,7 @@ Form1::Form1(Prompts &prompts, MidiOut &out, QWidget *parent)
       m_controls(m_out, m_player),
       m_recorder(m_player, m_ticks),
       m_library(PerformanceLibrary::defaultFolder()),
-      m_accompaniment(m_out, m_player, m_ticks)
+      m_accompaniment(m_out, m_player, stepTimer())
 {
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -53,7 +54,10 @@ Form1::Form1(Prompts &prompts, MidiOut &out, QWidget *parent)
 
 Form1::~Form1()
 {
-    // The panels go with the widgets, after the models.
+    // The panels go with the widgets, after the models; the voices' steps
+    // post to their panel, so they stop first.
+    m_accompaniment.stop();
+    m_accompaniment.setFailureListener({});
     m_recorder.setListener(nullptr);
     m_accompaniment.setListener(nullptr);
 }
@@ -101,6 +105,10 @@ void Form1::load()
     } else {
         m_out.ShowDeviceError(MidiErrNoDevice);
     }
+    // The built-in synth has nowhere to play: after the device's own box, say
+    // what to do (once per run, whichever window meets it first).
+    if (m_controls.noSound())
+        SoundNotice::report(m_prompts, m_out.lastErrorCode(), midiSystem().errorText(m_out.lastErrorCode()));
     m_out.ProgramChange(0, 0, 2);
 
     const QString libraryProblem = m_library.load();
@@ -165,7 +173,8 @@ void Form1::closeEvent(QCloseEvent *event)
     if (!m_closed) {
         m_closed = true;
         m_keyboard->stop();
-        m_ticks.stopAll();  // the music's clocks
+        m_accompaniment.stop();  // the voices' steps, before the device closes
+        m_ticks.stopAll();  // the recorder's clocks
         m_out.CloseDevice();  // releases every note of the stage's channels
         m_out.setErrorSink({});  // this window's boxes end with it
         DancerArt::clearCache();  // the dancer pictures go with the stage

@@ -13,6 +13,7 @@
 #include "core/Prompts.h"
 #include "core/QTimerTickSource.h"
 #include "sound/MidiOut.h"
+#include "sound/StepTimer.h"
 #include "stage/Accompaniment.h"
 #include "stage/NotePlayer.h"
 #include "stage/PerformanceLibrary.h"
@@ -38,7 +39,8 @@ public:
     // prompts shows the device layer's failures and the library's messages
     // (captioned "Velorin"); out is the output the stage plays through, and
     // its error sink is the stage's until the window closes. Both must
-    // outlive the window.
+    // outlive the window. The chord and beat step on the process-wide step
+    // timer (stepTimer()).
     Form1(Prompts &prompts, MidiOut &out, QWidget *parent = nullptr);
     ~Form1() override;
 

@@ -1,11 +1,13 @@
 #pragma once
 // The stage window opened offscreen over a capture device, with a private
 // data folder per test. Window timers never fire on their own here (nothing
-// spins the event loop); a test fires them with tick(), so every run is the same.
+// spins the event loop); a test fires them with tick(), so every run is the
+// same. The chord and beat step on a manual step timer the test advances.
 
 #include "CaptureMidi.h"
 #include "NoteMessages.h"
 #include "RecordingPrompts.h"
+#include "sound/ManualStepTimer.h"
 #include "stage/window/Form1.h"
 #include "stage_names.h"
 
@@ -28,6 +30,7 @@ protected:
     {
         ASSERT_TRUE(home.isValid());
         qputenv("VELORIN_HOME", home.path().toUtf8());
+        setStepTimer(&steps);
     }
     void open()
     {
@@ -41,6 +44,7 @@ protected:
         if (form)
             form->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setStepTimer(nullptr);
     }
 
     template <class T = QWidget> T *child(const QString &name)
@@ -74,6 +78,7 @@ protected:
     }
 
     QTemporaryDir home;
+    ManualStepTimer steps;
     CaptureMidi capture;
     ScopedCapture scoped{capture};
     // The texts of the message boxes shown so far.

@@ -77,8 +77,6 @@ inline QString character(int k) { return QStringLiteral("Picture%1").arg(k + 2);
 inline constexpr const char *RepeatTimer = "Timer1";
 inline constexpr const char *SlideTimer = "Timer3";
 inline constexpr const char *FocusTimer = "Timer4";
-inline constexpr const char *ChordTimer = "Timer2";
-inline constexpr const char *BeatTimer = "Timer8";
 inline constexpr const char *RecordTimer = "Recotimer";
 inline constexpr const char *PlayTimer = "Playtimer";
 
