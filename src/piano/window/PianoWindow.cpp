@@ -153,6 +153,10 @@ void PianoWindow::changeEvent(QEvent *event)
 bool PianoWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // A key released while another window has the keyboard never comes
+    // here: let go of everything as the keyboard leaves.
+    if (watched == this && type == QEvent::WindowDeactivate)
+        letGo();
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this && !m_unloaded) {
         auto *key = static_cast<QKeyEvent *>(event);
