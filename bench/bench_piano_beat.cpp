@@ -113,14 +113,20 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
 
     constexpr int StepMs = 150;
-    std::vector<double> qtimerLate;
+    std::vector<double> qtimerLate, qtimerGap;
     qtimerLate.reserve(size_t(seconds) * 1000 / StepMs + 16);
+    qtimerGap.reserve(size_t(seconds) * 1000 / StepMs + 16);
+    Clock::time_point qtimerLast;
     QTimer qtimer;
     qtimer.setTimerType(Qt::PreciseTimer);
     qtimer.setInterval(StepMs);
     Clock::time_point qtimerStart;
     long long qtimerTicks = 0;
     QObject::connect(&qtimer, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        if (qtimerTicks > 0)
+            qtimerGap.push_back(std::chrono::duration<double, std::milli>(now - qtimerLast).count() - StepMs);
+        qtimerLast = now;
         ++qtimerTicks;
         const auto ideal = qtimerStart + std::chrono::milliseconds(StepMs * qtimerTicks);
         qtimerLate.push_back(std::chrono::duration<double, std::milli>(Clock::now() - ideal).count());
@@ -154,7 +160,11 @@ int main(int argc, char *argv[])
     }
     std::printf("Rock (150 ms) for %d s, window painting legends throughout\n", seconds);
     report("beat on the step timer: arrival - due", beatLate);
-    report("beat due times - ideal grid", gridDrift);
+    report("beat due times - ideal grid (offset)", gridDrift);
+    // A QTimer neither keeps to a grid nor makes up a late tick: lateness
+    // against the ideal schedule adds up; the gap is each tick against the last.
     report("QTimer on the window thread: late", qtimerLate);
+    report("QTimer: tick gap - 150 ms", qtimerGap);
+    std::printf("QTimer ticks %lld of %d due\n", qtimerTicks, seconds * 1000 / StepMs);
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
 
 using namespace velorin;
 using namespace velorin::PianoKeys;
@@ -91,4 +92,5 @@ INSTANTIATE_TEST_SUITE_P(
                       QtKeyCase{Qt::Key_F12, Qt::NoModifier, 123},
                       QtKeyCase{Qt::Key_QuoteLeft, Qt::NoModifier, 192},
                       QtKeyCase{Qt::Key_BraceRight, Qt::ShiftModifier, 221},
-                      QtKeyCase{Qt::Key_Shift, Qt::ShiftModifier, 0}));
+                      QtKeyCase{Qt::Key_Shift, Qt::ShiftModifier, 0}),
+    [](const auto &info) { return "Key" + std::to_string(info.index) + "To" + std::to_string(info.param.code); });
