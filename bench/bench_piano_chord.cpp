@@ -68,6 +68,10 @@ struct QuietPrompts : velorin::Prompts {
 
 void report(const char *what, std::vector<double> us)
 {
+    if (us.empty()) {
+        std::printf("%-44s no note-ons reached the device\n", what);
+        return;
+    }
     std::sort(us.begin(), us.end());
     auto at = [&](double q) { return us[static_cast<size_t>(q * (us.size() - 1))]; };
     std::printf("%-44s n=%zu  p50 %.1f us  p99 %.1f us  max %.1f us\n", what, us.size(), at(0.5), at(0.99), us.back());
