@@ -14,6 +14,7 @@
 #include "RecordingPrompts.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -235,4 +236,39 @@ TEST_F(PianoWindows, PianoWindowControlsMoveTheirDotsAndShowTheLegends)
     key(w, QEvent::KeyPress, Qt::Key_1);
     EXPECT_EQ(keyNotes(), (Messages{noteOn(0, 45, 127)}));
     EXPECT_EQ(w->size(), QSize(720, 488));
+}
+
+// What a user sees in VELORIN_MIDI_TRACE for a held three-key chord in each
+// window: three note-ons, then three note-offs as the keys come up.
+TEST_F(PianoWindows, AHeldChordShowsInTheMidiTrace)
+{
+    const QString tracePath = dir.filePath(QStringLiteral("trace.txt"));
+    auto inner = std::make_unique<CaptureMidi>();
+    std::unique_ptr<MidiSystem> traced = wrapWithTrace(std::move(inner), tracePath);
+    PianoWindow::Devices tracedDevices{prompts, *traced, timer, devices.configPath};
+    for (int window = 0; window < 2; ++window) {
+        PianoWindow *w = window == 0 ? static_cast<PianoWindow *>(new quanynFRM(tracedDevices))
+                                     : static_cast<PianoWindow *>(new frmPiano(tracedDevices));
+        w->show();
+        for (int k : {Qt::Key_Z, Qt::Key_C, Qt::Key_B})
+            key(w, QEvent::KeyPress, k);
+        for (int k : {Qt::Key_Z, Qt::Key_C, Qt::Key_B})
+            key(w, QEvent::KeyRelease, k);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QFile trace(tracePath);
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    QStringList notes;
+    for (const QByteArray &line : trace.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 3 && parts[2].startsWith("0x")) {
+            const std::uint32_t m = parts[2].mid(2).toUInt(nullptr, 16);
+            if ((m & 0xE0) == 0x80)
+                notes << QStringLiteral("%1 %2").arg((m & 0xF0) == 0x90 ? "on" : "off").arg((m >> 8) & 0xFF);
+        }
+    }
+    // Scale window: Z, C, B are indices 36, 40, 43; piano window 35, 37, 39.
+    EXPECT_EQ(notes, (QStringList{"on 72", "on 76", "on 79", "off 72", "off 76", "off 79", "on 71", "on 73", "on 75",
+                                  "off 71", "off 73", "off 75"}));
 }
