@@ -83,10 +83,16 @@ void frmPiano::buildKeyNames()
 {
     for (int k = 0; k < 12; ++k) {
         auto *name = new PictureButton(QStringLiteral("Label3_%1").arg(k), this);
-        name->setGeometry(KeyPanel.left() + 14 + (k % 6) * 33, KeyPanel.top() + 36 + (k / 6) * 40, 32, 30);
+        name->setGeometry(KeyPanel.left() + 10 + (k % 6) * 35, KeyPanel.top() + 36 + (k / 6) * 40, 34, 30);
         const QString text = PianoKeys::noteName(k);
+        // The name starts right of where the dot sits (the label's left edge).
         name->setPainter([text](QPainter &p, const QRectF &r, PictureButton::State st) {
-            paintWord(p, r.adjusted(5, 0, 0, 0), text, st, 10);
+            paintWord(p, r, QString(), st, 10);
+            p.save();
+            p.setFont(Art::font(10, QFont::Bold));
+            p.setPen(st == PictureButton::Normal ? Art::Ivory : Art::AmberLight);
+            p.drawText(r.adjusted(11, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+            p.restore();
         });
         connect(name, &PictureButton::clicked, this, [this, k] { piano().selectBaseKey(k); });
         Label3[std::size_t(k)] = name;
