@@ -10,6 +10,7 @@
 #include "launcher/window/SoundSettings.h"
 #include "launcher/window/StartArt.h"
 #include "minigame/window/sztcs.h"
+#include "piano/window/quanynFRM.h"
 #include "stage/window/Form1.h"
 #include "ui/Art.h"
 #include "ui/DialogPrompts.h"
@@ -75,7 +76,7 @@ const Activity kActivities[] = {
     {"Image6", nullptr, true},             // multi-track note editor
     {"Image8", &startDrumEntry, false},    // drum machine
     {"Image1", &openWindow<Form1>, true},  // performance stage
-    {"Picture6", nullptr, true},           // rhythm piano
+    {"Picture6", &openWindow<quanynFRM>, true},  // rhythm piano
     {"Image7", &openWindow<sztcs>, true},  // music mini-game
     {"Image3", &openHelp, false},          // help
 };

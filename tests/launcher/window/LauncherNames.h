@@ -14,6 +14,10 @@ inline constexpr char GameEntry[] = "Image7";
 inline constexpr char HelpButton[] = "Image3";
 inline constexpr char ExitButton[] = "Image4";
 inline constexpr char StageWindow[] = "Form1";
+inline constexpr char PianoScaleWindow[] = "quanynFRM";
+inline constexpr char PianoChromaticWindow[] = "frmPiano";
+inline constexpr char PianoSwitch[] = "Picture14";  // in either piano window
+inline constexpr char PianoExit[] = "Picture6";     // in either piano window
 inline constexpr char SoundButton[] = "SoundSettingsButton";
 
 // The sound settings window and its controls.

@@ -140,7 +140,44 @@ TEST_P(UnavailableEntry, IsGreyedAndDoesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(NotYetBuilt, UnavailableEntry,
-                         ::testing::Values(launcher::EditorEntry, launcher::PianoEntry));
+                         ::testing::Values(launcher::EditorEntry));
+
+// The piano entry opens the scale window; its switch button swaps the two
+// piano windows as often as the player likes, and the launcher only comes
+// back when the piano is left.
+TEST_F(Launcher, PianoReplacesTheLauncherAcrossSwitchesUntilItsExit)
+{
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    click(launcher::StartButton);
+    click(launcher::PianoEntry);
+    QWidget *scale = visibleTopLevel(QString::fromLatin1(launcher::PianoScaleWindow));
+    ASSERT_NE(scale, nullptr);
+    EXPECT_FALSE(m_launcher->isVisible());
+
+    const char *order[] = {launcher::PianoScaleWindow, launcher::PianoChromaticWindow, launcher::PianoScaleWindow,
+                           launcher::PianoChromaticWindow};
+    for (int i = 0; i + 1 < int(std::size(order)); ++i) {
+        QWidget *from = visibleTopLevel(QString::fromLatin1(order[i]));
+        ASSERT_NE(from, nullptr) << i;
+        auto *switcher = from->findChild<PictureButton *>(QString::fromLatin1(launcher::PianoSwitch));
+        ASSERT_NE(switcher, nullptr);
+        QTest::mouseClick(switcher, Qt::LeftButton, {}, QPoint(20, 10));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(countTopLevels(QString::fromLatin1(order[i])), 0) << i;
+        EXPECT_EQ(countTopLevels(QString::fromLatin1(order[i + 1])), 1) << i;
+        EXPECT_FALSE(m_launcher->isVisible()) << i;
+    }
+    QWidget *last = visibleTopLevel(QString::fromLatin1(launcher::PianoChromaticWindow));
+    ASSERT_NE(last, nullptr);
+    QTest::mouseClick(last->findChild<PictureButton *>(QString::fromLatin1(launcher::PianoExit)), Qt::LeftButton, {},
+                      QPoint(20, 10));
+    EXPECT_TRUE(m_launcher->isVisible());
+    EXPECT_FALSE(m_launcher->menuExpanded());
+    EXPECT_EQ(lastClosed.count(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(countTopLevels(QString::fromLatin1(launcher::PianoScaleWindow)), 0);
+    EXPECT_EQ(countTopLevels(QString::fromLatin1(launcher::PianoChromaticWindow)), 0);
+}
 
 TEST_F(Launcher, StageReplacesTheLauncherUntilItCloses)
 {

@@ -1,0 +1,56 @@
+#pragma once
+// The rhythm piano's MIDI output: one handle on the device of config.dat,
+// used by the keys on channel 0 and by the beat on channel 9. The keys send
+// from the window thread and the beat from the step timer's thread, so the
+// handle is an atomic and every send is lock-free on our side.
+
+#include "core/Prompts.h"
+#include "sound/MidiSystem.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace velorin {
+
+class PianoMidi {
+public:
+    // Both are kept; they must outlive it.
+    PianoMidi(MidiSystem &midi, Prompts &prompts);
+    ~PianoMidi();  // closes a handle still open
+    PianoMidi(const PianoMidi &) = delete;
+    PianoMidi &operator=(const PianoMidi &) = delete;
+
+    // The device both windows use; 0 (the built-in synth) at program start,
+    // then whatever the last window read.  // PianoDeviceId
+    static int deviceId();
+    static void setDeviceId(int id);
+
+    // Opens deviceId(); on failure says "Open MIDI Out failed" and later
+    // sends go nowhere.  // PianoMidiOpen
+    bool open();
+    // Closes the handle; a failure says "Close MIDI Out failed".  // PianoMidiClose
+    void close();
+    bool isOpen() const { return m_handle.load() != 0; }
+
+    void noteOn(int channel, int note, int velocity);   // PianoNoteOn
+    void noteOff(int channel, int note);                 // PianoNoteOff
+    // Bank select 0 (coarse and fine), then the program.  // PianoProgramChange
+    void programChange(int channel, int program);
+    // A note-on due at a step's scheduled time (the beat, on the timer thread).
+    void noteOnAt(int channel, int note, int velocity, MidiClock::time_point due);
+
+    static std::uint32_t pack(int status, int data1, int data2);
+
+private:
+    void send(std::uint32_t message);
+
+    MidiSystem &m_midi;
+    Prompts &m_prompts;
+    std::atomic<MidiHandle> m_handle{0};  // PianoOutHandle
+};
+
+inline const QString PianoCaption = QStringLiteral("多声道电子琴");
+inline const QString OpenFailedText = QStringLiteral("Open MIDI Out failed");
+inline const QString CloseFailedText = QStringLiteral("Close MIDI Out failed");
+
+}  // namespace velorin

@@ -1,0 +1,221 @@
+#include "piano/window/PianoWindow.h"
+
+#include "piano/window/PianoArt.h"
+#include "sound/InstrumentCatalogue.h"
+#include "ui/Art.h"
+#include "ui/PictureButton.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+
+namespace velorin {
+
+namespace {
+// Short names for the instrument buttons, in the order of their programs.
+const char16_t *const InstrumentNames[8] = {u"钢琴", u"爵士吉他", u"手风琴", u"低音提琴",
+                                             u"竖琴", u"木琴", u"大号", u"单簧管"};
+}
+
+PianoWindow::Devices PianoWindow::shared(Prompts &prompts)
+{
+    return Devices{prompts, midiSystem(), stepTimer(), PianoSettings::defaultPath()};
+}
+
+PianoWindow::PianoWindow(PianoLayout layout, const Devices &devices, QWidget *parent)
+    : QWidget(parent),
+      m_devices(devices),
+      m_piano(std::make_unique<RhythmPiano>(layout, devices.midi, devices.timer, devices.prompts, devices.configPath))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Velorin"));
+    // No title bar; it cannot be moved or resized.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(PianoArt::WindowWidth, PianoArt::WindowHeight);
+    setFont(Art::font(9));
+    setFocusPolicy(Qt::StrongFocus);
+    m_piano->setShowKey([this](int table, int index, bool pressed) { showKey(table, index, pressed); });
+    m_piano->setShowBaseKey([this](int key) { showBaseKey(key); });
+}
+
+PianoWindow::~PianoWindow()
+{
+    unloadOnce();
+}
+
+void PianoWindow::buildShared(const QString &switchCaption)
+{
+    const int right = PianoArt::WindowWidth - 12;
+    Picture6 = new PictureButton(QStringLiteral("Picture6"), this);
+    Picture6->setGeometry(right - 64, 8, 64, 28);
+    Picture6->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
+        Art::paintButton(p, r, QStringLiteral("退出"), s, Art::ButtonStyle::Danger, 9);
+    });
+    connect(Picture6, &PictureButton::clicked, this, &QWidget::close);
+
+    Picture14 = new PictureButton(QStringLiteral("Picture14"), this);
+    Picture14->setGeometry(right - 64 - 10 - 104, 8, 104, 28);
+    Picture14->setPainter([switchCaption](QPainter &p, const QRectF &r, PictureButton::State s) {
+        Art::paintButton(p, r, switchCaption, s, Art::ButtonStyle::Cool, 9);
+    });
+    connect(Picture14, &PictureButton::clicked, this, &PianoWindow::switchWindow);
+
+    buildInstruments();
+    buildMenu();
+
+    m_piano->load();
+    centreOnScreen();
+    qApp->installEventFilter(this);
+}
+
+void PianoWindow::buildInstruments()
+{
+    const QRect panel = instrumentPanel();
+    const int w = (panel.width() - 36) / 2;
+    const int h = 34;
+    for (int n = 0; n < 8; ++n) {
+        auto *button = new PictureButton(QStringLiteral("Picture%1").arg(22 + n), this);
+        button->setGeometry(panel.left() + 14 + (n % 2) * (w + 8), panel.top() + 30 + (n / 2) * (h + 8), w, h);
+        const QString name = QString::fromUtf16(InstrumentNames[n]);
+        button->setPainter([this, n, name](QPainter &p, const QRectF &r, PictureButton::State s) {
+            PianoArt::paintInstrumentButton(p, r, name, m_shownInstrument == n, s == PictureButton::Hover);
+        });
+        connect(button, &PictureButton::pressed, this, [this, n] {
+            m_shownInstrument = n;
+            for (PictureButton *b : m_instrumentButtons)
+                b->update();
+        });
+        connect(button, &PictureButton::clicked, this,
+                [this, n] { m_piano->selectProgram(InstrumentButtonPrograms[std::size_t(n)]); });
+        m_instrumentButtons[std::size_t(n)] = button;
+    }
+
+    Picture10 = new PictureButton(QStringLiteral("Picture10"), this);
+    Picture10->setGeometry(menuButtonRect());
+    Picture10->setKeepPressed(true);  // the third picture stays until the pointer moves on
+    Picture10->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
+        Art::paintButton(p, r, QStringLiteral("更多乐器 ▾"), s, Art::ButtonStyle::Warm, 9);
+    });
+    connect(Picture10, &PictureButton::clicked, this, [this] {
+        // The menu takes the keyboard while it is open: a key released
+        // there would never reach us.
+        letGo();
+        m_menu->popup(QCursor::pos());
+    });
+}
+
+void PianoWindow::buildMenu()
+{
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("mnuPiano"));
+    m_menu->setFont(Art::font(9));
+    const QStringList names = InstrumentCatalogue::melodicNames();
+    for (int p = 0; p < InstrumentCatalogue::ProgramCount; ++p) {
+        QAction *item = m_menu->addAction(QStringLiteral("%1  %2").arg(p + 1, 3).arg(names.value(p)));
+        item->setObjectName(QStringLiteral("mnuPiano_%1").arg(p));
+        connect(item, &QAction::triggered, this, [this, p] { m_piano->selectProgram(p); });
+    }
+    connect(m_menu, &QMenu::aboutToHide, this, [this] {
+        if (Picture10)
+            Picture10->setState(PictureButton::Normal);
+    });
+}
+
+void PianoWindow::centreOnScreen()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void PianoWindow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    paintArt(p);
+    Art::paintPanel(p, instrumentPanel(), QStringLiteral("常用乐器"));
+}
+
+void PianoWindow::letGo()
+{
+    if (!m_unloaded)
+        m_piano->focusLost();
+}
+
+void PianoWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        letGo();
+    QWidget::changeEvent(event);
+}
+
+bool PianoWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    // A key released while another window has the keyboard never comes
+    // here: let go of everything as the keyboard leaves.
+    if (watched == this && type == QEvent::WindowDeactivate)
+        letGo();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this && !m_unloaded) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // X11 repeats a held key as release + press pairs: a held key must
+        // neither strike again nor stop.
+        if (key->isAutoRepeat())
+            return true;
+        const int code = PianoKeys::virtualKeyOf(key->key(), key->modifiers());
+        if (type == QEvent::KeyPress) {
+            if (code)
+                m_piano->keyDown(code);
+        } else {
+            m_piano->keyUp(code);
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PianoWindow::unloadOnce()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    qApp->removeEventFilter(this);
+    m_piano->unload();
+}
+
+void PianoWindow::switchWindow()
+{
+    // Settings are written and the device closed before the other window
+    // reads them and opens it.
+    unloadOnce();
+    PianoWindow *root = m_root ? m_root.data() : this;
+    PianoWindow *other = makeOther(m_devices);
+    other->m_root = root;
+    connect(other, &PianoWindow::closed, root, &PianoWindow::endSession);
+    other->show();
+    other->raise();
+    other->activateWindow();
+    m_switching = true;
+    if (root == this)
+        hide();
+    else
+        close();
+}
+
+void PianoWindow::endSession()
+{
+    m_switching = false;
+    close();
+}
+
+void PianoWindow::closeEvent(QCloseEvent *event)
+{
+    unloadOnce();
+    if (!m_switching)
+        emit closed();
+    event->accept();
+}
+
+}  // namespace velorin

@@ -1,0 +1,279 @@
+// One window's model against a capture device: chords, held keys, the
+// two windows' key rules, the mouse, focus loss, load and unload order, and
+// config.dat on the way in and out.
+
+#include "piano/RhythmPiano.h"
+#include "sound/ManualStepTimer.h"
+
+#include "CaptureMidi.h"
+#include "NoteMessages.h"
+#include "RecordingPrompts.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::test::CaptureMidi;
+using velorin::test::MidiEvent;
+using velorin::test::noteOff;
+using velorin::test::noteOn;
+using Messages = std::vector<std::uint32_t>;
+
+namespace {
+
+Messages programChange(int program)
+{
+    return {0xB0u, 0xB0u + (0x20u << 8), 0xC0u + (std::uint32_t(program) << 8)};
+}
+
+struct Shown {
+    int table;
+    int index;
+    bool pressed;
+    bool operator==(const Shown &) const = default;
+};
+
+class Piano : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString config = dir.filePath(QStringLiteral("config.dat"));
+    CaptureMidi capture{{QStringLiteral("Synth"), QStringLiteral("Port")}};
+    test::RecordingPrompts prompts;
+    ManualStepTimer timer;
+    std::vector<Shown> shown;
+    std::vector<int> baseKeys;
+
+    void TearDown() override { PianoMidi::setDeviceId(0); }
+
+    std::unique_ptr<RhythmPiano> make(PianoLayout layout)
+    {
+        auto p = std::make_unique<RhythmPiano>(layout, capture, timer, prompts, config);
+        p->setShowKey([this](int t, int i, bool down) { shown.push_back({t, i, down}); });
+        p->setShowBaseKey([this](int k) { baseKeys.push_back(k); });
+        p->load();
+        capture.clear();
+        shown.clear();
+        return p;
+    }
+    void writeConfig(const QByteArray &text)
+    {
+        QFile f(config);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QByteArray readConfig()
+    {
+        QFile f(config);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+}  // namespace
+
+TEST_F(Piano, AChordSoundsEachNoteUntilItsOwnKeyComesUp)
+{
+    for (PianoLayout layout : {PianoLayout::Scale, PianoLayout::Chromatic}) {
+        auto p = make(layout);
+        // Q, E, T: scale indices 12, 16, 19; chromatic 12, 14, 16.
+        const bool scale = layout == PianoLayout::Scale;
+        const int n[3] = {48, scale ? 52 : 50, scale ? 55 : 52};
+        p->keyDown('Q');
+        p->keyDown('E');
+        p->keyDown('T');
+        p->keyUp('E');
+        EXPECT_EQ(capture.messages(), (Messages{noteOn(0, n[0], 127), noteOn(0, n[1], 127), noteOn(0, n[2], 127),
+                                                 noteOff(0, n[1])}));
+        capture.clear();
+        p->keyUp('T');
+        p->keyUp('Q');
+        EXPECT_EQ(capture.messages(), (Messages{noteOff(0, n[2]), noteOff(0, n[0])}));
+        EXPECT_EQ(p->keyboard().soundingCount(), 0);
+        capture.clear();
+    }
+}
+
+TEST_F(Piano, AHeldKeyRepeatsNoNote)
+{
+    auto p = make(PianoLayout::Chromatic);
+    p->keyDown('A');
+    p->keyDown('A');
+    p->keyDown('A');
+    EXPECT_EQ(capture.messages(), (Messages{noteOn(0, 60, 127)}));
+    // Even past LastKeyCode (another key between), CheckKeys finds no change.
+    p->keyDown('S');
+    p->keyDown('A');
+    EXPECT_EQ(capture.messages(), (Messages{noteOn(0, 60, 127), noteOn(0, 61, 127)}));
+}
+
+TEST_F(Piano, TwoCapsOfOneNoteStrikeItTwiceAndEitherReleaseStopsIt)
+{
+    auto p = make(PianoLayout::Scale);
+    p->keyDown('Q');
+    p->keyDown('8');
+    EXPECT_EQ(capture.messages(), (Messages{noteOn(0, 48, 127), noteOn(0, 48, 127)}));
+    EXPECT_EQ(shown, (std::vector<Shown>{{PianoKeys::MainTable, 12, true}, {PianoKeys::NumberRowTable, 12, true}}));
+    capture.clear();
+    p->keyUp('8');
+    EXPECT_EQ(capture.messages(), (Messages{noteOff(0, 48)}));
+    EXPECT_TRUE(p->keyboard().keyNow('Q'));
+}
+
+TEST_F(Piano, FunctionKeysDifferBetweenTheWindows)
+{
+    writeConfig("0 5 6 7 8");
+    auto scale = make(PianoLayout::Scale);
+    scale->keyDown(PianoKeys::F1 + 2);  // F3: base key D
+    EXPECT_EQ(scale->keyboard().baseKey(), 2);
+    scale->keyDown('Q');
+    EXPECT_EQ(capture.messages(), (Messages{noteOn(0, 50, 127)}));
+    scale->keyDown(PianoKeys::F1);      // F1 repeats its base key even when held
+    scale->keyDown(PianoKeys::F1);
+    EXPECT_EQ(baseKeys.back(), 0);
+    scale->unload();
+    capture.clear();
+
+    auto piano = make(PianoLayout::Chromatic);
+    piano->keyDown(PianoKeys::F1 + 1);  // F2: bank 2
+    EXPECT_EQ(capture.messages(), programChange(6));
+    EXPECT_EQ(piano->keyboard().baseKey(), 0);
+    capture.clear();
+    piano->keyDown(PianoKeys::F1 + 5);  // F6 while stopped: the fill at once
+    EXPECT_EQ(piano->beat().section(), Fill);
+    piano->keyDown(PianoKeys::F1 + 5);  // held: dropped
+    EXPECT_EQ(piano->beat().pendingSection(), PendingNothing);
+    EXPECT_TRUE(capture.messages().empty());
+}
+
+TEST_F(Piano, BaseKeyChangeLeavesTheOldNoteUntilTheWindowLetsGo)
+{
+    auto p = make(PianoLayout::Chromatic);
+    p->keyDown('Z');  // 71
+    p->selectBaseKey(1);
+    p->keyUp('Z');     // the off goes to the new pitch
+    EXPECT_EQ(capture.messages(), (Messages{noteOn(0, 71, 127), noteOff(0, 72)}));
+    EXPECT_TRUE(p->keyboard().isSounding(71));
+    capture.clear();
+    p->focusLost();
+    EXPECT_EQ(capture.messages(), (Messages{noteOff(0, 71)}));
+}
+
+TEST_F(Piano, MouseAndKeyOnOneCapEachSoundAndEachReleaseStopsIt)
+{
+    auto p = make(PianoLayout::Scale);
+    p->mousePress(Qt::LeftButton, PianoKeys::KeypadTable, 24);  // keypad 1, index 24
+    p->keyDown('A');                                            // index 24 too
+    p->mouseRelease(Qt::LeftButton);
+    p->keyUp('A');
+    EXPECT_EQ(capture.messages(),
+              (Messages{noteOn(0, 60, 127), noteOn(0, 60, 127), noteOff(0, 60), noteOff(0, 60)}));
+    EXPECT_FALSE(p->keyboard().keyNow('A'));
+    // A chord from the keyboard and the mouse together.
+    capture.clear();
+    p->keyDown('W');
+    p->mousePress(Qt::RightButton, PianoKeys::MainTable, 16);
+    p->mouseRelease(Qt::LeftButton);  // not held: nothing
+    p->mouseRelease(Qt::RightButton);
+    p->keyUp('W');
+    EXPECT_EQ(capture.messages(), (Messages{noteOn(0, 50, 127), noteOn(0, 52, 127), noteOff(0, 52), noteOff(0, 50)}));
+}
+
+TEST_F(Piano, FocusLossReleasesEveryHeldKeyAndMouseNote)
+{
+    auto p = make(PianoLayout::Chromatic);
+    p->keyDown('Q');
+    p->keyDown('W');
+    p->mousePress(Qt::LeftButton, 0, 40);
+    capture.clear();
+    shown.clear();
+    p->focusLost();
+    EXPECT_EQ(capture.messages(), (Messages{noteOff(0, 48), noteOff(0, 49), noteOff(0, 76)}));
+    EXPECT_EQ(shown.size(), 3u);
+    for (int code : {'Q', 'W'}) {
+        EXPECT_FALSE(p->keyboard().keyNow(code));
+        EXPECT_FALSE(p->keyboard().keyDone(code));
+    }
+    EXPECT_EQ(p->keyboard().lastKeyCode(), 0);
+    // The key comes down again after focus returns: it sounds.
+    capture.clear();
+    p->keyDown('Q');
+    EXPECT_EQ(capture.messages(), (Messages{noteOn(0, 48, 127)}));
+}
+
+TEST_F(Piano, GraveAccentSoundsWithoutAPicturedKey)
+{
+    auto p = make(PianoLayout::Chromatic);
+    p->keyDown(192);
+    EXPECT_EQ(capture.messages(), (Messages{noteOn(0, 101, 127)}));
+    EXPECT_EQ(shown, (std::vector<Shown>{{0, 65, true}}));
+}
+
+TEST_F(Piano, LoadReadsConfigOpensTheDeviceAndSelectsTheFirstProgram)
+{
+    writeConfig("1\r\n 40 41 42 43\r\n");
+    auto piano = std::make_unique<RhythmPiano>(PianoLayout::Chromatic, capture, timer, prompts, config);
+    piano->load();
+    EXPECT_EQ(capture.events().front(), (MidiEvent{MidiEvent::Open, 1, 0}));
+    EXPECT_EQ(capture.messages(), programChange(40));
+    EXPECT_EQ(piano->beat().section(), -1);
+    EXPECT_EQ(piano->keyboard().velocity(), 127);
+    piano->unload();
+    capture.clear();
+
+    auto scale = std::make_unique<RhythmPiano>(PianoLayout::Scale, capture, timer, prompts, config);
+    scale->load();
+    EXPECT_EQ(capture.events().front(), (MidiEvent{MidiEvent::Open, 1, 0}));
+    EXPECT_EQ(capture.messages(), programChange(0));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(Piano, UnloadReleasesNotesThenClosesThenWritesTheFile)
+{
+    auto p = make(PianoLayout::Scale);
+    p->keyDown('Q');
+    p->mousePress(Qt::LeftButton, 0, 0);
+    p->beat().startStyle(1);
+    capture.clear();
+    p->unload();
+    const auto events = capture.events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0], (MidiEvent{MidiEvent::Short, 0, noteOff(0, 48)}));
+    EXPECT_EQ(events[1], (MidiEvent{MidiEvent::Short, 0, noteOff(0, 36)}));
+    EXPECT_EQ(events[2].kind, MidiEvent::Close);
+    EXPECT_EQ(timer.activeCount(), 0);
+    EXPECT_EQ(readConfig(), QByteArray(" 0 \r\n 0  0  0  0 \r\n 0  0  0  0  0  0  0  0  0  0  0  0 \r\n"));
+    p->unload();  // twice is harmless
+    EXPECT_EQ(capture.events().size(), 3u);
+}
+
+TEST_F(Piano, MissingFileWritesEachWindowsStartingValues)
+{
+    make(PianoLayout::Chromatic)->unload();
+    EXPECT_EQ(readConfig(),
+              QByteArray(" 0 \r\n 0  0  0  0 \r\n 112  113  114  115  116  117  118  119  120  121  122  123 \r\n"));
+    // A file holding only the device: that device opens, and the whole file
+    // is written back.
+    writeConfig("1");
+    auto p = make(PianoLayout::Scale);
+    p->unload();
+    EXPECT_EQ(readConfig(), QByteArray(" 1 \r\n 0  0  0  0 \r\n 0  0  0  0  0  0  0  0  0  0  0  0 \r\n"));
+    // A switch carries the file from window to window unchanged.
+    writeConfig("0,9,8,7,6,1,2,3,4,5,6,7,8,9,10,11,12");
+    make(PianoLayout::Scale)->unload();
+    make(PianoLayout::Chromatic)->unload();
+    EXPECT_EQ(readConfig(), QByteArray(" 0 \r\n 9  8  7  6 \r\n 1  2  3  4  5  6  7  8  9  10  11  12 \r\n"));
+}
+
+TEST_F(Piano, AnUnopenableDeviceIsReportedAndTheWindowGoesOn)
+{
+    capture.failingOpen = {1};
+    writeConfig("1");
+    auto p = make(PianoLayout::Chromatic);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, OpenFailedText);
+    p->keyDown('Q');
+    EXPECT_TRUE(capture.messages().empty());
+    p->unload();  // nothing open: nothing to close, no second message
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(readConfig().startsWith(" 1 \r\n"));
+}

@@ -1,0 +1,110 @@
+// Draws the two rhythm piano windows into PNG files in the folder given:
+// the scale window with a chord held and a style lit, the piano window with
+// its legends on and keys held, and with them off.
+
+#include "core/AppPaths.h"
+#include "piano/window/PianoViews.h"
+#include "piano/window/frmPiano.h"
+#include "piano/window/quanynFRM.h"
+#include "sound/ManualStepTimer.h"
+#include "ui/DialogPrompts.h"
+#include "ui/PictureButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace velorin;
+
+namespace {
+
+class SilentMidi final : public MidiSystem {
+public:
+    int deviceCount() override { return 1; }
+    int deviceName(int, QString *name) override
+    {
+        *name = QStringLiteral("Silent");
+        return MidiOk;
+    }
+    int open(int, MidiHandle *handle) override
+    {
+        *handle = 1;
+        return MidiOk;
+    }
+    int sendShort(MidiHandle, std::uint32_t) override { return MidiOk; }
+    int reset(MidiHandle) override { return MidiOk; }
+    int close(MidiHandle) override { return MidiOk; }
+    QString errorText(int) override { return {}; }
+};
+
+bool save(QWidget &w, const QString &path)
+{
+    QCoreApplication::processEvents();
+    return w.grab().toImage().save(path);
+}
+
+void key(QWidget &w, Qt::Key k, bool down, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    if (down)
+        QTest::keyPress(&w, k, mods);
+    else
+        QTest::keyRelease(&w, k, mods);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("VELORIN_HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setUpApplication();
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+
+    SilentMidi midi;
+    ManualStepTimer timer;
+    DialogPrompts prompts;
+    const PianoWindow::Devices devices{prompts, midi, timer, QDir(home.path()).filePath(QStringLiteral("config.dat"))};
+    bool ok = true;
+    {
+        quanynFRM scale(devices);
+        scale.show();
+        // G major, a G-B-D chord held on the keyboard and a cap held with the mouse; Rock lit.
+        key(scale, Qt::Key_F8, true);
+        key(scale, Qt::Key_F8, false);
+        for (Qt::Key k : {Qt::Key_A, Qt::Key_D, Qt::Key_G})
+            key(scale, k, true);
+        QWidget *view = scale.keyboardView();
+        QTest::mousePress(view, Qt::LeftButton, {}, scale.keyboardView()->capRect(4, 36).center().toPoint());
+        QTest::mouseClick(scale.findChild<PictureButton *>(QStringLiteral("Label5")), Qt::LeftButton);
+        ok = save(scale, folder + QStringLiteral("/piano-scale.png")) && ok;
+        QTest::mouseRelease(view, Qt::LeftButton);
+        scale.close();
+    }
+    {
+        frmPiano piano(devices);
+        piano.show();
+        ok = save(piano, folder + QStringLiteral("/piano-chromatic.png")) && ok;
+        QTest::mouseClick(piano.findChild<PictureButton *>(QStringLiteral("Label3_9")), Qt::LeftButton);
+        QTest::mouseClick(piano.findChild<PictureButton *>(QStringLiteral("Label5")), Qt::LeftButton);
+        for (Qt::Key k : {Qt::Key_Q, Qt::Key_R, Qt::Key_T, Qt::Key_5})
+            key(piano, k, true);
+        QTest::mousePress(piano.keyboardView(), Qt::LeftButton, {},
+                          piano.keyboardView()->keyRect(49).center().toPoint());
+        ok = save(piano, folder + QStringLiteral("/piano-chromatic-legends.png")) && ok;
+        QTest::mouseRelease(piano.keyboardView(), Qt::LeftButton);
+        piano.close();
+    }
+    return ok ? 0 : 1;
+}
