@@ -12,6 +12,7 @@
 #include "../../drummachine/window/DrumNames.h"
 #include "core/AppPaths.h"
 #include "drummachine/DrumStartup.h"
+#include "drummachine/window/DrumWidgets.h"
 #include "drummachine/window/FrmBeatCell.h"
 #include "launcher/window/Start.h"
 #include "stage/window/Form1.h"

@@ -254,6 +254,7 @@ TEST_F(Recording, CountShownWholeAndAnOversizedListRefused)
         list.close();
         prompts.messages.clear();
         open();
+        QCoreApplication::processEvents();  // the stage tells of a library problem once it shows
         auto *count = child<QLabel>(QString::fromLatin1(StageNames::LibraryCount));
         const QString expected = oversized ? QStringLiteral("0") : QString::number(PerformanceLibrary::MaxListNames);
         EXPECT_EQ(count->text(), expected);
