@@ -36,7 +36,7 @@ public:
     static constexpr qint64 MaxListBytes = 2 * 1024 * 1024;
     static constexpr int MaxListNames = 50'000;
     static constexpr int MaxNameLineBytes = 1024;
-    static constexpr qint64 MaxPerformanceBytes = 1024 * 1024;
+    static constexpr qint64 MaxPerformanceBytes = 512 * 1024;
 
     // folder is the library folder itself; the stage passes defaultFolder().
     explicit PerformanceLibrary(QString folder);
