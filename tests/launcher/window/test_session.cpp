@@ -11,6 +11,7 @@
 #include "../../stage/window/stage_names.h"
 #include "../../drummachine/window/DrumNames.h"
 #include "core/AppPaths.h"
+#include "sound/MidiSystem.h"
 #include "drummachine/DrumStartup.h"
 #include "drummachine/window/DrumWidgets.h"
 #include "drummachine/window/FrmBeatCell.h"
@@ -53,10 +54,10 @@ void clickOn(QWidget *w)
 // Notes still sounding per device after the captured messages: a note-on
 // counts until its note-off (or a note-on of velocity 0) or a reset or
 // close of its device.
-int notesLeftSounding(const test::CaptureMidi &capture)
+int notesLeftSounding(const std::vector<test::MidiEvent> &events)
 {
     std::map<int, std::map<int, int>> sounding;  // device -> channel * 128 + key -> count
-    for (const test::MidiEvent &e : capture.events()) {
+    for (const test::MidiEvent &e : events) {
         if (e.kind != test::MidiEvent::Short) {
             if (e.kind == test::MidiEvent::Reset || e.kind == test::MidiEvent::Close)
                 sounding[e.device].clear();
@@ -77,12 +78,9 @@ int notesLeftSounding(const test::CaptureMidi &capture)
     return left;
 }
 
-}  // namespace
-
-TEST(Session, StageAndDrumMachineFromTheLauncher)
+// The session itself; what was sent is checked by the caller.
+void runSession()
 {
-    test::CaptureMidi capture;
-    test::ScopedCapture scoped{capture};
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     test::useFreshUser(dir.path());
@@ -150,7 +148,59 @@ TEST(Session, StageAndDrumMachineFromTheLauncher)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'\n').toStdString();
-    EXPECT_EQ(notesLeftSounding(capture), 0);
     start.reset();
     releaseInstanceLock();
+}
+
+// The MIDI trace's lines as events: "<us> <device> 0x<message>" or a word.
+std::vector<test::MidiEvent> traceEvents(const QString &path)
+{
+    std::vector<test::MidiEvent> events;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return events;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> f = line.trimmed().split(' ');
+        if (f.size() != 3)
+            continue;
+        const int device = f[1].toInt();
+        if (f[2] == "open")
+            events.push_back({test::MidiEvent::Open, device, 0});
+        else if (f[2] == "reset")
+            events.push_back({test::MidiEvent::Reset, device, 0});
+        else if (f[2] == "close")
+            events.push_back({test::MidiEvent::Close, device, 0});
+        else
+            events.push_back({test::MidiEvent::Short, device, f[2].mid(2).toUInt(nullptr, 16)});
+    }
+    return events;
+}
+
+}  // namespace
+
+TEST(Session, StageAndDrumMachineFromTheLauncher)
+{
+    test::CaptureMidi capture;
+    {
+        test::ScopedCapture scoped{capture};
+        runSession();
+    }
+    EXPECT_EQ(notesLeftSounding(capture.events()), 0);
+}
+
+// The same with the real device layer: the built-in synth rendering into a
+// file, every message traced.
+TEST(Session, WithTheBuiltInSynthIntoAFile)
+{
+    QTemporaryDir out;
+    SoundOptions options = SoundOptions::fromEnvironment();
+    options.audioFile = out.filePath(QStringLiteral("session.wav"));
+    options.tracePath = out.filePath(QStringLiteral("trace.txt"));
+    configureSound(options);
+    runSession();
+    shutdownSound();
+    configureSound(SoundOptions::fromEnvironment());
+    const std::vector<test::MidiEvent> events = traceEvents(options.tracePath);
+    EXPECT_GT(events.size(), 10u);
+    EXPECT_EQ(notesLeftSounding(events), 0);
 }
