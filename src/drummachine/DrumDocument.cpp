@@ -78,12 +78,25 @@ bool DrumDocument::newSong()
     return true;
 }
 
+QString DrumDocument::withReason(const QString &text, const QString &reason)
+{
+    return reason.isEmpty() ? text : text + QStringLiteral("：") + reason;
+}
+
+QString DrumDocument::target() const
+{
+    if (m_songFolder.isEmpty() || !QFileInfo(m_path).isRelative())
+        return m_path;
+    return QDir(m_songFolder).filePath(m_path);
+}
+
 bool DrumDocument::load(const QString &path, const std::function<void()> &beforeReport)
 {
-    if (!ReadSongFile(m_machine, path)) {
+    QString reason;
+    if (!ReadSongFile(m_machine, path, &reason)) {
         if (beforeReport)
             beforeReport();
-        m_prompts.message(Prompts::Icon::Warning, DrumErrorCaption, DrumOpenFailedText + DisplayTitle(path));
+        m_prompts.message(Prompts::Icon::Warning, DrumErrorCaption, withReason(DrumOpenFailedText + DisplayTitle(path), reason));
         return false;
     }
     m_ownsFile = true;
@@ -113,10 +126,11 @@ bool DrumDocument::openCommandLine(const QString &commandLine, const std::functi
 
 bool DrumDocument::saveTo(const QString &path, const QString &titleOnFailure)
 {
-    const bool ok = WriteSongFile(m_machine.song(), path);
+    QString reason;
+    const bool ok = WriteSongFile(m_machine.song(), path, &reason);
     changed();
     if (!ok)
-        m_prompts.message(Prompts::Icon::Warning, DrumErrorCaption, DrumSaveFailedText + titleOnFailure);
+        m_prompts.message(Prompts::Icon::Warning, DrumErrorCaption, withReason(DrumSaveFailedText + titleOnFailure, reason));
     return ok;
 }
 
@@ -125,9 +139,9 @@ bool DrumDocument::save()
     m_machine.sequencer().stopIfPlaying();
     // A new song's default file may hold an older song: never replace it
     // without a word; choose a name instead.
-    if (!m_ownsFile && QFileInfo::exists(m_path))
+    if (!m_ownsFile && QFileInfo::exists(target()))
         return saveAs();
-    if (!saveTo(m_path, m_title))
+    if (!saveTo(target(), m_title))
         return false;
     m_ownsFile = true;
     return true;

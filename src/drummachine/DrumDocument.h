@@ -26,6 +26,12 @@ public:
     // (without touching the machine's song).
     DrumDocument(DrumMachine &machine, Prompts &prompts);
 
+    // The folder a new song's relative path is saved in: the window gives
+    // the folder it made current at its start, so a folder it could not use
+    // fails the save rather than saving into whatever folder was current.
+    // Empty: the current folder.
+    void setSongFolder(const QString &folder) { m_songFolder = folder; }
+
     QString path() const { return m_path; }    // FilePath
     QString title() const { return m_title; }  // FileTitle
     bool isDirty() const;                      // Dirty
@@ -64,11 +70,16 @@ private:
     bool saveTo(const QString &path, const QString &titleOnFailure);
     void setFile(const QString &path, const QString &title);
     void changed();
+    // m_path as saved: a relative path inside the song folder.
+    QString target() const;
+    // The prescribed failure text, then the system's reason when it gave one.
+    static QString withReason(const QString &text, const QString &reason);
 
     DrumMachine &m_machine;
     Prompts &m_prompts;
     QString m_path;
     QString m_title;
+    QString m_songFolder;
     // Whether m_path names a file this song was read from or written to; a
     // new song's default name may belong to an older song.
     bool m_ownsFile = false;

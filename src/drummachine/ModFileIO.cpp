@@ -2,10 +2,11 @@
 
 #include "drummachine/DrumMachine.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <array>
 
 namespace velorin {
 
@@ -21,10 +22,12 @@ void putValue(QByteArray &out, int value)
 }
 
 // Reads integers separated by any mix of spaces, commas and line breaks,
-// from a device in chunks, so a huge file costs no more memory than a chunk.
+// from memory or from a device in chunks, so a huge file costs no more
+// memory than a chunk.
 class ValueReader {
 public:
-    explicit ValueReader(QIODevice &in) : m_in(in) {}
+    explicit ValueReader(QIODevice &in) : m_in(&in), m_data(m_buf) {}
+    explicit ValueReader(const QByteArray &text) : m_data(text.constData()), m_len(text.size()) {}
 
     // The next value, or false at the end of input or at a token that is not
     // an integer. Values too long for 64 bits are reported as out of range
@@ -64,21 +67,65 @@ private:
     int get()
     {
         if (m_pos == m_len) {
-            m_len = m_in.read(m_buf, sizeof m_buf);
+            if (!m_in)
+                return -1;
+            m_len = m_in->read(m_buf, sizeof m_buf);
             m_pos = 0;
             if (m_len <= 0) {
                 m_len = 0;
                 return -1;
             }
         }
-        return static_cast<unsigned char>(m_buf[m_pos++]);
+        return static_cast<unsigned char>(m_data[m_pos++]);
     }
 
-    QIODevice &m_in;
-    char m_buf[16384];
+    QIODevice *m_in = nullptr;  // null: the whole input is m_data
+    const char *m_data;
     qint64 m_pos = 0;
     qint64 m_len = 0;
+    char m_buf[16384];
 };
+
+// Every value of a file, checked against its range, before any song is
+// built: most damaged files fail early, and then cost no song's storage.
+std::optional<SongData> parseValues(ValueReader &reader)
+{
+    // A song's values all fit 16 bits unsigned.
+    std::array<std::uint16_t, DrumFileLineCount> values;
+    int n = 0;
+    auto read = [&](qint64 least, qint64 greatest) {
+        qint64 v = 0;
+        if (!reader.next(&v) || v < least || v > greatest)
+            return false;
+        values[n++] = std::uint16_t(v);
+        return true;
+    };
+    if (!read(DrumLeastTempo, DrumGreatestTempo))
+        return std::nullopt;
+    for (int k = 0; k < DrumPatternCount * DrumTrackCount; ++k)
+        if (!read(0, 65535) || !read(DrumLeastInst, DrumGreatestInst) || !read(0, DrumGreatestVol))
+            return std::nullopt;
+    if (!read(0, 1))
+        return std::nullopt;
+    for (int i = 0; i < DrumSongLength; ++i)
+        if (!read(0, DrumPatternCount))
+            return std::nullopt;
+
+    SongData song;
+    song.tempo = values[0];
+    const std::uint16_t *group = &values[1];
+    for (int p = 0; p < DrumPatternCount; ++p) {
+        for (int t = 0; t < DrumTrackCount; ++t, group += 3) {
+            const int mask = group[0];
+            for (int s = 0; s < DrumStepsPerPattern; ++s)
+                song.cells[p * DrumStepsPerPattern + s][t] = StepCell::make((mask >> (15 - s)) & 1, group[1], group[2]);
+        }
+    }
+    song.loop = *group++ == 1;
+    for (int i = 0; i < DrumSongLength; ++i)
+        song.songList[i] = std::int16_t(group[i]);
+    return song;
+}
 
 }  // namespace
 
@@ -108,62 +155,47 @@ QByteArray FormatSong(const SongData &song)
 std::optional<SongData> ParseSong(QIODevice &in)
 {
     ValueReader reader(in);
-    auto read = [&reader](qint64 least, qint64 greatest, qint64 *value) {
-        return reader.next(value) && *value >= least && *value <= greatest;
-    };
-    SongData song;
-    qint64 v = 0;
-    if (!read(DrumLeastTempo, DrumGreatestTempo, &v))
-        return std::nullopt;
-    song.tempo = int(v);
-    for (int p = 0; p < DrumPatternCount; ++p) {
-        for (int t = 0; t < DrumTrackCount; ++t) {
-            qint64 mask = 0, inst = 0, vol = 0;
-            if (!read(0, 65535, &mask) || !read(DrumLeastInst, DrumGreatestInst, &inst)
-                || !read(0, DrumGreatestVol, &vol))
-                return std::nullopt;
-            for (int s = 0; s < DrumStepsPerPattern; ++s)
-                song.cells[p * DrumStepsPerPattern + s][t] =
-                    StepCell::make((mask >> (15 - s)) & 1, int(inst), int(vol));
-        }
-    }
-    if (!read(0, 1, &v))
-        return std::nullopt;
-    song.loop = v == 1;
-    for (int i = 0; i < DrumSongLength; ++i) {
-        if (!read(0, DrumPatternCount, &v))
-            return std::nullopt;
-        song.songList[i] = std::int16_t(v);
-    }
-    return song;
+    return parseValues(reader);
 }
 
 std::optional<SongData> ParseSong(const QByteArray &text)
 {
-    QBuffer buffer;
-    buffer.setData(text);
-    buffer.open(QIODevice::ReadOnly);
-    return ParseSong(buffer);
+    ValueReader reader(text);
+    return parseValues(reader);
 }
 
-bool WriteSongFile(DrumSong &song, const QString &path)
+bool WriteSongFile(DrumSong &song, const QString &path, QString *reason)
 {
     const QByteArray text = FormatSong(song.snapshot());
     QSaveFile file(path);
     const bool ok = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
-    if (!ok)
+    if (!ok) {
+        if (reason)
+            *reason = file.errorString();
         file.cancelWriting();
+    }
     if (ok)
         song.setDirty(false);
     return ok;
 }
 
-bool ReadSongFile(DrumMachine &machine, const QString &path)
+bool ReadSongFile(DrumMachine &machine, const QString &path, QString *reason)
 {
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        if (reason)
+            *reason = QStringLiteral("这不是一个普通文件");
         return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (reason)
+            *reason = file.errorString();
+        return false;
+    }
     const std::optional<SongData> song = ParseSong(file);
+    if (!song && file.error() != QFileDevice::NoError && reason)
+        *reason = file.errorString();
     file.close();
     if (!song)
         return false;

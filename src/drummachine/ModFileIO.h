@@ -31,12 +31,14 @@ std::optional<SongData> ParseSong(const QByteArray &text);
 // Saves the song through a temporary file renamed over the target, so a
 // failed save leaves any previous file whole. On success the song has no
 // unsaved changes; on failure they stay and the document shows
-// "保存鼓点文件 " + title.
-bool WriteSongFile(DrumSong &song, const QString &path);
+// "保存鼓点文件 " + title, then the system's reason when there is one
+// (*reason, left empty otherwise).
+bool WriteSongFile(DrumSong &song, const QString &path, QString *reason = nullptr);
 // Reads a song file; only when it is valid throughout does the machine take
 // it (DrumMachine::loadSong). On failure nothing in the machine changes;
-// the document shows "打开鼓点文件 " + title.
-bool ReadSongFile(DrumMachine &machine, const QString &path);
+// the document shows "打开鼓点文件 " + title, then the system's reason
+// when the file could not be read (a damaged song has none).
+bool ReadSongFile(DrumMachine &machine, const QString &path, QString *reason = nullptr);
 
 // The path a song is saved under after it was opened or saved: unchanged
 // here (there is no short form of a path).

@@ -29,7 +29,7 @@ void ConsumeRecentFiles()
 
 QString ConsumeLastDir(QSettings &settings, const QString &appFolder)
 {
-    QDir::setCurrent(appFolder);
+    const bool inAppFolder = QDir::setCurrent(appFolder);
     settings.beginGroup(LastDirGroup);
     if (settings.contains(QStringLiteral("LWD"))) {
         QString folder = settings.value(QStringLiteral("LWD")).toString();
@@ -37,13 +37,20 @@ QString ConsumeLastDir(QSettings &settings, const QString &appFolder)
         if (nul >= 0)
             folder.truncate(nul);
         // A folder that is gone (or no folder) leaves the application's current.
-        if (!folder.isEmpty() && !QDir::setCurrent(folder))
-            QDir::setCurrent(appFolder);
+        if (!folder.isEmpty() && QDir::setCurrent(folder)) {
+            settings.remove(QStringLiteral("LWD"));
+            settings.endGroup();
+            settings.sync();
+            return QDir::currentPath();
+        }
+        QDir::setCurrent(appFolder);
         settings.remove(QStringLiteral("LWD"));
     }
     settings.endGroup();
     settings.sync();
-    return QDir::currentPath();
+    // An application folder that cannot be entered is still where new songs
+    // belong: saving there fails and says so instead of writing elsewhere.
+    return inAppFolder ? QDir::currentPath() : appFolder;
 }
 
 QString ConsumeLastDir()

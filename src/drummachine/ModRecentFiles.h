@@ -24,7 +24,8 @@ void ConsumeRecentFiles();  // on the application's QSettings
 // Makes appFolder the current folder, then, if the "LWD" value exists, its
 // text up to the first NUL, when that is a folder that can be made current;
 // deletes "LWD" either way. Returns the folder that is current afterwards
-// (where the file dialogs start and a new song is saved).
+// (where the file dialogs start and a new song is saved), or appFolder when
+// neither folder could be made current.
 QString ConsumeLastDir(QSettings &settings, const QString &appFolder);
 QString ConsumeLastDir();  // on the application's QSettings and the data folder
 

@@ -8,16 +8,35 @@
 // the old one. They are read as UTF-8, line by line falling back to GBK
 // where a line is not valid UTF-8, so libraries written by older Chinese
 // Windows programs still load and a list holding both kinds reads right.
+// List lines are kept as read: rewriting the list never changes a name's bytes.
+//
+// A kill at any moment of a save or a delete leaves a library whose every
+// listed name loads: a save writes the performance before the list names it,
+// a delete rewrites the list before it removes the file. A performance file
+// that a killed save left unlisted is newer than the list; load() lists it again.
+//
+// Reading is bounded: a list or performance beyond the limits below is
+// refused with a message and left as it is.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace velorin {
 
 class PerformanceLibrary {
 public:
     static constexpr int ListInstrument = 127;  // what the delete button leaves selected in List1
+
+    // Beyond these a file is not a library's: a name longer than a file name
+    // allows never names a performance, and hours of playing are a few
+    // hundred kilobytes of tokens.
+    static constexpr qint64 MaxListBytes = 2 * 1024 * 1024;
+    static constexpr int MaxListNames = 50'000;
+    static constexpr int MaxNameLineBytes = 1024;
+    static constexpr qint64 MaxPerformanceBytes = 512 * 1024;
 
     // folder is the library folder itself; the stage passes defaultFolder().
     explicit PerformanceLibrary(QString folder);
@@ -29,8 +48,11 @@ public:
 
     // --- load ---
     // At window load: creates a missing folder or list file, then reads the
-    // list into entries(). Returns a message for the window to show (caption
-    // "Velorin") when it failed, else empty. Label53 shows the count afterwards.
+    // list into entries() and lists again what a killed save left unlisted.
+    // Returns a message for the window to show (caption "Velorin") when it
+    // failed or listed something again, else empty. Label53 shows the count
+    // afterwards. A list that cannot be read or is refused leaves the library
+    // closed: saves and deletes then say so and touch no file.
     QString load();
 
     // --- MidList ---
@@ -94,15 +116,37 @@ public:
     // The names of a list file's text: every non-empty line, the last one too
     // even without a closing CR LF.
     static QStringList parseList(const QByteArray &bytes);
+    // The same lines as their bytes, without the line break.
+    static QList<QByteArray> splitList(const QByteArray &bytes);
+    // Whether bytes are valid UTF-8 throughout (a sequence cut off at the end is not).
+    static bool isUtf8(const QByteArray &bytes);
+
+    // Called with a short description before each file operation of load,
+    // save and delete; tests stop the process there to see what a kill leaves.
+    void setFileStepHook(std::function<void(const char *step)> hook) { m_stepHook = std::move(hook); }
 
 private:
     // Writes bytes to path through a temporary file; returns an error text or empty.
-    static QString writeAtomically(const QString &path, const QByteArray &bytes);
-    // Reads path whole; false when it cannot be opened.
-    static bool readAll(const QString &path, QByteArray *bytes, QString *error);
+    QString writeAtomically(const QString &path, const QByteArray &bytes) const;
+    // Reads a regular file of at most limit bytes whole; false with a
+    // message part when it cannot be opened or is beyond the limit.
+    bool readBounded(const QString &path, qint64 limit, QByteArray *bytes, QString *error) const;
+    // Reads the list file into m_entries and m_lines; empty or a message.
+    QString readList();
+    // Lists performance files newer than the list that no line names, by
+    // appending them to list (the list file's bytes); empty or a message.
+    QString relistUnlisted(QByteArray list);
+    void step(const char *what) const
+    {
+        if (m_stepHook)
+            m_stepHook(what);
+    }
 
     QString m_folder;
     QStringList m_entries;
+    QList<QByteArray> m_lines;  // each entry's list line as read
+    QString m_closed;           // non-empty: why the list may not be written
+    std::function<void(const char *)> m_stepHook;
     int m_selected = -1;
     QString m_label52 = QStringLiteral("0");
     QString m_label53 = QStringLiteral("0");

@@ -9,6 +9,7 @@
 #include "RecordingPrompts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -89,8 +90,46 @@ TEST_F(Document, ReplacingAnUnsavedSongAsksFirstAndTakesTheFilesName)
     EXPECT_FALSE(machine->cell(4, 2).Active);
     EXPECT_EQ(document.title(), QStringLiteral("My Beat.bcf"));
     EXPECT_FALSE(document.openFile(dir.filePath(QStringLiteral("none.bcf"))));
-    EXPECT_EQ(prompts.messages.back().text, QStringLiteral("打开鼓点文件 None.bcf"));
+    // The system's reason follows the prescribed text.
+    EXPECT_EQ(prompts.messages.back().text, QStringLiteral("打开鼓点文件 None.bcf：No such file or directory"));
     EXPECT_EQ(prompts.messages.back().icon, Prompts::Icon::Warning);
     EXPECT_EQ(document.title(), QStringLiteral("My Beat.bcf"));
     EXPECT_TRUE(machine->cell(3, 2).Active);
+}
+
+// A new song is saved in the folder the window gave; when that folder cannot
+// be used the save says so, with the system's reason, and writes nothing in
+// the current folder instead. A damaged file has no system reason to add.
+TEST_F(Document, SaveIntoAnUnusableFolderSaysWhyAndWritesNothingElsewhere)
+{
+    const QString notAFolder = dir.filePath(QStringLiteral("home"));
+    QFile blocker(notAFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QTemporaryDir current;
+    const QString was = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    document.setSongFolder(notAFolder);
+    machine->toggleCell(1, 1);
+    const bool saved = document.save();
+    QDir::setCurrent(was);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(document.isDirty());
+    EXPECT_EQ(QDir(current.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("保存鼓点文件 新的鼓曲：")));
+    EXPECT_GT(prompts.messages[0].text.size(), QStringLiteral("保存鼓点文件 新的鼓曲：").size());
+
+    // A usable folder takes the new song under its default name.
+    document.setSongFolder(dir.path());
+    EXPECT_TRUE(document.save());
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("新的鼓曲.bcf"))));
+
+    const QString damaged = dir.filePath(QStringLiteral("damaged.bcf"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(" 39 \r\n");
+    file.close();
+    EXPECT_FALSE(document.openFile(damaged));
+    EXPECT_EQ(prompts.messages.back().text, QStringLiteral("打开鼓点文件 Damaged.bcf"));
 }

@@ -2,7 +2,8 @@
 // The stage opens over a silent MIDI system and an empty data folder, so
 // every run draws the same pictures: stage.png as it opens, with the dancer
 // slid in and key Q played; stage_settings.png after a few choices (a quick
-// instrument, key, volume, a chord, a beat and the semitones hidden).
+// instrument, key, volume, a chord, a beat and the semitones hidden);
+// stage_library.png over a library of 20,001 names.
 
 #include "core/Prompts.h"
 #include "sound/MidiOut.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -124,6 +126,23 @@ int main(int argc, char *argv[])
         click(form, control);
     ok = save(form, folder, QStringLiteral("stage_settings.png")) && ok;
 
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A large library: the count shows whole.
+    QDir().mkpath(home.filePath(QStringLiteral("musica")));
+    QFile list(home.filePath(QStringLiteral("musica/lb.tnr")));
+    if (list.open(QIODevice::WriteOnly)) {
+        for (int i = 0; i <= 20000; ++i)
+            list.write(QStringLiteral("小星星%1\r\n").arg(100000 + i).toUtf8());
+        list.close();
+    }
+    form = new velorin::Form1(prompts, velorin::sharedMidiOut());
+    form->show();
+    form->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
+    for (int i = 0; i < steps; ++i)
+        QMetaObject::invokeMethod(slide = form->findChild<QTimer *>(QStringLiteral("Timer3")), "timeout");
+    ok = save(form, folder, QStringLiteral("stage_library.png")) && ok;
     form->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     velorin::setMidiSystem(nullptr);

@@ -119,7 +119,7 @@ FrmBeatCell::FrmBeatCell(std::unique_ptr<DrumMachine> machine, Prompts &prompts,
     // Load: recent files and the last folder, the beat bands, a new song,
     // centred, then the pointer of the picture buttons (already the hand).
     ConsumeRecentFiles();
-    ConsumeLastDir();
+    m_document.setSongFolder(ConsumeLastDir());
     m_rows[0]->paintBands();
     m_document.setChangeListener([this] { setCaption(); });
     New();

@@ -31,7 +31,8 @@ inline constexpr QRect SilencePanel(686, 170, 106, 120);
 inline constexpr QRect AccompanimentPanel(8, 296, 404, 150);
 inline constexpr QRect RecorderPanel(418, 296, 182, 150);
 inline constexpr QRect LibraryPanel(606, 296, 186, 150);
-inline constexpr QRect LibraryCountLabel(LibraryPanel.right() - 44, LibraryPanel.top() + 3, 22, 18);  // Label53
+// Label53: wide enough for the largest count a list may hold (five digits).
+inline constexpr QRect LibraryCountLabel(LibraryPanel.right() - 62, LibraryPanel.top() + 3, 40, 18);  // Label53
 // Row 4: keyboard and the character buttons.
 inline constexpr QRect KeyboardPanel(8, 452, 592, 114);
 inline constexpr QRect DancersPanel(606, 452, 186, 114);

@@ -491,7 +491,8 @@ TEST_F(DrumWindow, FailedSaveReportsAndStaysUnsaved)
     m_prompts.chosenFiles = {m_dir.path() + QStringLiteral("/no such folder/x.bcf")};
     m_window->SaveAs();
     ASSERT_EQ(m_prompts.messages.size(), 1u);
-    EXPECT_EQ(m_prompts.messages[0].text, QStringLiteral("保存鼓点文件 X.bcf"));
+    // The prescribed text, then the system's reason.
+    EXPECT_EQ(m_prompts.messages[0].text, QStringLiteral("保存鼓点文件 X.bcf：No such file or directory"));
     EXPECT_EQ(m_prompts.messages[0].caption, QStringLiteral("鼓点编辑器 - 错误状态"));
     EXPECT_TRUE(model().song().isDirty());
     EXPECT_EQ(m_window->document().title(), QStringLiteral("新的鼓曲"));

@@ -235,3 +235,33 @@ TEST_F(Recording, LongRecordingShownInShortLinesAndEditedByHand)
     QTest::keyClick(reco, Qt::Key_Backspace);
     EXPECT_EQ(form->recorder().text(), QStringLiteral("30") + expected.chopped(2));
 }
+
+// The largest list a library may hold shows its whole count; a list beyond
+// it is refused with one message and the stage opens on an empty library.
+TEST_F(Recording, CountShownWholeAndAnOversizedListRefused)
+{
+    QDir().mkpath(musica());
+    QByteArray names;
+    for (int i = 0; i < PerformanceLibrary::MaxListNames; ++i)
+        names += "n" + QByteArray::number(i) + "\r\n";
+    for (const bool oversized : {false, true}) {
+        SCOPED_TRACE(oversized ? "oversized" : "largest");
+        QFile list(musica() + QStringLiteral("/lb.tnr"));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(names);
+        if (oversized)
+            list.write("one more\r\n");
+        list.close();
+        prompts.messages.clear();
+        open();
+        QCoreApplication::processEvents();  // the stage tells of a library problem once it shows
+        auto *count = child<QLabel>(QString::fromLatin1(StageNames::LibraryCount));
+        const QString expected = oversized ? QStringLiteral("0") : QString::number(PerformanceLibrary::MaxListNames);
+        EXPECT_EQ(count->text(), expected);
+        EXPECT_LE(count->fontMetrics().horizontalAdvance(expected), count->contentsRect().width());
+        EXPECT_EQ(messages().size(), oversized ? 1 : 0);
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        form = nullptr;
+    }
+}
