@@ -4,6 +4,7 @@
 
 #include "drummachine/DrumStartup.h"
 #include "launcher/window/Start.h"
+#include "noteeditor/NoteCommandLine.h"
 #include "sound/MidiSystem.h"
 #include "core/AppPaths.h"
 
@@ -41,6 +42,8 @@ int main(int argc, char *argv[])
     if (!songPath.isEmpty())
         commandLine = QStringLiteral("/open ") + QDir::current().absoluteFilePath(songPath);
     velorin::setDrumCommandLine(commandLine);
+    // "velorin PATH.did" opens the note editor on that song.
+    const bool noteSong = velorin::takeNoteEditorArguments(parser.positionalArguments());
 
     velorin::SoundOptions options = velorin::SoundOptions::fromEnvironment();
     if (parser.isSet(audioFile))
@@ -55,6 +58,8 @@ int main(int argc, char *argv[])
         // message shows and the launcher remains.
         QTimer::singleShot(0, &launcher, &velorin::Start::openDrumMachine);
     }
+    if (noteSong)
+        QTimer::singleShot(0, &launcher, &velorin::Start::openNoteEditor);
     // Whether the built-in synth can sound, asked once the window is up; a
     // missing sound output is explained once.
     QTimer::singleShot(0, &launcher, &velorin::Start::checkSoundOutput);

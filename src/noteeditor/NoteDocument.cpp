@@ -15,6 +15,12 @@ NoteDocument::NoteDocument(NoteSong &song, Prompts &prompts)
     QObject::connect(&m_history, &QUndoStack::indexChanged, [this] { changed(); });
 }
 
+NoteDocument::~NoteDocument()
+{
+    QObject::disconnect(&m_history, nullptr, nullptr, nullptr);
+    m_changed = nullptr;
+}
+
 void NoteDocument::changed()
 {
     if (m_changed)

@@ -29,6 +29,10 @@ public:
 
     // Keeps references to both; they must outlive it.
     NoteDocument(NoteSong &song, Prompts &prompts);
+    // The history reports its own clearing as it goes; nobody hears it.
+    ~NoteDocument();
+    NoteDocument(const NoteDocument &) = delete;
+    NoteDocument &operator=(const NoteDocument &) = delete;
 
     NoteSong &song() { return m_song; }
     const NoteSong &song() const { return m_song; }

@@ -8,6 +8,7 @@
 #include "launcher/SoundSetup.h"
 #include "launcher/window/SoundSettings.h"
 #include "launcher/window/StartArt.h"
+#include "noteeditor/window/mu1.h"
 #include "stage/window/Form1.h"
 #include "ui/Art.h"
 #include "ui/DialogPrompts.h"
@@ -57,7 +58,7 @@ struct Activity {
 
 // Which control opens what. A control without a window is shown disabled.
 const Activity kActivities[] = {
-    {"Image6", nullptr, true},             // multi-track note editor
+    {"Image6", &openWindow<mu1>, true},    // multi-track note editor
     {"Image8", &startDrumEntry, false},    // drum machine
     {"Image1", &openWindow<Form1>, true},  // performance stage
     {"Picture6", nullptr, true},           // rhythm piano
@@ -227,6 +228,9 @@ void Start::exitProgram()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *drum = qobject_cast<FrmBeatCell *>(w); drum && drum->isVisible() && !drum->confirmProgramExit())
             return;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *editor = qobject_cast<mu1 *>(w); editor && editor->isVisible() && !editor->confirmProgramExit())
+            return;
     m_prompts.openUrl(HomePage::url());
     QCoreApplication::exit(0);
 }
@@ -234,6 +238,11 @@ void Start::exitProgram()
 void Start::openDrumMachine()
 {
     openEntry(1);
+}
+
+void Start::openNoteEditor()
+{
+    openEntry(0);
 }
 
 void Start::openSoundSettings()

@@ -14,6 +14,7 @@ inline constexpr char GameEntry[] = "Image7";
 inline constexpr char HelpButton[] = "Image3";
 inline constexpr char ExitButton[] = "Image4";
 inline constexpr char StageWindow[] = "Form1";
+inline constexpr char EditorWindow[] = "mu1";
 inline constexpr char SoundButton[] = "SoundSettingsButton";
 
 // The sound settings window and its controls.

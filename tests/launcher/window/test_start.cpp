@@ -140,7 +140,7 @@ TEST_P(UnavailableEntry, IsGreyedAndDoesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(NotYetBuilt, UnavailableEntry,
-                         ::testing::Values(launcher::EditorEntry, launcher::PianoEntry, launcher::GameEntry, launcher::HelpButton));
+                         ::testing::Values(launcher::PianoEntry, launcher::GameEntry, launcher::HelpButton));
 
 TEST_F(Launcher, StageReplacesTheLauncherUntilItCloses)
 {
@@ -169,6 +169,19 @@ TEST_F(Launcher, StageReplacesTheLauncherUntilItCloses)
     click(launcher::StageEntry);
     EXPECT_EQ(countTopLevels(QString::fromLatin1(launcher::StageWindow)), 1);
     EXPECT_FALSE(m_launcher->isVisible());
+}
+
+TEST_F(Launcher, NoteEditorReplacesTheLauncherUntilItCloses)
+{
+    click(launcher::StartButton);
+    EXPECT_TRUE(control(launcher::EditorEntry)->isEnabled());
+    click(launcher::EditorEntry);
+    QWidget *editor = visibleTopLevel(QString::fromLatin1(launcher::EditorWindow));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(m_launcher->isVisible());
+    EXPECT_FALSE(m_launcher->menuExpanded());
+    ASSERT_TRUE(editor->close());
+    EXPECT_TRUE(m_launcher->isVisible());
 }
 
 // A stage that closes while the launcher still lets events run (a failed
