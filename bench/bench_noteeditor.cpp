@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -177,8 +178,9 @@ void benchPlayback(int columns)
     });
     reference.start(period);
     window.Play();
+    // The painter's timer wakes the loop at least every 16 ms.
     while (editor.isPlaying() || midi.count.load() < std::size_t(columns))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     reference.stop();
     painter.stop();
 
@@ -243,6 +245,10 @@ int main(int argc, char **argv)
         DialogPrompts prompts;
         mu1 window(midi, stepTimer(), prompts);
         window.show();
+        // Exposed, so a repaint really paints.
+        for (int i = 0; i < 20 && !window.windowHandle()->isExposed(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents();
         benchRedraw(window);
         window.editor().document().history().clear();
     }
