@@ -1,7 +1,7 @@
 // Velorin: starts the sound system (the soundfont loads in the background)
 // and opens the launcher. "/open <song>.bcf" on the command line starts the
-// drum machine with that song. While Velorin runs, a later start hands its
-// arguments to it and ends.
+// drum machine with that song, a lone PATH.did the note editor on that song.
+// While Velorin runs, a later start hands its arguments to it and ends.
 
 #include "drummachine/DrumStartup.h"
 #include "launcher/SingleInstance.h"
@@ -67,9 +67,10 @@ int main(int argc, char *argv[])
                      [&launcher](const QString &folder, const QStringList &handed) {
                          launcher.takeHandOver(velorin::startDocuments(handed, folder));
                      });
-    if (!documents.drumSong.isEmpty()) {
+    if (!documents.drumSong.isEmpty() || !documents.noteSong.isEmpty()) {
         // Once the launcher is up; when the drum machine cannot start, its
-        // message shows and the launcher remains.
+        // message shows and the launcher remains. A .did song opens the note
+        // editor on it.
         QTimer::singleShot(0, &launcher, [&launcher, documents] { launcher.openDocuments(documents); });
     }
     // Whether the built-in synth can sound, asked once the window is up; a

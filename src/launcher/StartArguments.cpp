@@ -1,6 +1,7 @@
 #include "launcher/StartArguments.h"
 
 #include "drummachine/DrumStartup.h"
+#include "noteeditor/NoteDocument.h"
 
 #include <QDir>
 
@@ -74,6 +75,14 @@ StartDocuments startDocuments(const QStringList &documents, const QString &worki
         result.drumSong = QDir::cleanPath(QDir(workingFolder).absoluteFilePath(song));
         result.commandLine = QStringLiteral("/open ") + result.drumSong;
     }
+    if (documents.size() == 1) {
+        // Resolved against the starting process's folder, which for a
+        // handed-over line is not this one's.
+        QString path = documents.front();
+        if (path.size() > 2 && path.startsWith(u'"') && path.endsWith(u'"'))
+            path = path.mid(1, path.size() - 2);
+        result.noteSong = NoteDocument::commandLinePath({QDir(workingFolder).absoluteFilePath(path)});
+    }
     return result;
 }
 
@@ -85,7 +94,7 @@ QString versionText()
 QString helpText()
 {
     return QStringLiteral(
-        "Usage: velorin [OPTIONS] [/open PATH.bcf]\n"
+        "Usage: velorin [OPTIONS] [/open PATH.bcf | PATH.did]\n"
         "\n"
         "Velorin, a music suite: a performance stage, a note editor, a drum machine, a rhythm\n"
         "piano and a music game, reached from one launcher.\n"
@@ -94,6 +103,7 @@ QString helpText()
         "  --audio-file PATH   The built-in synthesizer writes its sound to a WAV file (16-bit\n"
         "                      stereo, 44.1 kHz), paced in real time, instead of playing it.\n"
         "  /open PATH.bcf      Start with the drum machine open on that drum song.\n"
+        "  PATH.did            Start with the note editor open on that song.\n"
         "  -h, --help          Show this help and end.\n"
         "  -v, --version       Show the version and end.\n"
         "\n"

@@ -34,6 +34,7 @@ struct StartDocuments {
     // line comes from another process's folder).
     QString commandLine;
     QString drumSong;  // the absolute path of "/open PATH.bcf", else empty
+    QString noteSong;  // the absolute path of a lone existing PATH.did, else empty
 };
 StartDocuments startDocuments(const QStringList &documents, const QString &workingFolder);
 

@@ -3,8 +3,10 @@
 
 #include "launcher/StartArguments.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -117,4 +119,30 @@ TEST(StartDocuments, DrumSongPathIsMadeAbsoluteAgainstTheStartsFolder)
         EXPECT_EQ(docs.commandLine, c.commandLine) << c.documents.join(u' ').toStdString();
         EXPECT_EQ(docs.drumSong, c.drumSong) << c.documents.join(u' ').toStdString();
     }
+}
+
+// A lone existing .did file opens the note editor; relative names are read
+// against the folder of the start that named them.
+TEST(StartDocuments, NoteSongIsALoneExistingDidFile)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("songs"));
+    const QString song = dir.filePath(QStringLiteral("songs/My Tune.did"));
+    QFile file(song);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    struct Case {
+        QStringList documents;
+        QString noteSong;
+    } cases[] = {
+        {{"songs/My Tune.did"}, song},
+        {{"\"songs/My Tune.did\""}, song},
+        {{song}, song},
+        {{"songs/missing.did"}, ""},
+        {{"songs/My Tune.did", "songs/My Tune.did"}, ""},
+        {{"/open", "songs/My Tune.did"}, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(startDocuments(c.documents, dir.path()).noteSong, c.noteSong) << c.documents.join(u' ').toStdString();
 }

@@ -10,6 +10,8 @@
 #include "launcher/window/SoundSettings.h"
 #include "launcher/window/StartArt.h"
 #include "minigame/window/sztcs.h"
+#include "noteeditor/NoteCommandLine.h"
+#include "noteeditor/window/mu1.h"
 #include "piano/window/quanynFRM.h"
 #include "stage/window/Form1.h"
 #include "ui/Art.h"
@@ -73,7 +75,7 @@ struct Activity {
 
 // Which control opens what. A control without a window is shown disabled.
 const Activity kActivities[] = {
-    {"Image6", nullptr, true},             // multi-track note editor
+    {"Image6", &openWindow<mu1>, true},    // multi-track note editor
     {"Image8", &startDrumEntry, false},    // drum machine
     {"Image1", &openWindow<Form1>, true},  // performance stage
     {"Picture6", &openWindow<quanynFRM>, true},  // rhythm piano
@@ -266,6 +268,9 @@ void Start::exitProgram()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *drum = qobject_cast<FrmBeatCell *>(w); drum && drum->isVisible() && !drum->confirmProgramExit())
             return;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *editor = qobject_cast<mu1 *>(w); editor && editor->isVisible() && !editor->confirmProgramExit())
+            return;
     m_prompts.openUrl(HomePage::url());
     QCoreApplication::exit(0);
 }
@@ -277,6 +282,19 @@ void Start::openDrumMachine()
 
 void Start::openDocuments(const StartDocuments &documents)
 {
+    if (!documents.noteSong.isEmpty()) {
+        // An open editor asks about its unsaved changes before it loads.
+        if (auto *editor = qobject_cast<mu1 *>(m_opened[0].data())) {
+            editor->show();
+            editor->raise();
+            editor->activateWindow();
+            editor->openSong(documents.noteSong);
+        } else {
+            setNoteEditorSong(documents.noteSong);
+            openNoteEditor();
+        }
+        return;
+    }
     if (documents.drumSong.isEmpty())
         return;
     // The drum machine reads the program's command line when it starts.
@@ -321,6 +339,11 @@ void Start::bringForward()
     front->show();
     front->raise();
     front->activateWindow();
+}
+
+void Start::openNoteEditor()
+{
+    openEntry(0);
 }
 
 void Start::openSoundSettings()

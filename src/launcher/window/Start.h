@@ -45,6 +45,8 @@ public slots:
     // The drum entry (as when the program is started to open a drum song).
     // When the drum machine cannot start, the launcher stays.
     void openDrumMachine();
+    // The note editor entry (as when the program is started on a .did song).
+    void openNoteEditor();
     // The gear button: the sound settings window (one at a time).
     void openSoundSettings();
     // Opens and closes the built-in synth once, off the window thread, and

@@ -491,8 +491,11 @@ TEST_F(DrumWindow, FailedSaveReportsAndStaysUnsaved)
     m_prompts.chosenFiles = {m_dir.path() + QStringLiteral("/no such folder/x.bcf")};
     m_window->SaveAs();
     ASSERT_EQ(m_prompts.messages.size(), 1u);
-    // The prescribed text, then the system's reason.
-    EXPECT_EQ(m_prompts.messages[0].text, QStringLiteral("保存鼓点文件 X.bcf：No such file or directory"));
+    // The prescribed text, then the system's reason (in the program's
+    // language where Qt has it translated).
+    const QString prescribed = QStringLiteral("保存鼓点文件 X.bcf：");
+    EXPECT_TRUE(m_prompts.messages[0].text.startsWith(prescribed)) << m_prompts.messages[0].text.toStdString();
+    EXPECT_GT(m_prompts.messages[0].text.size(), prescribed.size());
     EXPECT_EQ(m_prompts.messages[0].caption, QStringLiteral("鼓点编辑器 - 错误状态"));
     EXPECT_TRUE(model().song().isDirty());
     EXPECT_EQ(m_window->document().title(), QStringLiteral("新的鼓曲"));

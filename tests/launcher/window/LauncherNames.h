@@ -18,6 +18,7 @@ inline constexpr char PianoScaleWindow[] = "quanynFRM";
 inline constexpr char PianoChromaticWindow[] = "frmPiano";
 inline constexpr char PianoSwitch[] = "Picture14";  // in either piano window
 inline constexpr char PianoExit[] = "Picture6";     // in either piano window
+inline constexpr char EditorWindow[] = "mu1";
 inline constexpr char SoundButton[] = "SoundSettingsButton";
 
 // The sound settings window and its controls.

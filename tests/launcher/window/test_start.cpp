@@ -117,31 +117,6 @@ TEST_F(Launcher, PointerLightsOnlyWhatItIsOver)
     EXPECT_EQ(stage->state(), PictureButton::Normal);
 }
 
-class UnavailableEntry : public Launcher, public ::testing::WithParamInterface<const char *> {};
-
-TEST_P(UnavailableEntry, IsGreyedAndDoesNothing)
-{
-    click(launcher::StartButton);
-    PictureButton *entry = control(GetParam());
-    ASSERT_TRUE(entry->isVisible());
-    EXPECT_FALSE(entry->isEnabled());
-    EXPECT_FALSE(entry->toolTip().isEmpty());
-    EXPECT_EQ(entry->cursor().shape(), Qt::ArrowCursor);
-
-    QTest::mouseMove(entry, QPoint(20, 10));
-    EXPECT_EQ(entry->state(), PictureButton::Normal);
-    const int windowsBefore = QApplication::topLevelWidgets().size();
-    click(GetParam());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
-    EXPECT_TRUE(m_launcher->isVisible());
-    EXPECT_TRUE(m_launcher->menuExpanded());
-    EXPECT_EQ(entry->state(), PictureButton::Normal);
-}
-
-INSTANTIATE_TEST_SUITE_P(NotYetBuilt, UnavailableEntry,
-                         ::testing::Values(launcher::EditorEntry));
-
 // The piano entry opens the scale window; its switch button swaps the two
 // piano windows as often as the player likes, and the launcher only comes
 // back when the piano is left.
@@ -206,6 +181,19 @@ TEST_F(Launcher, StageReplacesTheLauncherUntilItCloses)
     click(launcher::StageEntry);
     EXPECT_EQ(countTopLevels(QString::fromLatin1(launcher::StageWindow)), 1);
     EXPECT_FALSE(m_launcher->isVisible());
+}
+
+TEST_F(Launcher, NoteEditorReplacesTheLauncherUntilItCloses)
+{
+    click(launcher::StartButton);
+    EXPECT_TRUE(control(launcher::EditorEntry)->isEnabled());
+    click(launcher::EditorEntry);
+    QWidget *editor = visibleTopLevel(QString::fromLatin1(launcher::EditorWindow));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(m_launcher->isVisible());
+    EXPECT_FALSE(m_launcher->menuExpanded());
+    ASSERT_TRUE(editor->close());
+    EXPECT_TRUE(m_launcher->isVisible());
 }
 
 // A stage that closes while the launcher still lets events run (a failed

@@ -257,6 +257,9 @@ TEST_F(PianoWindows, AHeldChordShowsInTheMidiTrace)
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // The trace is written by a thread of its own; closing the system
+    // waits for every line.
+    traced.reset();
     QFile trace(tracePath);
     ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
     QStringList notes;

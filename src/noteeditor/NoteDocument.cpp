@@ -1,0 +1,180 @@
+#include "noteeditor/NoteDocument.h"
+
+#include "core/AppPaths.h"
+#include "noteeditor/DidFile.h"
+#include "noteeditor/NoteCommands.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace velorin {
+
+NoteDocument::NoteDocument(NoteSong &song, Prompts &prompts)
+    : m_song(song), m_prompts(prompts), m_savedTempo(song.tempo())
+{
+    QObject::connect(&m_history, &QUndoStack::indexChanged, [this] { changed(); });
+}
+
+NoteDocument::~NoteDocument()
+{
+    QObject::disconnect(&m_history, nullptr, nullptr, nullptr);
+    m_changed = nullptr;
+}
+
+void NoteDocument::changed()
+{
+    if (m_changed)
+        m_changed();
+}
+
+void NoteDocument::setPath(const QString &path)
+{
+    m_path = path;
+    m_named = true;
+    m_new = false;
+}
+
+QString NoteDocument::caption() const
+{
+    if (m_new)
+        return NewCaption;
+    if (!m_named || m_path.isEmpty())
+        return EditorCaption;
+    return EditorCaption + QStringLiteral(" - ") + m_path;
+}
+
+bool NoteDocument::isDirty() const
+{
+    return !m_history.isClean() || m_song.tempo() != m_savedTempo;
+}
+
+void NoteDocument::markSaved()
+{
+    m_history.setClean();
+    m_savedTempo = m_song.tempo();
+}
+
+Prompts::FileRequest NoteDocument::fileRequest(bool forSave)
+{
+    Prompts::FileRequest request;
+    request.forSave = forSave;
+    request.caption = QStringLiteral("打开文件");
+    request.filter = QStringLiteral("所有音乐文件 (*.did)");
+    request.folder = dataFolder();
+    return request;
+}
+
+QString NoteDocument::withExtension(const QString &chosen)
+{
+    if (chosen.endsWith(QStringLiteral(".did"), Qt::CaseInsensitive))
+        return chosen;
+    return chosen + QStringLiteral(".did");
+}
+
+QString NoteDocument::commandLinePath(const QStringList &arguments)
+{
+    if (arguments.size() != 1)
+        return {};
+    QString path = arguments.front();
+    if (path.size() > 2 && path.startsWith(u'"') && path.endsWith(u'"'))
+        path = path.mid(1, path.size() - 2);
+    if (!path.endsWith(QStringLiteral(".did"), Qt::CaseInsensitive) || !QFileInfo(path).isFile())
+        return {};
+    return QFileInfo(path).absoluteFilePath();
+}
+
+bool NoteDocument::confirmDiscard()
+{
+    if (!isDirty())
+        return true;
+    switch (m_prompts.message(Prompts::Icon::Question, AppCaption, AskSaveText,
+                              Prompts::Save | Prompts::Discard | Prompts::Cancel, Prompts::Save)) {
+    case Prompts::Save:
+        return save();
+    case Prompts::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool NoteDocument::newDocument()
+{
+    if (isDirty()) {
+        if (!confirmDiscard())
+            return false;
+    } else if (m_prompts.message(Prompts::Icon::Question, AppCaption, AskNewText, Prompts::Ok | Prompts::Cancel,
+                                 Prompts::Ok) != Prompts::Ok) {
+        return false;
+    }
+    m_song.clear();
+    // Clearing is not undoable: older edits would restore columns onto
+    // another song.
+    m_history.clear();
+    m_path.clear();
+    m_new = true;
+    markSaved();
+    changed();
+    return true;
+}
+
+bool NoteDocument::load(const QString &path)
+{
+    // Read into a song of its own: a refused file leaves the open song as it was.
+    NoteSong loaded;
+    loaded.setTempo(m_song.tempo());
+    QString why;
+    if (!loadDid(path, loaded, &why)) {
+        m_prompts.message(Prompts::Icon::Warning, AppCaption,
+                          QStringLiteral("无法打开音乐文件 %1：\n%2").arg(QDir::toNativeSeparators(path), why));
+        return false;
+    }
+    m_history.push(new LoadCommand(*this, loaded, path));
+    markSaved();
+    changed();
+    return true;
+}
+
+bool NoteDocument::open()
+{
+    if (!confirmDiscard())
+        return false;
+    const QString path = m_prompts.chooseFile(fileRequest(false));
+    return !path.isEmpty() && load(path);
+}
+
+bool NoteDocument::openFile(const QString &path)
+{
+    return confirmDiscard() && load(path);
+}
+
+bool NoteDocument::saveTo(const QString &path)
+{
+    QString why;
+    if (!saveDid(m_song, path, &why)) {
+        m_prompts.message(Prompts::Icon::Warning, AppCaption,
+                          QStringLiteral("无法保存音乐文件 %1：\n%2\n原来的文件没有改变。").arg(QDir::toNativeSeparators(path), why));
+        return false;
+    }
+    setPath(path);
+    markSaved();
+    changed();
+    return true;
+}
+
+bool NoteDocument::save()
+{
+    if (m_path.isEmpty())
+        return saveAs();
+    return saveTo(m_path);
+}
+
+bool NoteDocument::saveAs()
+{
+    const QString chosen = m_prompts.chooseFile(fileRequest(true));
+    if (chosen.isEmpty())
+        return false;
+    return saveTo(withExtension(chosen));
+}
+
+}  // namespace velorin

@@ -1,0 +1,86 @@
+#pragma once
+// The note editor's song as a document: its path (DocPath), the window
+// caption, the edit history and whether the song differs from its file, and
+// New / Open / Save / Save As / the command line as one flow that asks the
+// user through the prompts it was given.
+//
+// Every change to the grid goes through the history (history()), so undo
+// and redo always find the columns they saved. The song is unsaved while the
+// history is away from the point of the last load or save, or the tempo
+// differs from the file's.
+
+#include "core/Prompts.h"
+#include "noteeditor/NoteSong.h"
+
+#include <QString>
+#include <QUndoStack>
+
+#include <functional>
+
+namespace velorin {
+
+class NoteDocument {
+public:
+    static inline const QString AppCaption = QStringLiteral("Velorin");
+    static inline const QString EditorCaption = QStringLiteral("Velorin多声道乐曲编辑器");
+    static inline const QString NewCaption = QStringLiteral("Velorin新的音乐文件");
+    static inline const QString AskNewText = QStringLiteral("是否建立一个新的音乐文档？");
+    static inline const QString AskSaveText = QStringLiteral("是否保存对当前乐曲的修改？");
+
+    // Keeps references to both; they must outlive it.
+    NoteDocument(NoteSong &song, Prompts &prompts);
+    // The history reports its own clearing as it goes; nobody hears it.
+    ~NoteDocument();
+    NoteDocument(const NoteDocument &) = delete;
+    NoteDocument &operator=(const NoteDocument &) = delete;
+
+    NoteSong &song() { return m_song; }
+    const NoteSong &song() const { return m_song; }
+    QUndoStack &history() { return m_history; }
+
+    QString path() const { return m_path; }  // DocPath
+    void setPath(const QString &path);
+    QString caption() const;
+    bool isDirty() const;
+
+    // Called after any change of caption, unsaved state or song made by a
+    // file command or the history (the window redraws).
+    void setChangeListener(std::function<void()> listener) { m_changed = std::move(listener); }
+
+    // "打开文件", "所有音乐文件 *.did", starting in the data folder.
+    static Prompts::FileRequest fileRequest(bool forSave);
+    // The name Save As writes: the chosen name with ".did" added unless it
+    // already ends so.
+    static QString withExtension(const QString &chosen);
+    // The path a command line names, when it is one argument naming an
+    // existing .did file (quotes around it are dropped); else empty.
+    static QString commandLinePath(const QStringList &arguments);
+
+    // Each returns whether it went through. With unsaved changes the user
+    // is asked first (Save / Don't Save / Cancel).
+    bool newDocument();           // New
+    bool open();                  // Open
+    bool openFile(const QString &path);  // a load without the dialog (command line)
+    bool save();                  // Save
+    bool saveAs();                // Save As
+    // With unsaved changes, asks whether to save them: true when the
+    // pending action may go on.
+    bool confirmDiscard();
+
+private:
+    bool load(const QString &path);
+    bool saveTo(const QString &path);
+    void markSaved();
+    void changed();
+
+    NoteSong &m_song;
+    Prompts &m_prompts;
+    QUndoStack m_history;
+    QString m_path;
+    int m_savedTempo;
+    bool m_named = false;  // the caption names the editor until a load, save or New
+    bool m_new = false;    // after New
+    std::function<void()> m_changed;
+};
+
+}  // namespace velorin

@@ -1,0 +1,232 @@
+#include "noteeditor/NotePlayback.h"
+
+#include <algorithm>
+
+namespace velorin {
+
+namespace {
+constexpr int kMostDevices = 10;
+
+std::uint32_t noteOnMessage(int channel, int row)
+{
+    return 0x90u + std::uint32_t(channel) + (std::uint32_t(127 - row) << 8) + (std::uint32_t(NotePlayback::Velocity) << 16);
+}
+std::uint32_t noteOffMessage(int channel, int row)
+{
+    return 0x80u + std::uint32_t(channel) + (std::uint32_t(127 - row) << 8);
+}
+}  // namespace
+
+NotePlayback::NotePlayback(MidiSystem &midi, StepTimerService &timer, const NoteSong &song)
+    : m_midi(midi), m_timer(timer), m_song(song)
+{
+    for (auto &v : m_lastValue)
+        v = NoteEmpty;
+    for (auto &p : m_lastProgram)
+        p = -1;
+    setTempo(song.tempo());
+}
+
+NotePlayback::~NotePlayback()
+{
+    closeDevice();
+}
+
+// ------------------------------------------------------------------ device
+
+std::vector<NotePlayback::DeviceEntry> NotePlayback::deviceList() const
+{
+    std::vector<DeviceEntry> list{{QStringLiteral("MIDI Mapper"), MidiDefaultDevice}};
+    const int count = std::min(m_midi.deviceCount(), kMostDevices);
+    for (int id = 0; id < count; ++id) {
+        QString name;
+        if (m_midi.deviceName(id, &name) != MidiOk)
+            name = QStringLiteral("设备 %1").arg(id + 1);
+        list.push_back({name, id});
+    }
+    return list;
+}
+
+int NotePlayback::openDevice(int id)
+{
+    closeDevice();
+    m_deviceId = id;
+    MidiHandle handle = 0;
+    const int rc = m_midi.open(id, &handle);
+    if (rc != MidiOk || handle == 0)
+        return rc != MidiOk ? rc : int(MidiErrUnspecified);
+    m_handle = handle;
+    return MidiOk;
+}
+
+void NotePlayback::closeDevice()
+{
+    stop();
+    if (const MidiHandle handle = m_handle.exchange(0)) {
+        // The handle forgets nothing it started: auditions go too.
+        m_midi.reset(handle);
+        m_midi.close(handle);
+    }
+}
+
+// ------------------------------------------------------------------ live sends
+
+void NotePlayback::send(std::uint32_t message)
+{
+    if (const MidiHandle handle = m_handle.load())
+        m_midi.sendShort(handle, message);
+}
+
+void NotePlayback::sendAt(std::uint32_t message, MidiClock::time_point due)
+{
+    if (const MidiHandle handle = m_handle.load(std::memory_order_relaxed))
+        m_midi.sendShortAt(handle, message, due);
+}
+
+void NotePlayback::sendProgram(int channel, int program)
+{
+    send(0xB0u + std::uint32_t(channel));
+    send(0x20B0u + std::uint32_t(channel));
+    send(0xC0u + std::uint32_t(channel) + (std::uint32_t(program) << 8));
+}
+
+void NotePlayback::sendProgramAt(int channel, int program, MidiClock::time_point due)
+{
+    sendAt(0xB0u + std::uint32_t(channel), due);
+    sendAt(0x20B0u + std::uint32_t(channel), due);
+    sendAt(0xC0u + std::uint32_t(channel) + (std::uint32_t(program) << 8), due);
+}
+
+void NotePlayback::noteOn(int channel, int row)
+{
+    send(noteOnMessage(channel, row));
+}
+
+void NotePlayback::noteOff(int channel, int row)
+{
+    send(noteOffMessage(channel, row));
+}
+
+// ------------------------------------------------------------------ playback
+
+void NotePlayback::setTempo(int tempo)
+{
+    m_columnMs = NoteSong::columnMs(tempo);
+}
+
+bool NotePlayback::play(int from)
+{
+    if (m_playing.load())
+        return false;
+    for (int t = 0; t < NoteTrackCount; ++t) {
+        m_lastValue[std::size_t(t)] = NoteEmpty;
+        m_lastProgram[std::size_t(t)] = -1;
+    }
+    m_playColumn = std::clamp(from, 0, NoteLastColumn);
+    m_endColumn = m_song.lastUsedColumn();
+    m_ending = false;
+    m_playing = true;
+    const int period = m_columnMs.load();
+    m_timerPeriod = period;
+    const int id = m_timer.setEvent(period, [this](int timerId) { step(timerId); });
+    if (id == 0) {
+        m_playing = false;
+        return false;
+    }
+    m_timerId = id;
+    return true;
+}
+
+void NotePlayback::killTimer()
+{
+    // A step may be replacing its timer (a tempo change) as we stop: killing
+    // the old id waits for that step, which leaves the new id behind.
+    while (const int id = m_timerId.exchange(0))
+        m_timer.killEvent(id);
+}
+
+void NotePlayback::releaseSounding(MidiClock::time_point due, bool dueGiven)
+{
+    for (int t = 0; t < NoteTrackCount; ++t) {
+        const int last = m_lastValue[std::size_t(t)].exchange(NoteEmpty);
+        if (last < 0)
+            continue;
+        const std::uint32_t off = noteOffMessage(t, NoteSong::rowOf(last));
+        if (dueGiven)
+            sendAt(off, due);
+        else
+            send(off);
+    }
+}
+
+void NotePlayback::stop()
+{
+    killTimer();
+    m_playing = false;
+    m_ending = false;
+    // Muted tracks too: a note that was sounding when its track was muted
+    // would otherwise hang after Stop.
+    releaseSounding({}, false);
+}
+
+void NotePlayback::notify(PlaybackEvent::Kind kind, int column)
+{
+    if (m_listener)
+        m_listener(PlaybackEvent{kind, column});
+}
+
+void NotePlayback::step(int timerId)
+{
+    const MidiClock::time_point due = m_timer.dueTime(timerId);
+    if (m_ending.load()) {
+        // One step after the last column: its notes have had their length.
+        int expected = timerId;
+        m_timerId.compare_exchange_strong(expected, 0);
+        m_timer.killEvent(timerId);
+        releaseSounding(due, true);
+        m_ending = false;
+        m_playing = false;
+        notify(PlaybackEvent::Ended, m_playColumn.load());
+        return;
+    }
+
+    const int column = m_playColumn.load();
+    for (int t = 0; t < NoteTrackCount; ++t) {
+        // A muted track sends nothing and keeps its state.
+        if (m_muted[std::size_t(t)].load(std::memory_order_relaxed))
+            continue;
+        const int prev = m_lastValue[std::size_t(t)].load(std::memory_order_relaxed);
+        const int cur = m_song.note(column, t);
+        if (NoteSong::isStart(cur)) {
+            const int program = m_song.program(column, t);
+            if (program != m_lastProgram[std::size_t(t)].load(std::memory_order_relaxed)) {
+                sendProgramAt(t, program, due);
+                m_lastProgram[std::size_t(t)].store(program, std::memory_order_relaxed);
+            }
+            if (prev >= 0)
+                sendAt(noteOffMessage(t, NoteSong::rowOf(prev)), due);
+            sendAt(noteOnMessage(t, cur), due);
+        } else if (cur < 0 && prev >= 0) {
+            sendAt(noteOffMessage(t, NoteSong::rowOf(prev)), due);
+        }
+        m_lastValue[std::size_t(t)].store(cur, std::memory_order_relaxed);
+    }
+    notify(PlaybackEvent::ColumnPlayed, column);
+
+    if (column + 1 > m_endColumn.load()) {
+        m_ending = true;
+    } else {
+        m_playColumn = column + 1;
+    }
+
+    // A new tempo takes effect from the next step.
+    const int wanted = m_columnMs.load();
+    if (wanted != m_timerPeriod.load()) {
+        m_timer.killEvent(timerId);
+        const int id = m_timer.setEvent(wanted, [this](int next) { step(next); });
+        m_timerPeriod = wanted;
+        m_timerId = id;
+    }
+}
+
+}  // namespace velorin

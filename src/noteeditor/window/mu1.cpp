@@ -1,0 +1,532 @@
+#include "noteeditor/window/mu1.h"
+
+#include "noteeditor/window/GridPanel.h"
+#include "noteeditor/window/NoteArt.h"
+#include "sound/InstrumentCatalogue.h"
+#include "noteeditor/NoteCommandLine.h"
+#include "ui/Art.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+namespace velorin {
+
+namespace {
+
+constexpr int kWidth = 712;
+constexpr int kHeight = 586;
+constexpr int kToolY = 64;
+constexpr int kTrackY = 106;
+
+NoteArt::WindowLayout windowLayout()
+{
+    NoteArt::WindowLayout L;
+    L.header = QRectF(0, 0, kWidth, 30);
+    L.tools = QRectF(8, 58, kWidth - 16, 40);
+    L.tracks = QRectF(8, 100, kWidth - 16, 34);
+    L.gridFrame = QRectF(2, 136, kWidth - 4, kHeight - 138);
+    return L;
+}
+
+}  // namespace
+
+mu1::mu1(Prompts &prompts, MidiOut &midiOut, QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    (void)midiOut;
+    build(prompts, midiSystem(), stepTimer());
+}
+
+mu1::mu1(MidiSystem &midi, StepTimerService &timer, Prompts &prompts, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    build(prompts, midi, timer);
+}
+
+mu1::~mu1()
+{
+    // The playback stops its timer (waiting out a running step) before the
+    // mailbox goes.
+    m_editor.reset();
+}
+
+void mu1::build(Prompts &prompts, MidiSystem &midi, StepTimerService &timer)
+{
+    m_prompts = &prompts;
+    m_editor = std::make_unique<NoteEditor>(midi, timer, prompts);
+    setObjectName(QStringLiteral("mu1"));
+    setWindowTitle(NoteDocument::EditorCaption);
+    setWindowIcon(QIcon(QStringLiteral(":/assets/icon-editor.svg")));
+    setFixedSize(kWidth, kHeight);
+    setStyleSheet(NoteArt::styleSheet());
+    setFont(Art::font(9));
+
+    m_gridPanel = new GridPanel(*m_editor, this, GridTop);
+    HScroll2 = nullptr;
+    buildTools();
+    buildTracks();
+    buildMenus();
+    connect(m_gridPanel, &GridPanel::edited, this, [this] {
+        refreshControls();
+        refreshHover();
+    });
+    connect(m_gridPanel, &GridPanel::hoverChanged, this, &mu1::refreshHover);
+    connect(m_gridPanel, &GridPanel::rulerClicked, this, &mu1::refreshControls);
+
+    m_editor->playback().setListener([this](const PlaybackEvent &e) { m_playbackEvents.post(e); });
+    m_editor->document().setChangeListener([this] { refreshAll(); });
+
+    // Opening: the device (MIDI Mapper), the first instrument (program 0 on
+    // channel 0), then a file named on the command line.
+    chooseDevice(0);
+    m_editor->chooseInstrument(0);
+    refreshAll();
+    if (QScreen *s = QGuiApplication::primaryScreen()) {
+        const QRect g = s->availableGeometry();
+        move(g.x() + (g.width() - kWidth) / 2, g.y() + (g.height() - kHeight) / 2);
+    }
+    const QString path = noteEditorCommandLinePath();
+    if (!path.isEmpty() && m_editor->openFile(path))
+        m_gridPanel->showView();
+    m_gridPanel->grid()->setFocus();
+}
+
+QPushButton *mu1::toolButton(const char *name, const QString &tip, int x, int y, int glyph)
+{
+    auto *button = new QPushButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(tip);
+    button->setGeometry(x, y, 30, 28);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(NoteArt::icon(NoteArt::Glyph(glyph), Art::Ivory));
+    button->setIconSize(QSize(16, 16));
+    connect(button, &QPushButton::clicked, this, &mu1::backToGrid);
+    return button;
+}
+
+void mu1::buildTools()
+{
+    using G = NoteArt::Glyph;
+    const struct {
+        const char *name;
+        const char16_t *tip;
+        G glyph;
+    } functions[3] = {
+        {"FunctionBut0", u"绘制音符", G::Pencil},
+        {"FunctionBut1", u"开始/插入点", G::StartPoint},
+        {"FunctionBut2", u"纵向选取音符", G::Select},
+    };
+    m_functionGroup = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        FunctionBut[std::size_t(i)] =
+            toolButton(functions[i].name, QString::fromUtf16(functions[i].tip), 16 + 32 * i, kToolY, int(functions[i].glyph));
+        FunctionBut[std::size_t(i)]->setCheckable(true);
+        m_functionGroup->addButton(FunctionBut[std::size_t(i)], i);
+    }
+    FunctionBut[0]->setChecked(true);
+    connect(m_functionGroup, &QButtonGroup::idClicked, this, &mu1::setFunctionMode);
+
+    CopyBut = toolButton("CopyBut", QStringLiteral("拷贝所选取的音符"), 124, kToolY, int(G::Copy));
+    CutBut = toolButton("CutBut", QStringLiteral("剪切所选取的音符"), 156, kToolY, int(G::Cut));
+    PasteBut = toolButton("PasteBut", QStringLiteral("粘贴 (覆盖)"), 188, kToolY, int(G::Paste));
+    PasteIntoBut = toolButton("PasteIntoBut", QStringLiteral("粘贴 (插入)"), 220, kToolY, int(G::PasteInsert));
+    InsertColumnBut = toolButton("InsertColumnBut", QStringLiteral("插入空格"), 252, kToolY, int(G::InsertColumn));
+    TransposeBut[1] = toolButton("TransposeBut1", QStringLiteral("将所有音符向上移动"), 296, kToolY, int(G::Up));
+    TransposeBut[0] = toolButton("TransposeBut0", QStringLiteral("将所有音符向下移动"), 328, kToolY, int(G::Down));
+    connect(CopyBut, &QPushButton::clicked, this, [this] {
+        m_editor->copy();
+        refreshAll();
+    });
+    connect(CutBut, &QPushButton::clicked, this, [this] { m_editor->cut(); refreshAll(); });
+    connect(PasteBut, &QPushButton::clicked, this, [this] { m_editor->paste(); });
+    connect(PasteIntoBut, &QPushButton::clicked, this, [this] { m_editor->pasteInsert(); });
+    connect(InsertColumnBut, &QPushButton::clicked, this, [this] { m_editor->insertColumn(); });
+    connect(TransposeBut[1], &QPushButton::clicked, this, [this] { m_editor->transpose(true); });
+    connect(TransposeBut[0], &QPushButton::clicked, this, [this] { m_editor->transpose(false); });
+
+    auto *playGroup = new QButtonGroup(this);
+    PlayAndStop[0] = toolButton("PlayAndStop0", QStringLiteral("播放"), 376, kToolY, int(G::Play));
+    PlayAndStop[1] = toolButton("PlayAndStop1", QStringLiteral("停止"), 408, kToolY, int(G::Stop));
+    for (int i = 0; i < 2; ++i) {
+        PlayAndStop[std::size_t(i)]->setCheckable(true);
+        playGroup->addButton(PlayAndStop[std::size_t(i)], i);
+    }
+    PlayAndStop[1]->setChecked(true);
+    connect(PlayAndStop[0], &QPushButton::clicked, this, &mu1::Play);
+    connect(PlayAndStop[1], &QPushButton::clicked, this, &mu1::Stop);
+    RewindBut = toolButton("RewindBut", QStringLiteral("回到起始位置"), 440, kToolY, int(G::Rewind));
+    connect(RewindBut, &QPushButton::clicked, this, &mu1::Rewind);
+
+    auto *tempoCaption = new QLabel(QStringLiteral("速度"), this);
+    tempoCaption->setGeometry(482, kToolY + 6, 30, 16);
+    HScroll2 = new QScrollBar(Qt::Horizontal, this);
+    HScroll2->setObjectName(QStringLiteral("HScroll2"));
+    HScroll2->setGeometry(512, kToolY + 7, 130, 14);
+    HScroll2->setFocusPolicy(Qt::NoFocus);
+    HScroll2->setRange(NoteLeastTempo, NoteGreatestTempo);
+    HScroll2->setPageStep(10);
+    TempoLabel = new QLabel(this);
+    TempoLabel->setObjectName(QStringLiteral("TempoLabel"));
+    TempoLabel->setGeometry(648, kToolY + 3, 50, 22);
+    TempoLabel->setAlignment(Qt::AlignCenter);
+    TempoLabel->setFont(Art::font(10, QFont::Bold));
+    TempoLabel->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 4px; }")
+                                  .arg(Art::Amber.name(), Art::Night.name(), Art::Periwinkle.name()));
+    connect(HScroll2, &QScrollBar::valueChanged, this, [this](int tempo) {
+        TempoLabel->setText(QString::number(tempo));
+        if (!m_loading)
+            m_editor->setTempo(tempo);
+    });
+    showTempo(m_editor->song().tempo());
+
+    m_closeButton = new QPushButton(this);
+    m_closeButton->setObjectName(QStringLiteral("CloseBut"));
+    m_closeButton->setGeometry(kWidth - 34, 4, 26, 22);
+    m_closeButton->setFocusPolicy(Qt::NoFocus);
+    m_closeButton->setToolTip(QStringLiteral("关闭"));
+    m_closeButton->setIcon(NoteArt::icon(G::Close, Art::Ivory));
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void mu1::buildTracks()
+{
+    auto *trackCaption = new QLabel(QStringLiteral("音轨"), this);
+    trackCaption->setGeometry(16, kTrackY + 3, 32, 16);
+    m_trackGroup = new QButtonGroup(this);
+    for (int i = 0; i < NoteTrackCount; ++i) {
+        auto *button = new QPushButton(QString::number(i + 1), this);
+        button->setObjectName(QStringLiteral("TrackSel%1").arg(i));
+        button->setGeometry(48 + i * 24, kTrackY, 22, 22);
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setStyleSheet(NoteArt::trackButtonStyle(i, false));
+        button->setToolTip(QStringLiteral("编辑第 %1 音轨").arg(i + 1));
+        m_trackGroup->addButton(button, i);
+        TrackSel[std::size_t(i)] = button;
+    }
+    TrackSel[0]->setChecked(true);
+    connect(m_trackGroup, &QButtonGroup::idClicked, this, [this](int track) {
+        m_editor->selectTrack(track);
+        // Showing the track's own instrument is not a choice of one: the
+        // selection's notes keep their instruments.
+        m_loading = true;
+        Combo1->setCurrentIndex(m_editor->trackProgram(track));
+        m_loading = false;
+        m_gridPanel->redraw();
+        refreshHover();
+        backToGrid();
+    });
+
+    auto *muteCaption = new QLabel(QStringLiteral("静音"), this);
+    muteCaption->setGeometry(248, kTrackY + 3, 32, 16);
+    for (int i = 0; i < NoteTrackCount; ++i) {
+        auto *box = new QPushButton(QString::number(i + 1), this);
+        box->setObjectName(QStringLiteral("TrackMute%1").arg(i));
+        box->setGeometry(280 + i * 24, kTrackY, 22, 22);
+        box->setCheckable(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setStyleSheet(NoteArt::trackButtonStyle(i, true));
+        box->setToolTip(QStringLiteral("第 %1 音轨静音").arg(i + 1));
+        connect(box, &QPushButton::toggled, this, [this, i](bool on) { m_editor->setMuted(i, on); });
+        connect(box, &QPushButton::clicked, this, &mu1::backToGrid);
+        TrackMute[std::size_t(i)] = box;
+    }
+
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setGeometry(478, kTrackY, 222, 22);
+    Combo1->setFocusPolicy(Qt::NoFocus);
+    Combo1->setMaxVisibleItems(20);
+    m_loading = true;
+    Combo1->addItems(InstrumentCatalogue::melodicNames());
+    Combo1->setCurrentIndex(0);
+    m_loading = false;
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int program) {
+        if (m_loading || program < 0)
+            return;
+        m_editor->chooseInstrument(program);
+        refreshHover();
+        backToGrid();
+    });
+
+    InstLabel = new QLabel(this);
+    InstLabel->setObjectName(QStringLiteral("InstLabel"));
+    // Beside the menus, where a long instrument name has room.
+    InstLabel->setGeometry(400, 33, 300, 22);
+    InstLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    InstLabel->setFont(Art::font(10));
+    InstLabel->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(Art::AmberLight.name()));
+    InstLabel->setToolTip(QStringLiteral("指针下音符的乐器"));
+}
+
+void mu1::buildMenus()
+{
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("MenuBar"));
+    m_menuBar->setGeometry(8, 32, 300, 24);
+    m_fileMenu = m_menuBar->addMenu(QStringLiteral("文件操作菜单"));
+    m_fileMenu->setObjectName(QStringLiteral("FileMenu"));
+    auto add = [this](const QString &text, const QKeySequence &key, const char *name, void (mu1::*slot)()) {
+        QAction *a = m_fileMenu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add(QStringLiteral("建立新的音乐文件"), QKeySequence(QStringLiteral("Ctrl+N")), "MnuNew", &mu1::New);
+    add(QStringLiteral("打开音乐文件"), QKeySequence(QStringLiteral("Ctrl+O")), "MnuOpen", &mu1::Open);
+    add(QStringLiteral("保存音乐文件"), QKeySequence(QStringLiteral("Ctrl+S")), "MnuSave", &mu1::Save);
+    add(QStringLiteral("文件另存为..."), QKeySequence(), "MnuSaveAs", &mu1::SaveAs);
+    m_fileMenu->addSeparator();
+    m_undoAction = add(QStringLiteral("撤销"), QKeySequence(QStringLiteral("Ctrl+Z")), "MnuUndo", &mu1::Undo);
+    m_redoAction = add(QStringLiteral("重做"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")), "MnuRedo", &mu1::Redo);
+    m_redoAction->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+
+    m_deviceMenu = m_menuBar->addMenu(QStringLiteral("Midi 设备选择"));
+    m_deviceMenu->setObjectName(QStringLiteral("DeviceMenu"));
+    m_deviceGroup = new QActionGroup(this);
+    m_deviceGroup->setExclusive(true);
+    const auto devices = m_editor->playback().deviceList();
+    for (int i = 0; i < int(devices.size()); ++i) {
+        QAction *a = m_deviceMenu->addAction(devices[std::size_t(i)].name);
+        a->setObjectName(QStringLiteral("MnuDevice%1").arg(i));
+        a->setCheckable(true);
+        m_deviceGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] { chooseDevice(i); });
+    }
+}
+
+// ------------------------------------------------------------------ state shown
+
+void mu1::showTempo(int tempo)
+{
+    m_loading = true;
+    HScroll2->setValue(tempo);
+    TempoLabel->setText(QString::number(tempo));
+    m_loading = false;
+}
+
+void mu1::refreshAll()
+{
+    if (!m_gridPanel)
+        return;
+    showTempo(m_editor->song().tempo());
+    m_editor->playback().setTempo(m_editor->song().tempo());
+    m_gridPanel->showView();
+    refreshControls();
+    refreshHover();
+}
+
+void mu1::refreshControls()
+{
+    const bool playing = m_editor->isPlaying();
+    for (QPushButton *b : FunctionBut)
+        b->setEnabled(!playing);
+    for (QPushButton *b : {CopyBut, CutBut, PasteBut, PasteIntoBut, InsertColumnBut, TransposeBut[0], TransposeBut[1], RewindBut})
+        b->setEnabled(!playing);
+    for (int i = 0; i < NoteTrackCount; ++i) {
+        TrackSel[std::size_t(i)]->setEnabled(!playing);
+        TrackMute[std::size_t(i)]->setEnabled(!playing);
+    }
+    Combo1->setEnabled(!playing);
+    FunctionBut[std::size_t(int(m_editor->mode()))]->setChecked(true);
+    PlayAndStop[playing ? 0 : 1]->setChecked(true);
+    m_gridPanel->grid()->setCursor(m_editor->mode() == NoteEditor::Mode::Draw ? Qt::ArrowCursor : Qt::CrossCursor);
+    m_undoAction->setEnabled(m_editor->document().history().canUndo());
+    m_redoAction->setEnabled(m_editor->document().history().canRedo());
+    const QString caption = m_editor->document().caption();
+    if (windowTitle() != caption) {
+        setWindowTitle(caption);
+        update(0, 0, kWidth, 30);
+    }
+}
+
+void mu1::refreshHover()
+{
+    const int program = m_editor->hoverProgram();
+    InstLabel->setText(program >= 0 ? InstrumentCatalogue::melodicName(program) : QString());
+}
+
+void mu1::setFunctionMode(int mode)
+{
+    m_editor->setMode(NoteEditor::Mode(mode));
+    refreshControls();
+}
+
+void mu1::backToGrid()
+{
+    m_gridPanel->grid()->setFocus(Qt::OtherFocusReason);
+}
+
+// ------------------------------------------------------------------ commands
+
+void mu1::New()
+{
+    m_editor->newDocument();
+    refreshAll();
+}
+
+void mu1::Open()
+{
+    m_editor->open();
+    refreshAll();
+}
+
+void mu1::openSong(const QString &path)
+{
+    if (m_editor->document().confirmDiscard() && m_editor->openFile(path))
+        m_gridPanel->showView();
+    refreshAll();
+}
+
+void mu1::Save()
+{
+    m_editor->save();
+    refreshControls();
+}
+
+void mu1::SaveAs()
+{
+    m_editor->saveAs();
+    refreshControls();
+}
+
+void mu1::Undo()
+{
+    m_editor->undo();
+}
+
+void mu1::Redo()
+{
+    m_editor->redo();
+}
+
+void mu1::Play()
+{
+    backToGrid();
+    if (!m_editor->play()) {
+        refreshControls();
+        return;
+    }
+    refreshControls();
+    m_gridPanel->showView();
+}
+
+void mu1::Stop()
+{
+    backToGrid();
+    m_editor->stop();
+    refreshControls();
+    m_gridPanel->redraw();
+}
+
+void mu1::Rewind()
+{
+    m_editor->rewind();
+    m_gridPanel->showView();
+    backToGrid();
+}
+
+void mu1::chooseDevice(int entry)
+{
+    const auto devices = m_editor->playback().deviceList();
+    if (entry < 0 || entry >= int(devices.size()))
+        return;
+    const int rc = m_editor->playback().openDevice(devices[std::size_t(entry)].id);
+    refreshControls();
+    const auto actions = m_deviceGroup->actions();
+    if (entry < actions.size())
+        actions[entry]->setChecked(true);
+    if (rc != MidiOk)
+        m_prompts->message(Prompts::Icon::Critical, NoteDocument::AppCaption, NotePlayback::openFailedText(rc));
+}
+
+void mu1::onPlayback(const PlaybackEvent &event)
+{
+    if (!m_editor || !m_editor->isPlaying()) {
+        if (event.kind == PlaybackEvent::Ended || (m_editor && m_editor->cursorColumn() >= 0)) {
+            m_editor->playbackEnded();
+            refreshControls();
+            m_gridPanel->redraw();
+        }
+        return;
+    }
+    if (event.kind == PlaybackEvent::ColumnPlayed) {
+        if (m_editor->columnPlayed(event.column))
+            m_gridPanel->showView();
+        else
+            m_gridPanel->grid()->update();
+    }
+}
+
+bool mu1::confirmProgramExit()
+{
+    m_editor->stop();
+    refreshControls();
+    return m_editor->document().confirmDiscard();
+}
+
+// ------------------------------------------------------------------ window
+
+void mu1::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    NoteArt::paintWindow(p, QRectF(rect()), windowLayout(), windowTitle());
+}
+
+void mu1::closeEvent(QCloseEvent *e)
+{
+    if (m_closed) {
+        e->accept();
+        return;
+    }
+    m_editor->stop();
+    m_editor->endAudition();
+    refreshControls();
+    if (!m_editor->document().confirmDiscard()) {
+        e->ignore();
+        return;
+    }
+    m_editor->playback().closeDevice();
+    m_closed = true;
+    e->accept();
+    emit closed();
+}
+
+void mu1::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow())
+        m_editor->endAudition();
+    QWidget::changeEvent(e);
+}
+
+void mu1::mousePressEvent(QMouseEvent *e)
+{
+    m_mover.press(this, e);
+}
+
+void mu1::mouseMoveEvent(QMouseEvent *e)
+{
+    m_mover.move(this, e);
+}
+
+void mu1::mouseReleaseEvent(QMouseEvent *e)
+{
+    m_mover.release(e);
+}
+
+}  // namespace velorin

@@ -1,0 +1,122 @@
+// Draws the note editor into PNG files in the folder given: empty, busy
+// (eight tracks), selecting (a selection and a note being drawn) and
+// playing (the cursor after a page turn).
+
+#include "noteeditor/window/GridPanel.h"
+#include "noteeditor/window/mu1.h"
+#include "sound/ManualStepTimer.h"
+#include "ui/DialogPrompts.h"
+#include "core/AppPaths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace velorin;
+
+namespace {
+
+class SilentMidi final : public MidiSystem {
+public:
+    int deviceCount() override { return 2; }
+    int deviceName(int id, QString *name) override
+    {
+        *name = id == 0 ? QStringLiteral("内置合成器") : QStringLiteral("USB MIDI Out");
+        return MidiOk;
+    }
+    int open(int, MidiHandle *handle) override
+    {
+        *handle = 1;
+        return MidiOk;
+    }
+    int sendShort(MidiHandle, std::uint32_t) override { return MidiOk; }
+    int reset(MidiHandle) override { return MidiOk; }
+    int close(MidiHandle) override { return MidiOk; }
+    QString errorText(int) override { return {}; }
+};
+
+void mouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent e(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held, {});
+    QCoreApplication::sendEvent(target, &e);
+}
+
+// A song using every track: melody, counter-melody, chords and bass.
+void fillBusy(NoteSong &song)
+{
+    for (int t = 0; t < NoteTrackCount; ++t)
+        for (int c = 0; c < 200; c += 2 + (t % 3)) {
+            const int row = 56 + ((c * (t + 3) / 2 + t * 3) % 23);
+            song.drawNote(t, row, c, c + (t % 3), t * 8);
+        }
+}
+
+bool save(QWidget &w, const QString &path)
+{
+    QCoreApplication::processEvents();
+    return w.grab().toImage().save(path);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("VELORIN_HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setUpApplication();
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+
+    SilentMidi midi;
+    ManualStepTimer timer;
+    DialogPrompts prompts;
+    mu1 window(midi, timer, prompts);
+    window.show();
+    bool ok = save(window, folder + QStringLiteral("/noteeditor-empty.png"));
+
+    NoteEditor &editor = window.editor();
+    QWidget *grid = window.gridPanel().grid();
+    // A note drawn with the mouse on track 1, then the busy song on top.
+    mouse(grid, QEvent::MouseButtonPress, QPoint(8 * 16 + 8, 3 * 16 + 8), Qt::LeftButton, Qt::LeftButton);
+    mouse(grid, QEvent::MouseButtonRelease, QPoint(12 * 16 + 8, 3 * 16 + 8), Qt::LeftButton, Qt::NoButton);
+    fillBusy(editor.song());
+    editor.selectTrack(2);
+    window.gridPanel().redraw();
+    ok = save(window, folder + QStringLiteral("/noteeditor-busy.png")) && ok;
+
+    // Selecting: columns 12..19 selected, start point at 4, a note being
+    // drawn on track 3 (mouse still down).
+    editor.setCurColumn(4);
+    editor.setMode(NoteEditor::Mode::Select);
+    mouse(grid, QEvent::MouseButtonPress, QPoint(12 * 16 + 4, 100), Qt::LeftButton, Qt::LeftButton);
+    mouse(grid, QEvent::MouseButtonRelease, QPoint(19 * 16 + 4, 100), Qt::LeftButton, Qt::NoButton);
+    editor.setMode(NoteEditor::Mode::Draw);
+    mouse(grid, QEvent::MouseButtonPress, QPoint(25 * 16 + 4, 20 * 16 + 4), Qt::LeftButton, Qt::LeftButton);
+    mouse(grid, QEvent::MouseMove, QPoint(31 * 16 + 4, 20 * 16 + 4), Qt::NoButton, Qt::LeftButton);
+    ok = save(window, folder + QStringLiteral("/noteeditor-selecting.png")) && ok;
+    mouse(grid, QEvent::MouseButtonRelease, QPoint(31 * 16 + 4, 20 * 16 + 4), Qt::LeftButton, Qt::NoButton);
+
+    // Playing: past the first page turn.
+    editor.clearSelection();
+    editor.setCurColumn(30);
+    window.Play();
+    timer.advance(editor.playback().columnMs() * 15);
+    QCoreApplication::processEvents();
+    ok = save(window, folder + QStringLiteral("/noteeditor-playing.png")) && ok;
+    window.Stop();
+
+    editor.document().history().setClean();
+    window.close();
+    return ok ? 0 : 1;
+}
