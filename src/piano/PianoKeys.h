@@ -1,11 +1,13 @@
 #pragma once
 // The rhythm piano's keys: which computer key plays which key index in each
-// window, the legends drawn on them, and how a Qt key event becomes the
-// Windows-style virtual-key code the tables are written in.
+// window and the legends drawn on them, in the virtual-key codes of
+// core/VirtualKeys.h.
 //
 // Key index i sounds note 36 + i + base key. In the scale window only the
 // white-key indices have caps, grouped into five tables scanned in order; the
 // chromatic window has one table of 66 entries (the last has no drawn key).
+
+#include "core/VirtualKeys.h"
 
 #include <QString>
 #include <Qt>
@@ -43,11 +45,6 @@ QString noteName(int semitone);
 QString degree(int index);
 
 // Function keys: F1 is 112, F12 is 123.
-inline constexpr int F1 = 112;
-
-// Virtual-key code of a Qt key event, 0 when it is none we know. Modifiers
-// other than Qt::KeypadModifier are ignored, so Shift with a key is the key.
-// Keypad keys give their keypad codes whether NumLock is on or off.
-int virtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
+inline constexpr int F1 = VirtualKeyF1;
 
 }  // namespace velorin::PianoKeys

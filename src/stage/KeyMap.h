@@ -19,12 +19,6 @@ extern const std::array<int, KeyCount> KeyCodes;
 // Key index of a virtual-key code, or -1 when the code plays no key.
 int indexOfCode(int virtualKey);
 
-// Virtual-key code of a Qt key event, or 0 when it has none we know.
-// Modifiers are ignored (a shifted symbol gives its unshifted key's code)
-// except Qt::KeypadModifier, which tells the keypad keys apart; keypad keys
-// give their digit codes whether NumLock is on or off.
-int virtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
-
 // Legend drawn on on-screen key i (Label6).
 QString legend(int index);
 // Legend used in the note log: as legend() except Enter and keypad '.'.

@@ -60,37 +60,3 @@ TEST(PianoKeys, ChromaticTableHasSixtySixDistinctKeysAndLegends)
     EXPECT_EQ(pianoLegend(64), ".");
     EXPECT_TRUE(pianoLegend(65).isEmpty());
 }
-
-struct QtKeyCase {
-    int qtKey;
-    Qt::KeyboardModifiers modifiers;
-    int code;
-};
-
-class VirtualKeys : public ::testing::TestWithParam<QtKeyCase> {};
-
-TEST_P(VirtualKeys, Translate)
-{
-    EXPECT_EQ(virtualKeyOf(GetParam().qtKey, GetParam().modifiers), GetParam().code);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    PianoKeys, VirtualKeys,
-    ::testing::Values(QtKeyCase{Qt::Key_Q, Qt::NoModifier, 81},
-                      QtKeyCase{Qt::Key_Q, Qt::ShiftModifier, 81},           // Shift plays the same key
-                      QtKeyCase{Qt::Key_Asterisk, Qt::ShiftModifier, 56},    // shifted 8
-                      QtKeyCase{Qt::Key_Asterisk, Qt::KeypadModifier, 106},  // keypad star
-                      QtKeyCase{Qt::Key_7, Qt::KeypadModifier, 103},
-                      QtKeyCase{Qt::Key_Home, Qt::KeypadModifier, 103},      // keypad 7, NumLock off
-                      QtKeyCase{Qt::Key_Home, Qt::NoModifier, 36},
-                      QtKeyCase{Qt::Key_Insert, Qt::NoModifier, 45},
-                      QtKeyCase{Qt::Key_PageDown, Qt::NoModifier, 34},
-                      QtKeyCase{Qt::Key_Delete, Qt::NoModifier, 46},
-                      QtKeyCase{Qt::Key_NumLock, Qt::KeypadModifier, 144},
-                      QtKeyCase{Qt::Key_Enter, Qt::KeypadModifier, 13},
-                      QtKeyCase{Qt::Key_F1, Qt::NoModifier, 112},
-                      QtKeyCase{Qt::Key_F12, Qt::NoModifier, 123},
-                      QtKeyCase{Qt::Key_QuoteLeft, Qt::NoModifier, 192},
-                      QtKeyCase{Qt::Key_BraceRight, Qt::ShiftModifier, 221},
-                      QtKeyCase{Qt::Key_Shift, Qt::ShiftModifier, 0}),
-    [](const auto &info) { return "Key" + std::to_string(info.index) + "To" + std::to_string(info.param.code); });

@@ -1,5 +1,7 @@
 #include "piano/window/PianoWindow.h"
 
+#include "core/VirtualKeys.h"
+
 #include "piano/window/PianoArt.h"
 #include "sound/InstrumentCatalogue.h"
 #include "ui/Art.h"
@@ -164,7 +166,7 @@ bool PianoWindow::eventFilter(QObject *watched, QEvent *event)
         // neither strike again nor stop.
         if (key->isAutoRepeat())
             return true;
-        const int code = PianoKeys::virtualKeyOf(key->key(), key->modifiers());
+        const int code = virtualKeyOf(key->key(), key->modifiers());
         if (type == QEvent::KeyPress) {
             if (code)
                 m_piano->keyDown(code);

@@ -1,5 +1,7 @@
 #include "stage/window/KeyboardPanel.h"
 
+#include "core/VirtualKeys.h"
+
 #include "stage/window/DancerArt.h"
 #include "stage/window/StageArt.h"
 #include "stage/window/StageLayout.h"
@@ -36,7 +38,7 @@ void KeyboardPanel::buildDancer()
     Pic1 = new DancerView(Picture2);
     Pic1->move(DancerLeft, DancerTop);
     connect(Pic1, &DancerView::keyPressed, this, [this](int key, Qt::KeyboardModifiers mods) {
-        m_player.keyDown(KeyMap::virtualKeyOf(key, mods));
+        m_player.keyDown(virtualKeyOf(key, mods));
     });
 }
 
