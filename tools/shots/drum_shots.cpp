@@ -1,6 +1,7 @@
 // Draws the drum window (a groove playing, step 6 lit) and the song window
 // into drum-window.png and song-window.png in the folder given.
 
+#include "ShotSupport.h"
 #include "drummachine/window/FrmBeatCell.h"
 #include "drummachine/window/FrmSong.h"
 #include "sound/ManualStepTimer.h"
@@ -22,25 +23,6 @@ using namespace velorin;
 namespace {
 
 // A device that accepts everything and sounds nothing.
-class SilentMidi final : public MidiSystem {
-public:
-    int deviceCount() override { return 1; }
-    int deviceName(int, QString *name) override
-    {
-        *name = QStringLiteral("Silent");
-        return MidiOk;
-    }
-    int open(int, MidiHandle *handle) override
-    {
-        *handle = 1;
-        return MidiOk;
-    }
-    int sendShort(MidiHandle, std::uint32_t) override { return MidiOk; }
-    int reset(MidiHandle) override { return MidiOk; }
-    int close(MidiHandle) override { return MidiOk; }
-    QString errorText(int) override { return {}; }
-};
-
 void clickCell(FrmBeatCell &window, int track, int step)
 {
     const QPoint at = FrmBeatCell::cellCentre(track, step);
@@ -58,20 +40,14 @@ int main(int argc, char **argv)
 {
     // The drum window takes over the data folder's settings and current
     // folder as it opens: give it a folder of its own.
-    QTemporaryDir home;
-    qputenv("VELORIN_HOME", home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    shots::Session session;
     QApplication app(argc, argv);
     setUpApplication();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    const QString folder = shots::outputFolder(argc, argv);
+    if (folder.isEmpty())
         return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(folder);
 
-    SilentMidi midi;
+    shots::SilentMidi midi;
     ManualStepTimer timer;
     DialogPrompts prompts;
     auto machine = std::make_unique<DrumMachine>(midi, timer);

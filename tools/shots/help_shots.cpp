@@ -2,6 +2,7 @@
 // files in the folder given. Runs offscreen unless QT_QPA_PLATFORM says
 // otherwise; QT_SCALE_FACTOR=2 gives the 2x art.
 
+#include "ShotSupport.h"
 #include "core/AppPaths.h"
 #include "help/window/HELP.h"
 
@@ -26,18 +27,12 @@ public:
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("VELORIN_HOME", home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    shots::Session session;
     QApplication app(argc, argv);
     setUpApplication();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    const QString folder = shots::outputFolder(argc, argv);
+    if (folder.isEmpty())
         return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(folder);
 
     SilentPrompts prompts;
     HELP window(prompts);

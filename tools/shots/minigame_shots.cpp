@@ -3,6 +3,7 @@
 // with the game-over box. Runs offscreen unless QT_QPA_PLATFORM says
 // otherwise; QT_SCALE_FACTOR=2 gives the 2x art.
 
+#include "ShotSupport.h"
 #include "core/AppPaths.h"
 #include "core/ManualTickSource.h"
 #include "minigame/window/sztcs.h"
@@ -18,25 +19,6 @@
 using namespace velorin;
 
 namespace {
-
-class SilentMidi final : public MidiSystem {
-public:
-    int deviceCount() override { return 1; }
-    int deviceName(int, QString *name) override
-    {
-        *name = QStringLiteral("Silent");
-        return MidiOk;
-    }
-    int open(int, MidiHandle *handle) override
-    {
-        *handle = 1;
-        return MidiOk;
-    }
-    int sendShort(MidiHandle, std::uint32_t) override { return MidiOk; }
-    int reset(MidiHandle) override { return MidiOk; }
-    int close(MidiHandle) override { return MidiOk; }
-    QString errorText(int) override { return {}; }
-};
 
 // Lays the food along the snake's path, then scatters it.
 class PathCells final : public RandomSource {
@@ -84,20 +66,14 @@ public:
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("VELORIN_HOME", home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    shots::Session session;
     QApplication app(argc, argv);
     setUpApplication();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    const QString folder = shots::outputFolder(argc, argv);
+    if (folder.isEmpty())
         return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(folder);
 
-    SilentMidi midi;
+    shots::SilentMidi midi;
     MidiOut out(&midi);
     ShotPrompts prompts;
     prompts.folder = folder;

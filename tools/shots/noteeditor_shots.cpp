@@ -2,6 +2,7 @@
 // (eight tracks), selecting (a selection and a note being drawn) and
 // playing (the cursor after a page turn).
 
+#include "ShotSupport.h"
 #include "noteeditor/window/GridPanel.h"
 #include "noteeditor/window/mu1.h"
 #include "sound/ManualStepTimer.h"
@@ -20,25 +21,6 @@ using namespace velorin;
 
 namespace {
 
-class SilentMidi final : public MidiSystem {
-public:
-    int deviceCount() override { return 2; }
-    int deviceName(int id, QString *name) override
-    {
-        *name = id == 0 ? QStringLiteral("内置合成器") : QStringLiteral("USB MIDI Out");
-        return MidiOk;
-    }
-    int open(int, MidiHandle *handle) override
-    {
-        *handle = 1;
-        return MidiOk;
-    }
-    int sendShort(MidiHandle, std::uint32_t) override { return MidiOk; }
-    int reset(MidiHandle) override { return MidiOk; }
-    int close(MidiHandle) override { return MidiOk; }
-    QString errorText(int) override { return {}; }
-};
-
 void mouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
 {
     QMouseEvent e(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held, {});
@@ -55,35 +37,23 @@ void fillBusy(NoteSong &song)
         }
 }
 
-bool save(QWidget &w, const QString &path)
-{
-    QCoreApplication::processEvents();
-    return w.grab().toImage().save(path);
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("VELORIN_HOME", home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    shots::Session session;
     QApplication app(argc, argv);
     setUpApplication();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    const QString folder = shots::outputFolder(argc, argv);
+    if (folder.isEmpty())
         return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(folder);
 
-    SilentMidi midi;
+    shots::SilentMidi midi({QStringLiteral("内置合成器"), QStringLiteral("USB MIDI Out")});
     ManualStepTimer timer;
     DialogPrompts prompts;
     mu1 window(midi, timer, prompts);
     window.show();
-    bool ok = save(window, folder + QStringLiteral("/noteeditor-empty.png"));
+    bool ok = shots::save(window, folder + QStringLiteral("/noteeditor-empty.png"));
 
     NoteEditor &editor = window.editor();
     QWidget *grid = window.gridPanel().grid();
@@ -93,7 +63,7 @@ int main(int argc, char **argv)
     fillBusy(editor.song());
     editor.selectTrack(2);
     window.gridPanel().redraw();
-    ok = save(window, folder + QStringLiteral("/noteeditor-busy.png")) && ok;
+    ok = shots::save(window, folder + QStringLiteral("/noteeditor-busy.png")) && ok;
 
     // Selecting: columns 12..19 selected, start point at 4, a note being
     // drawn on track 3 (mouse still down).
@@ -104,7 +74,7 @@ int main(int argc, char **argv)
     editor.setMode(NoteEditor::Mode::Draw);
     mouse(grid, QEvent::MouseButtonPress, QPoint(25 * 16 + 4, 20 * 16 + 4), Qt::LeftButton, Qt::LeftButton);
     mouse(grid, QEvent::MouseMove, QPoint(31 * 16 + 4, 20 * 16 + 4), Qt::NoButton, Qt::LeftButton);
-    ok = save(window, folder + QStringLiteral("/noteeditor-selecting.png")) && ok;
+    ok = shots::save(window, folder + QStringLiteral("/noteeditor-selecting.png")) && ok;
     mouse(grid, QEvent::MouseButtonRelease, QPoint(31 * 16 + 4, 20 * 16 + 4), Qt::LeftButton, Qt::NoButton);
 
     // Playing: past the first page turn.
@@ -113,7 +83,7 @@ int main(int argc, char **argv)
     window.Play();
     timer.advance(editor.playback().columnMs() * 15);
     QCoreApplication::processEvents();
-    ok = save(window, folder + QStringLiteral("/noteeditor-playing.png")) && ok;
+    ok = shots::save(window, folder + QStringLiteral("/noteeditor-playing.png")) && ok;
     window.Stop();
 
     editor.document().history().setClean();

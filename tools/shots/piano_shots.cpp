@@ -2,6 +2,7 @@
 // the scale window with a chord held and a style lit, the piano window with
 // its legends on and keys held, and with them off.
 
+#include "ShotSupport.h"
 #include "core/AppPaths.h"
 #include "piano/window/PianoViews.h"
 #include "piano/window/frmPiano.h"
@@ -22,31 +23,6 @@ using namespace velorin;
 
 namespace {
 
-class SilentMidi final : public MidiSystem {
-public:
-    int deviceCount() override { return 1; }
-    int deviceName(int, QString *name) override
-    {
-        *name = QStringLiteral("Silent");
-        return MidiOk;
-    }
-    int open(int, MidiHandle *handle) override
-    {
-        *handle = 1;
-        return MidiOk;
-    }
-    int sendShort(MidiHandle, std::uint32_t) override { return MidiOk; }
-    int reset(MidiHandle) override { return MidiOk; }
-    int close(MidiHandle) override { return MidiOk; }
-    QString errorText(int) override { return {}; }
-};
-
-bool save(QWidget &w, const QString &path)
-{
-    QCoreApplication::processEvents();
-    return w.grab().toImage().save(path);
-}
-
 void key(QWidget &w, Qt::Key k, bool down, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     if (down)
@@ -59,23 +35,17 @@ void key(QWidget &w, Qt::Key k, bool down, Qt::KeyboardModifiers mods = Qt::NoMo
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("VELORIN_HOME", home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    shots::Session session;
     QApplication app(argc, argv);
     setUpApplication();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    const QString folder = shots::outputFolder(argc, argv);
+    if (folder.isEmpty())
         return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(folder);
 
-    SilentMidi midi;
+    shots::SilentMidi midi;
     ManualStepTimer timer;
     DialogPrompts prompts;
-    const PianoWindow::Devices devices{prompts, midi, timer, QDir(home.path()).filePath(QStringLiteral("config.dat"))};
+    const PianoWindow::Devices devices{prompts, midi, timer, QDir(dataFolder()).filePath(QStringLiteral("config.dat"))};
     bool ok = true;
     {
         quanynFRM scale(devices);
@@ -88,21 +58,21 @@ int main(int argc, char **argv)
         QWidget *view = scale.keyboardView();
         QTest::mousePress(view, Qt::LeftButton, {}, scale.keyboardView()->capRect(4, 36).center().toPoint());
         QTest::mouseClick(scale.findChild<PictureButton *>(QStringLiteral("Label5")), Qt::LeftButton);
-        ok = save(scale, folder + QStringLiteral("/piano-scale.png")) && ok;
+        ok = shots::save(scale, folder + QStringLiteral("/piano-scale.png")) && ok;
         QTest::mouseRelease(view, Qt::LeftButton);
         scale.close();
     }
     {
         frmPiano piano(devices);
         piano.show();
-        ok = save(piano, folder + QStringLiteral("/piano-chromatic.png")) && ok;
+        ok = shots::save(piano, folder + QStringLiteral("/piano-chromatic.png")) && ok;
         QTest::mouseClick(piano.findChild<PictureButton *>(QStringLiteral("Label3_9")), Qt::LeftButton);
         QTest::mouseClick(piano.findChild<PictureButton *>(QStringLiteral("Label5")), Qt::LeftButton);
         for (Qt::Key k : {Qt::Key_Q, Qt::Key_R, Qt::Key_T, Qt::Key_5})
             key(piano, k, true);
         QTest::mousePress(piano.keyboardView(), Qt::LeftButton, {},
                           piano.keyboardView()->keyRect(49).center().toPoint());
-        ok = save(piano, folder + QStringLiteral("/piano-chromatic-legends.png")) && ok;
+        ok = shots::save(piano, folder + QStringLiteral("/piano-chromatic-legends.png")) && ok;
         QTest::mouseRelease(piano.keyboardView(), Qt::LeftButton);
         piano.close();
     }
