@@ -56,8 +56,11 @@ mu1::mu1(MidiSystem &midi, StepTimerService &timer, Prompts &prompts, QWidget *p
 
 mu1::~mu1()
 {
-    // The playback stops its timer (waiting out a running step) before the
-    // mailbox goes.
+    // Hidden first, so the grid's focus-out (it releases an audition) finds
+    // the editor alive; the base destructor would send it after the editor
+    // is gone. Then the playback stops its timer (waiting out a running
+    // step) before the mailbox goes.
+    hide();
     m_editor.reset();
 }
 
