@@ -1,11 +1,7 @@
 #include "help/HelpLinks.h"
 
-#include "core/AppPaths.h"
 #include "launcher/HomePage.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QSettings>
 
 namespace velorin::HelpLinks {
 
@@ -124,38 +120,15 @@ QUrl localPage(HelpLink link)
 {
     if (link == HelpLink::Home)
         return HomePage::localPage();
-    const QString path = dataFolder() + QStringLiteral("/product%1.html").arg(pageNumber(link));
-    const QByteArray page = pageHtml(link);
-    QFile current(path);
-    const bool upToDate = current.open(QIODevice::ReadOnly) && current.readAll() == page;
-    current.close();
-    if (!upToDate) {
-        // A page that cannot be written leaves the address for the browser
-        // to report; the help window goes on.
-        QSaveFile out(path);
-        if (out.open(QIODevice::WriteOnly)) {
-            out.write(page);
-            out.commit();
-        }
-    }
-    return QUrl::fromLocalFile(path);
+    return HomePage::writeLocalPage(QStringLiteral("product%1.html").arg(pageNumber(link)), pageHtml(link));
 }
 
 QUrl url(HelpLink link)
 {
     if (link == HelpLink::Home)
         return HomePage::url();
-    const QString stored = QSettings().value(settingsKey(link)).toString().trimmed();
-    if (!stored.isEmpty()) {
-        // The settings file is plain text: hand the desktop only a page to
-        // show, never another kind of address to act on.
-        const QUrl address(stored, QUrl::StrictMode);
-        const QString scheme = address.scheme().toLower();
-        if (address.isValid() && !address.isRelative()
-            && ((scheme == u"http" || scheme == u"https") ? !address.host().isEmpty() : scheme == u"file"))
-            return address;
-    }
-    return localPage(link);
+    const QUrl stored = HomePage::storedPage(settingsKey(link));
+    return stored.isEmpty() ? localPage(link) : stored;
 }
 
 }  // namespace velorin::HelpLinks

@@ -23,38 +23,47 @@ QString settingsKey()
 QUrl localPage()
 {
     registerAssets();
-    const QString path = dataFolder() + QStringLiteral("/home.html");
     QFile shipped(QStringLiteral(":/assets/home.html"));
-    if (shipped.open(QIODevice::ReadOnly)) {
-        const QByteArray page = shipped.readAll();
-        QFile current(path);
-        const bool upToDate = current.open(QIODevice::ReadOnly) && current.readAll() == page;
-        current.close();
-        if (!upToDate) {
-            // Nothing is reported when this fails: the program is ending anyway.
-            QSaveFile out(path);
-            if (out.open(QIODevice::WriteOnly)) {
-                out.write(page);
-                out.commit();
-            }
+    if (!shipped.open(QIODevice::ReadOnly))
+        return QUrl::fromLocalFile(dataFolder() + QStringLiteral("/home.html"));
+    return writeLocalPage(QStringLiteral("home.html"), shipped.readAll());
+}
+
+QUrl writeLocalPage(const QString &fileName, const QByteArray &page)
+{
+    const QString path = dataFolder() + u'/' + fileName;
+    QFile current(path);
+    const bool upToDate = current.open(QIODevice::ReadOnly) && current.readAll() == page;
+    current.close();
+    if (!upToDate) {
+        QSaveFile out(path);
+        if (out.open(QIODevice::WriteOnly)) {
+            out.write(page);
+            out.commit();
         }
     }
     return QUrl::fromLocalFile(path);
 }
 
+QUrl storedPage(const QString &settingsKey)
+{
+    const QString stored = QSettings().value(settingsKey).toString().trimmed();
+    if (stored.isEmpty())
+        return {};
+    // The settings file is plain text; only hand the desktop a page to show,
+    // never some other kind of address to act on.
+    const QUrl address(stored, QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    if (address.isValid() && !address.isRelative()
+        && ((scheme == u"http" || scheme == u"https") ? !address.host().isEmpty() : scheme == u"file"))
+        return address;
+    return {};
+}
+
 QUrl url()
 {
-    const QString stored = QSettings().value(settingsKey()).toString().trimmed();
-    if (!stored.isEmpty()) {
-        // The settings file is plain text; only hand the desktop a page to
-        // show, never some other kind of address to act on.
-        const QUrl address(stored, QUrl::StrictMode);
-        const QString scheme = address.scheme().toLower();
-        if (address.isValid() && !address.isRelative()
-            && ((scheme == u"http" || scheme == u"https") ? !address.host().isEmpty() : scheme == u"file"))
-            return address;
-    }
-    return localPage();
+    const QUrl stored = storedPage(settingsKey());
+    return stored.isEmpty() ? localPage() : stored;
 }
 
 }  // namespace velorin::HomePage

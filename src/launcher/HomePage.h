@@ -19,6 +19,15 @@ QUrl url();
 // and returns its file URL.
 QUrl localPage();
 
+// Shared with the help window's pages:
+// The address stored under the settings key when it is a page to show
+// (http or https with a host, or a local file); empty otherwise.
+QUrl storedPage(const QString &settingsKey);
+// Writes page to dataFolder()/fileName when the file's content differs, and
+// returns its file URL. A page that cannot be written is not reported: the
+// browser says so when it is opened.
+QUrl writeLocalPage(const QString &fileName, const QByteArray &page);
+
 }  // namespace HomePage
 
 }  // namespace velorin
