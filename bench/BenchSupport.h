@@ -1,7 +1,9 @@
 #pragma once
 // What the benchmarks share besides the grid slots: their command-line
-// options, percentiles of a sample, milliseconds of a duration, and the busy
-// threads of --load.
+// options, percentiles of a sample, milliseconds of a duration, the busy
+// threads of --load, and prompts that never wait on a dialog.
+
+#include "core/Prompts.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +16,14 @@
 #include <vector>
 
 namespace bench {
+
+// Every message answered OK and no file chosen: a box would stop the run.
+struct QuietPrompts : velorin::Prompts {
+    Button message(Icon, const QString &, const QString &, Buttons, Button) override { return Ok; }
+    QString chooseFile(const FileRequest &) override { return {}; }
+    void beep() override {}
+    bool openUrl(const QUrl &) override { return false; }
+};
 
 // "--name" flags and "--name N" numbers. Ask for each option, then call
 // done(): an option nobody asked for, or a number without its value, prints
@@ -70,9 +80,11 @@ private:
 };
 
 // The p-quantile (0 < p <= 1) of values by nearest rank: the smallest value
-// with at least p of the sample at or below it. values must not be empty.
+// with at least p of the sample at or below it; 0 for an empty sample.
 inline double percentile(std::vector<double> values, double p)
 {
+    if (values.empty())
+        return 0;
     std::sort(values.begin(), values.end());
     const auto rank = std::size_t(std::ceil(p * double(values.size())));
     return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];

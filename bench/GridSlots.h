@@ -29,15 +29,15 @@ inline std::vector<long> gridSlots(const std::vector<double> &times, double peri
         if (i + 1 < n)
             latest[i] = std::min(latest[i], latest[i + 1] - 1);
     }
-    std::vector<long> slots(n);
+    std::vector<long> assigned(n);
     long previous = 0;
     for (std::size_t k = 0; k < n; ++k) {
         // An early tick (before its slot) keeps the next slot, and so is
         // counted as early.
         previous = std::max(previous + 1, latest[k]);
-        slots[k] = previous;
+        assigned[k] = previous;
     }
-    return slots;
+    return assigned;
 }
 
 }  // namespace bench

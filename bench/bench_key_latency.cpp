@@ -92,13 +92,7 @@ int main(int argc, char *argv[])
     {
         // The whole window: a key event on the dancer picture to note-on,
         // including the legend, the key number and the note log.
-        // Messages are swallowed: a box would stop the run.
-        struct QuietPrompts : velorin::Prompts {
-            Button message(Icon, const QString &, const QString &, Buttons, Button) override { return Ok; }
-            QString chooseFile(const FileRequest &) override { return {}; }
-            void beep() override {}
-            bool openUrl(const QUrl &) override { return false; }
-        } prompts;
+        bench::QuietPrompts prompts;
         auto *form = new velorin::Form1(prompts, velorin::sharedMidiOut());
         form->show();
         form->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();

@@ -13,6 +13,7 @@
 //   bench_noteeditor [--columns N]
 
 // Before Qt: it names a variable "slots".
+#include "BenchSupport.h"
 #include "GridSlots.h"
 
 #include "noteeditor/DidFile.h"
@@ -22,7 +23,6 @@
 #include "sound/StepTimer.h"
 
 #include "core/AppPaths.h"
-#include "ui/DialogPrompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -51,18 +51,10 @@ void fillBusy(NoteSong &song)
             song.setCell(c, t, 55 + (c * 7 + t * 3) % 25, t);
 }
 
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
-}
-
 void report(const char *what, const std::vector<double> &ms)
 {
-    std::printf("%-44s median %.3f ms  p99 %.3f ms  max %.3f ms  (n=%zu)\n", what, percentile(ms, 0.5),
-                percentile(ms, 0.99), percentile(ms, 1.0), ms.size());
+    std::printf("%-44s median %.3f ms  p99 %.3f ms  max %.3f ms  (n=%zu)\n", what, bench::percentile(ms, 0.5),
+                bench::percentile(ms, 0.99), bench::percentile(ms, 1.0), ms.size());
 }
 
 // Records when each note-on of channel 0 arrives, against its due time.
@@ -149,7 +141,7 @@ void benchRedraw(mu1 &window)
 void benchPlayback(int columns)
 {
     LatenessMidi midi;
-    DialogPrompts prompts;
+    bench::QuietPrompts prompts;
     mu1 window(midi, stepTimer(), prompts);
     window.show();
     NoteEditor &editor = window.editor();
@@ -192,13 +184,15 @@ void benchPlayback(int columns)
                          double(period) * double(midi.count.load() - 1);
     std::printf("playback %d columns at %d ms (step timer), lateness  p50 %.3f ms  p99 %.3f ms  max %.3f ms;"
                 " due-time drift over the run %.3f ms\n",
-                columns, period, percentile(late, 0.5), percentile(late, 0.99), percentile(late, 1.0), drift);
+                columns, period, bench::percentile(late, 0.5), bench::percentile(late, 0.99),
+                bench::percentile(late, 1.0), drift);
     const std::vector<long> slotOf = bench::gridSlots(qtimerTicks, period);
     std::vector<double> qlate;
     for (std::size_t i = 0; i < qtimerTicks.size(); ++i)
         qlate.push_back(qtimerTicks[i] - double(slotOf[i]) * period);
     std::printf("QTimer on the window thread, same run, %zu ticks: lateness p50 %.3f ms  p99 %.3f ms  max %.3f ms\n",
-                qtimerTicks.size(), percentile(qlate, 0.5), percentile(qlate, 0.99), percentile(qlate, 1.0));
+                qtimerTicks.size(), bench::percentile(qlate, 0.5), bench::percentile(qlate, 0.99),
+                bench::percentile(qlate, 1.0));
     editor.document().history().setClean();
     editor.setTempo(editor.song().tempo());
     window.editor().document().history().clear();
@@ -242,7 +236,7 @@ int main(int argc, char **argv)
 
     {
         LatenessMidi midi;
-        DialogPrompts prompts;
+        bench::QuietPrompts prompts;
         mu1 window(midi, stepTimer(), prompts);
         window.show();
         // Exposed, so a repaint really paints.

@@ -7,6 +7,7 @@
 //
 //   bench_piano_beat [--seconds 120]
 
+#include "BenchSupport.h"
 #include "piano/window/frmPiano.h"
 #include "sound/StepTimer.h"
 
@@ -72,22 +73,14 @@ private:
     std::atomic<int> m_count{0};
 };
 
-struct QuietPrompts : velorin::Prompts {
-    Button message(Icon, const QString &, const QString &, Buttons, Button) override { return Ok; }
-    QString chooseFile(const FileRequest &) override { return {}; }
-    void beep() override {}
-    bool openUrl(const QUrl &) override { return false; }
-};
-
 void report(const char *what, std::vector<double> ms)
 {
     if (ms.empty()) {
         std::printf("%-40s no samples\n", what);
         return;
     }
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[static_cast<size_t>(q * (ms.size() - 1))]; };
-    std::printf("%-40s n=%zu  p50 %.2f ms  p99 %.2f ms  max %.2f ms\n", what, ms.size(), at(0.5), at(0.99), ms.back());
+    std::printf("%-40s n=%zu  p50 %.2f ms  p99 %.2f ms  max %.2f ms\n", what, ms.size(),
+                bench::percentile(ms, 0.5), bench::percentile(ms, 0.99), bench::percentile(ms, 1.0));
 }
 
 }  // namespace
@@ -105,7 +98,7 @@ int main(int argc, char *argv[])
             seconds = std::max(1, std::atoi(argv[++i]));
 
     StampingMidi device;
-    QuietPrompts prompts;
+    bench::QuietPrompts prompts;
     const velorin::PianoWindow::Devices devices{prompts, device, velorin::stepTimer(),
                                                 QDir(home.path()).filePath(QStringLiteral("config.dat"))};
     auto *window = new velorin::frmPiano(devices);

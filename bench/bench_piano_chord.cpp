@@ -6,6 +6,7 @@
 // --synth the device is the built-in synth (its send included), else a
 // device that only timestamps.
 
+#include "BenchSupport.h"
 #include "piano/window/frmPiano.h"
 #include "piano/window/quanynFRM.h"
 #include "sound/StepTimer.h"
@@ -59,22 +60,14 @@ private:
     velorin::MidiSystem *m_inner;
 };
 
-struct QuietPrompts : velorin::Prompts {
-    Button message(Icon, const QString &, const QString &, Buttons, Button) override { return Ok; }
-    QString chooseFile(const FileRequest &) override { return {}; }
-    void beep() override {}
-    bool openUrl(const QUrl &) override { return false; }
-};
-
 void report(const char *what, std::vector<double> us)
 {
     if (us.empty()) {
         std::printf("%-44s no note-ons reached the device\n", what);
         return;
     }
-    std::sort(us.begin(), us.end());
-    auto at = [&](double q) { return us[static_cast<size_t>(q * (us.size() - 1))]; };
-    std::printf("%-44s n=%zu  p50 %.1f us  p99 %.1f us  max %.1f us\n", what, us.size(), at(0.5), at(0.99), us.back());
+    std::printf("%-44s n=%zu  p50 %.1f us  p99 %.1f us  max %.1f us\n", what, us.size(),
+                bench::percentile(us, 0.5), bench::percentile(us, 0.99), bench::percentile(us, 1.0));
 }
 
 template <class Window>
@@ -134,7 +127,7 @@ int main(int argc, char *argv[])
     }
     StampingMidi device(synth ? &velorin::midiSystem() : nullptr);
     std::printf("device: %s, %d bursts of 10 keys\n", synth ? "built-in synth" : "timestamp only", bursts);
-    QuietPrompts prompts;
+    bench::QuietPrompts prompts;
     const velorin::PianoWindow::Devices devices{prompts, device, velorin::stepTimer(),
                                                 QDir(home.path()).filePath(QStringLiteral("config.dat"))};
     run<velorin::quanynFRM>("quanynFRM", device, devices, bursts);

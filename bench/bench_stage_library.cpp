@@ -90,13 +90,6 @@ QString recording(int minutes)
 }
 
 // Boxes would stop the run; the bench needs none.
-struct QuietPrompts : velorin::Prompts {
-    Button message(Icon, const QString &, const QString &, Buttons, Button) override { return Ok; }
-    QString chooseFile(const FileRequest &) override { return {}; }
-    void beep() override {}
-    bool openUrl(const QUrl &) override { return false; }
-};
-
 // The whole window path: a key event on the dancer picture while recording
 // (note, log and the code appended to RecoMid) and a record tick (the timer's
 // timeout, "xx" appended to RecoMid), after 1, 10 and 60 minutes; and a long
@@ -106,7 +99,7 @@ bool windowFigures(const QString &folder)
     NullMidi midi;
     velorin::setMidiSystem(&midi);
     qputenv("VELORIN_HOME", QFileInfo(folder).path().toUtf8());
-    QuietPrompts prompts;
+    bench::QuietPrompts prompts;
     auto *form = new velorin::Form1(prompts, velorin::sharedMidiOut());
     form->show();
     QCoreApplication::processEvents();
