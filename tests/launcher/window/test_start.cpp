@@ -2,6 +2,7 @@
 
 #include "FreshUser.h"
 #include "CaptureMidi.h"
+#include "LauncherFixture.h"
 #include "LauncherNames.h"
 #include "RecordingPrompts.h"
 #include "launcher/HomePage.h"
@@ -41,38 +42,9 @@ int countTopLevels(const QString &objectName)
     return n;
 }
 
-class Launcher : public ::testing::Test {
+class Launcher : public test::LauncherFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        velorin::test::useFreshUser(m_dir.path());
-        m_launcher = std::make_unique<Start>(m_prompts);
-        m_launcher->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_launcher.get()));
-    }
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != m_launcher.get() && w->isVisible())
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_launcher.reset();
-    }
-    template <class T = PictureButton>
-    T *control(const char *name) const
-    {
-        auto *c = m_launcher->findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
     void click(const char *name) { QTest::mouseClick(control(name), Qt::LeftButton, {}, QPoint(20, 12)); }
-
-    test::CaptureMidi m_capture;
-    test::ScopedCapture m_scoped{m_capture};
-    QTemporaryDir m_dir;
-    test::RecordingPrompts m_prompts;
-    std::unique_ptr<Start> m_launcher;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "CaptureMidi.h"
 #include "FreshUser.h"
+#include "LauncherFixture.h"
 #include "LauncherNames.h"
 #include "RecordingPrompts.h"
 #include "launcher/window/Start.h"
@@ -31,32 +32,10 @@ QWidget *visibleTopLevel(const char *objectName)
     return nullptr;
 }
 
-class LauncherEntries : public ::testing::Test {
+class LauncherEntries : public test::LauncherFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        velorin::test::useFreshUser(m_dir.path());
-        m_launcher = std::make_unique<Start>(m_prompts);
-        m_launcher->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_launcher.get()));
-    }
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != m_launcher.get() && w->isVisible())
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_launcher.reset();
-    }
     void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(12, 10)); }
-    void click(const char *name) { click(m_launcher->findChild<PictureButton *>(QString::fromLatin1(name))); }
-
-    test::CaptureMidi m_capture;
-    test::ScopedCapture m_scoped{m_capture};
-    QTemporaryDir m_dir;
-    test::RecordingPrompts m_prompts;
-    std::unique_ptr<Start> m_launcher;
+    void click(const char *name) { click(control(name)); }
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "FreshUser.h"
 #include "CaptureMidi.h"
+#include "LauncherFixture.h"
 #include "LauncherNames.h"
 #include "RecordingPrompts.h"
 #include "launcher/window/Start.h"
@@ -22,30 +23,16 @@ const char *const kEntries[] = {launcher::EditorEntry, launcher::DrumEntry, laun
                                 launcher::GameEntry};
 const char *const kBottomRow[] = {launcher::HelpButton, launcher::ExitButton, launcher::SoundButton};
 
-class LauncherKeyboard : public ::testing::Test {
+class LauncherKeyboard : public test::LauncherFixture {
 protected:
+    // Keys go to the active window.
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        velorin::test::useFreshUser(m_dir.path());
-        m_launcher = std::make_unique<Start>(m_prompts);
-        m_launcher->show();
+        LauncherFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_launcher->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_launcher.get()));
-    }
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != m_launcher.get() && w->isVisible())
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_launcher.reset();
-    }
-    PictureButton *control(const char *name) const
-    {
-        auto *c = m_launcher->findChild<PictureButton *>(QString::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
     }
     // A key as the user types it: to whatever has the focus.
     void type(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
@@ -71,12 +58,6 @@ protected:
                 out.push_back(name);
         return out;
     }
-
-    test::CaptureMidi m_capture;
-    test::ScopedCapture m_scoped{m_capture};
-    QTemporaryDir m_dir;
-    test::RecordingPrompts m_prompts;
-    std::unique_ptr<Start> m_launcher;
 };
 
 }  // namespace
