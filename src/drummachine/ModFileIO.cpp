@@ -1,10 +1,10 @@
 #include "drummachine/ModFileIO.h"
 
+#include "core/PlainFile.h"
 #include "drummachine/DrumMachine.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <array>
 
@@ -167,13 +167,7 @@ std::optional<SongData> ParseSong(const QByteArray &text)
 bool WriteSongFile(DrumSong &song, const QString &path, QString *reason)
 {
     const QByteArray text = FormatSong(song.snapshot());
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
-    if (!ok) {
-        if (reason)
-            *reason = file.errorString();
-        file.cancelWriting();
-    }
+    const bool ok = PlainFile::save(path, text, reason);
     if (ok)
         song.setDirty(false);
     return ok;
@@ -182,17 +176,8 @@ bool WriteSongFile(DrumSong &song, const QString &path, QString *reason)
 bool ReadSongFile(DrumMachine &machine, const QString &path, QString *reason)
 {
     QFile file(path);
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        if (reason)
-            *reason = QStringLiteral("这不是一个普通文件");
+    if (!PlainFile::openForReading(file, reason))
         return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (reason)
-            *reason = file.errorString();
-        return false;
-    }
     const std::optional<SongData> song = ParseSong(file);
     if (!song && file.error() != QFileDevice::NoError && reason)
         *reason = file.errorString();

@@ -1,9 +1,10 @@
 #include "launcher/DesktopEntry.h"
 
+#include "core/PlainFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -27,11 +28,7 @@ QString dataHome()
 void writeAtomically(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(bytes);
-    file.commit();
+    PlainFile::save(path, bytes);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "launcher/HomePage.h"
 
 #include "core/AppPaths.h"
+#include "core/PlainFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSettings>
 
 // The icon and the page are resources of this static library; a static
@@ -33,15 +33,10 @@ QUrl writeLocalPage(const QString &fileName, const QByteArray &page)
 {
     const QString path = dataFolder() + u'/' + fileName;
     QFile current(path);
-    const bool upToDate = current.open(QIODevice::ReadOnly) && current.readAll() == page;
+    const bool upToDate = PlainFile::openForReading(current, nullptr) && current.readAll() == page;
     current.close();
-    if (!upToDate) {
-        QSaveFile out(path);
-        if (out.open(QIODevice::WriteOnly)) {
-            out.write(page);
-            out.commit();
-        }
-    }
+    if (!upToDate)
+        PlainFile::save(path, page);
     return QUrl::fromLocalFile(path);
 }
 

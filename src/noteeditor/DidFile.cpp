@@ -1,11 +1,11 @@
 #include "noteeditor/DidFile.h"
 
 #include "noteeditor/NoteSong.h"
+#include "core/PlainFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 #include <cmath>
 #include <string_view>
@@ -140,21 +140,15 @@ QString parseDid(const QByteArray &bytes, NoteSong &into)
 
 bool saveDid(const NoteSong &song, const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(formatDid(song)) < 0 || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return PlainFile::save(path, formatDid(song), error);
 }
 
 bool loadDid(const QString &path, NoteSong &into, QString *error)
 {
     QFile file(path);
     QString why;
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        why = QStringLiteral("无法读取这个文件。");
+    if (!PlainFile::openForReading(file, &why))
+        why = QStringLiteral("无法读取这个文件：%1。").arg(why);
     else if (file.size() > kLargestFile)
         why = QStringLiteral("文件太大，不是音乐文件。");
     else

@@ -1,10 +1,11 @@
 #include "piano/PianoSettings.h"
 
 #include "core/AppPaths.h"
+#include "core/PlainFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <limits>
 
@@ -102,10 +103,13 @@ int PianoSettings::parse(const QByteArray &text, PianoSettings &values)
     return taken;
 }
 
-int PianoSettings::read(const QString &path, PianoSettings &values)
+int PianoSettings::read(const QString &path, PianoSettings &values, QString *why)
 {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return 0;  // no settings yet: the starting values stay, quietly
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!PlainFile::openForReading(file, why))
         return 0;
     // 17 numbers fit in far less; a huge file is not ours.
     return parse(file.read(64 * 1024), values);
@@ -129,17 +133,9 @@ QByteArray PianoSettings::format() const
     return out;
 }
 
-bool PianoSettings::write(const QString &path) const
+bool PianoSettings::write(const QString &path, QString *why) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray text = format();
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return PlainFile::save(path, format(), why);
 }
 
 }  // namespace velorin

@@ -26,16 +26,19 @@ struct PianoSettings {
     // `values` in order. A missing file, a value that is not a number or a
     // short file ends the reading there: what was read stays, the rest keeps
     // what `values` held. Banks are clamped to 0..127 so no invalid program is
-    // ever sent. Returns how many numbers were taken.
-    static int read(const QString &path, PianoSettings &values);
+    // ever sent. Returns how many numbers were taken. A file that is there
+    // but cannot be read (not a regular file, no permission) is not opened
+    // and takes nothing; then *why says why.
+    static int read(const QString &path, PianoSettings &values, QString *why = nullptr);
     static int parse(const QByteArray &text, PianoSettings &values);
 
     // The file's text: three lines ended by CR LF, each number as a minus
     // sign or a space, its digits and a space.
     QByteArray format() const;
     // Writes through a temporary file renamed over the old one, so a failed
-    // write leaves the previous file whole. False on failure.
-    bool write(const QString &path) const;
+    // write leaves the previous file whole; only over a regular file or where
+    // none is yet. False on failure, with *why set.
+    bool write(const QString &path, QString *why = nullptr) const;
 
     bool operator==(const PianoSettings &) const = default;
 };

@@ -1,13 +1,14 @@
 #include "piano/RhythmPiano.h"
 
+#include <QDir>
+
 #include <algorithm>
-#include <cstdio>
 
 namespace velorin {
 
 RhythmPiano::RhythmPiano(PianoLayout layout, MidiSystem &midi, StepTimerService &timer, Prompts &prompts,
                          QString configPath)
-    : m_midi(midi, prompts), m_keyboard(layout, m_midi), m_beat(m_midi, timer), m_configPath(std::move(configPath))
+    : m_prompts(prompts), m_midi(midi, prompts), m_keyboard(layout, m_midi), m_beat(m_midi, timer), m_configPath(std::move(configPath))
 {
 }
 
@@ -22,7 +23,14 @@ void RhythmPiano::load()
         return;
     m_settings = layout() == PianoLayout::Scale ? PianoSettings::scaleDefaults(PianoMidi::deviceId())
                                                 : PianoSettings::pianoDefaults(PianoMidi::deviceId());
-    PianoSettings::read(m_configPath, m_settings);
+    QString unreadable;
+    PianoSettings::read(m_configPath, m_settings, &unreadable);
+    // What cannot be read is not written over either: it stays as it is.
+    m_keepConfig = !unreadable.isEmpty();
+    if (m_keepConfig)
+        m_prompts.message(Prompts::Icon::Warning, PianoCaption,
+                          QStringLiteral("无法读取电子琴设置文件 %1：%2。\n这次使用默认设置，关闭时也不保存。")
+                              .arg(QDir::toNativeSeparators(m_configPath), unreadable));
     PianoMidi::setDeviceId(m_settings.deviceId);
     m_midi.open();
     m_beat.load();
@@ -42,10 +50,14 @@ void RhythmPiano::unload()
     m_beat.unload();
     m_midi.close();
     m_settings.deviceId = PianoMidi::deviceId();
-    m_writeFailed = !m_settings.write(m_configPath);
+    if (m_keepConfig)
+        return;
+    QString why;
+    m_writeFailed = !m_settings.write(m_configPath, &why);
     if (m_writeFailed)
-        std::fprintf(stderr, "velorin: could not write %s; the previous piano settings stay\n",
-                     qPrintable(m_configPath));
+        m_prompts.message(Prompts::Icon::Warning, PianoCaption,
+                          QStringLiteral("无法保存电子琴设置文件 %1：%2。\n原来的文件没有改变。")
+                              .arg(QDir::toNativeSeparators(m_configPath), why));
 }
 
 void RhythmPiano::keyDown(int code)

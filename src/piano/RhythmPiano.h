@@ -34,7 +34,9 @@ public:
     // chromatic one.
     void load();
     // Every note this window started stops, the beat's timer ends, the device
-    // closes, then config.dat is written. Safe to call twice.
+    // closes, then config.dat is written (unless it could not be read at
+    // load: then it is left as it is). Safe to call twice. A config.dat that
+    // cannot be read or written is reported through the prompts.
     void unload();
     bool isLoaded() const { return m_loaded; }
 
@@ -60,6 +62,7 @@ public:
     bool lastWriteFailed() const { return m_writeFailed; }
 
 private:
+    Prompts &m_prompts;
     PianoMidi m_midi;
     PianoKeyboard m_keyboard;
     BeatPlayer m_beat;
@@ -69,6 +72,7 @@ private:
     int m_program = -1;
     bool m_loaded = false;
     bool m_writeFailed = false;
+    bool m_keepConfig = false;  // config.dat could not be read: left as it is
 };
 
 }  // namespace velorin

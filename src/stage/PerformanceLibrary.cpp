@@ -1,6 +1,7 @@
 #include "stage/PerformanceLibrary.h"
 
 #include "core/AppPaths.h"
+#include "core/PlainFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,6 +199,8 @@ QStringList PerformanceLibrary::parseList(const QByteArray &bytes)
 
 QString PerformanceLibrary::writeAtomically(const QString &path, const QByteArray &bytes) const
 {
+    if (const QString refused = PlainFile::refusesReplacing(path); !refused.isEmpty())
+        return refused;
     QSaveFile file(path);
     step("open a temporary file");
     if (!file.open(QIODevice::WriteOnly))
@@ -217,17 +220,9 @@ QString PerformanceLibrary::writeAtomically(const QString &path, const QByteArra
 bool PerformanceLibrary::readBounded(const QString &path, qint64 limit, QByteArray *bytes, QString *error) const
 {
     step("read a file");
-    // A fifo or a device would block or never end.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        *error = QStringLiteral("这不是一个普通文件");
-        return false;
-    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+    if (!PlainFile::openForReading(file, error))
         return false;
-    }
     const auto tooBig = [&](qint64 size) {
         *error = QStringLiteral("文件有 %1 字节，超过了上限 %2 字节，不像是演奏库的文件，没有读取").arg(sizeText(size), sizeText(limit));
         return false;

@@ -9,9 +9,13 @@
 #include "NoteMessages.h"
 #include "RecordingPrompts.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace velorin;
 using velorin::test::CaptureMidi;
@@ -276,4 +280,47 @@ TEST_F(Piano, AnUnopenableDeviceIsReportedAndTheWindowGoesOn)
     p->unload();  // nothing open: nothing to close, no second message
     EXPECT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(readConfig().startsWith(" 1 \r\n"));
+}
+
+// A config.dat that is no regular file (a named pipe would block the
+// window's load; a link to a device would be replaced by the save): the
+// window says so and plays on its starting values, and the file (and what a
+// link names) is left as it is.
+TEST_F(Piano, AConfigThatIsNoRegularFileIsReportedAndLeftAsItIs)
+{
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const bool viaLink : {false, true}) {
+        SCOPED_TRACE(viaLink ? "a link to a pipe" : "a pipe");
+        QFile::remove(config);
+        if (viaLink)
+            ASSERT_TRUE(QFile::link(pipe, config));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(config).constData(), 0600), 0);
+        prompts.messages.clear();
+        auto p = make(PianoLayout::Chromatic);
+        EXPECT_EQ(p->settings(), PianoSettings::pianoDefaults(0));
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("命名管道"))) << prompts.messages[0].text.toStdString();
+        EXPECT_EQ(prompts.messages[0].icon, Prompts::Icon::Warning);
+        p->unload();
+        EXPECT_EQ(prompts.messages.size(), 1u) << "said once";
+        EXPECT_EQ(QFileInfo(config).isSymLink(), viaLink);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(config).constData(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    }
+}
+
+// Read fine, but by the time the window closes the name is something else:
+// the save is refused with a message.
+TEST_F(Piano, ASaveOverSomethingElseIsRefusedWithAMessage)
+{
+    auto p = make(PianoLayout::Scale);
+    ASSERT_TRUE(QDir().mkdir(config));
+    p->unload();
+    EXPECT_TRUE(p->lastWriteFailed());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("文件夹"))) << prompts.messages[0].text.toStdString();
+    EXPECT_TRUE(QFileInfo(config).isDir());
 }
