@@ -19,18 +19,23 @@
 
 int main(int argc, char *argv[])
 {
-    // --help and --version answer without a window system.
+    // --help, --version and a wrong option answer without a window system.
     QStringList rawArguments;
     for (int i = 0; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);
-    if (const auto early = velorin::parseStartArguments(rawArguments);
-        early.action == velorin::StartArguments::Action::Print) {
+    switch (const auto early = velorin::parseStartArguments(rawArguments); early.action) {
+    case velorin::StartArguments::Action::Print:
         std::fputs(early.output.toLocal8Bit().constData(), stdout);
         return 0;
+    case velorin::StartArguments::Action::Fail:
+        std::fputs(early.output.toLocal8Bit().constData(), stderr);
+        return 1;
+    case velorin::StartArguments::Action::Run:
+        break;
     }
 
     QApplication app(argc, argv);
-    velorin::setUpApplication();
+    const QString settingsProblem = velorin::setUpApplication();
     velorin::loadQtTranslations();
     const velorin::StartArguments arguments = velorin::parseStartArguments(app.arguments());
     if (arguments.action == velorin::StartArguments::Action::Fail) {
@@ -63,15 +68,25 @@ int main(int argc, char *argv[])
 
     velorin::Start launcher;
     launcher.show();
+    // Its keys work at once: without a window manager (or with one that
+    // does not focus new windows) nothing else gives it the focus.
+    launcher.raise();
+    launcher.activateWindow();
     QObject::connect(&instance, &velorin::SingleInstance::handedOver, &launcher,
                      [&launcher](const QString &folder, const QStringList &handed) {
                          launcher.takeHandOver(velorin::startDocuments(handed, folder));
                      });
-    if (!documents.drumSong.isEmpty() || !documents.noteSong.isEmpty()) {
+    if (!documents.isEmpty()) {
         // Once the launcher is up; when the drum machine cannot start, its
         // message shows and the launcher remains. A .did song opens the note
         // editor on it.
         QTimer::singleShot(0, &launcher, [&launcher, documents] { launcher.openDocuments(documents); });
+    }
+    if (!settingsProblem.isEmpty()) {
+        std::fprintf(stderr, "velorin: %s\n", settingsProblem.toLocal8Bit().constData());
+        QTimer::singleShot(0, &launcher, [&launcher, settingsProblem] {
+            launcher.prompts().message(velorin::Prompts::Icon::Warning, QStringLiteral("Velorin"), settingsProblem);
+        });
     }
     // Whether the built-in synth can sound, asked once the window is up; a
     // missing sound output is explained once.

@@ -4,12 +4,45 @@
 #include "noteeditor/NoteDocument.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace velorin {
 
 namespace {
 
 const QString AudioFileOption = QStringLiteral("--audio-file");
+
+// The window system's own options, which QApplication takes off the line
+// (with one dash or two): the line is checked before the window system
+// starts, so these must pass. Returns how many arguments the option at i
+// takes (1 or 2), or 0 when it is not one of them.
+int windowSystemOption(const QStringList &arguments, int i)
+{
+    QString name = arguments[i];
+    if (name.startsWith(QStringLiteral("--")))
+        name.remove(0, 1);
+    static const QStringList withValue = {
+        QStringLiteral("-platform"),     QStringLiteral("-platformpluginpath"), QStringLiteral("-platformtheme"),
+        QStringLiteral("-plugin"),       QStringLiteral("-qwindowgeometry"),    QStringLiteral("-geometry"),
+        QStringLiteral("-qwindowtitle"), QStringLiteral("-title"),              QStringLiteral("-qwindowicon"),
+        QStringLiteral("-icon"),         QStringLiteral("-session"),            QStringLiteral("-display"),
+        QStringLiteral("-name"),         QStringLiteral("-style"),              QStringLiteral("-stylesheet"),
+        QStringLiteral("-visual"),
+    };
+    static const QStringList alone = {
+        QStringLiteral("-reverse"), QStringLiteral("-testability"), QStringLiteral("-widgetcount"),
+        QStringLiteral("-nograb"),  QStringLiteral("-dograb"),      QStringLiteral("-sync"),
+    };
+    if (alone.contains(name) || name.startsWith(QStringLiteral("-qmljsdebugger=")))
+        return 1;
+    for (const QString &option : withValue) {
+        if (name == option)
+            return i + 1 < arguments.size() ? 2 : 1;
+        if (name.startsWith(option + u'='))
+            return 1;
+    }
+    return 0;
+}
 
 StartArguments fail(const QString &what)
 {
@@ -41,6 +74,8 @@ StartArguments parseStartArguments(const QStringList &arguments)
                 result.audioFile = arguments[++i];
             else if (error.isEmpty())
                 error = QStringLiteral("--audio-file needs a file name (--audio-file PATH).");
+        } else if (const int taken = windowSystemOption(arguments, i)) {
+            i += taken - 1;
         } else if (arg.startsWith(AudioFileOption + u'=')) {
             result.audioFile = arg.mid(AudioFileOption.size() + 1);
             if (result.audioFile.isEmpty() && error.isEmpty())
@@ -75,15 +110,24 @@ StartDocuments startDocuments(const QStringList &documents, const QString &worki
         result.drumSong = QDir::cleanPath(QDir(workingFolder).absoluteFilePath(song));
         result.commandLine = QStringLiteral("/open ") + result.drumSong;
     }
-    if (documents.size() == 1) {
+    if (song.isEmpty() && !documents.isEmpty()) {
         // Resolved against the starting process's folder, which for a
-        // handed-over line is not this one's.
-        QString path = documents.front();
-        if (path.size() > 2 && path.startsWith(u'"') && path.endsWith(u'"'))
-            path = path.mid(1, path.size() - 2);
-        result.noteSong = NoteDocument::commandLinePath({QDir(workingFolder).absoluteFilePath(path)});
+        // handed-over line is not this one's. Whatever is there goes to the
+        // note editor, whose reader says why it cannot open what it cannot.
+        const QString path =
+            QDir::cleanPath(QDir(workingFolder).absoluteFilePath(NoteDocument::commandLinePath(documents)));
+        const QFileInfo info(path);
+        if (info.exists() || info.isSymLink())
+            result.noteSong = path;
+        else
+            result.missing = path;
     }
     return result;
+}
+
+QString missingDocumentText(const QString &path)
+{
+    return QStringLiteral("找不到要打开的文件 %1，没有打开任何文件。").arg(QDir::toNativeSeparators(path));
 }
 
 QString versionText()

@@ -21,12 +21,15 @@ struct StartArguments {
 };
 
 // arguments[0] is the program. Options: --audio-file PATH (or
-// --audio-file=PATH), -h/--help, -v/--version; "--" ends the options. Help
-// and version win over everything else on the line, so they also answer when
-// the window system's own options are still on it.
+// --audio-file=PATH), -h/--help, -v/--version; "--" ends the options. The
+// window system's own options (-platform NAME, -style NAME...) pass, so the
+// raw line can be checked before the window system starts: a wrong option
+// then ends the program with its message even where no display is. Help and
+// version win over everything else on the line.
 StartArguments parseStartArguments(const QStringList &arguments);
 
-// What document arguments ask the activities to open.
+// What document arguments ask the activities to open: "/open PATH.bcf" the
+// drum machine, anything else the note editor.
 struct StartDocuments {
     // The arguments joined with spaces, as the activities read the program's
     // command line; a drum song's path is made absolute here (the drum window
@@ -34,8 +37,15 @@ struct StartDocuments {
     // line comes from another process's folder).
     QString commandLine;
     QString drumSong;  // the absolute path of "/open PATH.bcf", else empty
-    QString noteSong;  // the absolute path of a lone existing PATH.did, else empty
+    // The absolute path of anything else the arguments name that is there,
+    // for the note editor (it reads any file it is given); else empty.
+    QString noteSong;
+    // What the arguments name when nothing is there: said, nothing opens.
+    QString missing;
+    bool isEmpty() const { return drumSong.isEmpty() && noteSong.isEmpty() && missing.isEmpty(); }
 };
+// The message for StartDocuments::missing.
+QString missingDocumentText(const QString &path);
 StartDocuments startDocuments(const QStringList &documents, const QString &workingFolder);
 
 QString versionText();  // "Velorin 0.1"

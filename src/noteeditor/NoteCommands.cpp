@@ -1,7 +1,5 @@
 #include "noteeditor/NoteCommands.h"
 
-#include "noteeditor/NoteDocument.h"
-
 #include <algorithm>
 
 namespace velorin {
@@ -72,28 +70,6 @@ ProgramCommand::ProgramCommand(NoteSong &song, int track, int from, int to, int 
     : ColumnsCommand(song, QStringLiteral("更换乐器"), from, to), m_track(track), m_from(from), m_to(to),
       m_program(program)
 {
-}
-
-LoadCommand::LoadCommand(NoteDocument &document, const NoteSong &loaded, const QString &path)
-    : QUndoCommand(QStringLiteral("打开音乐文件")), m_document(document),
-      m_before(document.song().columns(0, NoteLastColumn)), m_after(loaded.columns(0, NoteLastColumn)),
-      m_tempoBefore(document.song().tempo()), m_tempoAfter(loaded.tempo()), m_pathBefore(document.path()),
-      m_pathAfter(path)
-{
-}
-
-void LoadCommand::redo()
-{
-    m_document.song().restore(m_after);
-    m_document.song().setTempo(m_tempoAfter);
-    m_document.setPath(m_pathAfter);
-}
-
-void LoadCommand::undo()
-{
-    m_document.song().restore(m_before);
-    m_document.song().setTempo(m_tempoBefore);
-    m_document.setPath(m_pathBefore);
 }
 
 }  // namespace velorin

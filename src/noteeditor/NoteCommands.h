@@ -14,8 +14,6 @@
 
 namespace velorin {
 
-class NoteDocument;
-
 // An edit of a span of columns of the song.
 class ColumnsCommand : public QUndoCommand {
 public:
@@ -110,22 +108,6 @@ public:
 private:
     void apply(NoteSong &song) override { song.setProgram(m_track, m_from, m_to, m_program); }
     int m_track, m_from, m_to, m_program;
-};
-
-// A file read in place of the song: the whole grid, the tempo and the
-// document's path go back on undo.
-class LoadCommand final : public QUndoCommand {
-public:
-    // `loaded` is the validated song read from `path`.
-    LoadCommand(NoteDocument &document, const NoteSong &loaded, const QString &path);
-    void redo() override;
-    void undo() override;
-
-private:
-    NoteDocument &m_document;
-    NoteColumns m_before, m_after;
-    int m_tempoBefore, m_tempoAfter;
-    QString m_pathBefore, m_pathAfter;
 };
 
 }  // namespace velorin

@@ -2,7 +2,6 @@
 
 #include "core/AppPaths.h"
 #include "noteeditor/DidFile.h"
-#include "noteeditor/NoteCommands.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,14 +72,10 @@ QString NoteDocument::withExtension(const QString &chosen)
 
 QString NoteDocument::commandLinePath(const QStringList &arguments)
 {
-    if (arguments.size() != 1)
-        return {};
-    QString path = arguments.front();
+    QString path = arguments.join(u' ');
     if (path.size() > 2 && path.startsWith(u'"') && path.endsWith(u'"'))
         path = path.mid(1, path.size() - 2);
-    if (!path.endsWith(QStringLiteral(".did"), Qt::CaseInsensitive) || !QFileInfo(path).isFile())
-        return {};
-    return QFileInfo(path).absoluteFilePath();
+    return path;
 }
 
 bool NoteDocument::confirmDiscard()
@@ -129,7 +124,12 @@ bool NoteDocument::load(const QString &path)
                           QStringLiteral("无法打开音乐文件 %1：\n%2").arg(QDir::toNativeSeparators(path), why));
         return false;
     }
-    m_history.push(new LoadCommand(*this, loaded, path));
+    m_song.restore(loaded.columns(0, NoteLastColumn));
+    m_song.setTempo(loaded.tempo());
+    // Another file is another song: older edits would restore their
+    // columns onto it.
+    m_history.clear();
+    setPath(path);
     markSaved();
     changed();
     return true;

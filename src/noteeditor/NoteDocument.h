@@ -52,12 +52,14 @@ public:
     // The name Save As writes: the chosen name with ".did" added unless it
     // already ends so.
     static QString withExtension(const QString &chosen);
-    // The path a command line names, when it is one argument naming an
-    // existing .did file (quotes around it are dropped); else empty.
+    // The path a command line names: its arguments joined with spaces (a
+    // name with spaces given without quotes), quotes around it dropped;
+    // whatever its extension, as the editor reads any file it is given.
     static QString commandLinePath(const QStringList &arguments);
 
     // Each returns whether it went through. With unsaved changes the user
-    // is asked first (Save / Don't Save / Cancel).
+    // is asked first (Save / Don't Save / Cancel). New and a load start a
+    // fresh edit history: undo never reaches back into another song.
     bool newDocument();           // New
     bool open();                  // Open
     bool openFile(const QString &path);  // a load without the dialog (command line)

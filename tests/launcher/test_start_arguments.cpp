@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace velorin;
 using Action = StartArguments::Action;
@@ -69,7 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ShortHelp", {"-h"}, Action::Print, {}, {}, "Usage: velorin"},
         // Before the window system takes its own options off the line.
         ParseCase{"HelpBesideWindowSystemOptions", {"-platform", "offscreen", "--help"}, Action::Print, {}, {},
-                  "Usage: velorin"}),
+                  "Usage: velorin"},
+        ParseCase{"WindowSystemOptionsPass",
+                  {"-platform", "xcb", "--style=fusion", "-reverse", "-display", ":1", "tune.did"}, Action::Run, {},
+                  {"tune.did"}, {}},
+        ParseCase{"UnknownBesideWindowSystemOptions", {"-platform", "xcb", "--bogus"}, Action::Fail, {}, {},
+                  "'--bogus'"}),
     [](const ::testing::TestParamInfo<ParseCase> &info) { return std::string(info.param.name); });
 
 TEST(StartArguments, VersionIsTheProjectsVersion)
@@ -121,28 +129,81 @@ TEST(StartDocuments, DrumSongPathIsMadeAbsoluteAgainstTheStartsFolder)
     }
 }
 
-// A lone existing .did file opens the note editor; relative names are read
-// against the folder of the start that named them.
-TEST(StartDocuments, NoteSongIsALoneExistingDidFile)
+// Anything else the arguments name opens in the note editor, whose reader
+// refuses what is no song (with the reason); a name with nothing there is
+// said. Relative names are read against the folder of the start that named
+// them.
+TEST(StartDocuments, NoteSongIsWhateverIsThereElseMissingIsSaid)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("songs"));
     const QString song = dir.filePath(QStringLiteral("songs/My Tune.did"));
-    QFile file(song);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    const QString text = dir.filePath(QStringLiteral("songs/tune.txt"));
+    for (const QString &path : {song, text}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString pipe = dir.filePath(QStringLiteral("songs/pipe.did"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString loop = dir.filePath(QStringLiteral("songs/loop.did"));
+    QFile::link(loop, loop);
 
     struct Case {
         QStringList documents;
         QString noteSong;
+        QString missing;
     } cases[] = {
-        {{"songs/My Tune.did"}, song},
-        {{"\"songs/My Tune.did\""}, song},
-        {{song}, song},
-        {{"songs/missing.did"}, ""},
-        {{"songs/My Tune.did", "songs/My Tune.did"}, ""},
-        {{"/open", "songs/My Tune.did"}, ""},
+        {{"songs/My Tune.did"}, song, ""},
+        {{"\"songs/My Tune.did\""}, song, ""},
+        {{"songs/My", "Tune.did"}, song, ""},  // a name with a space, unquoted
+        {{song}, song, ""},
+        {{"songs/tune.txt"}, text, ""},
+        {{"songs/pipe.did"}, pipe, ""},
+        {{"songs/loop.did"}, loop, ""},
+        {{"songs"}, dir.filePath(QStringLiteral("songs")), ""},
+        {{"songs/missing.did"}, "", dir.filePath(QStringLiteral("songs/missing.did"))},
+        {{"/open", "songs/My Tune.did"}, "", "/open songs/My Tune.did"},
+        {{"/open", "beat.bcf"}, "", ""},  // the drum machine's
+        {{}, "", ""},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(startDocuments(c.documents, dir.path()).noteSong, c.noteSong) << c.documents.join(u' ').toStdString();
+    for (const Case &c : cases) {
+        const StartDocuments docs = startDocuments(c.documents, dir.path());
+        EXPECT_EQ(docs.noteSong, c.noteSong) << c.documents.join(u' ').toStdString();
+        EXPECT_EQ(docs.missing, c.missing) << c.documents.join(u' ').toStdString();
+    }
+    EXPECT_TRUE(missingDocumentText(QStringLiteral("/x/y.did")).contains(QStringLiteral("/x/y.did")));
+}
+
+// A wrong command line is answered before the window system starts: exit 1
+// with the reason, also where no display is (Qt would abort there).
+TEST(StartArguments, WrongOptionEndsTheProgramWithoutADisplay)
+{
+    QTemporaryDir home;
+    const struct {
+        QStringList arguments;
+        const char *says;
+    } cases[] = {
+        {{QStringLiteral("--bogus")}, "unknown option '--bogus'"},
+        {{QStringLiteral("--audio-file")}, "--audio-file needs a file name"},
+    };
+    for (const char *platform : {"", "xcb"}) {
+        for (const auto &c : cases) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("DISPLAY"));
+            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            if (*platform)
+                env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+            env.insert(QStringLiteral("VELORIN_HOME"), home.path());
+            QProcess program;
+            program.setProcessEnvironment(env);
+            program.start(QStringLiteral(VELORIN_PROGRAM), c.arguments);
+            ASSERT_TRUE(program.waitForFinished(20000)) << c.says;
+            const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+            EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << platform << " " << c.says;
+            EXPECT_EQ(program.exitCode(), 1) << platform << " " << c.says;
+            EXPECT_TRUE(err.startsWith(QStringLiteral("velorin: ") + QString::fromLatin1(c.says)))
+                << err.toStdString();
+        }
+    }
 }

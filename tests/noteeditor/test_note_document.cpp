@@ -7,11 +7,17 @@
 
 #include "RecordingPrompts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <sys/stat.h>
 
 using namespace velorin;
 using velorin::test::RecordingPrompts;
@@ -204,7 +210,7 @@ TEST_F(Document, EveryEditUndoesByteForByte)
     }
 }
 
-TEST_F(Document, UndoMovesTheSavedMarkAndUndoesALoad)
+TEST_F(Document, UndoMovesTheSavedMarkAndStopsAtALoadOrNew)
 {
     draw(0, 5, 0, 3);
     prompts.chosenFiles.push_back(file("x"));
@@ -219,26 +225,72 @@ TEST_F(Document, UndoMovesTheSavedMarkAndUndoesALoad)
     other.drawNote(2, 30, 0, 1, 0);
     other.setTempo(90);
     ASSERT_TRUE(saveDid(other, file("y.did")));
-    const NoteColumns before = song.columns(0, NoteLastColumn);
+    // Open and New each start a fresh history: an undo right after them
+    // must not bring the previous song back under the new caption.
+    const NoteColumns loaded = [&] {
+        NoteSong copy;
+        EXPECT_TRUE(loadDid(file("y.did"), copy));
+        return copy.columns(0, NoteLastColumn);
+    }();
+    draw(0, 7, 5, 6);
+    prompts.answers.push_back(Prompts::Discard);
     ASSERT_TRUE(document.openFile(file("y.did")));
     EXPECT_EQ(song.tempo(), 90);
+    EXPECT_FALSE(document.history().canUndo());
     document.history().undo();
-    EXPECT_EQ(song.columns(0, NoteLastColumn), before);
-    EXPECT_EQ(song.tempo(), 120);
-    EXPECT_EQ(document.path(), file("x.did"));
+    EXPECT_EQ(song.columns(0, NoteLastColumn), loaded);
+    EXPECT_EQ(document.path(), file("y.did"));
+    EXPECT_FALSE(document.isDirty());
+
+    draw(0, 7, 5, 6);
+    prompts.answers.push_back(Prompts::Discard);
+    ASSERT_TRUE(document.newDocument());
+    EXPECT_FALSE(document.history().canUndo());
+    EXPECT_EQ(song.lastUsedColumn(), 0);
+    EXPECT_EQ(document.caption(), NoteDocument::NewCaption);
 }
 
-TEST(NoteCommandLine, OneExistingDidFile)
+// A file that cannot be read says so and why, in place of a count of lines.
+TEST_F(Document, UnreadableFilesSayWhy)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("a b.did"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    EXPECT_EQ(NoteDocument::commandLinePath({path}), path);
-    EXPECT_EQ(NoteDocument::commandLinePath({QLatin1Char('"') + path + QLatin1Char('"')}), path);
-    EXPECT_TRUE(NoteDocument::commandLinePath({path, path}).isEmpty());
-    EXPECT_TRUE(NoteDocument::commandLinePath({dir.filePath(QStringLiteral("none.did"))}).isEmpty());
-    EXPECT_TRUE(NoteDocument::commandLinePath({QStringLiteral("/open"), path}).isEmpty());
+    QDir(dir.path()).mkdir(QStringLiteral("folder.did"));
+    const QString fifo = file("pipe.did");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QFile::link(file("loop.did"), file("loop.did"));
+    ASSERT_TRUE(saveDid(song, file("locked.did")));
+    QFile::setPermissions(file("locked.did"), QFileDevice::WriteOwner);
+    const bool rootReads = QFile(file("locked.did")).open(QIODevice::ReadOnly);
+    const struct {
+        const char *name;
+        QString reason;  // a part of the message
+    } cases[] = {
+        {"folder.did", QStringLiteral("文件夹")},
+        {"pipe.did", QStringLiteral("命名管道")},
+        {"/dev/null", QStringLiteral("设备")},
+        {"loop.did", QString::fromLocal8Bit(std::strerror(ELOOP))},
+        {"missing.did", QString::fromLocal8Bit(std::strerror(ENOENT))},
+        {"locked.did", QString::fromLocal8Bit(std::strerror(EACCES))},
+    };
+    for (const auto &c : cases) {
+        if (std::string_view(c.name) == "locked.did" && rootReads)
+            continue;  // running as a user who may read anything
+        const QString path = c.name[0] == '/' ? QString::fromLatin1(c.name) : file(c.name);
+        prompts.messages.clear();
+        EXPECT_FALSE(document.openFile(path)) << c.name;
+        ASSERT_EQ(prompts.messages.size(), 1u) << c.name;
+        const QString text = prompts.messages[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("无法读取这个文件"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("行"))) << text.toStdString();
+    }
+}
+
+TEST(NoteCommandLine, ThePathTheArgumentsName)
+{
+    EXPECT_EQ(NoteDocument::commandLinePath({QStringLiteral("/a/b.did")}), QStringLiteral("/a/b.did"));
+    EXPECT_EQ(NoteDocument::commandLinePath({QStringLiteral("\"/a/b c.did\"")}), QStringLiteral("/a/b c.did"));
+    EXPECT_EQ(NoteDocument::commandLinePath({QStringLiteral("/a/b"), QStringLiteral("c.did")}),
+              QStringLiteral("/a/b c.did"));
+    EXPECT_EQ(NoteDocument::commandLinePath({QStringLiteral("song.txt")}), QStringLiteral("song.txt"));
     EXPECT_TRUE(NoteDocument::commandLinePath({}).isEmpty());
 }

@@ -17,7 +17,7 @@
 #include "ui/Art.h"
 #include "ui/DialogPrompts.h"
 #include "ui/PictureButton.h"
-#include "ui/SoundNotice.h"
+#include "sound/SoundNotice.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -282,6 +282,10 @@ void Start::openDrumMachine()
 
 void Start::openDocuments(const StartDocuments &documents)
 {
+    if (!documents.missing.isEmpty()) {
+        m_prompts.message(Prompts::Icon::Warning, QStringLiteral("Velorin"), missingDocumentText(documents.missing));
+        return;
+    }
     if (!documents.noteSong.isEmpty()) {
         // An open editor asks about its unsaved changes before it loads.
         if (auto *editor = qobject_cast<mu1 *>(m_opened[0].data())) {
