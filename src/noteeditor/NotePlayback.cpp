@@ -49,19 +49,40 @@ std::vector<NotePlayback::DeviceEntry> NotePlayback::deviceList() const
 
 int NotePlayback::openDevice(int id)
 {
-    closeDevice();
+    // Playback goes on through a change of device. Its timer pauses while
+    // the devices change hands (killing it waits out a running step), so no
+    // step sends to a handle being closed; the old device's notes end
+    // there, and each track starts afresh on the new one: its next note
+    // brings its program along.
+    const bool playing = m_playing.load();
+    killTimer();
+    releaseSounding({}, false);
+    closeHandle();
+    for (auto &p : m_lastProgram)
+        p = -1;
     m_deviceId = id;
     MidiHandle handle = 0;
-    const int rc = m_midi.open(id, &handle);
-    if (rc != MidiOk || handle == 0)
-        return rc != MidiOk ? rc : int(MidiErrUnspecified);
-    m_handle = handle;
-    return MidiOk;
+    int rc = m_midi.open(id, &handle);
+    if (rc == MidiOk && handle == 0)
+        rc = MidiErrUnspecified;
+    if (rc == MidiOk)
+        m_handle = handle;
+    if (playing && !startTimer()) {
+        m_playing = false;
+        m_ending = false;
+        notify(PlaybackEvent::Ended, m_playColumn.load());
+    }
+    return rc;
 }
 
 void NotePlayback::closeDevice()
 {
     stop();
+    closeHandle();
+}
+
+void NotePlayback::closeHandle()
+{
     if (const MidiHandle handle = m_handle.exchange(0)) {
         // The handle forgets nothing it started: auditions go too.
         m_midi.reset(handle);
@@ -126,15 +147,20 @@ bool NotePlayback::play(int from)
     m_endColumn = m_song.lastUsedColumn();
     m_ending = false;
     m_playing = true;
-    const int period = m_columnMs.load();
-    m_timerPeriod = period;
-    const int id = m_timer.setEvent(period, [this](int timerId) { step(timerId); });
-    if (id == 0) {
+    if (!startTimer()) {
         m_playing = false;
         return false;
     }
-    m_timerId = id;
     return true;
+}
+
+bool NotePlayback::startTimer()
+{
+    const int period = m_columnMs.load();
+    m_timerPeriod = period;
+    const int id = m_timer.setEvent(period, [this](int timerId) { step(timerId); });
+    m_timerId = id;
+    return id != 0;
 }
 
 void NotePlayback::killTimer()

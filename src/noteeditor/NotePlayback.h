@@ -46,15 +46,18 @@ public:
         int id = MidiDefaultDevice;
     };
     std::vector<DeviceEntry> deviceList() const;
-    // Stops playback, releases every sounding note, closes the open device
-    // and opens device id. Returns the result code; on failure no device is
-    // open and sends are lost until another opens.
+    // Releases every note sounding on the open device, closes it and opens
+    // device id. Playback goes on, on the new device, from the next column.
+    // Returns the result code; on failure no device is open and sends are
+    // lost until another opens (playback runs on, silent).
     int openDevice(int id);
     void closeDevice();
     int deviceId() const { return m_deviceId; }  // GridDevice
     bool isDeviceOpen() const { return m_handle.load() != 0; }
     // The open-failure text the window shows.
     static QString openFailedText(int code) { return QStringLiteral("Couldn't open midi out, rc = ") + QString::number(code); }
+    // The device layer's own text for a result code.
+    QString errorText(int code) const { return m_midi.errorText(code); }
 
     // ------------------------------------------------------------ live sends (window thread)
     // Bank select 0, 0 and program change on the channel.
@@ -90,6 +93,8 @@ private:
     void sendAt(std::uint32_t message, MidiClock::time_point due);
     void sendProgramAt(int channel, int program, MidiClock::time_point due);
     void releaseSounding(MidiClock::time_point due, bool dueGiven);
+    void closeHandle();
+    bool startTimer();
     void killTimer();
     void notify(PlaybackEvent::Kind kind, int column);
 

@@ -158,18 +158,54 @@ TEST_F(Playback, DeviceListAndFailedOpen)
     EXPECT_EQ(NotePlayback::openFailedText(rc), QStringLiteral("Couldn't open midi out, rc = ") + QString::number(rc));
 }
 
-TEST_F(Playback, DeviceChangeReleasesEverything)
+// Choosing a device while playing: the old device's notes end there, and
+// playback goes on, on the new device, each track's program sent again
+// with its next note.
+TEST_F(Playback, DeviceChangeWhilePlayingGoesOnOnTheNewDevice)
 {
-    song.drawNote(0, 67, 0, 9, 0);
+    song.drawNote(0, 67, 0, 2, 5);  // held over the change
+    song.drawNote(0, 67, 4, 4, 5);  // same program, on the new device
+    song.drawNote(1, 60, 3, 3, 0);
     ASSERT_TRUE(playback.play(0));
     timer.advance(125);
     playback.noteOn(3, 10);  // an audition
     midi.clear();
     EXPECT_EQ(playback.openDevice(0), MidiOk);
-    const auto events = midi.events();
-    ASSERT_GE(events.size(), 3u);
-    EXPECT_EQ(events[0], (MidiEvent{MidiEvent::Short, -1, noteOff(0, 60)}));
-    EXPECT_EQ(events[1].kind, MidiEvent::Reset) << "the handle's own notes, the audition among them";
-    EXPECT_EQ(events[2].kind, MidiEvent::Close);
-    EXPECT_FALSE(playback.isPlaying());
+    EXPECT_TRUE(playback.isPlaying());
+    EXPECT_EQ(playback.deviceId(), 0);
+    using E = MidiEvent;
+    EXPECT_EQ(midi.events(), (std::vector<MidiEvent>{{E::Short, -1, noteOff(0, 60)},
+                                                     {E::Reset, -1, 0},  // the audition too
+                                                     {E::Close, -1, 0},
+                                                     {E::Open, 0, 0}}));
+    midi.clear();
+    for (int i = 0; i < 6 && playback.isPlaying(); ++i)
+        timer.advance(playback.columnMs());
+    EXPECT_FALSE(playback.isPlaying()) << "the end of the song still stops it";
+    std::vector<MidiEvent> expected;
+    // Column 3 ends the held note as the grid says (a note-off the new
+    // device can ignore); column 4 sends its program again.
+    for (std::uint32_t m : join({{noteOff(0, 60)}, instrument(1, 0), {noteOn(1, 67, 127)},  // column 3
+                                 instrument(0, 5), {noteOn(0, 60, 127)}, {noteOff(1, 67)},  // column 4
+                                 {noteOff(0, 60)}}))
+        expected.push_back({E::Short, 0, m});
+    EXPECT_EQ(midi.events(), expected) << "nothing more on the old device, the rest on the new";
+    EXPECT_EQ(events.back().kind, PlaybackEvent::Ended);
+}
+
+// A device that fails to open while playing: the steps go on, silent, and
+// the next device chosen plays.
+TEST_F(Playback, FailedDeviceChangeWhilePlayingKeepsTheSteps)
+{
+    song.drawNote(0, 67, 0, 9, 0);
+    midi.failingOpen.insert(0);
+    ASSERT_TRUE(playback.play(0));
+    timer.advance(125);
+    EXPECT_NE(playback.openDevice(0), MidiOk);
+    EXPECT_TRUE(playback.isPlaying());
+    EXPECT_FALSE(playback.isDeviceOpen());
+    const auto before = events.size();
+    timer.advance(playback.columnMs());
+    EXPECT_EQ(events.size(), before + 1) << "the cursor still moves";
+    playback.stop();
 }
