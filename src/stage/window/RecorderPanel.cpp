@@ -146,18 +146,20 @@ void RecorderPanel::buildLibrary()
         if (!loaded.message.isEmpty())
             m_host.showMessage(loaded.message);
     });
-    // "所选编号：" is Label51, painted with the panel.
+    // "所选编号：" is Label51, painted with the panel. The number takes the
+    // room up to the delete button: a long library has five-digit positions.
+    const QRect deleteButton(LibraryPanel.right() - 72, LibraryPanel.bottom() - 29, 64, 24);
     Label52 = makeLabel(m_stage, QStringLiteral("Label52"), QStringLiteral("0"),
-                        QRect(libLeft + 62, LibraryPanel.bottom() - 28, 30, 22), 9, QFont::Bold, Art::Amber);
+                        QRect(libLeft + 62, LibraryPanel.bottom() - 28, deleteButton.left() - 4 - (libLeft + 62), 22),
+                        9, QFont::Bold, Art::Amber);
     Label38 = new QLabel(m_stage);
     Label38->setObjectName(QStringLiteral("Label38"));
     Label38->hide();
     Label54 = new QLabel(m_stage);
     Label54->setObjectName(QStringLiteral("Label54"));
     Label54->hide();
-    Image7 = makeWordButton(m_stage, QStringLiteral("Image7"),
-                            QRect(LibraryPanel.right() - 82, LibraryPanel.bottom() - 29, 74, 24),
-                            QStringLiteral("删除所选"), Art::ButtonStyle::Danger, 8.5);
+    Image7 = makeWordButton(m_stage, QStringLiteral("Image7"), deleteButton, QStringLiteral("删除所选"),
+                            Art::ButtonStyle::Danger, 8.5);
     connect(Image7, &PictureButton::clicked, this, [this] {
         const PerformanceLibrary::DeleteResult result = m_library.deleteSelected();
         showLibrary();

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -260,6 +261,15 @@ TEST_F(Recording, CountShownWholeAndAnOversizedListRefused)
         EXPECT_EQ(count->text(), expected);
         EXPECT_LE(count->fontMetrics().horizontalAdvance(expected), count->contentsRect().width());
         EXPECT_EQ(messages().size(), oversized ? 1 : 0);
+        if (!oversized) {
+            // The last entry's position is as wide as the count, beside the delete button.
+            auto *list = child<QListWidget>(QString::fromLatin1(StageNames::Library));
+            emit list->itemClicked(list->item(list->count() - 1));
+            auto *selected = child<QLabel>(QString::fromLatin1(StageNames::LibrarySelected));
+            EXPECT_EQ(selected->text(), expected);
+            EXPECT_LE(selected->fontMetrics().horizontalAdvance(expected), selected->contentsRect().width());
+            EXPECT_FALSE(selected->geometry().intersects(child(QString::fromLatin1(StageNames::DeleteSelected))->geometry()));
+        }
         form->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         form = nullptr;
