@@ -266,8 +266,10 @@ TEST_F(Recording, CountShownWholeAndAnOversizedListRefused)
             auto *list = child<QListWidget>(QString::fromLatin1(StageNames::Library));
             emit list->itemClicked(list->item(list->count() - 1));
             auto *selected = child<QLabel>(QString::fromLatin1(StageNames::LibrarySelected));
-            EXPECT_EQ(selected->text(), expected);
-            EXPECT_LE(selected->fontMetrics().horizontalAdvance(expected), selected->contentsRect().width());
+            const QString last = QString::number(list->count() - 1);  // positions count from 0
+            EXPECT_EQ(selected->text(), last);
+            EXPECT_EQ(last.size(), 5);
+            EXPECT_LE(selected->fontMetrics().horizontalAdvance(last), selected->contentsRect().width());
             EXPECT_FALSE(selected->geometry().intersects(child(QString::fromLatin1(StageNames::DeleteSelected))->geometry()));
         }
         form->close();
