@@ -26,7 +26,9 @@ DrumStartResult DrumSequencer::startDevice()
     if (m_handle.load())
         return {};
     auto failed = [](DrumStartResult::Failure failure, const QString &text) {
-        return DrumStartResult{failure, text + QStringLiteral("\n\nTerminating..."), DrumErrorCaption};
+        // The program goes on (the launcher stays), so the message says what
+        // did not start rather than that everything ends.
+        return DrumStartResult{failure, text + DrumNotStartedText, DrumErrorCaption};
     };
     if (m_midi.deviceCount() <= 0)
         return failed(DrumStartResult::NoOutputDevice, QStringLiteral("声音设备错误."));

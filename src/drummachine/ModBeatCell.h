@@ -101,5 +101,6 @@ struct DrumStartResult {
 inline const QString DrumCaption = QStringLiteral("鼓点编辑器");
 inline const QString DrumAlreadyRunningText = QStringLiteral("鼓点编辑器正在运行.");  // information icon, caption DrumCaption
 inline const QString DrumErrorCaption = QStringLiteral("鼓点编辑器 - 错误状态");
+inline const QString DrumNotStartedText = QStringLiteral("\n\n鼓点编辑器没有启动。");  // after each start-up failure
 
 }  // namespace velorin

@@ -1,5 +1,7 @@
 #include "piano/PianoMidi.h"
 
+#include "sound/SoundNotice.h"
+
 namespace velorin {
 
 namespace {
@@ -31,8 +33,9 @@ bool PianoMidi::open()
     MidiHandle handle = 0;
     const int result = m_midi.open(deviceId(), &handle);
     if (result != MidiOk || handle == 0) {
-        m_prompts.messageWithDetails(Prompts::Icon::None, PianoCaption, OpenFailedText,
-                                     m_midi.errorText(result != MidiOk ? result : int(MidiErrUnspecified)));
+        const int code = result != MidiOk ? result : int(MidiErrUnspecified);
+        if (!SoundNotice::report(m_prompts, code, m_midi.errorText(code)))
+            m_prompts.message(Prompts::Icon::None, PianoCaption, OpenFailedText);
         return false;
     }
     m_handle = handle;
@@ -46,7 +49,7 @@ void PianoMidi::close()
         return;  // never opened: nothing to close, and the open already said so
     const int result = m_midi.close(handle);
     if (result != MidiOk)
-        m_prompts.messageWithDetails(Prompts::Icon::None, PianoCaption, CloseFailedText, m_midi.errorText(result));
+        m_prompts.message(Prompts::Icon::None, PianoCaption, CloseFailedText);
 }
 
 std::uint32_t PianoMidi::pack(int status, int data1, int data2)

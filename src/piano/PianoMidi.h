@@ -25,8 +25,9 @@ public:
     static int deviceId();
     static void setDeviceId(int id);
 
-    // Opens deviceId(); on failure says "Open MIDI Out failed" and later
-    // sends go nowhere.  // PianoMidiOpen
+    // Opens deviceId(); on failure says "Open MIDI Out failed" (OK only)
+    // and later sends go nowhere. No sound output at all is the run's one
+    // notice instead.  // PianoMidiOpen
     bool open();
     // Closes the handle; a failure says "Close MIDI Out failed".  // PianoMidiClose
     void close();

@@ -117,7 +117,7 @@ TEST(SequencerDevice, StartFailuresInOrderLeaveNothingOpen)
         auto m = std::make_unique<DrumMachine>(none, timer);
         const DrumStartResult r = m->sequencer().startDevice();
         EXPECT_EQ(r.failure, DrumStartResult::NoOutputDevice);
-        EXPECT_EQ(r.message, QStringLiteral("声音设备错误.\n\nTerminating..."));
+        EXPECT_EQ(r.message, QStringLiteral("声音设备错误.\n\n鼓点编辑器没有启动。"));
         EXPECT_EQ(r.caption, QStringLiteral("鼓点编辑器 - 错误状态"));
         EXPECT_EQ(timer.periodsBegun(), 0) << "later checks do not run";
         EXPECT_TRUE(none.events().empty());
@@ -128,7 +128,7 @@ TEST(SequencerDevice, StartFailuresInOrderLeaveNothingOpen)
         auto m = std::make_unique<DrumMachine>(midi, timer);
         const DrumStartResult r = m->sequencer().startDevice();
         EXPECT_EQ(r.failure, DrumStartResult::NoTimer);
-        EXPECT_EQ(r.message, QStringLiteral("Unable to create high resolution timer.\n\nTerminating..."));
+        EXPECT_EQ(r.message, QStringLiteral("Unable to create high resolution timer.\n\n鼓点编辑器没有启动。"));
         EXPECT_TRUE(midi.events().empty());
     }
     {
@@ -138,7 +138,7 @@ TEST(SequencerDevice, StartFailuresInOrderLeaveNothingOpen)
         auto m = std::make_unique<DrumMachine>(midi, timer);
         const DrumStartResult r = m->sequencer().startDevice();
         EXPECT_EQ(r.failure, DrumStartResult::DeviceOpenFailed);
-        EXPECT_EQ(r.message, QStringLiteral("鼓点编辑器 - 错误状态.\n\nTerminating..."));
+        EXPECT_EQ(r.message, QStringLiteral("鼓点编辑器 - 错误状态.\n\n鼓点编辑器没有启动。"));
         EXPECT_EQ(timer.periodsBegun(), 0);
         EXPECT_FALSE(m->sequencer().isDeviceOpen());
     }

@@ -5,7 +5,7 @@
 #include "drummachine/DrumStartup.h"
 #include "sound/MidiSystem.h"
 #include "sound/StepTimer.h"
-#include "ui/SoundNotice.h"
+#include "sound/SoundNotice.h"
 
 #include <memory>
 
@@ -27,12 +27,11 @@ DrumLaunch StartDrumMachine(Prompts &prompts, const QString &commandLine)
     auto machine = std::make_unique<DrumMachine>(midiSystem(), stepTimer());
     const DrumStartResult started = machine->sequencer().startDevice();
     if (!started.ok()) {
-        const DrumLaunch none = fail(Prompts::Icon::Critical, started.caption, started.message);
-        // When the built-in synth has nowhere to play, say why and what to
-        // do (once per run; the drum box above only says it failed).
+        // When the built-in synth has nowhere to play, why and what to do
+        // come first (once a run); the drum box then says what did not start.
         if (started.failure == DrumStartResult::DeviceOpenFailed)
             SoundNotice::report(prompts, started.deviceCode, midiSystem().errorText(started.deviceCode));
-        return none;
+        return fail(Prompts::Icon::Critical, started.caption, started.message);
     }
 
     // 6. The window, with its load sequence and the command line.

@@ -4,6 +4,7 @@
 #include "sound/InstrumentCatalogue.h"
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
+#include "sound/SoundNotice.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -107,8 +108,10 @@ sztcs::sztcs(Prompts &prompts, MidiOut &out, TickSource *ticks, RandomSource *ra
     build();
     centreOnScreen();
 
+    // No sound output at all is explained once a run, not in the drivers' words.
     m_out.setErrorSink([this](const QString &text) {
-        m_prompts.message(Prompts::Icon::None, Caption, text, Prompts::Ok);
+        if (!SoundNotice::report(m_prompts, m_out.lastErrorCode(), text))
+            m_prompts.message(Prompts::Icon::None, Caption, text, Prompts::Ok);
     });
     m_game.setListener(this);
     m_game.open();

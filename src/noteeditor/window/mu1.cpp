@@ -3,6 +3,7 @@
 #include "noteeditor/window/GridPanel.h"
 #include "noteeditor/window/NoteArt.h"
 #include "sound/InstrumentCatalogue.h"
+#include "sound/SoundNotice.h"
 #include "noteeditor/NoteCommandLine.h"
 #include "ui/Art.h"
 
@@ -454,7 +455,8 @@ void mu1::chooseDevice(int entry)
     const auto actions = m_deviceGroup->actions();
     if (entry < actions.size())
         actions[entry]->setChecked(true);
-    if (rc != MidiOk)
+    // No sound output at all is the run's one notice, not "rc = N".
+    if (rc != MidiOk && !SoundNotice::report(*m_prompts, rc, m_editor->playback().errorText(rc)))
         m_prompts->message(Prompts::Icon::Critical, NoteDocument::AppCaption, NotePlayback::openFailedText(rc));
 }
 

@@ -11,7 +11,7 @@
 #include "stage/window/StageWidgets.h"
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
-#include "ui/SoundNotice.h"
+#include "sound/SoundNotice.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -92,7 +92,12 @@ void Form1::buildTitleButtons()
 
 void Form1::load()
 {
-    m_out.setErrorSink([this](const QString &text) { showMessage(text); });
+    // The platform's text for a device failure, unless it is the built-in
+    // synth finding no sound output: that is explained once a run, in words.
+    m_out.setErrorSink([this](const QString &text) {
+        if (!SoundNotice::report(m_prompts, m_out.lastErrorCode(), text))
+            showMessage(text);
+    });
 
     xz::FillChordNames();
     // Chord tool tips were set before the names existed.
@@ -105,10 +110,6 @@ void Form1::load()
     } else {
         m_out.ShowDeviceError(MidiErrNoDevice);
     }
-    // The built-in synth has nowhere to play: after the device's own box, say
-    // what to do (once per run, whichever window meets it first).
-    if (m_controls.noSound())
-        SoundNotice::report(m_prompts, m_out.lastErrorCode(), midiSystem().errorText(m_out.lastErrorCode()));
     m_out.ProgramChange(0, 0, 2);
 
     const QString libraryProblem = m_library.load();

@@ -11,7 +11,7 @@
 #include "sound/ManualStepTimer.h"
 #include "core/AppPaths.h"
 #include "ui/PictureButton.h"
-#include "ui/SoundNotice.h"
+#include "sound/SoundNotice.h"
 
 #include "CaptureMidi.h"
 #include "DrumNames.h"
@@ -647,11 +647,11 @@ TEST(DrumStart, ChecksInOrderThenShowsTheWindow)
         {"second instance", {QStringLiteral("Synth")}, true, false, false, Prompts::Icon::Information, "鼓点编辑器",
          "鼓点编辑器正在运行."},
         {"no output device", {}, false, false, false, Prompts::Icon::Critical, "鼓点编辑器 - 错误状态",
-         "声音设备错误.\n\nTerminating..."},
+         "声音设备错误.\n\n鼓点编辑器没有启动。"},
         {"no timer", {QStringLiteral("Synth")}, false, true, false, Prompts::Icon::Critical, "鼓点编辑器 - 错误状态",
-         "Unable to create high resolution timer.\n\nTerminating..."},
+         "Unable to create high resolution timer.\n\n鼓点编辑器没有启动。"},
         {"default device refuses", {QStringLiteral("Synth")}, false, false, true, Prompts::Icon::Critical,
-         "鼓点编辑器 - 错误状态", "鼓点编辑器 - 错误状态.\n\nTerminating..."},
+         "鼓点编辑器 - 错误状态", "鼓点编辑器 - 错误状态.\n\n鼓点编辑器没有启动。"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -715,14 +715,15 @@ TEST(DrumStart, NoSoundOutputIsExplainedOnceBesideTheDrumMessage)
         releaseInstanceLock();
         EXPECT_EQ(StartDrumMachine(prompts, QString()).window, nullptr);
     }
-    // The drum machine's own message each time; the explanation only once.
+    // The explanation once, first; the drum machine's own message each time
+    // (it did not start, and nothing claims the program ends).
     ASSERT_EQ(prompts.messages.size(), 3u);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("鼓点编辑器 - 错误状态.\n\nTerminating..."));
-    EXPECT_EQ(prompts.messages[1].caption, SoundNotice::caption());
-    EXPECT_EQ(prompts.messages[1].icon, Prompts::Icon::Warning);
-    EXPECT_TRUE(prompts.messages[1].text.contains(QStringLiteral("--audio-file")));
-    EXPECT_EQ(prompts.messages[1].details, test::NoAudioMidi::driverErrors());
-    EXPECT_EQ(prompts.messages[2].text, prompts.messages[0].text);
+    EXPECT_EQ(prompts.messages[0].caption, SoundNotice::caption());
+    EXPECT_EQ(prompts.messages[0].icon, Prompts::Icon::Warning);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("--audio-file")));
+    EXPECT_EQ(prompts.messages[0].details, test::NoAudioMidi::driverErrors());
+    EXPECT_EQ(prompts.messages[1].text, QStringLiteral("鼓点编辑器 - 错误状态.\n\n鼓点编辑器没有启动。"));
+    EXPECT_EQ(prompts.messages[2].text, prompts.messages[1].text);
     EXPECT_EQ(manual.periodsBegun(), 0) << "nothing stays begun after a failed start";
 
     // Any other refusal is the drum machine's message alone.

@@ -11,7 +11,7 @@
 #include "launcher/window/Start.h"
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
-#include "ui/SoundNotice.h"
+#include "sound/SoundNotice.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -154,7 +154,7 @@ TEST_F(LauncherDrum, DrumMachineThatCannotStartReturnsToTheLauncher)
     EXPECT_EQ(clickAndRun(launcher::DrumEntry), 99) << "the program does not end";
     ASSERT_EQ(m_launcherPrompts.messages.size(), 1u);
     EXPECT_EQ(m_launcherPrompts.messages[0].caption, QStringLiteral("鼓点编辑器 - 错误状态"));
-    EXPECT_EQ(m_launcherPrompts.messages[0].text, QStringLiteral("鼓点编辑器 - 错误状态.\n\nTerminating..."));
+    EXPECT_EQ(m_launcherPrompts.messages[0].text, QStringLiteral("鼓点编辑器 - 错误状态.\n\n鼓点编辑器没有启动。"));
     EXPECT_TRUE(drumWindows().empty());
     EXPECT_TRUE(m_launcher->isVisible());
     EXPECT_FALSE(m_launcher->menuExpanded());

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -128,4 +129,39 @@ TEST_F(Window, UndoRedoShortcutsAndCloseAsksAboutChanges)
     EXPECT_TRUE(window->close());
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(midi.events().back().kind, MidiEvent::Close);
+}
+
+// The device menu stays live while playing: the choice takes effect at
+// once and playback goes on, on the new device.
+TEST_F(Window, ChoosingADeviceWhilePlayingGoesOnOnIt)
+{
+    showActive();
+    window->editor().song().drawNote(0, 67, 1, 1, 0);
+    window->editor().song().drawNote(0, 67, 4, 4, 0);
+    QTest::mouseClick(control<QPushButton>(names::PlayBut), Qt::LeftButton);
+    timer.advance(125 * 2);
+    EXPECT_EQ(midi.events().back(), (MidiEvent{MidiEvent::Short, -1, noteOn(0, 60, 127)}));
+
+    auto *menu = control<QMenu>("DeviceMenu");
+    ASSERT_GE(menu->actions().size(), 2);
+    midi.clear();
+    menu->actions()[1]->trigger();  // "Test Synth", device 0
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->editor().isPlaying());
+    EXPECT_FALSE(control<QComboBox>(names::Combo1)->isEnabled()) << "still in the playing state";
+    EXPECT_TRUE(menu->actions()[1]->isChecked());
+    EXPECT_TRUE(prompts.messages.empty());
+
+    timer.advance(125 * 3);
+    QCoreApplication::processEvents();
+    const auto events = midi.events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), (MidiEvent{MidiEvent::Short, 0, noteOn(0, 60, 127)})) << "column 4, on the new device";
+    for (const MidiEvent &e : events) {
+        if (e.kind == MidiEvent::Short && e.device == -1) {
+            EXPECT_NE(e.message & 0xF0, 0x90u) << "no note starts on the old device";
+        }
+    }
+    QTest::mouseClick(control<QPushButton>(names::StopBut), Qt::LeftButton);
+    EXPECT_EQ(midi.events().back(), (MidiEvent{MidiEvent::Short, 0, noteOff(0, 60)}));
 }

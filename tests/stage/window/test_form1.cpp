@@ -1,12 +1,10 @@
 #include "CaptureMidi.h"
-#include "NoAudioMidi.h"
 #include "NoteMessages.h"
 #include "RecordingPrompts.h"
 #include "stage/window/Form1.h"
 #include "stage/window/StageLayout.h"
 #include "stage/window/StageWidgets.h"
 #include "stage_names.h"
-#include "ui/SoundNotice.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -240,30 +238,3 @@ TEST_F(Stage, RendersTheLitKey)
     EXPECT_NE(key->grab().toImage(), before);
 }
 
-// A stage that opens where the built-in synth has no sound output: the
-// device layer's own box, then the explanation of what to do, once a run.
-TEST(StageWithoutSound, ExplainsAfterTheDeviceBoxOnceARun)
-{
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    qputenv("VELORIN_HOME", home.path().toUtf8());
-    velorin::test::NoAudioMidi silent;
-    ScopedCapture scoped(silent);
-    SoundNotice::resetForTests();
-    velorin::test::RecordingPrompts prompts;
-    for (int run = 0; run < 2; ++run) {
-        MidiOut out;  // a fresh layer each time, so its own box shows each time
-        QPointer<Form1> form = new Form1(prompts, out);
-        EXPECT_TRUE(form->controls().noSound());
-        form->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    ASSERT_EQ(prompts.messages.size(), 3u);
-    EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("Velorin"));
-    EXPECT_EQ(prompts.messages[0].text, velorin::test::NoAudioMidi::driverErrors());
-    EXPECT_EQ(prompts.messages[1].caption, SoundNotice::caption());
-    EXPECT_EQ(prompts.messages[1].icon, Prompts::Icon::Warning);
-    EXPECT_EQ(prompts.messages[1].details, velorin::test::NoAudioMidi::driverErrors());
-    EXPECT_EQ(prompts.messages[2].text, prompts.messages[0].text);
-    SoundNotice::resetForTests();
-}

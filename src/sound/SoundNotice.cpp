@@ -1,7 +1,6 @@
-#include "ui/SoundNotice.h"
+#include "sound/SoundNotice.h"
 
 #include "core/Prompts.h"
-// The result codes only (an enum in a header); the ui library sends nothing.
 #include "sound/MidiSystem.h"
 
 #include <atomic>
