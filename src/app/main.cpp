@@ -78,8 +78,8 @@ int main(int argc, char *argv[])
                      });
     if (!documents.isEmpty()) {
         // Once the launcher is up; when the drum machine cannot start, its
-        // message shows and the launcher remains. A .did song opens the note
-        // editor on it.
+        // message shows and the launcher remains. Any other file named opens
+        // in the note editor; a name with nothing there is said.
         QTimer::singleShot(0, &launcher, [&launcher, documents] { launcher.openDocuments(documents); });
     }
     if (!settingsProblem.isEmpty()) {
