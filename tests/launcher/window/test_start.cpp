@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace velorin;
 namespace launcher = velorin::test::launcher;
 
@@ -166,6 +168,28 @@ TEST_F(Launcher, NoteEditorReplacesTheLauncherUntilItCloses)
     EXPECT_FALSE(m_launcher->menuExpanded());
     ASSERT_TRUE(editor->close());
     EXPECT_TRUE(m_launcher->isVisible());
+}
+
+// Files named on the command line or handed over: a name with nothing there
+// is said and opens nothing; a file that is no song (here a named pipe, which
+// must not block) opens the note editor, which says why it cannot read it.
+TEST_F(Launcher, NamedFilesAreOpenedOrSaidWhyNot)
+{
+    m_launcher->openDocuments(startDocuments({QStringLiteral("nothing-here.did")}, m_dir.path()));
+    ASSERT_EQ(m_prompts.messages.size(), 1u);
+    EXPECT_TRUE(m_prompts.messages[0].text.contains(QDir(m_dir.path()).filePath(QStringLiteral("nothing-here.did"))));
+    EXPECT_EQ(visibleTopLevel(QString::fromLatin1(launcher::EditorWindow)), nullptr);
+
+    const QString pipe = QDir(m_dir.path()).filePath(QStringLiteral("pipe.did"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    m_prompts.messages.clear();
+    m_launcher->openDocuments(startDocuments({QStringLiteral("pipe.did")}, m_dir.path()));
+    ASSERT_EQ(m_prompts.messages.size(), 1u);
+    EXPECT_TRUE(m_prompts.messages[0].text.contains(QStringLiteral("命名管道"))) << m_prompts.messages[0].text.toStdString();
+    QWidget *editor = visibleTopLevel(QString::fromLatin1(launcher::EditorWindow));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Velorin多声道乐曲编辑器")) << "nothing loaded";
+    editor->close();
 }
 
 // A stage that closes while the launcher still lets events run (a failed
