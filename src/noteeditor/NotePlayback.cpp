@@ -51,22 +51,35 @@ int NotePlayback::openDevice(int id)
 {
     // Playback goes on through a change of device. Its timer pauses while
     // the devices change hands (killing it waits out a running step), so no
-    // step sends to a handle being closed; the old device's notes end
-    // there, and each track starts afresh on the new one: its next note
-    // brings its program along.
+    // step sends to a handle being closed. The old device's notes end there;
+    // the notes still held take up on the new one with their programs.
     const bool playing = m_playing.load();
     killTimer();
+    std::array<int, NoteTrackCount> held{};
+    std::array<int, NoteTrackCount> programs{};
+    for (int t = 0; t < NoteTrackCount; ++t) {
+        held[std::size_t(t)] = m_lastValue[std::size_t(t)].load();
+        programs[std::size_t(t)] = m_lastProgram[std::size_t(t)].exchange(-1);
+    }
     releaseSounding({}, false);
     closeHandle();
-    for (auto &p : m_lastProgram)
-        p = -1;
     m_deviceId = id;
     MidiHandle handle = 0;
     int rc = m_midi.open(id, &handle);
     if (rc == MidiOk && handle == 0)
         rc = MidiErrUnspecified;
-    if (rc == MidiOk)
+    if (rc == MidiOk) {
         m_handle = handle;
+        for (int t = 0; playing && t < NoteTrackCount; ++t) {
+            const std::size_t i = std::size_t(t);
+            if (held[i] < 0 || programs[i] < 0 || isMuted(t))
+                continue;
+            sendProgram(t, programs[i]);
+            noteOn(t, NoteSong::rowOf(held[i]));
+            m_lastValue[i] = held[i];
+            m_lastProgram[i] = programs[i];
+        }
+    }
     if (playing && !startTimer()) {
         m_playing = false;
         m_ending = false;

@@ -47,7 +47,9 @@ public:
     };
     std::vector<DeviceEntry> deviceList() const;
     // Releases every note sounding on the open device, closes it and opens
-    // device id. Playback goes on, on the new device, from the next column.
+    // device id. Playback goes on, on the new device: the notes still held
+    // sound again there (with their tracks' programs), the next column
+    // follows.
     // Returns the result code; on failure no device is open and sends are
     // lost until another opens (playback runs on, silent).
     int openDevice(int id);

@@ -159,8 +159,8 @@ TEST_F(Playback, DeviceListAndFailedOpen)
 }
 
 // Choosing a device while playing: the old device's notes end there, and
-// playback goes on, on the new device, each track's program sent again
-// with its next note.
+// playback goes on, on the new device: the held note sounds again there
+// with its program, and the rest follows.
 TEST_F(Playback, DeviceChangeWhilePlayingGoesOnOnTheNewDevice)
 {
     song.drawNote(0, 67, 0, 2, 5);  // held over the change
@@ -174,19 +174,20 @@ TEST_F(Playback, DeviceChangeWhilePlayingGoesOnOnTheNewDevice)
     EXPECT_TRUE(playback.isPlaying());
     EXPECT_EQ(playback.deviceId(), 0);
     using E = MidiEvent;
-    EXPECT_EQ(midi.events(), (std::vector<MidiEvent>{{E::Short, -1, noteOff(0, 60)},
-                                                     {E::Reset, -1, 0},  // the audition too
-                                                     {E::Close, -1, 0},
-                                                     {E::Open, 0, 0}}));
+    std::vector<MidiEvent> expected{{E::Short, -1, noteOff(0, 60)},
+                                    {E::Reset, -1, 0},  // the audition too
+                                    {E::Close, -1, 0},
+                                    {E::Open, 0, 0}};
+    for (std::uint32_t m : join({instrument(0, 5), {noteOn(0, 60, 127)}}))
+        expected.push_back({E::Short, 0, m});
+    EXPECT_EQ(midi.events(), expected);
     midi.clear();
     for (int i = 0; i < 6 && playback.isPlaying(); ++i)
         timer.advance(playback.columnMs());
     EXPECT_FALSE(playback.isPlaying()) << "the end of the song still stops it";
-    std::vector<MidiEvent> expected;
-    // Column 3 ends the held note as the grid says (a note-off the new
-    // device can ignore); column 4 sends its program again.
+    expected.clear();
     for (std::uint32_t m : join({{noteOff(0, 60)}, instrument(1, 0), {noteOn(1, 67, 127)},  // column 3
-                                 instrument(0, 5), {noteOn(0, 60, 127)}, {noteOff(1, 67)},  // column 4
+                                 {noteOn(0, 60, 127)}, {noteOff(1, 67)},                     // column 4
                                  {noteOff(0, 60)}}))
         expected.push_back({E::Short, 0, m});
     EXPECT_EQ(midi.events(), expected) << "nothing more on the old device, the rest on the new";
