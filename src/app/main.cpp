@@ -4,6 +4,7 @@
 // While Velorin runs, a later start hands its arguments to it and ends.
 
 #include "drummachine/DrumStartup.h"
+#include "launcher/LeftoverSaves.h"
 #include "launcher/SingleInstance.h"
 #include "launcher/StartArguments.h"
 #include "launcher/window/Start.h"
@@ -51,6 +52,10 @@ int main(int argc, char *argv[])
     }
     // The drum machine asks for this lock again when it starts.
     velorin::holdInstanceLock();
+    // Saves cut off by a kill leave temporary files; no other start of this
+    // data folder can be saving while the lock is ours.
+    if (instance.holdsLock())
+        velorin::removeLeftoverSaves();
 
     const velorin::StartDocuments documents = velorin::startDocuments(arguments.documents, QDir::currentPath());
     velorin::setDrumCommandLine(documents.commandLine);
