@@ -63,6 +63,10 @@ int main(int argc, char *argv[])
     velorin::SoundOptions options = velorin::SoundOptions::fromEnvironment();
     if (!arguments.audioFile.isEmpty())
         options.audioFile = arguments.audioFile;
+    // Relative to the folder the program was started in, whichever folder is
+    // current when the output opens (the drum machine changes it).
+    if (!options.audioFile.isEmpty())
+        options.audioFile = QDir::current().absoluteFilePath(options.audioFile);
     velorin::configureSound(options);
     velorin::midiSystem();  // begins loading the soundfont off the window thread
 
