@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
 # Installs what the program needs, builds only the program, and starts
-# Velorin (arguments are passed on).
-cd "$(dirname "$0")"
-source tools/setup.sh
-velorin_install "${VELORIN_PACKAGES[@]}"
-velorin_build build -DVELORIN_TESTS=OFF -DVELORIN_BENCH=OFF -- velorin >/dev/null
-exec ./build/velorin "$@"
+# Velorin (arguments are passed on). The program starts in the folder this
+# script was called from, so relative paths in the arguments
+# (../velorin/run.sh --audio-file take.wav tune.did) mean what they say there.
+set -euo pipefail
+checkout=$(cd "$(dirname "$0")" && pwd)
+(
+  cd "$checkout"
+  source tools/setup.sh
+  velorin_install "${VELORIN_PACKAGES[@]}"
+  velorin_forget_moved_build build
+  if [ ! -f build/build.ninja ]; then
+    # About 11 minutes of processor time, spread over the cores (see README).
+    cores=$(nproc)
+    echo "Building Velorin for the first time: about $(( (11 + cores - 1) / cores )) minutes" \
+      "on this machine's $cores cores, longer while it is busy; later starts rebuild only what changed."
+  fi
+  velorin_build build -DVELORIN_TESTS=OFF -DVELORIN_BENCH=OFF -- velorin
+)
+exec "$checkout/build/velorin" "$@"

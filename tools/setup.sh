@@ -23,6 +23,42 @@ velorin_install() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# velorin_forget_moved_build DIR
+# A checkout moved or copied elsewhere brings along a build folder made for
+# the old place, which CMake refuses to use: such a folder starts afresh.
+velorin_forget_moved_build() {
+  local dir=$1 made_for
+  [ -f "$dir/CMakeCache.txt" ] || return 0
+  made_for=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$dir/CMakeCache.txt")
+  if [ "$(cd "$made_for" 2>/dev/null && pwd -P)" != "$(pwd -P)" ]; then
+    echo "$dir/ was built for ${made_for:-another folder}; building afresh here."
+    rm -rf "$dir"
+  fi
+}
+
+# velorin_progress: on a terminal, shows ninja's progress as one line that
+# counts up and passes every other line (warnings, errors) through; anywhere
+# else (a log, CI) passes everything as it is.
+velorin_progress() {
+  if [ ! -t 1 ]; then
+    cat
+    return 0
+  fi
+  local line counting=0
+  while IFS= read -r line; do
+    if [[ $line =~ ^\[([0-9]+)/([0-9]+)\]\  ]]; then
+      printf '\r\033[KBuilding: %d%% (%s of %s steps)' \
+        $((BASH_REMATCH[1] * 100 / BASH_REMATCH[2])) "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+      counting=1
+    elif [ "$line" != "ninja: no work to do." ]; then
+      if [ $counting -eq 1 ]; then printf '\n'; counting=0; fi
+      printf '%s\n' "$line"
+    fi
+  done
+  if [ $counting -eq 1 ]; then printf '\n'; fi
+  return 0
+}
+
 # velorin_build DIR [cmake options...] [-- targets...]
 # Configures every time, so a folder configured earlier takes the options of
 # this call (CI's -Werror among them); with nothing changed that is quick.
@@ -33,6 +69,9 @@ velorin_build() {
   [ "${1:-}" = "--" ] && shift && targets=("$@")
   local werror=OFF
   [ "${CI:-}" = "true" ] && werror=ON
+  velorin_forget_moved_build "$dir"
   cmake -S . -B "$dir" -G Ninja -DVELORIN_WERROR=$werror "${options[@]}" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)" ${targets[@]:+--target "${targets[@]}"}
+  # (The progress line reads ninja's own status format.)
+  NINJA_STATUS='[%f/%t] ' cmake --build "$dir" --parallel "$(nproc)" ${targets[@]:+--target "${targets[@]}"} 2>&1 |
+    velorin_progress
 }

@@ -4,6 +4,7 @@
 // While Velorin runs, a later start hands its arguments to it and ends.
 
 #include "drummachine/DrumStartup.h"
+#include "launcher/LeftoverSaves.h"
 #include "launcher/SingleInstance.h"
 #include "launcher/StartArguments.h"
 #include "launcher/window/Start.h"
@@ -56,6 +57,10 @@ int main(int argc, char *argv[])
     }
     // The drum machine asks for this lock again when it starts.
     velorin::holdInstanceLock();
+    // Saves cut off by a kill leave temporary files; no other start of this
+    // data folder can be saving while the lock is ours.
+    if (instance.holdsLock())
+        velorin::removeLeftoverSaves();
 
     const velorin::StartDocuments documents = velorin::startDocuments(arguments.documents, QDir::currentPath());
     velorin::setDrumCommandLine(documents.commandLine);
@@ -63,6 +68,10 @@ int main(int argc, char *argv[])
     velorin::SoundOptions options = velorin::SoundOptions::fromEnvironment();
     if (!arguments.audioFile.isEmpty())
         options.audioFile = arguments.audioFile;
+    // Relative to the folder the program was started in, whichever folder is
+    // current when the output opens (the drum machine changes it).
+    if (!options.audioFile.isEmpty())
+        options.audioFile = QDir::current().absoluteFilePath(options.audioFile);
     velorin::configureSound(options);
     velorin::midiSystem();  // begins loading the soundfont off the window thread
 

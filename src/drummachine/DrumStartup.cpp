@@ -1,10 +1,6 @@
 #include "drummachine/DrumStartup.h"
 
-#include "core/AppPaths.h"
-
-#include <QCryptographicHash>
-#include <QDir>
-#include <QLockFile>
+#include "core/ProcessLock.h"
 
 #include <memory>
 
@@ -18,9 +14,9 @@ QString &commandLineStore()
     return line;
 }
 
-std::unique_ptr<QLockFile> &instanceLock()
+std::unique_ptr<ProcessLock> &instanceLock()
 {
-    static std::unique_ptr<QLockFile> lock;
+    static std::unique_ptr<ProcessLock> lock;
     return lock;
 }
 
@@ -46,29 +42,29 @@ QString drumCommandLinePath(const QString &commandLine)
 
 QString instanceLockPath()
 {
-    // The runtime folder when the session has one (asking Qt for it without
-    // one only prints a warning and falls back to a folder of its own).
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::tempPath();
-    // Instances that keep their files in different data folders (the tests
-    // each have their own) are separate programs as far as songs and
-    // settings go, so each data folder has its own lock.
-    const QByteArray key =
-        QCryptographicHash::hash(dataFolder().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    return folder + QStringLiteral("/velorin-") + QString::fromLatin1(key) + QStringLiteral(".lock");
+    // Apart from the program's own lock (velorin-<key>.program.lock), which
+    // the same process holds as well.
+    const QString base = dataFolderRuntimeBase();
+    return base.isEmpty() ? QString() : base + QStringLiteral(".lock");
 }
 
 bool holdInstanceLock()
 {
-    std::unique_ptr<QLockFile> &lock = instanceLock();
-    if (lock && lock->isLocked())
+    std::unique_ptr<ProcessLock> &lock = instanceLock();
+    if (lock && lock->isHeld())
         return true;
-    lock = std::make_unique<QLockFile>(instanceLockPath());
-    // A live holder is never taken over however long it has run; a crashed
-    // one is (its process is gone).
-    lock->setStaleLockTime(0);
-    return lock->tryLock(0);
+    lock = std::make_unique<ProcessLock>(instanceLockPath());
+    switch (lock->tryLock()) {
+    case ProcessLock::State::Held:
+        return true;
+    case ProcessLock::State::HeldElsewhere:
+        return false;
+    case ProcessLock::State::Unavailable:
+        break;
+    }
+    qWarning("velorin: cannot take the drum machine's lock %s: %s", qPrintable(lock->path()),
+             qPrintable(lock->errorString()));
+    return true;
 }
 
 void releaseInstanceLock()

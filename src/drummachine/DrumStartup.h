@@ -15,9 +15,11 @@ QString drumCommandLine();
 // of the form "/open <path ending in .bcf>".
 QString drumCommandLinePath(const QString &commandLine);
 
-// True once this process holds the program's instance lock (a lock file in
-// the runtime folder); false while another running instance holds it. main
-// takes it at start; the drum machine asks again when it starts.
+// True once this process holds the program's instance lock (a ProcessLock in
+// the private runtime folder, one per data folder); false only while another
+// live process holds it. When no lock can be had at all, true: nothing tells
+// a second instance apart then. main takes it at start; the drum machine asks
+// again when it starts.
 bool holdInstanceLock();
 QString instanceLockPath();
 // Gives the lock up (tests).

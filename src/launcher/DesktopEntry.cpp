@@ -98,8 +98,16 @@ QString DesktopEntry::text() const
         .arg(execValue(m_programPath));
 }
 
+bool DesktopEntry::writesUserEntry()
+{
+    // The same test as the one that picks the data folder.
+    return qEnvironmentVariableIsEmpty("VELORIN_HOME");
+}
+
 bool DesktopEntry::runFirstStart() const
 {
+    if (!writesUserEntry())
+        return false;
     QSettings settings;
     const bool first = !settings.contains(markerKey());
     if (first) {

@@ -15,8 +15,14 @@ public:
     // program, then records that a start happened. Failures are ignored: a
     // missing menu entry must never keep the program from starting, and the
     // marker is recorded anyway so later starts do not try again.
-    // Returns whether this was the first start.
+    // Returns whether this was the first start. Does nothing at all unless
+    // writesUserEntry().
     bool runFirstStart() const;
+
+    // False for a run on a data folder of its own (VELORIN_HOME set: a test,
+    // a second checkout): the user's menu entry and icon stay as they are,
+    // pointing at the program the user runs.
+    static bool writesUserEntry();
 
     // The text of velorin.desktop.
     QString text() const;

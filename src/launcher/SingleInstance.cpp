@@ -1,11 +1,6 @@
 #include "launcher/SingleInstance.h"
 
-#include "core/AppPaths.h"
-
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,8 +9,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
-
-#include <unistd.h>
 
 namespace velorin {
 
@@ -29,38 +22,11 @@ constexpr char Taken = 'T';
 // A connection that sends nothing whole in this time is dropped.
 constexpr int ReadTimeoutMs = 5000;
 
-// A folder that exists, is no symbolic link, belongs to this user and lets
-// nobody else in.
-bool isPrivateFolder(const QString &path)
-{
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists() || !info.isDir() || info.isSymLink() || info.ownerId() != ::getuid())
-        return false;
-    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                      QFile::WriteOther | QFile::ExeOther;
-    return !(info.permissions() & others);
-}
-
-QString privateFolder()
-{
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (isPrivateFolder(runtime))
-        return runtime;
-    // No session runtime folder (a plain login, a container): our own,
-    // made private and checked, since the temporary folder is shared.
-    const QString own = QDir::tempPath() + QStringLiteral("/velorin-") + QString::number(::getuid());
-    QDir().mkdir(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return isPrivateFolder(own) ? own : QString();
-}
-
 }  // namespace
 
 SingleInstance::SingleInstance(const QString &base, QObject *parent)
     : QObject(parent), m_base(base), m_lock(base.isEmpty() ? QString() : base + QStringLiteral(".lock"))
 {
-    // A live holder is never taken over however long it has run; one that
-    // was killed is (its process is gone).
-    m_lock.setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance()
@@ -71,14 +37,10 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::programBase()
 {
-    const QString folder = privateFolder();
-    if (folder.isEmpty())
-        return {};
-    const QByteArray key =
-        QCryptographicHash::hash(dataFolder().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
     // Apart from the drum machine's own lock (velorin-<key>.lock), which
     // this process takes as well once it runs.
-    return folder + QStringLiteral("/velorin-") + QString::fromLatin1(key) + QStringLiteral(".program");
+    const QString base = dataFolderRuntimeBase();
+    return base.isEmpty() ? QString() : base + QStringLiteral(".program");
 }
 
 SingleInstance::Outcome SingleInstance::start(const QString &workingFolder, const QStringList &arguments, int waitMs)
@@ -89,15 +51,18 @@ SingleInstance::Outcome SingleInstance::start(const QString &workingFolder, cons
         qWarning("velorin: no private runtime folder; not checking for a running Velorin");
         return Outcome::Running;
     }
-    if (m_lock.tryLock(0)) {
+    switch (m_lock.tryLock()) {
+    case ProcessLock::State::Held:
         listen();
         return Outcome::Running;
-    }
-    if (m_lock.error() != QLockFile::LockFailedError) {
-        // The lock cannot be made at all (folder gone, no permission):
-        // nobody can be told apart, so this start runs on its own.
-        qWarning("velorin: cannot take the instance lock %s", qPrintable(m_base + QStringLiteral(".lock")));
+    case ProcessLock::State::Unavailable:
+        // The lock cannot be had at all (folder gone, something else in its
+        // place): nobody can be told apart, so this start runs on its own.
+        qWarning("velorin: cannot take the instance lock %s: %s", qPrintable(m_lock.path()),
+                 qPrintable(m_lock.errorString()));
         return Outcome::Running;
+    case ProcessLock::State::HeldElsewhere:
+        break;
     }
     return handOver(workingFolder, arguments, waitMs);
 }

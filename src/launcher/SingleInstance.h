@@ -5,7 +5,8 @@
 // program brings its window forward and opens what they name. Two programs
 // could otherwise write the same files (the performance library's list).
 
-#include <QLockFile>
+#include "core/ProcessLock.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -24,10 +25,9 @@ public:
     explicit SingleInstance(const QString &base, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // The program's own base: in the user's runtime folder (or a private
-    // folder of ours under the temporary folder), one per data folder, so
-    // programs kept apart by VELORIN_HOME (the tests) stay apart. Empty when
-    // no folder private to the user can be had.
+    // The program's own base: in privateRuntimeFolder(), one per data
+    // folder, so programs kept apart by VELORIN_HOME (the tests) stay apart.
+    // Empty when no folder private to the user can be had.
     static QString programBase();
 
     enum class Outcome {
@@ -36,8 +36,14 @@ public:
         NoAnswer,    // another process is, but it did not take them in time
     };
     // Blocks up to `waitMs` when another process holds the lock (it may be
-    // starting and not listen yet, or busy).
+    // starting and not listen yet, or busy). The lock is a ProcessLock, so
+    // only a live process holds it: whatever a lock file left by an ended
+    // one says, this start runs.
     Outcome start(const QString &workingFolder, const QStringList &arguments, int waitMs = 5000);
+
+    // True once start() gave Running with the lock held (false when no lock
+    // could be had and this start runs on its own).
+    bool holdsLock() const { return m_lock.isHeld(); }
 
     QString socketPath() const { return m_base + QStringLiteral(".socket"); }
     // The largest hand-over accepted, in bytes; a longer one is dropped.
@@ -54,7 +60,7 @@ private:
     Outcome handOver(const QString &workingFolder, const QStringList &arguments, int waitMs);
 
     QString m_base;
-    QLockFile m_lock;
+    ProcessLock m_lock;
     QLocalServer *m_server = nullptr;
 };
 

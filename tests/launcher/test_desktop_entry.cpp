@@ -50,6 +50,20 @@ protected:
     QTemporaryDir m_dir;
 };
 
+// The same user running the program as installed: no VELORIN_HOME.
+class DesktopUser : public FreshUser {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_savedHome = qgetenv("VELORIN_HOME");
+        velorin::test::useFreshDefaultUser(m_dir.path());
+    }
+    void TearDown() override { qputenv("VELORIN_HOME", m_savedHome); }
+
+    QByteArray m_savedHome;
+};
+
 // Reads an Exec value back the way a desktop does: the key file's string
 // escapes first, then the quoting rules, giving the argument list.
 QStringList readExec(const QString &value)
@@ -103,7 +117,7 @@ QStringList readExec(const QString &value)
 
 }  // namespace
 
-TEST_F(FreshUser, FirstStartWritesTheEntryAndIconOnlyOnce)
+TEST_F(DesktopUser, FirstStartWritesTheEntryAndIconOnlyOnce)
 {
     const QString program = QStringLiteral("/opt/Velorin Suite/velorin");
     ASSERT_TRUE(DesktopEntry(program).runFirstStart());
@@ -144,7 +158,7 @@ TEST_F(FreshUser, FirstStartWritesTheEntryAndIconOnlyOnce)
     EXPECT_TRUE(QSettings().contains(DesktopEntry::markerKey()));
 }
 
-TEST_F(FreshUser, UnwritableDataHomeStillRecordsTheMarker)
+TEST_F(DesktopUser, UnwritableDataHomeStillRecordsTheMarker)
 {
     // A plain file where the data folder should be: nothing can be written.
     QFile blocker(path(QStringLiteral("data")));
@@ -154,6 +168,36 @@ TEST_F(FreshUser, UnwritableDataHomeStillRecordsTheMarker)
     EXPECT_TRUE(DesktopEntry(QStringLiteral("/usr/bin/velorin")).runFirstStart());
     EXPECT_FALSE(QFile::exists(DesktopEntry::entryPath()));
     EXPECT_FALSE(DesktopEntry(QStringLiteral("/usr/bin/velorin")).runFirstStart());
+}
+
+// A run on a data folder of its own (a test, a second checkout) is not the
+// program the user's menu starts: the entry and icon stay as they are, and a
+// user who never ran the program still gets them on the first start of it.
+TEST_F(DesktopUser, ARunOnItsOwnDataFolderLeavesTheUsersEntryAlone)
+{
+    const QString checkout = QStringLiteral("/tmp/checkout/build/velorin");
+    auto runOnOwnDataFolder = [&] {
+        qputenv("VELORIN_HOME", path(QStringLiteral("checkout home")).toUtf8());
+        setUpApplication();
+        EXPECT_FALSE(DesktopEntry::writesUserEntry());
+        EXPECT_FALSE(DesktopEntry(checkout).runFirstStart());
+        velorin::test::useFreshDefaultUser(m_dir.path());
+    };
+
+    // Before the user ever ran the program: no entry is made...
+    runOnOwnDataFolder();
+    EXPECT_FALSE(QFile::exists(DesktopEntry::entryPath()));
+    EXPECT_FALSE(QFile::exists(DesktopEntry::iconPath()));
+    // ...and the program's own first start still makes it.
+    ASSERT_TRUE(DesktopEntry(QStringLiteral("/usr/bin/velorin")).runFirstStart());
+    const QByteArray entry = readAll(DesktopEntry::entryPath());
+    const QByteArray icon = readAll(DesktopEntry::iconPath());
+    EXPECT_TRUE(entry.contains("Exec=\"/usr/bin/velorin\""));
+
+    // Once it is there, such a run leaves it as it is.
+    runOnOwnDataFolder();
+    EXPECT_EQ(readAll(DesktopEntry::entryPath()), entry);
+    EXPECT_EQ(readAll(DesktopEntry::iconPath()), icon);
 }
 
 struct ExecCase {
@@ -192,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The real consumer: the desktop's own launcher starts exactly our program
 // from an entry whose path is full of shell syntax.
-TEST_F(FreshUser, DesktopLauncherRunsTheProgramAtAnAwkwardPath)
+TEST_F(DesktopUser, DesktopLauncherRunsTheProgramAtAnAwkwardPath)
 {
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
     if (gio.isEmpty())

@@ -1,5 +1,6 @@
 // One program at a time: two instances in one process meet through the local
-// socket the way two starts of the program do.
+// socket the way two starts of the program do; a holder in a process of its
+// own shows what a kill leaves behind.
 
 #include "launcher/SingleInstance.h"
 
@@ -8,13 +9,17 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -64,6 +69,64 @@ protected:
 
     QTemporaryDir m_dir;
 };
+
+// The environment of one program on its own data folder with its own
+// private runtime folder, where the drum machine's lock is found too.
+class LockFolders : public SingleInstanceTest {
+protected:
+    void SetUp() override
+    {
+        SingleInstanceTest::SetUp();
+        m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        m_savedHome = qgetenv("VELORIN_HOME");
+        qputenv("XDG_RUNTIME_DIR", m_dir.path().toUtf8());
+        qputenv("VELORIN_HOME", (m_dir.path() + QStringLiteral("/home")).toUtf8());
+        releaseInstanceLock();
+    }
+    void TearDown() override
+    {
+        releaseInstanceLock();
+        qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
+        qputenv("VELORIN_HOME", m_savedHome);
+    }
+
+    QByteArray m_savedRuntime;
+    QByteArray m_savedHome;
+};
+
+// Whether a start goes on, for each of the two locks.
+enum class Lock { Program, Drum };
+
+QString lockFile(Lock lock, const QString &programBase)
+{
+    return lock == Lock::Program ? programBase + QStringLiteral(".lock") : instanceLockPath();
+}
+
+bool startGoesOn(Lock lock, const QString &programBase)
+{
+    if (lock == Lock::Drum)
+        return holdInstanceLock();
+    SingleInstance start(programBase);
+    return start.start(QStringLiteral("/"), {}, 300) == Outcome::Running;
+}
+
+// What an earlier lock file format held: the process id, that process's
+// program name (so a reused id of another program did not count) and host.
+QByteArray namingProcess(qint64 pid)
+{
+    QString program = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    program = program.isEmpty() ? QStringLiteral("velorin") : QFileInfo(program).fileName();
+    return QByteArray::number(pid) + '\n' + program.toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+}
+
+qint64 endedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
 
 }  // namespace
 
@@ -214,4 +277,95 @@ TEST_F(SingleInstanceTest, ProgramBaseIsInAFolderOnlyThisUserCanEnter)
 
     qputenv("XDG_RUNTIME_DIR", saved);
     qputenv("VELORIN_HOME", savedHome);
+}
+
+// Whatever a lock file left behind says, only a live holder keeps a start
+// out: an empty file (a crash between creating and writing it), garbage, a
+// process that ended, this very process or PID 1 (a start in a fresh PID
+// namespace after a kill there is PID 1 again, and names itself), any other
+// live process (another program on another data folder).
+TEST_F(LockFolders, LeftLockFilesNeverKeepAStartOut)
+{
+    ASSERT_FALSE(instanceLockPath().isEmpty());
+    const struct {
+        const char *name;
+        QByteArray content;
+    } cases[] = {
+        {"empty file", QByteArray()},
+        {"garbage", QByteArray("\xff\xfe\x00garbage\n\n\n", 13)},
+        {"an ended process", namingProcess(endedProcess())},
+        {"this process", namingProcess(QCoreApplication::applicationPid())},
+        {"PID 1", namingProcess(1)},
+        {"a live other program", namingProcess(getppid())},
+    };
+    for (const Lock lock : {Lock::Program, Lock::Drum}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(lock == Lock::Program ? "program lock, " : "drum lock, ") + c.name);
+            QFile left(lockFile(lock, base()));
+            ASSERT_TRUE(left.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            left.write(c.content);
+            left.close();
+            EXPECT_TRUE(startGoesOn(lock, base()));
+            releaseInstanceLock();
+        }
+    }
+}
+
+// Something other than a regular file in the lock's place cannot be locked;
+// the start goes on without it and leaves it as it is (a link is not
+// written through).
+TEST_F(LockFolders, SomethingElseInTheLocksPlaceIsLeftAloneAndTheStartGoesOn)
+{
+    const QString target = m_dir.path() + QStringLiteral("/precious");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    for (const Lock lock : {Lock::Program, Lock::Drum}) {
+        const QString path = lockFile(lock, base());
+        for (const bool asLink : {true, false}) {
+            SCOPED_TRACE(std::string(lock == Lock::Program ? "program lock, " : "drum lock, ") +
+                         (asLink ? "a link" : "a folder"));
+            QFile::remove(path);
+            QDir(path).removeRecursively();
+            ASSERT_TRUE(asLink ? QFile::link(target, path) : QDir().mkdir(path));
+            EXPECT_TRUE(startGoesOn(lock, base()));
+            releaseInstanceLock();
+            EXPECT_EQ(QFileInfo(path).isSymLink(), asLink);
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), QByteArray("keep me"));
+        }
+    }
+}
+
+// The real thing: a second process holds the lock (and, for the program,
+// answers); killed outright, it leaves its files, and the next start runs.
+TEST_F(LockFolders, AHolderInAnotherProcessKeepsStartsOutUntilItIsKilled)
+{
+    for (const Lock lock : {Lock::Program, Lock::Drum}) {
+        SCOPED_TRACE(lock == Lock::Program ? "program lock" : "drum lock");
+        QProcess holder;
+        holder.start(QStringLiteral(INSTANCE_HOLDER), lock == Lock::Program
+                                                         ? QStringList{QStringLiteral("program"), base()}
+                                                         : QStringList{QStringLiteral("drum")});
+        ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().toStdString();
+        ASSERT_EQ(holder.readLine().trimmed(), QByteArray("holding"));
+
+        if (lock == Lock::Program) {
+            SingleInstance later(base());
+            EXPECT_EQ(later.start(QStringLiteral("/"), {QStringLiteral("tune.did")}), Outcome::HandedOver);
+            ASSERT_TRUE(holder.waitForReadyRead(5000));
+            EXPECT_EQ(holder.readLine().trimmed(), QByteArray("tune.did"));
+        } else {
+            EXPECT_FALSE(holdInstanceLock());
+        }
+
+        ::kill(pid_t(holder.processId()), SIGKILL);
+        ASSERT_TRUE(holder.waitForFinished(5000));
+        ASSERT_TRUE(QFileInfo::exists(lockFile(lock, base())));
+        EXPECT_TRUE(startGoesOn(lock, base()));
+        releaseInstanceLock();
+    }
 }

@@ -10,6 +10,7 @@
 #include "drummachine/ModFileIO.h"
 #include "sound/ManualStepTimer.h"
 #include "core/AppPaths.h"
+#include "core/ProcessLock.h"
 #include "ui/PictureButton.h"
 #include "sound/SoundNotice.h"
 
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
-#include <QLockFile>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -662,9 +662,9 @@ TEST(DrumStart, ChecksInOrderThenShowsTheWindow)
         setStepTimer(c.timerFails ? static_cast<StepTimerService *>(&noTimer) : &manual);
         RecordingPrompts prompts;
         releaseInstanceLock();
-        QLockFile other(instanceLockPath());
+        ProcessLock other(instanceLockPath());
         if (c.lockHeldElsewhere) {
-            ASSERT_TRUE(other.tryLock(0));
+            ASSERT_EQ(other.tryLock(), ProcessLock::State::Held);
         }
 
         const DrumLaunch launch = StartDrumMachine(prompts, QString());
