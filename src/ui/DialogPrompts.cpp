@@ -1,5 +1,7 @@
 #include "ui/DialogPrompts.h"
 
+#include "ui/DialogLook.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -27,6 +29,7 @@ Prompts::Button DialogPrompts::message(Icon icon, const QString &caption, const 
                     dialogParent());
     if (defaultButton != NoButton)
         box.setDefaultButton(QMessageBox::StandardButton(int(defaultButton)));
+    DialogLook::apply(box);
     return Button(box.exec());
 }
 
@@ -36,6 +39,7 @@ Prompts::Button DialogPrompts::messageWithDetails(Icon icon, const QString &capt
     QMessageBox box(QMessageBox::Icon(int(icon)), caption, text, QMessageBox::StandardButtons(int(buttons)),
                     dialogParent());
     box.setDetailedText(details);
+    DialogLook::apply(box);
     // Qt's own name for the toggle (显示详情...) is not the one the
     // program's texts point at (the sound notice, the README): keep ours, and
     // keep it after Qt renames the button on each click.
@@ -64,6 +68,7 @@ QString DialogPrompts::chooseFile(const FileRequest &request)
     dialog.setAcceptMode(request.forSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.forSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    DialogLook::apply(dialog);
     const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     // Let the dialog's area repaint before the caller goes on working.
     QCoreApplication::processEvents();
