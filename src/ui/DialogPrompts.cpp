@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 
 namespace velorin {
@@ -69,6 +70,11 @@ QString DialogPrompts::chooseFile(const FileRequest &request)
     dialog.setFileMode(request.forSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     DialogLook::apply(dialog);
+    // Room for the names, sizes and dates in the suite's type size, within the screen.
+    QSize size = dialog.sizeHint().expandedTo(QSize(760, 460));
+    if (const QScreen *screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.92);
+    dialog.resize(size);
     const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     // Let the dialog's area repaint before the caller goes on working.
     QCoreApplication::processEvents();

@@ -60,8 +60,8 @@ QString listPopup(const Scheme &s)
     return QStringLiteral(
                "QComboBox { combobox-popup: 0; }"
                "QComboBox QAbstractItemView { color: %1; background: %2; border: 1px solid %3; outline: none;"
-               " selection-background-color: %4; selection-color: %5; padding: 2px; }"
-               "QComboBox QAbstractItemView::item { min-height: 20px; padding: 0 6px; }"
+               " selection-background-color: %4; selection-color: %5; padding: 2px 4px; }"
+               "QComboBox QAbstractItemView::item { min-height: 20px; }"
                "QComboBox QAbstractItemView::item:selected { background: %4; color: %5; }")
                .arg(css(s.text), css(s.face), css(s.rim), css(s.accent), css(s.accentText)) +
            scrollBars(s);

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -25,8 +26,16 @@ public:
     Session()
     {
         qputenv("VELORIN_HOME", m_home.path().toUtf8());
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            // The screen the suite is made for, 1600x1200 (offscreen's own is 800x600).
+            const QString screen = m_home.filePath(QStringLiteral("screen.json"));
+            QFile f(screen);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1600, "height": 1200,
+                            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            f.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.toUtf8());
+        }
     }
 
 private:

@@ -235,7 +235,7 @@ void SoundSettings::showStatus(const SoundSetup::SynthStatus &status)
     // the last one cut with an ellipsis, all of it in the tool tip.
     const QString text = SoundSetup::statusText(status);
     m_state->setText(fitLines(text, m_state->font(), m_state->size()));
-    m_state->setToolTip(text == m_state->text() ? QString() : text);
+    m_state->setToolTip(m_state->text().endsWith(QChar(0x2026)) ? text : QString());
     const bool ok = status.state == SoundSetup::SynthState::Ready;
     const bool waiting = status.state == SoundSetup::SynthState::Loading;
     m_state->setStyleSheet(QStringLiteral("color: %1;")
