@@ -3,6 +3,8 @@
 #include "ui/Art.h"
 
 #include <QComboBox>
+#include <QListView>
+#include <QStyledItemDelegate>
 
 namespace velorin::Skin {
 
@@ -16,6 +18,21 @@ QString css(const QColor &c)
                                              .arg(c.blue())
                                              .arg(c.alpha());
 }
+
+// Asked while the list lays out, when its viewport has its final height.
+class WholeRows final : public QStyledItemDelegate {
+public:
+    explicit WholeRows(QListView *list) : QStyledItemDelegate(list), m_list(list) {}
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int shown = m_list->viewport()->height();
+        const int rows = std::max(1, shown / (m_list->fontMetrics().height() + 4));
+        return {QStyledItemDelegate::sizeHint(option, index).width(), std::max(1, shown / rows)};
+    }
+
+private:
+    QListView *m_list;
+};
 
 }  // namespace
 
@@ -71,6 +88,12 @@ void boundPopup(QComboBox *box, const Scheme &s, int rows)
 {
     box->setMaxVisibleItems(rows);
     box->setStyleSheet(listPopup(s));
+}
+
+void fitWholeRows(QListView *list)
+{
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    list->setItemDelegate(new WholeRows(list));
 }
 
 }  // namespace velorin::Skin

@@ -9,6 +9,7 @@
 #include <QString>
 
 class QComboBox;
+class QListView;
 
 namespace velorin::Skin {
 
@@ -38,5 +39,9 @@ QString listPopup(const Scheme &s);
 
 // Styles the combo box's popup and bounds it to the given number of rows.
 void boundPopup(QComboBox *box, const Scheme &s, int rows = 16);
+
+// Rows of one height that fill the list's visible height exactly, as many as
+// fit at the font's natural row height: no half row at the bottom.
+void fitWholeRows(QListView *list);
 
 }  // namespace velorin::Skin

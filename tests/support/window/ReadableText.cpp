@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -74,8 +75,10 @@ void collect(QWidget *window, QWidget *w, std::vector<Area> &areas)
         for (int row = 0; row < std::min(model->rowCount(root), 60); ++row)
             for (int column = 0; column < model->columnCount(root); ++column) {
                 const QModelIndex index = model->index(row, column, root);
-                QRect r = view->visualRect(index).intersected(view->viewport()->rect());
-                if (r.isEmpty())
+                const QRect whole = view->visualRect(index);
+                QRect r = whole.intersected(view->viewport()->rect());
+                // A sliver of a row shows no text (a cut row is found below).
+                if (r.height() < whole.height() / 2)
                     continue;
                 if (!index.data(Qt::DecorationRole).isNull())
                     r.setLeft(r.left() + icon + 6);
@@ -151,6 +154,16 @@ std::vector<TextFault> unreadableText(QWidget *window, double leastContrast)
         if (w->window() != window || !w->isVisible() || !w->isEnabled())
             continue;
         collect(window, w, areas);
+        // A list that scrolls by whole rows shows whole rows: a half row at
+        // the bottom reads as a cut-off name.
+        if (auto *list = qobject_cast<QListView *>(w); list && list->model() &&
+                                                        list->verticalScrollMode() == QAbstractItemView::ScrollPerItem) {
+            const int row = list->sizeHintForRow(0);
+            const int shown = list->viewport()->height();
+            if (row > 0 && list->model()->rowCount(list->rootIndex()) * row > shown && shown % row > row / 4)
+                faults.push_back({nameOf(w), QString(),
+                                  QStringLiteral("shows %1 rows: the last one cut").arg(double(shown) / row, 0, 'f', 1)});
+        }
         if (auto *label = qobject_cast<QLabel *>(w)) {
             if (labelCut(label))
                 faults.push_back({nameOf(w), label->text(), QStringLiteral("text cut off")});

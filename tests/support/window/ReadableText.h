@@ -4,7 +4,8 @@
 // header and menu items), the window is rendered and the colour of the text
 // is measured against what lies behind it (the most common colour of the
 // text's area). Also finds a label whose text needs more room than it has,
-// and a picture drawn for a lower pixel ratio than its window (it blurs).
+// a list whose last visible row is cut, and a picture drawn for a lower
+// pixel ratio than its window (it blurs).
 
 #include <QString>
 #include <QWidget>
