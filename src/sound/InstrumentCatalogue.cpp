@@ -320,7 +320,19 @@ constexpr std::array<const char *, ProgramCount> kEnglish = {
     "Gunshot",
 };
 
+constexpr std::array<const char *, FamilyCount> kFamilies = {
+    "钢琴", "半音阶打击乐器", "风琴", "吉他", "贝司", "弦乐", "合奏与合唱", "铜管乐器",
+    "簧管乐器", "笛类", "合成主音", "合成背景音", "合成效果", "民族乐器", "打击乐器", "音响效果",
+};
+
 }  // namespace
+
+QString familyName(int family)
+{
+    if (family < 0 || family >= FamilyCount)
+        return {};
+    return QString::fromUtf8(kFamilies[std::size_t(family)]);
+}
 
 QString melodicName(int program)
 {

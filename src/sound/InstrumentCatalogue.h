@@ -21,4 +21,11 @@ QString percussionName(int key);
 // English General MIDI program name (string id 100 + program).
 QString englishProgramName(int program);
 
+// General MIDI groups the programs in 16 families of 8 (pianos, chromatic
+// percussion, organs...): a long chooser can offer them family by family.
+inline constexpr int FamilySize = 8;
+inline constexpr int FamilyCount = ProgramCount / FamilySize;
+// The Chinese name of family 0..15; empty outside that range.
+QString familyName(int family);
+
 }  // namespace velorin::InstrumentCatalogue

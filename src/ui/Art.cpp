@@ -7,6 +7,8 @@
 #include <QRadialGradient>
 #include <QSvgRenderer>
 
+#include <cmath>
+
 // The assets are compiled into this static library, where nothing refers to
 // their object file by name, so the linker would drop them; registering them
 // from here keeps them wherever the art is used.
@@ -40,6 +42,33 @@ QFont font(double pointSize, int weight)
     f.setWeight(static_cast<QFont::Weight>(weight));
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
+}
+
+namespace {
+double luminance(const QColor &c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+}  // namespace
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor legible(const QColor &ink, const QColor &ground, double least)
+{
+    const bool darkGround = luminance(ground) < 0.18;
+    QColor c = ink;
+    for (int step = 0; step < 40 && contrast(c, ground) < least; ++step) {
+        // Towards white or black, keeping the hue.
+        const QColor target = darkGround ? QColor(Qt::white) : QColor(Qt::black);
+        c = QColor::fromRgbF(c.redF() + (target.redF() - c.redF()) * 0.12, c.greenF() + (target.greenF() - c.greenF()) * 0.12,
+                             c.blueF() + (target.blueF() - c.blueF()) * 0.12);
+    }
+    return c;
 }
 
 QCursor handCursor()

@@ -40,6 +40,12 @@ inline QColor withAlpha(QColor c, int alpha)
     return c;
 }
 
+// WCAG's contrast ratio of two colours (1 to 21; text wants 4.5 or more).
+double contrast(const QColor &a, const QColor &b);
+// The ink in its own hue, lightened (on a dark ground) or darkened (on a
+// light one) until it reads at the given contrast on that ground.
+QColor legible(const QColor &ink, const QColor &ground, double least = 4.7);
+
 // The one type family of the suite (Noto Sans CJK SC, with fallbacks).
 QFont font(double pointSize, int weight = QFont::Normal);
 QString fontFamily();

@@ -1,11 +1,16 @@
 #include "ui/DialogPrompts.h"
 
+#include "ui/DialogLook.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
+#include <QTreeView>
 
 namespace velorin {
 
@@ -27,6 +32,7 @@ Prompts::Button DialogPrompts::message(Icon icon, const QString &caption, const 
                     dialogParent());
     if (defaultButton != NoButton)
         box.setDefaultButton(QMessageBox::StandardButton(int(defaultButton)));
+    DialogLook::apply(box);
     return Button(box.exec());
 }
 
@@ -36,6 +42,7 @@ Prompts::Button DialogPrompts::messageWithDetails(Icon icon, const QString &capt
     QMessageBox box(QMessageBox::Icon(int(icon)), caption, text, QMessageBox::StandardButtons(int(buttons)),
                     dialogParent());
     box.setDetailedText(details);
+    DialogLook::apply(box);
     // Qt's own name for the toggle (显示详情...) is not the one the
     // program's texts point at (the sound notice, the README): keep ours, and
     // keep it after Qt renames the button on each click.
@@ -64,6 +71,19 @@ QString DialogPrompts::chooseFile(const FileRequest &request)
     dialog.setAcceptMode(request.forSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.forSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    DialogLook::apply(dialog);
+    // Room for the names, sizes and dates in the suite's type size, within the screen.
+    QSize size = dialog.sizeHint().expandedTo(QSize(760, 460));
+    if (const QScreen *screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.92);
+    dialog.resize(size);
+    // The name takes the room left; size, kind and date show whole.
+    if (auto *details = dialog.findChild<QTreeView *>()) {
+        QHeaderView *header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     // Let the dialog's area repaint before the caller goes on working.
     QCoreApplication::processEvents();

@@ -59,4 +59,18 @@ TEST(InstrumentCatalogue, LookupsOutsideTheTablesAreEmpty)
         EXPECT_TRUE(InstrumentCatalogue::percussionName(bad).isEmpty());
     EXPECT_EQ(InstrumentCatalogue::englishProgramName(65), QStringLiteral("Alto Sax"));
     EXPECT_EQ(InstrumentCatalogue::melodicNames().removeDuplicates(), 0);
+    for (int bad : {-1, 16})
+        EXPECT_TRUE(InstrumentCatalogue::familyName(bad).isEmpty());
+}
+
+TEST(InstrumentCatalogue, FamiliesNameEachGroupOfEightPrograms)
+{
+    QStringList families;
+    for (int f = 0; f < InstrumentCatalogue::FamilyCount; ++f)
+        families << InstrumentCatalogue::familyName(f);
+    EXPECT_EQ(families.removeDuplicates(), 0);
+    EXPECT_EQ(families.value(0), QStringLiteral("钢琴"));
+    EXPECT_EQ(families.value(3), QStringLiteral("吉他"));  // programs 24..31: nylon guitar onwards
+    EXPECT_EQ(InstrumentCatalogue::englishProgramName(3 * InstrumentCatalogue::FamilySize),
+              QStringLiteral("Acoustic Guitar (nylon)"));
 }

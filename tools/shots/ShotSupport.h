@@ -8,7 +8,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -23,8 +26,16 @@ public:
     Session()
     {
         qputenv("VELORIN_HOME", m_home.path().toUtf8());
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            // The screen the suite is made for, 1600x1200 (offscreen's own is 800x600).
+            const QString screen = m_home.filePath(QStringLiteral("screen.json"));
+            QFile f(screen);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1600, "height": 1200,
+                            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            f.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.toUtf8());
+        }
     }
 
 private:
@@ -73,6 +84,38 @@ inline bool save(QWidget &w, const QString &path)
 {
     QCoreApplication::processEvents();
     return w.grab().toImage().save(path);
+}
+
+// The window with a dialog or popup over it, each where the screen has it,
+// on a dark desktop: what the user sees, without needing a display.
+inline QImage over(QWidget &window, const QList<QWidget *> &popups)
+{
+    QCoreApplication::processEvents();
+    QRect all = window.geometry();
+    for (const QWidget *popup : popups)
+        all = all.united(popup->geometry());
+    all.adjust(-12, -12, 12, 12);
+    const QPixmap below = window.grab();
+    const double dpr = below.devicePixelRatio();
+    QImage out((QSizeF(all.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(dpr);
+    out.fill(QColor(0x30, 0x33, 0x3c));
+    QPainter p(&out);
+    p.drawPixmap(window.geometry().topLeft() - all.topLeft(), below);
+    for (QWidget *popup : popups) {
+        const QRect at = popup->geometry().translated(-all.topLeft());
+        p.fillRect(at.translated(3, 4), QColor(0, 0, 0, 70));  // the desktop's drop shadow
+        p.drawPixmap(at.topLeft(), popup->grab());
+    }
+    return out;
+}
+
+// Writes over(window, popups) and prints the path; false when it cannot.
+inline bool saveOver(QWidget &window, const QList<QWidget *> &popups, const QString &path)
+{
+    const bool ok = over(window, popups).save(path);
+    std::fprintf(ok ? stdout : stderr, ok ? "%s\n" : "cannot write %s\n", qPrintable(path));
+    return ok;
 }
 
 }  // namespace velorin::shots

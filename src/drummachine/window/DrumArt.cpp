@@ -128,6 +128,11 @@ QString styleSheet(const QString &text)
     return out;
 }
 
+Skin::Scheme scheme()
+{
+    return {Art::Ivory, Art::NightDeep, MenuRule, Art::Amber, Art::Ink, DisabledInk};
+}
+
 QColor beatColour(int x)
 {
     if (x <= 69)

@@ -10,6 +10,8 @@
 #include <QRectF>
 #include <QString>
 
+#include "ui/Skin.h"
+
 class QPainter;
 
 namespace velorin::DrumArt {
@@ -27,6 +29,8 @@ inline const QColor Umber{0x3a, 0x2a, 0x1a};  // an unlit lamp; a disabled warm 
 // $amberLight, $nightDeep and the colours above ($displayRim, $menuRule,
 // $displayInk, $disabledInk, $controlTop, $controlBottom, $umber) and $black.
 QString styleSheet(const QString &text);
+// The drum windows' menus and scroll bars: ivory on deep night, amber choice.
+Skin::Scheme scheme();
 
 // The beat colour under pixel column x (0..271) of a grid row: red, orange,
 // yellow and white bands over x = 0..69, 70..137, 138..205 and 206 on.

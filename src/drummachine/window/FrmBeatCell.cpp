@@ -347,12 +347,7 @@ void FrmBeatCell::buildMenus()
     m_popup->addMenu(m_mnuFile);
     m_popup->addMenu(m_mnuEdit);
     m_popup->addAction(m_mnuSongMode);
-    const QString menuStyle = DrumArt::styleSheet(QStringLiteral(
-        "QMenu { background: $nightDeep; color: $ivory; border: 1px solid $menuRule; padding: 4px; }"
-        "QMenu::item { padding: 4px 22px 4px 18px; border-radius: 4px; }"
-        "QMenu::item:selected { background: $amber; color: $ink; }"
-        "QMenu::item:disabled { color: $disabledInk; }"
-        "QMenu::separator { height: 1px; background: $menuRule; margin: 4px 8px; }"));
+    const QString menuStyle = Skin::menu(DrumArt::scheme());
     for (QMenu *menu : {m_popup, m_mnuFile, m_mnuEdit}) {
         menu->setStyleSheet(menuStyle);
         menu->setFont(Art::font(9));

@@ -71,7 +71,7 @@ FrmSong::FrmSong(DrumMachine &machine, Prompts &prompts, QWidget *parent)
     LstSong->setStyleSheet(DrumArt::styleSheet(QStringLiteral(
         "QListWidget { background: $black; color: $displayInk; border: 1px solid $displayRim; border-radius: 4px; }"
         "QListWidget::item { padding: 1px 4px; }"
-        "QListWidget::item:selected { background: $amber; color: $ink; }")));
+        "QListWidget::item:selected { background: $amber; color: $ink; }")) + Skin::scrollBars(DrumArt::scheme()));
 
     auto *caption = new QLabel(QStringLiteral("Pattern:"), this);
     caption->setStyleSheet(DrumArt::styleSheet(QStringLiteral("QLabel { color: $ivory; font-weight: bold; }")));

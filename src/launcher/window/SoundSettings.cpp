@@ -2,13 +2,17 @@
 
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
+#include "ui/Skin.h"
+#include "sound/BuiltinSynth.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QTextLayout>
 #include <QThread>
 #include <QTimer>
 
@@ -21,16 +25,17 @@ constexpr int kLabelX = 32;
 constexpr int kFieldX = 132;
 constexpr int kFieldRight = 428;
 
+// Child selectors ('>'): the window's own fields and labels, not those of a
+// dialog opened over it.
 QString fieldStyle()
 {
     return QStringLiteral(
-               "QComboBox { color: %1; background: %2; border: 1px solid %3; border-radius: 6px; padding: 2px 8px; }"
-               "QComboBox:hover { border-color: %4; }"
-               "QComboBox::drop-down { border: none; width: 18px; }"
-               "QComboBox QAbstractItemView { color: %1; background: %2; selection-background-color: %5; }"
-               "QLabel { color: %6; }")
-        .arg(Art::Ivory.name(), Art::NightDeep.name(), Art::NightLight.name(), Art::Amber.name(),
-             Art::Periwinkle.name(), Art::Mist.name());
+               "#SoundSettings > QComboBox { color: %1; background: %2; border: 1px solid %3; border-radius: 6px;"
+               " padding: 2px 8px; }"
+               "#SoundSettings > QComboBox:hover { border-color: %4; }"
+               "#SoundSettings > QComboBox::drop-down { border: none; width: 18px; }"
+               "#SoundSettings > QLabel { color: %5; }")
+        .arg(Art::Ivory.name(), Art::NightDeep.name(), Art::NightLight.name(), Art::Amber.name(), Art::Mist.name());
 }
 
 QLabel *label(QWidget *parent, const QString &text, const QRect &place, const QString &name = QString())
@@ -52,12 +57,39 @@ QComboBox *listField(QWidget *parent, const char *name, const QRect &place)
     box->setGeometry(place);
     box->setFont(Art::font(10));
     box->setCursor(Art::handCursor());
+    Skin::boundPopup(box, Skin::night());
     auto *arrow = new QLabel(QStringLiteral("▾"), box);
     arrow->setGeometry(place.width() - 20, 0, 16, place.height());
     arrow->setAlignment(Qt::AlignCenter);
     arrow->setStyleSheet(QStringLiteral("color: %1;").arg(Art::Amber.name()));
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     return box;
+}
+
+// The text laid out in lines of the box's width, as many as its height
+// holds; when some is left over, the last line kept ends with an ellipsis.
+QString fitLines(QString text, const QFont &font, const QSize &box)
+{
+    text.replace(u'\n', QChar::LineSeparator);
+    const QFontMetricsF metrics(font);
+    const int most = std::max(1, int(box.height() / metrics.lineSpacing()));
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        if (lines.size() == most - 1) {
+            // The rest of the text on the last line there is room for.
+            lines << metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, box.width());
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines.join(u'\n');
 }
 
 }  // namespace
@@ -82,7 +114,7 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
     m_output = listField(this, "DefaultOutput", QRect(kFieldX, y, kFieldRight - kFieldX, 28));
     const QStringList outputs = m_setup.outputs();
     for (int i = 0; i < outputs.size(); ++i)
-        m_output->addItem(i == 0 ? QStringLiteral("内置合成器（%1）").arg(outputs[i]) : outputs[i]);
+        m_output->addItem(outputs[i]);
     m_output->setCurrentIndex(m_setup.defaultOutput());
     connect(m_output, &QComboBox::currentIndexChanged, this, [this](int index) { m_setup.setDefaultOutput(index); });
 
@@ -159,10 +191,10 @@ void SoundSettings::chooseSoundFont()
 {
     Prompts::FileRequest request;
     request.caption = QStringLiteral("选择音色库");
-    request.filter = QStringLiteral("SoundFont (*.sf2 *.sf3)");
-    const QString current = m_setup.soundFont();
-    if (!current.isEmpty())
-        request.folder = QFileInfo(current).absolutePath();
+    request.filter = QStringLiteral("音色库 (*.sf2 *.sf3)");
+    // Where the soundfont in use lies (the chosen one, else the system's).
+    const QDir folder = QFileInfo(BuiltinSynth::resolveSoundFont(m_setup.soundFont())).absoluteDir();
+    request.folder = folder.exists() ? folder.path() : QDir::homePath();
     const QString path = m_prompts.chooseFile(request);
     if (path.isEmpty())
         return;
@@ -199,7 +231,11 @@ void SoundSettings::showLatency()
 
 void SoundSettings::showStatus(const SoundSetup::SynthStatus &status)
 {
-    m_state->setText(SoundSetup::statusText(status));
+    // A driver's reason can be long: as many whole lines as the field holds,
+    // the last one cut with an ellipsis, all of it in the tool tip.
+    const QString text = SoundSetup::statusText(status);
+    m_state->setText(fitLines(text, m_state->font(), m_state->size()));
+    m_state->setToolTip(m_state->text().endsWith(QChar(0x2026)) ? text : QString());
     const bool ok = status.state == SoundSetup::SynthState::Ready;
     const bool waiting = status.state == SoundSetup::SynthState::Loading;
     m_state->setStyleSheet(QStringLiteral("color: %1;")

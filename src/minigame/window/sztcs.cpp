@@ -3,6 +3,7 @@
 #include "minigame/window/GameArt.h"
 #include "sound/InstrumentCatalogue.h"
 #include "ui/Art.h"
+#include "ui/Skin.h"
 #include "ui/PictureButton.h"
 #include "sound/SoundNotice.h"
 
@@ -177,12 +178,18 @@ void sztcs::build()
     List1->setToolTip(QStringLiteral("点击后可锁定"));
     List1->setFocusPolicy(Qt::NoFocus);
     List1->setFont(Art::font(9));
+    // Rows of 16 px: the list's 48 px inside its rim hold three whole names.
+    const Skin::Scheme scheme{Art::Lemon, Art::Night, Art::withAlpha(Art::Mist, 90), Art::NightLight, Art::Lemon,
+                              Art::withAlpha(Art::Lemon, 150)};
+    List1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     List1->setStyleSheet(
         QStringLiteral("QListWidget { color: %1; background: %2; border: 1px solid %3; border-radius: 5px; }"
+                       "QListWidget::item { height: 16px; padding: 0 4px; }"
                        "QListWidget::item:selected { background: %4; color: %1; }"
                        "QListWidget:disabled { color: %5; }")
-            .arg(Art::Lemon.name(), Art::Night.name(), Art::withAlpha(Art::Mist, 90).name(QColor::HexArgb),
-                 Art::NightLight.name(), Art::withAlpha(Art::Lemon, 150).name(QColor::HexArgb)));
+            .arg(scheme.text.name(), scheme.face.name(), scheme.rim.name(QColor::HexArgb), scheme.accent.name(),
+                 scheme.disabled.name(QColor::HexArgb)) +
+        Skin::scrollBars(scheme));
     connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         m_game.chooseInstrument(List1->row(item));
         setFocus();

@@ -2,6 +2,7 @@
 
 #include "noteeditor/NoteEditor.h"
 #include "noteeditor/window/NoteArt.h"
+#include "ui/Skin.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -129,6 +130,8 @@ GridPanel::GridPanel(NoteEditor &editor, QWidget *window, int gridTop) : QObject
     m_hscroll->setObjectName(QStringLiteral("HScroll1"));
     m_hscroll->setGeometry(kGridLeft, gridTop + NoteArt::GridHeight + 2, NoteArt::GridWidth, 14);
     m_hscroll->setFocusPolicy(Qt::NoFocus);
+    for (QScrollBar *bar : {m_vscroll, m_hscroll})
+        bar->setStyleSheet(Skin::scrollBars(Skin::night()));
 
     // Ranges as the view allows: top rows 0..103, first columns 0..960.
     m_settingView = true;

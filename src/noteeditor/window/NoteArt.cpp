@@ -322,46 +322,48 @@ QIcon icon(Glyph glyph, const QColor &ink)
 
 QString styleSheet()
 {
+    // Child selectors ('>'): the window's own controls only. A dialog over
+    // the window is its child too, and its labels and buttons sit deeper.
     return QStringLiteral(
-               "QPushButton { color: %1; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %2, stop:1 %3);"
+               "#mu1 > QPushButton { color: %1; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %2, stop:1 %3);"
                " border: 1px solid %4; border-radius: 5px; padding: 2px; }"
-               "QPushButton:hover { border-color: %5; }"
-               "QPushButton:checked, QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-               " stop:0 %6, stop:1 %5); color: %3; border-color: %7; }"
-               "QPushButton:disabled { color: %8; background: %3; border-color: %2; }"
-               "QComboBox { color: %1; background: %3; border: 1px solid %4; border-radius: 4px; padding: 1px 6px; }"
-               "QComboBox:disabled { color: %8; }"
-               "QComboBox QAbstractItemView { color: %9; background: %1; selection-background-color: %5; }"
-               "QLabel { color: %1; background: transparent; }"
-               "QMenuBar { background: transparent; color: %1; }"
-               "QMenuBar::item { background: transparent; padding: 3px 10px; border-radius: 4px; }"
-               "QMenuBar::item:selected { background: %2; }"
-               "QMenu { background: %3; color: %1; border: 1px solid %4; }"
-               "QMenu::item:selected { background: %2; }"
-               "QMenu::item:disabled { color: %8; }")
+               "#mu1 > QPushButton:hover { border-color: %5; }"
+               "#mu1 > QPushButton:checked, #mu1 > QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0,"
+               " y2:1, stop:0 %6, stop:1 %5); color: %3; border-color: %7; }"
+               "#mu1 > QPushButton:disabled { color: %8; background: %3; border-color: %2; }"
+               "#mu1 > QComboBox { color: %1; background: %3; border: 1px solid %4; border-radius: 4px; padding: 1px 6px; }"
+               "#mu1 > QComboBox:disabled { color: %8; }"
+               "#mu1 > QLabel { color: %1; background: transparent; }"
+               "#mu1 > QMenuBar { background: transparent; color: %1; }"
+               "#mu1 > QMenuBar::item { background: transparent; padding: 3px 10px; border-radius: 4px; }"
+               "#mu1 > QMenuBar::item:selected { background: %2; }")
         .arg(Art::Ivory.name(), Art::NightLight.name(), Art::Night.name(), Art::Periwinkle.name(), Art::Amber.name(),
-             Art::AmberLight.name(), Art::AmberDeep.name(), Art::withAlpha(Art::Mist, 110).name(QColor::HexArgb),
-             Art::Ink.name());
+             Art::AmberLight.name(), Art::AmberDeep.name(), Art::withAlpha(Art::Mist, 110).name(QColor::HexArgb));
 }
 
 QString trackButtonStyle(int track, bool mute)
 {
     const QColor c = trackColour(track);
-    const QColor dark = c.darker(mute ? 260 : 180);
+    // The numbers in the track's hue, made light or dark enough to read on
+    // the button's face.
     // Chosen: the track's full colour, lit; a pressed mute box goes dark with
     // a struck-through look.
     if (mute)
         return QStringLiteral("QPushButton { color: %1; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %2,"
-                              " stop:1 %3); border: 1px solid %1; border-radius: 4px; font-weight: bold; }"
+                              " stop:1 %3); border: 1px solid %5; border-radius: 4px; font-weight: bold; }"
                               "QPushButton:checked { color: #ffffff; background: #30343f; border: 2px solid %4; }"
                               "QPushButton:disabled { color: %3; }")
-            .arg(c.name(), Art::NightLight.name(), Art::Night.name(), Art::Scarlet.name());
-    return QStringLiteral("QPushButton { color: %1; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %2,"
-                          " stop:1 %3); border: 1px solid %2; border-radius: 4px; font-weight: bold; }"
-                          "QPushButton:checked { color: #000000; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                          " stop:0 %4, stop:1 %2); border: 2px solid %5; }"
+            .arg(Art::legible(c, Art::NightLight).name(), Art::NightLight.name(),
+                 Art::Night.name(), Art::Scarlet.name(), c.name());
+    // Flat faces: on a gradient a colour made to read on one end can fail on the other.
+    const QColor face = c.darker(200);
+    const QColor lit = c.lighter(130);
+    return QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 4px;"
+                          " font-weight: bold; }"
+                          "QPushButton:checked { color: %4; background: %5; border: 2px solid %6; }"
                           "QPushButton:disabled { color: %3; }")
-        .arg(c.lighter(130).name(), c.name(), dark.name(), c.lighter(150).name(), Art::Ivory.name());
+        .arg(Art::legible(c.lighter(140), face).name(), face.name(), c.name(), Art::legible(Art::Ink, lit).name(),
+             lit.name(), Art::Ivory.name());
 }
 
 }  // namespace velorin::NoteArt

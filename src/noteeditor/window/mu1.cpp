@@ -6,6 +6,7 @@
 #include "sound/SoundNotice.h"
 #include "noteeditor/NoteCommandLine.h"
 #include "ui/Art.h"
+#include "ui/Skin.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -180,6 +181,7 @@ void mu1::buildTools()
     HScroll2->setFocusPolicy(Qt::NoFocus);
     HScroll2->setRange(NoteLeastTempo, NoteGreatestTempo);
     HScroll2->setPageStep(10);
+    HScroll2->setStyleSheet(Skin::scrollBars(Skin::night()));
     TempoLabel = new QLabel(this);
     TempoLabel->setObjectName(QStringLiteral("TempoLabel"));
     TempoLabel->setGeometry(648, kToolY + 3, 50, 22);
@@ -251,7 +253,7 @@ void mu1::buildTracks()
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(478, kTrackY, 222, 22);
     Combo1->setFocusPolicy(Qt::NoFocus);
-    Combo1->setMaxVisibleItems(20);
+    Skin::boundPopup(Combo1, Skin::night(), 20);
     m_loading = true;
     Combo1->addItems(InstrumentCatalogue::melodicNames());
     Combo1->setCurrentIndex(0);
@@ -304,6 +306,8 @@ void mu1::buildMenus()
     m_deviceMenu->setObjectName(QStringLiteral("DeviceMenu"));
     m_deviceGroup = new QActionGroup(this);
     m_deviceGroup->setExclusive(true);
+    for (QMenu *menu : {m_fileMenu, m_deviceMenu})
+        menu->setStyleSheet(Skin::menu(Skin::night()));
     const auto devices = m_editor->playback().deviceList();
     for (int i = 0; i < int(devices.size()); ++i) {
         QAction *a = m_deviceMenu->addAction(devices[std::size_t(i)].name);

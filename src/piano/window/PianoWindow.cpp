@@ -5,6 +5,7 @@
 #include "piano/window/PianoArt.h"
 #include "sound/InstrumentCatalogue.h"
 #include "ui/Art.h"
+#include "ui/Skin.h"
 #include "ui/PictureButton.h"
 
 #include <QApplication>
@@ -111,14 +112,26 @@ void PianoWindow::buildInstruments()
 
 void PianoWindow::buildMenu()
 {
+    // 128 programs in one column would be taller than the screen: one entry
+    // per General MIDI family, each opening its eight programs in order.
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("mnuPiano"));
     m_menu->setFont(Art::font(9));
+    m_menu->setStyleSheet(Skin::menu(Skin::night()));
     const QStringList names = InstrumentCatalogue::melodicNames();
-    for (int p = 0; p < InstrumentCatalogue::ProgramCount; ++p) {
-        QAction *item = m_menu->addAction(QStringLiteral("%1  %2").arg(p + 1, 3).arg(names.value(p)));
-        item->setObjectName(QStringLiteral("mnuPiano_%1").arg(p));
-        connect(item, &QAction::triggered, this, [this, p] { m_piano->selectProgram(p); });
+    for (int f = 0; f < InstrumentCatalogue::FamilyCount; ++f) {
+        const int first = f * InstrumentCatalogue::FamilySize;
+        QMenu *family = m_menu->addMenu(QStringLiteral("%1–%2  %3")
+                                            .arg(first + 1)
+                                            .arg(first + InstrumentCatalogue::FamilySize)
+                                            .arg(InstrumentCatalogue::familyName(f)));
+        family->setObjectName(QStringLiteral("mnuPianoFamily%1").arg(f));
+        family->setFont(Art::font(9));
+        for (int p = first; p < first + InstrumentCatalogue::FamilySize; ++p) {
+            QAction *item = family->addAction(QStringLiteral("%1  %2").arg(p + 1, 3).arg(names.value(p)));
+            item->setObjectName(QStringLiteral("mnuPiano_%1").arg(p));
+            connect(item, &QAction::triggered, this, [this, p] { m_piano->selectProgram(p); });
+        }
     }
     connect(m_menu, &QMenu::aboutToHide, this, [this] {
         if (Picture10)

@@ -7,6 +7,7 @@
 #include "stage/window/StageLayout.h"
 #include "stage/window/StageWidgets.h"
 #include "ui/Art.h"
+#include "ui/Skin.h"
 #include "ui/PictureButton.h"
 
 #include <QLabel>
@@ -59,6 +60,7 @@ void SettingsPanel::buildInstruments()
     List1->setFocusPolicy(Qt::NoFocus);  // the keys stay on the stage
     List1->setStyleSheet(StageArt::listStyle());
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Skin::fitWholeRows(List1);
     List1->setCursor(Art::handCursor());
     connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         m_controls.chooseListProgram(List1->row(item));

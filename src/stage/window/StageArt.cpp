@@ -2,6 +2,7 @@
 
 #include "stage/window/InstrumentArt.h"
 #include "stage/window/StageLayout.h"
+#include "ui/Skin.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -436,6 +437,14 @@ void paintChoiceFrame(QPainter &p, const QRectF &area)
     p.drawRoundedRect(r, 7, 7);
 }
 
+namespace {
+// The stage's lists are glass over its backdrop: a faint groove, a misty handle.
+Skin::Scheme scrollScheme()
+{
+    return {Art::Ivory, Art::Night, Art::withAlpha(Art::Mist, 90), Art::Amber, Art::Ink, Art::Mist};
+}
+}  // namespace
+
 QString listStyle()
 {
     return QStringLiteral(
@@ -444,24 +453,18 @@ QString listStyle()
         " QListWidget::item { padding: 1px 4px; border-radius: 3px; }"
         " QListWidget::item:hover { background: rgba(255, 179, 71, 40); }"
         " QListWidget::item:selected { background: %2; color: %3; }"
-        " QListWidget:disabled { color: rgba(255, 246, 230, 90); }"
-        " QScrollBar:vertical { background: transparent; width: 7px; margin: 2px; }"
-        " QScrollBar::handle:vertical { background: rgba(201, 211, 242, 90); border-radius: 3px; min-height: 16px; }"
-        " QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-        " QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
-        .arg(Art::Ivory.name(), Art::Amber.name(), Art::Ink.name());
+        " QListWidget:disabled { color: rgba(255, 246, 230, 90); }")
+               .arg(Art::Ivory.name(), Art::Amber.name(), Art::Ink.name()) +
+           Skin::scrollBars(scrollScheme());
 }
 
 QString recordingStyle()
 {
     return QStringLiteral(
         "QPlainTextEdit { background: rgba(10, 14, 32, 150); color: %1;"
-        " border: 1px solid rgba(255, 179, 71, 70); border-radius: 6px; }"
-        " QScrollBar:vertical { background: transparent; width: 7px; margin: 2px; }"
-        " QScrollBar::handle:vertical { background: rgba(201, 211, 242, 90); border-radius: 3px; min-height: 16px; }"
-        " QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-        " QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
-        .arg(Art::Ivory.name());
+        " border: 1px solid rgba(255, 179, 71, 70); border-radius: 6px; }")
+               .arg(Art::Ivory.name()) +
+           Skin::scrollBars(scrollScheme());
 }
 
 QString logStyle()
@@ -505,7 +508,8 @@ QString nameBoxStyle()
 
 QString emptyLibraryStyle()
 {
-    return QStringLiteral("QLabel { color: rgba(201, 211, 242, 150); background: transparent; }");
+    return QStringLiteral("QLabel { color: %1; background: transparent; }")
+        .arg(Art::withAlpha(Art::Mist, 200).name(QColor::HexArgb));
 }
 
 }  // namespace velorin::StageArt

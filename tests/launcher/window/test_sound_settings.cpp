@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSettings>
 #include <QSignalSpy>
@@ -95,6 +97,7 @@ TEST_F(SoundSettingsWindow, EachSettingIsWrittenToTheSettingsFile)
     // Default output: a port by name, the built-in synth as an empty name.
     auto *output = child<QComboBox>(window, names::DefaultOutput);
     ASSERT_EQ(output->count(), 3);
+    EXPECT_EQ(output->itemText(0), QStringLiteral("FluidSynth GM")) << "each output by its own name, once";
     EXPECT_EQ(output->currentIndex(), 0);
     output->setCurrentIndex(2);
     EXPECT_EQ(stored("Sound/DefaultPort").toString(), QStringLiteral("Port B"));
@@ -105,12 +108,18 @@ TEST_F(SoundSettingsWindow, EachSettingIsWrittenToTheSettingsFile)
     auto *choose = child<PictureButton>(window, names::ChooseSoundFont);
     QTest::mouseClick(choose, Qt::LeftButton);
     EXPECT_FALSE(stored("Sound/SoundFont").isValid());
-    m_prompts.chosenFiles = {QStringLiteral("/music/fonts/Grand Piano.sf2")};
+    // It starts where the soundfont in use lies: the system's, then the chosen one's.
+    ASSERT_EQ(m_prompts.fileRequests.size(), 1u);
+    const QDir system = QFileInfo(BuiltinSynth::resolveSoundFont(QString())).absoluteDir();
+    EXPECT_EQ(m_prompts.fileRequests[0].folder, system.exists() ? system.path() : QDir::homePath());
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("fonts")));
+    const QString font = m_dir.filePath(QStringLiteral("fonts/Grand Piano.sf2"));
+    m_prompts.chosenFiles = {font};
     QTest::mouseClick(choose, Qt::LeftButton);
     ASSERT_EQ(m_prompts.fileRequests.size(), 2u);
-    EXPECT_EQ(m_prompts.fileRequests[1].filter, QStringLiteral("SoundFont (*.sf2 *.sf3)"));
+    EXPECT_EQ(m_prompts.fileRequests[1].filter, QStringLiteral("音色库 (*.sf2 *.sf3)"));
     EXPECT_FALSE(m_prompts.fileRequests[1].forSave);
-    EXPECT_EQ(stored("Sound/SoundFont").toString(), QStringLiteral("/music/fonts/Grand Piano.sf2"));
+    EXPECT_EQ(stored("Sound/SoundFont").toString(), font);
     EXPECT_EQ(child<QLabel>(window, names::SoundFontPath)->text(), QStringLiteral("Grand Piano.sf2"));
 
     // Buffer: both halves stored, the latency shown follows.
@@ -131,6 +140,10 @@ TEST_F(SoundSettingsWindow, EachSettingIsWrittenToTheSettingsFile)
     SoundSettings again(m_prompts, m_capture);
     EXPECT_EQ(child<QComboBox>(&again, names::PeriodSize)->currentData().toInt(), 512);
     EXPECT_EQ(child<QComboBox>(&again, names::Periods)->currentData().toInt(), 3);
+
+    m_prompts.chosenFiles.clear();
+    QTest::mouseClick(choose, Qt::LeftButton);
+    EXPECT_EQ(m_prompts.fileRequests.back().folder, m_dir.filePath(QStringLiteral("fonts")));
 
     QTest::mouseClick(child<PictureButton>(window, names::CloseSettings), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
@@ -175,6 +188,11 @@ TEST_F(SoundSettingsWindow, ShowsTheSynthsStateAndWhyItCannotSound)
     auto *reason = child<QLabel>(&cannot, names::SynthState);
     QTRY_VERIFY(reason->text().startsWith(QStringLiteral("没有声音输出")));
     EXPECT_TRUE(reason->text().contains(QStringLiteral("PulseAudio connection")));
+    // However long the drivers' reasons, the field shows whole lines and
+    // ends in an ellipsis; the tool tip has all of it.
+    const QRect box = reason->contentsRect();
+    EXPECT_LE(reason->fontMetrics().boundingRect(box, Qt::TextWordWrap, reason->text()).height(), box.height());
+    EXPECT_EQ(reason->text().endsWith(QStringLiteral("…")), !reason->toolTip().isEmpty());
 }
 
 TEST_F(SoundSettingsWindow, NoSoundOutputAtStartIsExplainedOnce)

@@ -5,6 +5,7 @@
 #include "piano/window/PianoViews.h"
 #include "piano/window/frmPiano.h"
 #include "piano/window/quanynFRM.h"
+#include "sound/InstrumentCatalogue.h"
 #include "sound/ManualStepTimer.h"
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
@@ -191,9 +192,18 @@ TEST_F(PianoWindows, InstrumentButtonsAndTheMenuChangeTheProgram)
     EXPECT_EQ(w->shownInstrumentButton(), 4);
     capture.clear();
     QMenu *menu = w->instrumentMenu();
-    ASSERT_EQ(menu->actions().size(), 128);
     EXPECT_EQ(menu->objectName(), "mnuPiano");
-    menu->actions()[71]->trigger();
+    // Sixteen families of eight, the 128 programs in order.
+    QList<QAction *> programs;
+    for (QAction *family : menu->actions()) {
+        ASSERT_NE(family->menu(), nullptr) << family->text().toStdString();
+        programs += family->menu()->actions();
+    }
+    ASSERT_EQ(menu->actions().size(), 16);
+    ASSERT_EQ(programs.size(), 128);
+    for (int p : {0, 71, 127})
+        EXPECT_TRUE(programs[p]->text().endsWith(InstrumentCatalogue::melodicName(p))) << p;
+    programs[71]->trigger();
     EXPECT_EQ(capture.messages(), (Messages{0xB0u, 0xB0u + (0x20u << 8), 0xC0u + (71u << 8)}));
     EXPECT_EQ(w->shownInstrumentButton(), 4) << "the buttons stay as they were";
     EXPECT_EQ(child(w, MenuButton)->cursor().shape(), Art::handCursor().shape());
