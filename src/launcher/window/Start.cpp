@@ -1,11 +1,11 @@
 #include "launcher/window/Start.h"
 
+#include "core/HomePage.h"
 #include "drummachine/window/DrumStart.h"
 #include "drummachine/DrumStartup.h"
 #include "drummachine/window/FrmBeatCell.h"
 #include "help/window/HELP.h"
 #include "launcher/DesktopEntry.h"
-#include "launcher/HomePage.h"
 #include "launcher/SoundSetup.h"
 #include "launcher/window/SoundSettings.h"
 #include "launcher/window/StartArt.h"
