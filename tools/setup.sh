@@ -5,10 +5,11 @@ set -euo pipefail
 VELORIN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev
-  libfluidsynth-dev fluid-soundfont-gm librtmidi-dev
+  libfluidsynth-dev fluid-soundfont-gm librtmidi-dev libxcb-xkb-dev
   fonts-noto-cjk qt6-translations-l10n
 )
-VELORIN_TEST_PACKAGES=(libgtest-dev)
+# The X server, key presses and repeat settings of the held-key test.
+VELORIN_TEST_PACKAGES=(libgtest-dev xvfb xdotool x11-xserver-utils)
 
 velorin_install() {
   local missing=()

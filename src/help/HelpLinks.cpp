@@ -1,6 +1,6 @@
 #include "help/HelpLinks.h"
 
-#include "launcher/HomePage.h"
+#include "core/HomePage.h"
 
 
 namespace velorin::HelpLinks {

@@ -167,15 +167,20 @@ void SnakeGame::chooseColourSet(int set)
     changed();
 }
 
+bool SnakeGame::foodAt(Cell at) const
+{
+    for (const Cell &tile : m_food)
+        if (at.x >= tile.x && at.x < tile.x + CellTwips && at.y >= tile.y && at.y < tile.y + CellTwips)
+            return true;
+    return false;
+}
+
 bool SnakeGame::clickBoard(Cell at)
 {
-    for (const Cell &tile : m_food) {
-        if (at.x >= tile.x && at.x < tile.x + CellTwips && at.y >= tile.y && at.y < tile.y + CellTwips) {
-            chooseColourSet(5);
-            return true;
-        }
-    }
-    return false;
+    if (!foodAt(at))
+        return false;
+    chooseColourSet(5);
+    return true;
 }
 
 void SnakeGame::move()

@@ -84,6 +84,8 @@ public:
     // A click on the board at a twip position: a food tile there belongs to
     // the colour-set 5 button group. True when it hit a tile.
     bool clickBoard(Cell at);
+    // Whether a food tile lies under `at` (what a click there would choose).
+    bool foodAt(Cell at) const;
 
     // One tick of Timer1.
     void step();

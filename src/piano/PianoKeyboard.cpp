@@ -34,23 +34,30 @@ void PianoKeyboard::checkKeys()
             if (v == 0 || m_keyDone[std::size_t(v)] == m_keyNow[std::size_t(v)])
                 continue;
             m_keyDone[std::size_t(v)] = m_keyNow[std::size_t(v)];
-            sound(t, i, m_keyNow[std::size_t(v)] != 0);
+            if (m_keyNow[std::size_t(v)])
+                m_keyNote[std::size_t(v)] = std::uint8_t(strike(t, i));
+            else
+                stop(t, i, m_keyNote[std::size_t(v)]);
         }
     }
 }
 
-void PianoKeyboard::sound(int table, int index, bool on)
+int PianoKeyboard::strike(int table, int index)
 {
     if (m_show)
-        m_show(table, index, on);
+        m_show(table, index, true);
     const int n = note(index);
-    if (on) {
-        m_midi.noteOn(PianoChannel, n, m_velocity);
-        m_sounding.set(std::size_t(n));
-    } else {
-        m_midi.noteOff(PianoChannel, n);
-        m_sounding.reset(std::size_t(n));
-    }
+    m_midi.noteOn(PianoChannel, n, m_velocity);
+    m_sounding.set(std::size_t(n));
+    return n;
+}
+
+void PianoKeyboard::stop(int table, int index, int started)
+{
+    if (m_show)
+        m_show(table, index, false);
+    m_midi.noteOff(PianoChannel, started);
+    m_sounding.reset(std::size_t(started));
 }
 
 void PianoKeyboard::mousePress(int button, int table, int index)
@@ -62,7 +69,7 @@ void PianoKeyboard::mousePress(int button, int table, int index)
         if (hold.button == button) {
             // A press without its release (the release went elsewhere): end
             // that note before this one.
-            sound(hold.table, hold.index, false);
+            stop(hold.table, hold.index, hold.note);
             slot = &hold;
             break;
         }
@@ -71,8 +78,8 @@ void PianoKeyboard::mousePress(int button, int table, int index)
     }
     if (!slot)
         return;
-    *slot = MouseHold{button, table, index};
-    sound(table, index, true);
+    *slot = MouseHold{button, table, index, 0};
+    slot->note = strike(table, index);
 }
 
 void PianoKeyboard::mouseRelease(int button)
@@ -80,7 +87,7 @@ void PianoKeyboard::mouseRelease(int button)
     for (MouseHold &hold : m_mouse) {
         if (hold.button == button && button != 0) {
             hold.button = 0;
-            sound(hold.table, hold.index, false);
+            stop(hold.table, hold.index, hold.note);
         }
     }
 }

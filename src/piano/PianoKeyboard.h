@@ -2,7 +2,8 @@
 // The keys of one rhythm piano window: which computer keys are held
 // (KeyNow), which of those the sound last followed (KeyDone), the mouse's
 // held keys, and the notes they sound on channel 0. Any number of keys sound
-// at once; each note lasts as long as its key is held.
+// at once; each note lasts as long as its key is held, and a key's release
+// stops the note its press started, whatever the base key became meanwhile.
 
 #include "piano/PianoKeys.h"
 #include "piano/PianoMidi.h"
@@ -43,13 +44,13 @@ public:
     void checkKeys();
 
     // The mouse: a press of `button` on key `index` of `table` sounds it; the
-    // release of that button stops it, wherever the pointer is.
+    // release of that button stops that note, wherever the pointer is.
     void mousePress(int button, int table, int index);
     void mouseRelease(int button);
 
     // As if every key came up and every mouse button was released, then a
-    // note-off for any note still sounding (one a base-key change left
-    // behind), so nothing this window started keeps sounding.
+    // note-off for any note still sounding, so nothing this window started
+    // keeps sounding.
     void releaseAll();
 
     int note(int index) const { return PianoKeys::LowestNote + index + m_baseKey; }
@@ -66,12 +67,16 @@ public:
 
 private:
     static bool valid(int code) { return code > 0 && code < PianoKeys::CodeCount; }
-    void sound(int table, int index, bool on);
+    // Shows the key and sends its note-on, returning the note; or shows it
+    // normal and sends the note-off for `note`, the one its press started.
+    int strike(int table, int index);
+    void stop(int table, int index, int started);
 
     struct MouseHold {
         int button = 0;  // 0: slot free
         int table = 0;
         int index = 0;
+        int note = 0;    // what the press sounded
     };
 
     PianoLayout m_layout;
@@ -79,6 +84,8 @@ private:
     ShowKey m_show;
     std::array<std::uint8_t, PianoKeys::CodeCount> m_keyNow{};
     std::array<std::uint8_t, PianoKeys::CodeCount> m_keyDone{};
+    // The note each held code started: a code acts at one table index only.
+    std::array<std::uint8_t, PianoKeys::CodeCount> m_keyNote{};
     std::array<MouseHold, 8> m_mouse{};
     std::bitset<128> m_sounding;
     int m_lastKeyCode = 0;

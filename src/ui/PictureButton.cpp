@@ -1,6 +1,7 @@
 #include "ui/PictureButton.h"
 
 #include "ui/Art.h"
+#include "ui/KeyRepeat.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@ PictureButton::PictureButton(const QString &objectName, QWidget *parent) : QWidg
     setObjectName(objectName);
     setCursor(Art::handCursor());
     setAttribute(Qt::WA_Hover);
+    KeyRepeat::install();  // a held Enter or Space chooses once
 }
 
 void PictureButton::setPainter(Painter painter)
@@ -114,7 +116,7 @@ void PictureButton::keyPressEvent(QKeyEvent *e)
     case Qt::Key_Space:
         if (e->modifiers() & ~Qt::KeypadModifier)
             break;  // a shortcut of the window, not a choice
-        if (!e->isAutoRepeat())  // a held key chooses once
+        if (!KeyRepeat::isRepeat(e))  // a held key chooses once
             emit clicked();
         return;
     default:

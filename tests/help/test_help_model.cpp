@@ -5,7 +5,7 @@
 #include "core/AppPaths.h"
 #include "help/HelpLinks.h"
 #include "help/HelpPages.h"
-#include "launcher/HomePage.h"
+#include "core/HomePage.h"
 
 #include <QFile>
 #include <QSettings>

@@ -2,7 +2,7 @@
 
 #include "FreshUser.h"
 #include "launcher/DesktopEntry.h"
-#include "launcher/HomePage.h"
+#include "core/HomePage.h"
 #include "core/AppPaths.h"
 
 #include <QCoreApplication>

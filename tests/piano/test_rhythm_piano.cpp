@@ -149,18 +149,58 @@ TEST_F(Piano, FunctionKeysDifferBetweenTheWindows)
     EXPECT_TRUE(capture.messages().empty());
 }
 
-TEST_F(Piano, BaseKeyChangeLeavesTheOldNoteUntilTheWindowLetsGo)
+// A note held across a base-key change: its release stops the note its
+// press started, while a key pressed after the change sounds the new pitch.
+struct HeldAcrossBaseKey {
+    const char *name;
+    PianoLayout layout;
+    bool mouse;         // held with the mouse, else with its computer key
+    int code;           // the computer key, or the key index under the mouse
+    int table;          // the mouse's table
+    bool functionKey;   // the base key changes by F5, else by a click on its cap or name
+    int started;        // the note the press sounds at base key C
+};
+
+class BaseKeyChange : public Piano, public ::testing::WithParamInterface<HeldAcrossBaseKey> {};
+
+TEST_P(BaseKeyChange, TheReleaseStopsTheNoteThePressStarted)
 {
-    auto p = make(PianoLayout::Chromatic);
-    p->keyDown('Z');  // 71
-    p->selectBaseKey(1);
-    p->keyUp('Z');     // the off goes to the new pitch
-    EXPECT_EQ(capture.messages(), (Messages{noteOn(0, 71, 127), noteOff(0, 72)}));
-    EXPECT_TRUE(p->keyboard().isSounding(71));
+    const HeldAcrossBaseKey &c = GetParam();
+    auto p = make(c.layout);
+    if (c.mouse)
+        p->mousePress(Qt::LeftButton, c.table, c.code);
+    else
+        p->keyDown(c.code);
+    if (c.functionKey)
+        p->keyDown(PianoKeys::F1 + 4);  // F5: base key E
+    else
+        p->selectBaseKey(4);
+    ASSERT_EQ(p->keyboard().baseKey(), 4);
+    // A second key pressed after the change sounds at the new base key.
+    p->keyDown('Q');
+    if (c.mouse)
+        p->mouseRelease(Qt::LeftButton);
+    else
+        p->keyUp(c.code);
+    p->keyUp('Q');
+    EXPECT_EQ(capture.messages(), (Messages{noteOn(0, c.started, 127), noteOn(0, 52, 127), noteOff(0, c.started),
+                                            noteOff(0, 52)}));
+    EXPECT_EQ(p->keyboard().soundingCount(), 0);
     capture.clear();
     p->focusLost();
-    EXPECT_EQ(capture.messages(), (Messages{noteOff(0, 71)}));
+    EXPECT_TRUE(capture.messages().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BothWindows, BaseKeyChange,
+    ::testing::Values(
+        HeldAcrossBaseKey{"ScaleKeyThenF5", PianoLayout::Scale, false, 'A', 0, true, 60},
+        HeldAcrossBaseKey{"ScaleKeyThenCap", PianoLayout::Scale, false, 'Z', 0, false, 72},
+        HeldAcrossBaseKey{"ScaleMouseThenF5", PianoLayout::Scale, true, 24, PianoKeys::KeypadTable, true, 60},
+        HeldAcrossBaseKey{"ScaleMouseThenCap", PianoLayout::Scale, true, 26, PianoKeys::MainTable, false, 62},
+        HeldAcrossBaseKey{"ChromaticKeyThenName", PianoLayout::Chromatic, false, 'Z', 0, false, 71},
+        HeldAcrossBaseKey{"ChromaticMouseThenName", PianoLayout::Chromatic, true, 30, 0, false, 66}),
+    [](const ::testing::TestParamInfo<HeldAcrossBaseKey> &info) { return std::string(info.param.name); });
 
 TEST_F(Piano, MouseAndKeyOnOneCapEachSoundAndEachReleaseStopsIt)
 {

@@ -17,7 +17,7 @@
 #include "sound/MidiOut.h"
 #include "ui/DialogPrompts.h"
 #include "ui/QtTranslations.h"
-#include "ui/SoundNotice.h"
+#include "sound/SoundNotice.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -8,6 +8,7 @@
 #include "sound/InstrumentCatalogue.h"
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
+#include "ui/WindowMover.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -105,6 +106,7 @@ FrmBeatCell::FrmBeatCell(std::unique_ptr<DrumMachine> machine, Prompts &prompts,
     setFixedSize(kWidth, kHeight);
     setAcceptDrops(true);
     setMouseTracking(false);
+    WindowMover::attach(this);
 
     buildControls();
     buildMenus();
@@ -494,21 +496,6 @@ void FrmBeatCell::cellReleased(int track, QPoint pos)
     }
     m_rows[track]->drawCell(step, hit);
     m_rows[track]->refresh();
-}
-
-void FrmBeatCell::mousePressEvent(QMouseEvent *e)
-{
-    m_mover.press(this, e);
-}
-
-void FrmBeatCell::mouseMoveEvent(QMouseEvent *e)
-{
-    m_mover.move(this, e);
-}
-
-void FrmBeatCell::mouseReleaseEvent(QMouseEvent *e)
-{
-    m_mover.release(e);
 }
 
 void FrmBeatCell::contextMenuEvent(QContextMenuEvent *e)

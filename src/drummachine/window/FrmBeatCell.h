@@ -12,7 +12,6 @@
 #include "core/TimerMailbox.h"
 #include "drummachine/DrumDocument.h"
 #include "drummachine/DrumMachine.h"
-#include "ui/WindowMover.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -95,9 +94,6 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void closeEvent(QCloseEvent *) override;
     void contextMenuEvent(QContextMenuEvent *) override;
-    void mousePressEvent(QMouseEvent *) override;
-    void mouseMoveEvent(QMouseEvent *) override;
-    void mouseReleaseEvent(QMouseEvent *) override;
     void dragEnterEvent(QDragEnterEvent *) override;
     void dragMoveEvent(QDragMoveEvent *) override;
     void dropEvent(QDropEvent *) override;
@@ -159,7 +155,6 @@ private:
     int m_playingStep = -1;         // 0..15 while a step lamp is lit
     std::uint16_t m_hitTracks = 0;  // tracks that sounded on that step
     QPointer<FrmSong> m_song;
-    WindowMover m_mover;  // dragging the background moves the window
     bool m_closed = false;
 };
 

@@ -3,6 +3,7 @@
 #include "help/window/HelpArt.h"
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
+#include "ui/WindowMover.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -50,6 +51,7 @@ HELP::HELP(Prompts &prompts, QWidget *parent) : QWidget(parent), m_prompts(promp
     setWindowTitle(QStringLiteral("Velorin 使用帮助"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(12030 / 15, 6495 / 15);
+    WindowMover::attach(this);
     setFont(Art::font(9));
 
     Label10 = new QLabel(this);
@@ -201,21 +203,6 @@ void HELP::closeEvent(QCloseEvent *event)
         emit closed();
     }
     event->accept();
-}
-
-void HELP::mousePressEvent(QMouseEvent *event)
-{
-    m_mover.press(this, event);
-}
-
-void HELP::mouseMoveEvent(QMouseEvent *event)
-{
-    m_mover.move(this, event);
-}
-
-void HELP::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_mover.release(event);
 }
 
 }  // namespace velorin

@@ -6,7 +6,6 @@
 #include "core/Prompts.h"
 #include "help/HelpLinks.h"
 #include "help/HelpPages.h"
-#include "ui/WindowMover.h"
 
 #include <QWidget>
 
@@ -37,9 +36,6 @@ signals:
 protected:
     void paintEvent(QPaintEvent *) override;
     void closeEvent(QCloseEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -55,7 +51,6 @@ private:
     PictureButton *Picture9 = nullptr;
     HelpPage m_page = HelpPage::Introduction;
     QPixmap m_backdrop;
-    WindowMover m_mover;
     bool m_closed = false;
 };
 

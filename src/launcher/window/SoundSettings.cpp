@@ -4,6 +4,7 @@
 #include "ui/PictureButton.h"
 #include "ui/Skin.h"
 #include "sound/BuiltinSynth.h"
+#include "ui/WindowMover.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -100,6 +101,7 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
     setObjectName(QStringLiteral("SoundSettings"));
     setWindowTitle(QStringLiteral("声音设置"));
     setFixedSize(kSize);
+    WindowMover::attach(this);
     setStyleSheet(fieldStyle());
 
     auto *close = new PictureButton(QStringLiteral("CloseSettings"), this);
@@ -264,21 +266,6 @@ void SoundSettings::paintEvent(QPaintEvent *)
     const QRectF r(rect());
     Art::paintBackdrop(p, r);
     Art::paintPanel(p, r.adjusted(12, 12, -12, -12), QStringLiteral("声音设置"));
-}
-
-void SoundSettings::mousePressEvent(QMouseEvent *e)
-{
-    m_mover.press(this, e);
-}
-
-void SoundSettings::mouseMoveEvent(QMouseEvent *e)
-{
-    m_mover.move(this, e);
-}
-
-void SoundSettings::mouseReleaseEvent(QMouseEvent *e)
-{
-    m_mover.release(e);
 }
 
 }  // namespace velorin

@@ -5,7 +5,6 @@
 
 #include "core/Prompts.h"
 #include "launcher/SoundSetup.h"
-#include "ui/WindowMover.h"
 
 #include <QWidget>
 
@@ -32,9 +31,6 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *) override;
-    void mouseMoveEvent(QMouseEvent *) override;
-    void mouseReleaseEvent(QMouseEvent *) override;
 
 private:
     void showSoundFont();
@@ -53,7 +49,6 @@ private:
     QLabel *m_state = nullptr;
     PictureButton *m_test = nullptr;
     QThread *m_probe = nullptr;
-    WindowMover m_mover;
 };
 
 }  // namespace velorin

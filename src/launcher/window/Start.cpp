@@ -1,11 +1,11 @@
 #include "launcher/window/Start.h"
 
+#include "core/HomePage.h"
 #include "drummachine/window/DrumStart.h"
 #include "drummachine/DrumStartup.h"
 #include "drummachine/window/FrmBeatCell.h"
 #include "help/window/HELP.h"
 #include "launcher/DesktopEntry.h"
-#include "launcher/HomePage.h"
 #include "launcher/SoundSetup.h"
 #include "launcher/window/SoundSettings.h"
 #include "launcher/window/StartArt.h"
@@ -18,6 +18,7 @@
 #include "ui/DialogPrompts.h"
 #include "ui/PictureButton.h"
 #include "sound/SoundNotice.h"
+#include "ui/WindowMover.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -128,6 +129,7 @@ Start::Start(Prompts &prompts, QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral(":/assets/velorin.svg")));
     setFixedSize(10800 / 15, 7290 / 15);
     setMouseTracking(true);
+    WindowMover::attach(this);  // dragging the picture moves the window
 
     Picture1 = new PictureButton(QStringLiteral("Picture1"), this);
     Picture1->setGeometry(twips(4440, 4230, 2340, 915));
@@ -443,21 +445,10 @@ void Start::paintEvent(QPaintEvent *)
         StartArt::paintCentreMotif(p, QRectF(rect()));
 }
 
-void Start::mousePressEvent(QMouseEvent *e)
+void Start::mouseMoveEvent(QMouseEvent *)
 {
-    m_mover.press(this, e);
-}
-
-void Start::mouseMoveEvent(QMouseEvent *e)
-{
-    if (m_mover.move(this, e))
-        return;
+    // Moves that drag the window stay with its mover.
     Picture1->setState(PictureButton::Normal);
-}
-
-void Start::mouseReleaseEvent(QMouseEvent *e)
-{
-    m_mover.release(e);
 }
 
 void Start::keyPressEvent(QKeyEvent *e)

@@ -5,7 +5,6 @@
 
 #include "core/Prompts.h"
 #include "launcher/StartArguments.h"
-#include "ui/WindowMover.h"
 
 #include <QPointer>
 #include <QThread>
@@ -70,9 +69,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *) override;
     void mouseMoveEvent(QMouseEvent *) override;
-    void mouseReleaseEvent(QMouseEvent *) override;
     void keyPressEvent(QKeyEvent *) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -109,7 +106,6 @@ private:
     std::unique_ptr<Prompts> m_ownPrompts;  // the real ones, unless prompts were given
     Prompts &m_prompts;
     QPixmap m_backdrop;
-    WindowMover m_mover;  // dragging the picture moves the window
 };
 
 }  // namespace velorin

@@ -6,6 +6,7 @@
 #include "ui/Skin.h"
 #include "ui/PictureButton.h"
 #include "sound/SoundNotice.h"
+#include "ui/WindowMover.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -104,6 +105,10 @@ sztcs::sztcs(Prompts &prompts, MidiOut &out, TickSource *ticks, RandomSource *ra
     setWindowTitle(QStringLiteral("趣味音乐小游戏"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(11220 / 15, 8085 / 15);
+    // A press on a food tile chooses its colours; anywhere else drags.
+    WindowMover::attach(this, [this](const QPoint &at) {
+        return !(kBoard.contains(at) && m_game.foodAt({at.x() * 15, at.y() * 15}));
+    });
     setFocusPolicy(Qt::StrongFocus);
     setFont(Art::font(9));
     build();
@@ -298,19 +303,8 @@ void sztcs::closeEvent(QCloseEvent *event)
 void sztcs::mousePressEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
-    if (kBoard.contains(at) && m_game.clickBoard({at.x() * 15, at.y() * 15}))
-        return;
-    m_mover.press(this, event);
-}
-
-void sztcs::mouseMoveEvent(QMouseEvent *event)
-{
-    m_mover.move(this, event);
-}
-
-void sztcs::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_mover.release(event);
+    if (kBoard.contains(at))
+        m_game.clickBoard({at.x() * 15, at.y() * 15});
 }
 
 }  // namespace velorin

@@ -9,7 +9,6 @@
 #include "minigame/RandomSource.h"
 #include "minigame/SnakeGame.h"
 #include "sound/MidiOut.h"
-#include "ui/WindowMover.h"
 
 #include <QWidget>
 #include <array>
@@ -49,8 +48,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     sztcs(Prompts &prompts, MidiOut &out, TickSource *ticks, RandomSource *random, QWidget *parent);
@@ -74,7 +71,6 @@ private:
     QListWidget *List1 = nullptr;       // instruments
     std::array<PictureButton *, 5> m_octaves{};     // Label3..Label7
     std::array<PictureButton *, 8> m_colourSets{};  // by set 1..8
-    WindowMover m_mover;
     bool m_closed = false;
 };
 

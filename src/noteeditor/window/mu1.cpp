@@ -7,6 +7,7 @@
 #include "noteeditor/NoteCommandLine.h"
 #include "ui/Art.h"
 #include "ui/Skin.h"
+#include "ui/WindowMover.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -69,6 +70,7 @@ mu1::~mu1()
 void mu1::build(Prompts &prompts, MidiSystem &midi, StepTimerService &timer)
 {
     m_prompts = &prompts;
+    WindowMover::attach(this);
     m_editor = std::make_unique<NoteEditor>(midi, timer, prompts);
     setObjectName(QStringLiteral("mu1"));
     setWindowTitle(NoteDocument::EditorCaption);
@@ -521,21 +523,6 @@ void mu1::changeEvent(QEvent *e)
     if (e->type() == QEvent::ActivationChange && !isActiveWindow())
         m_editor->endAudition();
     QWidget::changeEvent(e);
-}
-
-void mu1::mousePressEvent(QMouseEvent *e)
-{
-    m_mover.press(this, e);
-}
-
-void mu1::mouseMoveEvent(QMouseEvent *e)
-{
-    m_mover.move(this, e);
-}
-
-void mu1::mouseReleaseEvent(QMouseEvent *e)
-{
-    m_mover.release(e);
 }
 
 }  // namespace velorin

@@ -7,7 +7,6 @@
 
 #include "core/TimerMailbox.h"
 #include "noteeditor/NoteEditor.h"
-#include "ui/WindowMover.h"
 
 #include <QWidget>
 
@@ -71,9 +70,6 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void closeEvent(QCloseEvent *) override;
     void changeEvent(QEvent *) override;
-    void mousePressEvent(QMouseEvent *) override;
-    void mouseMoveEvent(QMouseEvent *) override;
-    void mouseReleaseEvent(QMouseEvent *) override;
 
 private:
     void build(Prompts &prompts, MidiSystem &midi, StepTimerService &timer);
@@ -121,7 +117,6 @@ private:
     QActionGroup *m_deviceGroup = nullptr;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
-    WindowMover m_mover;
     bool m_closed = false;
 };
 

@@ -6,6 +6,7 @@
 #include "sound/InstrumentCatalogue.h"
 #include "ui/Art.h"
 #include "ui/Skin.h"
+#include "ui/KeyRepeat.h"
 #include "ui/PictureButton.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ PianoWindow::PianoWindow(PianoLayout layout, const Devices &devices, QWidget *pa
     setFixedSize(PianoArt::WindowWidth, PianoArt::WindowHeight);
     setFont(Art::font(9));
     setFocusPolicy(Qt::StrongFocus);
+    KeyRepeat::install();
     m_piano->setShowKey([this](int table, int index, bool pressed) { showKey(table, index, pressed); });
     m_piano->setShowBaseKey([this](int key) { showBaseKey(key); });
 }
@@ -175,9 +177,9 @@ bool PianoWindow::eventFilter(QObject *watched, QEvent *event)
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this && !m_unloaded) {
         auto *key = static_cast<QKeyEvent *>(event);
-        // X11 repeats a held key as release + press pairs: a held key must
-        // neither strike again nor stop.
-        if (key->isAutoRepeat())
+        // A held key must neither strike again nor stop while the system
+        // repeats it.
+        if (KeyRepeat::isRepeat(key))
             return true;
         const int code = virtualKeyOf(key->key(), key->modifiers());
         if (type == QEvent::KeyPress) {

@@ -12,6 +12,7 @@
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
 #include "sound/SoundNotice.h"
+#include "ui/WindowMover.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -41,6 +42,8 @@ Form1::Form1(Prompts &prompts, MidiOut &out, QWidget *parent)
     setWindowTitle(QStringLiteral("Velorin"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setFixedSize(StageLayout::StageSize);
+    // The window has no title bar of the system; its own top strip moves it.
+    WindowMover::attach(this, [](const QPoint &at) { return at.y() < StageLayout::TitleHeight; });
     setFont(Art::font(9));
     buildTitleButtons();
     m_keyboard = new KeyboardPanel(this, m_player);
@@ -182,28 +185,6 @@ void Form1::closeEvent(QCloseEvent *event)
         emit closed();
     }
     event->accept();
-}
-
-void Form1::mousePressEvent(QMouseEvent *event)
-{
-    // The window has no title bar of the system; its own top strip moves it.
-    if (event->position().y() < StageLayout::TitleHeight && m_mover.press(this, event))
-        return;
-    QWidget::mousePressEvent(event);
-}
-
-void Form1::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_mover.move(this, event))
-        return;
-    QWidget::mouseMoveEvent(event);
-}
-
-void Form1::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (m_mover.release(event))
-        return;
-    QWidget::mouseReleaseEvent(event);
 }
 
 void Form1::paintEvent(QPaintEvent *)

@@ -20,7 +20,6 @@
 #include "stage/Recorder.h"
 #include "stage/StageControls.h"
 #include "stage/window/StageHost.h"
-#include "ui/WindowMover.h"
 
 #include <QWidget>
 #include <vector>
@@ -64,9 +63,6 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void buildTitleButtons();
@@ -104,7 +100,6 @@ private:
     RecorderPanel *m_recorderPanel = nullptr;
     AccompanimentPanel *m_accompanimentPanel = nullptr;
 
-    WindowMover m_mover;
     bool m_closed = false;
 };
 

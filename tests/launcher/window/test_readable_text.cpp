@@ -18,7 +18,7 @@
 #include "sound/MidiOut.h"
 #include "stage/window/Form1.h"
 #include "ui/DialogPrompts.h"
-#include "ui/SoundNotice.h"
+#include "sound/SoundNotice.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

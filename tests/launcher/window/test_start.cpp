@@ -5,7 +5,7 @@
 #include "LauncherFixture.h"
 #include "LauncherNames.h"
 #include "RecordingPrompts.h"
-#include "launcher/HomePage.h"
+#include "core/HomePage.h"
 #include "launcher/window/Start.h"
 #include "core/AppPaths.h"
 #include "ui/Art.h"

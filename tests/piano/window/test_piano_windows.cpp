@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -117,6 +118,41 @@ TEST_F(PianoWindows, AHeldChordSoundsOnceWhateverHasTheFocusDespiteAutoRepeat)
     EXPECT_EQ(keyNotes(), (Messages{noteOn(0, 48, 127), noteOn(0, 52, 127), noteOn(0, 55, 127), noteOff(0, 52),
                                     noteOff(0, 48), noteOff(0, 55)}));
     EXPECT_FALSE(w->keyboardView()->isPressed(PianoKeys::MainTable, 12));
+}
+
+TEST_F(PianoWindows, PressesThatQtLeavesUnmarkedAreStillRepeatsOfAHeldKey)
+{
+    // With detectable auto-repeat the server repeats a held key as presses
+    // alone, which Qt does not mark; they come through the window as the
+    // system's events do.
+    auto *w = open<quanynFRM>();
+    QWindow *window = w->windowHandle();
+    QTest::keyPress(window, Qt::Key_Q);
+    QTest::keyPress(window, Qt::Key_T);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyPress(window, Qt::Key_T);
+    QTest::keyRelease(window, Qt::Key_T);
+    QTest::keyRelease(window, Qt::Key_Q);
+    // Pressed again after its release: a new note.
+    QTest::keyPress(window, Qt::Key_T);
+    EXPECT_EQ(keyNotes(), (Messages{noteOn(0, 48, 127), noteOn(0, 55, 127), noteOff(0, 55), noteOff(0, 48),
+                                    noteOn(0, 55, 127)}));
+}
+
+TEST_F(PianoWindows, AKeyHeldAcrossABaseKeyClickStopsTheNoteItStarted)
+{
+    // A held (60 in both windows), then a click on base key E: the scale
+    // window's cap, the chromatic window's name.
+    auto check = [this](PianoWindow *w, const char *baseKeyE) {
+        key(w, QEvent::KeyPress, Qt::Key_A);
+        click(w, baseKeyE);
+        ASSERT_EQ(w->piano().keyboard().baseKey(), 4);
+        key(w, QEvent::KeyRelease, Qt::Key_A);
+        EXPECT_EQ(keyNotes(), (Messages{noteOn(0, 60, 127), noteOff(0, 60)})) << baseKeyE;
+        w->close();
+    };
+    check(open<quanynFRM>(), "Picture30_4");
+    check(open<frmPiano>(), "Label3_4");
 }
 
 TEST_F(PianoWindows, LosingTheKeyboardLetsEveryHeldNoteGo)

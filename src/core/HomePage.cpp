@@ -1,4 +1,4 @@
-#include "launcher/HomePage.h"
+#include "core/HomePage.h"
 
 #include "core/AppPaths.h"
 #include "core/PlainFile.h"
@@ -6,11 +6,11 @@
 #include <QFile>
 #include <QSettings>
 
-// The icon and the page are resources of this static library; a static
-// library's resources must be registered by hand before first use.
+// The page is a resource of this static library; a static library's
+// resources must be registered by hand before first use.
 static void registerAssets()
 {
-    Q_INIT_RESOURCE(launcher);
+    Q_INIT_RESOURCE(home);
 }
 
 namespace velorin::HomePage {
