@@ -6,6 +6,7 @@
 #include "LauncherNames.h"
 #include "NoAudioMidi.h"
 #include "RecordingPrompts.h"
+#include "launcher/SoundSetup.h"
 #include "launcher/window/SoundSettings.h"
 #include "sound/BuiltinSynth.h"
 #include "launcher/window/Start.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSettings>
@@ -156,11 +158,17 @@ TEST_F(SoundSettingsWindow, TestNotePlaysMiddleCOnTheChosenOutputForAMoment)
     ASSERT_NE(window, nullptr);
     child<QComboBox>(window, names::DefaultOutput)->setCurrentIndex(1);
     m_capture.clear();
+    QElapsedTimer sinceClick;
+    sinceClick.start();
     QTest::mouseClick(child<PictureButton>(window, names::TestNote), Qt::LeftButton);
     const std::vector<MidiEvent> started = {{MidiEvent::Open, 1, 0}, {MidiEvent::Short, 1, 0x643C90}};
     EXPECT_EQ(m_capture.events(), started);
     QTest::qWait(200);
-    EXPECT_EQ(m_capture.events().size(), 2u) << "still sounding after 200 ms";
+    // A machine busy with a build can oversleep the note; only a wait that
+    // really ended early can tell whether the note was cut short.
+    if (sinceClick.elapsed() < SoundSetup::TestNoteMs - 50) {
+        EXPECT_EQ(m_capture.events().size(), 2u) << "still sounding after 200 ms";
+    }
     QTRY_COMPARE_WITH_TIMEOUT(m_capture.events().size(), size_t(4), 2000);
     EXPECT_EQ(m_capture.events()[2], (MidiEvent{MidiEvent::Short, 1, 0x3C80}));
     EXPECT_EQ(m_capture.events()[3], (MidiEvent{MidiEvent::Close, 1, 0}));
