@@ -55,7 +55,7 @@ bool DrumDocument::askSaveChanges()
     case Prompts::Yes:
         return save();
     case Prompts::No:
-        m_machine.song().setDirty(false);
+        m_machine.markSaved();
         changed();
         return true;
     default:
@@ -128,6 +128,8 @@ bool DrumDocument::saveTo(const QString &path, const QString &titleOnFailure)
 {
     QString reason;
     const bool ok = WriteSongFile(m_machine.song(), path, &reason);
+    if (ok)
+        m_machine.markSaved();
     changed();
     if (!ok)
         m_prompts.message(Prompts::Icon::Warning, DrumErrorCaption, withReason(DrumSaveFailedText + titleOnFailure, reason));

@@ -1,5 +1,7 @@
 #include "drummachine/SongListEditor.h"
 
+#include <QUndoStack>
+
 #include <algorithm>
 
 namespace velorin {
@@ -11,7 +13,7 @@ constexpr int PartTextLength = 22;
 constexpr int PatternTextLength = 19;
 }  // namespace
 
-SongListEditor::SongListEditor(DrumSong &song) : m_song(song)
+SongListEditor::SongListEditor(DrumSong &song, QUndoStack *history) : m_song(song), m_history(history)
 {
     for (int i = 0; i < DrumSongLength; ++i) {
         const int pattern = song.songEntry(i);
@@ -27,12 +29,33 @@ QString SongListEditor::entryText(int part, int pattern)
         .arg(pattern, 3, 10, QLatin1Char('0'));
 }
 
+SongListState SongListEditor::state() const
+{
+    SongListState s;
+    for (int i = 0; i < DrumSongLength; ++i)
+        s.list[i] = std::int16_t(m_song.songEntry(i));
+    s.loop = m_song.loops();
+    s.entries = m_entries;
+    return s;
+}
+
+template <typename Edit>
+void SongListEditor::record(const QString &text, Edit &&edit)
+{
+    SongListState before = state();
+    edit();
+    if (m_history)
+        m_history->push(new SongListCommand(m_song, text, std::move(before), state()));
+}
+
 bool SongListEditor::add(int pattern)
 {
     if (m_entries.size() >= MaxEntries)
         return false;
-    m_entries.append(entryText(int(m_entries.size()) + 1, std::clamp(pattern, 1, DrumPatternCount)));
-    rebuildSongList();
+    record(QStringLiteral("添加乐段"), [&] {
+        m_entries.append(entryText(int(m_entries.size()) + 1, std::clamp(pattern, 1, DrumPatternCount)));
+        rebuildSongList();
+    });
     return true;
 }
 
@@ -40,10 +63,11 @@ bool SongListEditor::replace(int index, int pattern)
 {
     if (index < 0 || index >= m_entries.size())
         return false;
-    const QString &entry = m_entries[index];
-    m_entries[index] = entry.left(PartTextLength)
-        + entryText(1, std::clamp(pattern, 1, DrumPatternCount)).right(PatternTextLength);
-    rebuildSongList();
+    record(QStringLiteral("替换乐段"), [&] {
+        m_entries[index] = m_entries[index].left(PartTextLength)
+            + entryText(1, std::clamp(pattern, 1, DrumPatternCount)).right(PatternTextLength);
+        rebuildSongList();
+    });
     return true;
 }
 
@@ -51,10 +75,39 @@ bool SongListEditor::remove(int index)
 {
     if (index < 0 || index >= m_entries.size())
         return false;
-    for (qsizetype i = index; i + 1 < m_entries.size(); ++i)
-        m_entries[i] = m_entries[i].left(PartTextLength) + m_entries[i + 1].right(PatternTextLength);
-    m_entries.removeLast();
-    rebuildSongList();
+    record(QStringLiteral("删除乐段"), [&] {
+        for (qsizetype i = index; i + 1 < m_entries.size(); ++i)
+            m_entries[i] = m_entries[i].left(PartTextLength) + m_entries[i + 1].right(PatternTextLength);
+        m_entries.removeLast();
+        rebuildSongList();
+    });
+    return true;
+}
+
+void SongListEditor::setLoop(bool loop)
+{
+    record(QStringLiteral("循环播放"), [&] { m_song.setLoop(loop); });
+}
+
+bool SongListEditor::undo()
+{
+    if (!m_history || !m_history->canUndo())
+        return false;
+    const auto *command = dynamic_cast<const SongListCommand *>(m_history->command(m_history->index() - 1));
+    m_history->undo();
+    if (command)
+        m_entries = command->before().entries;
+    return true;
+}
+
+bool SongListEditor::redo()
+{
+    if (!m_history || !m_history->canRedo())
+        return false;
+    const auto *command = dynamic_cast<const SongListCommand *>(m_history->command(m_history->index()));
+    m_history->redo();
+    if (command)
+        m_entries = command->after().entries;
     return true;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // The song window's list of parts: the editing copy of the song list, one
 // text per part ("Part Number: 002 ---> Pattern Number: 017"). Every change
-// rebuilds the song's list from the texts and marks the song changed.
-// The window mirrors entries() in its list box after each call.
+// rebuilds the song's list from the texts and marks the song changed; with
+// a history, each is one step of it. The window mirrors entries() in its
+// list box after each call.
 
-#include "drummachine/DrumSong.h"
+#include "drummachine/DrumCommands.h"
 
 #include <QString>
 #include <QStringList>
+
+class QUndoStack;
 
 namespace velorin {
 
@@ -15,7 +18,8 @@ class SongListEditor {
 public:
     // Opening the song window: one entry for every song entry i > 0, with
     // part number i + 1. The window checks its loop box from song.loops().
-    explicit SongListEditor(DrumSong &song);
+    // Edits are pushed onto `history` when given.
+    explicit SongListEditor(DrumSong &song, QUndoStack *history = nullptr);
 
     static QString entryText(int part, int pattern);
     // The message of a 101st Add: warning icon, caption DrumErrorCaption.
@@ -34,14 +38,26 @@ public:
     // number, and the last entry goes. False (beep) when index names no entry.
     bool remove(int index);
     // The loop box was clicked.
-    void setLoop(bool loop) { m_song.setLoop(loop); }
+    void setLoop(bool loop);
+
+    // One step back or forward in the history; when it was an edit of the
+    // song list, the entries return to their texts of that moment. False
+    // when there was nothing to undo or redo.
+    bool undo();
+    bool redo();
 
     // The song list from the entries: all 0, then entry i's pattern (its
     // last three characters) at i; a change.  // RebuildSongList
     void rebuildSongList();
 
 private:
+    SongListState state() const;
+    // Runs an edit and records it as one step.
+    template <typename Edit>
+    void record(const QString &text, Edit &&edit);
+
     DrumSong &m_song;
+    QUndoStack *m_history;
     QStringList m_entries;
 };
 

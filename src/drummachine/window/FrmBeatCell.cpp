@@ -25,7 +25,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QUndoStack>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace velorin {
 
@@ -326,6 +329,19 @@ void FrmBeatCell::buildMenus()
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     m_mnuEdit = m_menuBar->addMenu(QStringLiteral("&Edit"));
+    // Ctrl+Z stays with Randomize Pattern, so the history takes keys of its own.
+    m_mnuUndo = add(m_mnuEdit, QStringLiteral("撤销"), QKeySequence(Qt::ALT | Qt::Key_Backspace), &FrmBeatCell::Undo);
+    m_mnuUndo->setObjectName(QStringLiteral("MnuUndo"));
+    m_mnuRedo = add(m_mnuEdit, QStringLiteral("重做"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &FrmBeatCell::Redo);
+    m_mnuRedo->setObjectName(QStringLiteral("MnuRedo"));
+    QUndoStack &history = m_machine->history();
+    m_mnuUndo->setEnabled(history.canUndo());
+    m_mnuRedo->setEnabled(history.canRedo());
+    connect(&history, &QUndoStack::canUndoChanged, m_mnuUndo, &QAction::setEnabled);
+    connect(&history, &QUndoStack::canRedoChanged, m_mnuRedo, &QAction::setEnabled);
+    // The unsaved mark follows the history.
+    connect(&history, &QUndoStack::indexChanged, this, &FrmBeatCell::refreshHeader);
+    m_mnuEdit->addSeparator();
     for (const DrumEditCommand &command : drumEditCommands()) {
         if (command.startsGroup)
             m_mnuEdit->addSeparator();
@@ -659,10 +675,31 @@ void FrmBeatCell::setPlayingStep(int globalStep)
 void FrmBeatCell::runEdit(PatternEdits::Operation operation)
 {
     StopIfPlaying();
-    m_machine->edit(operation);
+    const auto &commands = drumEditCommands();
+    const auto entry = std::find_if(commands.begin(), commands.end(),
+                                    [operation](const DrumEditCommand &c) { return c.operation == operation; });
+    m_machine->edit(operation, entry == commands.end() ? QString() : QString(entry->caption).remove(QLatin1Char('&')));
+    showModel();
+    updatePasteEnabled();
+}
+
+void FrmBeatCell::showModel()
+{
     showControlsFromModel();
     DrawPattern(m_machine->shownFirst());
-    updatePasteEnabled();
+    refreshHeader();
+}
+
+void FrmBeatCell::Undo()
+{
+    if (m_machine->undo())
+        showModel();
+}
+
+void FrmBeatCell::Redo()
+{
+    if (m_machine->redo())
+        showModel();
 }
 
 void FrmBeatCell::SongMode()
@@ -673,7 +710,8 @@ void FrmBeatCell::SongMode()
     song.exec();
     m_song = nullptr;
     setPlayingStep(-1);
-    refreshHeader();
+    // Its undo may have reached back into the patterns.
+    showModel();
 }
 
 // ------------------------------------------------------------------ closing

@@ -76,9 +76,12 @@ public slots:
     void StopPattern();
     void StopIfPlaying();
 
-    // One Edit command on the shown pattern: stops playback, runs it,
-    // redraws the grid and the track controls.
+    // One Edit command on the shown pattern: stops playback, runs it as one
+    // step of the history, redraws the grid and the track controls.
     void runEdit(PatternEdits::Operation operation);
+    // One step back or forward in the edit history.
+    void Undo();
+    void Redo();
 
     void SongMode();
 
@@ -109,6 +112,8 @@ private:
     void setCaption();
     void updatePlayControls();
     void updatePasteEnabled();
+    // The grid, the track controls and the header from the model.
+    void showModel();
     void refreshHeader();
     void onSequencerEvent(SequencerEvent event);
     void setPlayingStep(int globalStep);
@@ -145,6 +150,8 @@ private:
     QMenu *m_mnuEdit = nullptr;
     QMenu *m_popup = nullptr;
     QAction *m_mnuPaste = nullptr;
+    QAction *m_mnuUndo = nullptr;
+    QAction *m_mnuRedo = nullptr;
     QAction *m_mnuSongMode = nullptr;
 
     // The cell being clicked.

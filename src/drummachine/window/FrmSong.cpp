@@ -6,6 +6,7 @@
 #include "core/Prompts.h"
 #include "ui/Art.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ QString warmStyle()
 
 FrmSong::FrmSong(DrumMachine &machine, Prompts &prompts, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_machine(machine), m_prompts(prompts), m_editor(machine.song())
+      m_machine(machine), m_prompts(prompts), m_editor(machine.song(), &machine.history())
 {
     setObjectName(QStringLiteral("FrmSong"));
     setWindowTitle(QStringLiteral("鼓点编辑器 - 声音模式"));
@@ -117,6 +118,21 @@ FrmSong::FrmSong(DrumMachine &machine, Prompts &prompts, QWidget *parent)
     connect(CmdSongRun, &QPushButton::clicked, this, &FrmSong::CmdSongRun_Click);
     connect(CmdSongStop, &QPushButton::clicked, this, &FrmSong::CmdSongStop_Click);
 
+    // The history: its keys, and a right click shows the two entries with them.
+    auto historyAction = [this](const QString &text, const QKeySequence &keys, const char *name, void (FrmSong::*slot)()) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+        return action;
+    };
+    historyAction(QStringLiteral("撤销"), QKeySequence(Qt::ALT | Qt::Key_Backspace), "MnuUndo", &FrmSong::Undo);
+    historyAction(QStringLiteral("重做"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "MnuRedo", &FrmSong::Redo);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    LstSong->setContextMenuPolicy(Qt::NoContextMenu);  // the window's menu shows over the list too
+
     showEntries(-1);
     ChkLoop->setChecked(m_machine.song().loops());
 
@@ -173,6 +189,27 @@ void FrmSong::CmdDelete_Click()
 void FrmSong::ChkLoop_Click()
 {
     m_editor.setLoop(ChkLoop->isChecked());
+}
+
+void FrmSong::Undo()
+{
+    historyStep(true);
+}
+
+void FrmSong::Redo()
+{
+    historyStep(false);
+}
+
+void FrmSong::historyStep(bool back)
+{
+    if (m_songPlaying || !(back ? m_editor.undo() : m_editor.redo())) {
+        m_prompts.beep();
+        return;
+    }
+    const int row = LstSong->currentRow();
+    showEntries(std::min(row, int(m_editor.entries().size()) - 1));
+    ChkLoop->setChecked(m_machine.song().loops());
 }
 
 void FrmSong::setEditing(bool editing)

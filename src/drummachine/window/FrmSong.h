@@ -35,6 +35,10 @@ public slots:
     void ChkLoop_Click();
     void CmdSongRun_Click();
     void CmdSongStop_Click();
+    // One step back or forward in the drum song's edit history (not while
+    // the song plays).
+    void Undo();
+    void Redo();
     // The song ran out without looping (reported by the sequencer): the
     // timer is gone and the device reset; the controls return to editing.
     void songEnded();
@@ -47,6 +51,7 @@ protected:
 private:
     void showEntries(int select);
     void setEditing(bool editing);
+    void historyStep(bool back);
 
     DrumMachine &m_machine;
     Prompts &m_prompts;
