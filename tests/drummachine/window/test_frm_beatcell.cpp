@@ -20,6 +20,7 @@
 #include "NoteMessages.h"
 #include "RecordingPrompts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -581,6 +582,49 @@ TEST_F(DrumWindow, ExitOfTheProgramAsksOnlyWithUnsavedChanges)
 
 // The song window, opened modally from the drum window: a song 3, 3, 1
 // plays 48 steps and then hands the controls back.
+TEST_F(DrumWindow, AltBackspaceUndoesAClickAndCtrlZStillRandomizes)
+{
+    auto *undo = m_window->findChild<QAction *>(QStringLiteral("MnuUndo"));
+    auto *redo = m_window->findChild<QAction *>(QStringLiteral("MnuRedo"));
+    ASSERT_TRUE(undo && redo);
+    EXPECT_EQ(undo->text(), QStringLiteral("撤销"));
+    EXPECT_EQ(undo->shortcut(), QKeySequence(QStringLiteral("Alt+Backspace")));
+    EXPECT_EQ(redo->text(), QStringLiteral("重做"));
+    EXPECT_EQ(redo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    const QRgb silent = rowPixel(2, cellMiddle(5));
+
+    clickCell(2, 5);
+    clickCell(2, 9);
+    ASSERT_TRUE(active(2, 5) && active(2, 9));
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_TRUE(active(2, 5));
+    EXPECT_FALSE(active(2, 9)) << "the last click is undone";
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_FALSE(active(2, 5));
+    EXPECT_EQ(rowPixel(2, cellMiddle(5)), silent) << "drawn silent again";
+    EXPECT_FALSE(model().song().isDirty()) << "back at the new song: no save question";
+    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(active(2, 5));
+    EXPECT_TRUE(model().song().isDirty());
+
+    // Ctrl+Z is Randomize Pattern: the track keeps its two hits, and Alt+
+    // Backspace brings the pattern back as it was.
+    clickCell(2, 9);
+    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    int hits = 0;
+    for (int s = 0; s < 16; ++s)
+        hits += active(2, s);
+    EXPECT_EQ(hits, 2);
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_TRUE(active(2, 5) && active(2, 9));
+
+    // A volume changed with the arrows is undone into the control too.
+    control<QAbstractSlider>(QString::fromLatin1(names::VsbVol), 4)->setValue(90);
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_EQ(control<QAbstractSlider>(QString::fromLatin1(names::VsbVol), 4)->value(), 127);
+    EXPECT_EQ(model().trackVol(4), 127);
+}
+
 TEST_F(DrumWindow, SongModeChainsPatternsAndReturnsWhenTheSongEnds)
 {
     for (int pattern : {3, 1}) {

@@ -129,6 +129,32 @@ TEST_F(SongWindow, AddReplaceAndDeleteEditTheSongList)
     EXPECT_EQ(entries(), before);
 }
 
+TEST_F(SongWindow, UndoAndRedoReachTheListAndTheLoopBox)
+{
+    open();
+    QApplication::setActiveWindow(m_song.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_song.get()));
+    addPatterns({4, 9});
+    click(names::ChkLoop);
+    const QStringList two = entries();
+    QTest::keyClick(m_song.get(), Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_FALSE(control<QCheckBox>(names::ChkLoop)->isChecked());
+    EXPECT_FALSE(m_machine->song().loops());
+    QTest::keyClick(m_song.get(), Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_EQ(entries(), two.mid(0, 1));
+    EXPECT_EQ(songList(2), (std::vector<int>{4, 0}));
+    QTest::keyClick(m_song.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(entries(), two);
+    EXPECT_EQ(songList(3), (std::vector<int>{4, 9, 0}));
+    for (int i = 0; i < 4 && m_machine->history().canUndo(); ++i)
+        QTest::keyClick(m_song.get(), Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_FALSE(m_machine->song().isDirty());
+    EXPECT_EQ(m_prompts.beeps, 0);
+    QTest::keyClick(m_song.get(), Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_EQ(m_prompts.beeps, 1) << "nothing left to undo";
+}
+
 TEST_F(SongWindow, TheHundredAndFirstPartIsRefused)
 {
     for (int i = 0; i < 100; ++i)
