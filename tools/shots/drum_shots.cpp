@@ -72,6 +72,7 @@ int main(int argc, char **argv)
                 song.setSongEntry(i, pattern);
                 break;
             }
+    song.setLoop(true);  // the loop box's tick must show
     FrmSong songWindow(window.machine(), prompts, &window);
     songWindow.show();
     songWindow.findChild<QListWidget *>(QStringLiteral("LstSong"))->setCurrentRow(1);

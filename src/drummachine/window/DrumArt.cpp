@@ -22,6 +22,10 @@ const QColor kLight(0xe8, 0xe8, 0xe8);
 const QColor kHilight(0xff, 0xff, 0xff);
 const QColor kShadow(0x80, 0x80, 0x80);
 const QColor kDark(0x20, 0x20, 0x20);
+// Over a silent step's beat colour: the colour shows dimmed, the band still
+// readable. A hit's mark: dark enough on every beat colour, white included.
+const QColor kSilentVeil(14, 18, 40, 175);
+const QColor kHitMark(20, 22, 44);
 
 QColor withAlpha(QColor c, int alpha)
 {
@@ -165,11 +169,8 @@ void paintCell(QPainter &p, const QRect &cell, bool sunken)
     paintBeatBands(p, cell);
     const int l = cell.left(), t = cell.top(), r = cell.right(), b = cell.bottom();
     if (sunken) {
-        // A pressed key: the colour sinks into a shade, lit from the lower right.
-        QLinearGradient shade(cell.topLeft(), cell.bottomLeft());
-        shade.setColorAt(0, QColor(0, 0, 0, 150));
-        shade.setColorAt(1, QColor(0, 0, 0, 70));
-        p.fillRect(cell.adjusted(2, 2, -2, -2), shade);
+        // A hit: the beat colour at full strength, pressed in, with a dark
+        // mark in the middle so it reads at a glance even on white.
         hline(p, l, r, t, kShadow);
         vline(p, l, t, b, kShadow);
         hline(p, l, r, b, kHilight);
@@ -178,9 +179,14 @@ void paintCell(QPainter &p, const QRect &cell, bool sunken)
         vline(p, l + 1, t + 1, b - 1, kDark);
         hline(p, l + 1, r - 1, b - 1, kLight);
         vline(p, r - 1, t + 1, b - 1, kLight);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kHitMark);
+        p.drawEllipse(QRectF(cell).center() + QPointF(0.5, 0.5), 3.6, 3.6);
     } else {
-        // A key standing up: a soft gloss on the upper half.
-        p.fillRect(QRect(l + 2, t + 2, cell.width() - 4, cell.height() / 2 - 2), QColor(255, 255, 255, 70));
+        // A silent step: the beat colour dimmed, standing up.
+        p.fillRect(cell.adjusted(2, 2, -2, -2), kSilentVeil);
+        p.fillRect(QRect(l + 2, t + 2, cell.width() - 4, cell.height() / 2 - 2), QColor(255, 255, 255, 28));
         hline(p, l, r, t, kLight);
         vline(p, l, t, b, kLight);
         hline(p, l, r, b, kDark);

@@ -37,9 +37,9 @@ Skin::Scheme scheme();
 QColor beatColour(int x);
 // Fills a grid row's picture (or the part of it inside clip) with the bands.
 void paintBeatBands(QPainter &p, const QRect &clip);
-// One 17 x 17 cell at its place in the row: the band colours inside a
-// two-pixel edge, raised for a silent step, sunken (and shaded deeper) for a
-// hit.
+// One 17 x 17 cell at its place in the row inside a two-pixel edge: a
+// silent step raised, its beat colour dimmed; a hit sunken, its beat colour
+// at full strength with a dark mark in the middle.
 void paintCell(QPainter &p, const QRect &cell, bool sunken);
 
 // The lamp beside a track row that lights when the track sounded on the

@@ -104,7 +104,13 @@ FrmSong::FrmSong(DrumMachine &machine, Prompts &prompts, QWidget *parent)
     ChkLoop->setObjectName(QStringLiteral("ChkLoop"));
     ChkLoop->setGeometry(kColumnX, 202, kColumnWidth, 22);
     ChkLoop->setStyleSheet(
-        DrumArt::styleSheet(QStringLiteral("QCheckBox { color: $ivory; } QCheckBox:focus { color: $amber; }")));
+        DrumArt::styleSheet(QStringLiteral(
+        "QCheckBox { color: $ivory; } QCheckBox:focus { color: $amber; }"
+        // A box of its own: the style's light box showed the ivory tick faintly.
+        "QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid $amber; border-radius: 3px;"
+        " background: $black; }"
+        "QCheckBox::indicator:checked { background: $amber; image: url(:/assets/check-mark.svg); }"
+        "QCheckBox::indicator:disabled { border: 1px solid $disabledInk; }")));
     ChkLoop->setCursor(Art::handCursor());
     CmdSongRun = button("CmdSongRun", QStringLiteral("&Play"), 236, warmStyle());
     CmdSongStop = button("CmdSongStop", QStringLiteral("&Stop"), 268, buttonStyle());

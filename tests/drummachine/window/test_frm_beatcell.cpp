@@ -142,11 +142,24 @@ TEST_F(DrumWindow, LayoutIsWhereUsersAndSongsExpectIt)
     EXPECT_TRUE(control(QString::fromLatin1(names::LblPtrnNo))->isVisible()) << "the pattern chooser is offered";
     EXPECT_FALSE(control<QPushButton>(QString::fromLatin1(names::CmdPatternStop))->isEnabled());
 
-    // Every silent cell shows its beat colour below the raised edge.
-    const QImage row = m_window->row(3)->grab().toImage();
+    // A silent cell shows its beat colour dimmed, each beat's its own; a hit
+    // the full beat colour with a dark mark in the middle.
+    const QImage silent = m_window->row(3)->grab().toImage();
     const QColor beat[4] = {QColor(255, 0, 0), QColor(255, 128, 0), QColor(255, 255, 0), QColor(255, 255, 255)};
-    for (int s = 0; s < 16; ++s)
-        EXPECT_EQ(row.pixelColor(cellMiddle(s) + QPoint(0, 4)), beat[s / 4]) << "step " << s;
+    for (int s = 0; s < 16; ++s) {
+        const QColor dim = silent.pixelColor(cellMiddle(s) + QPoint(0, 4));
+        EXPECT_LT(dim.valueF(), 0.5) << "step " << s;
+        EXPECT_EQ(dim, silent.pixelColor(cellMiddle(s / 4 * 4) + QPoint(0, 4))) << "step " << s;
+        if (s % 4 == 0 && s > 0) {
+            EXPECT_NE(dim, silent.pixelColor(cellMiddle(s - 4) + QPoint(0, 4))) << "step " << s;
+        }
+        clickCell(3, s);
+    }
+    const QImage hits = m_window->row(3)->grab().toImage();
+    for (int s = 0; s < 16; ++s) {
+        EXPECT_EQ(hits.pixelColor(cellMiddle(s) + QPoint(0, 6)), beat[s / 4]) << "step " << s;
+        EXPECT_LT(hits.pixelColor(cellMiddle(s)).valueF(), 0.3) << "the mark, step " << s;
+    }
 }
 
 TEST_F(DrumWindow, ClickingCellsTogglesStepsAndDraggingOffCancels)
