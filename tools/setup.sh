@@ -9,7 +9,7 @@ VELORIN_PACKAGES=(
   fonts-noto-cjk qt6-translations-l10n
 )
 # The X server, key presses and repeat settings of the held-key test.
-VELORIN_TEST_PACKAGES=(libgtest-dev xvfb xdotool x11-xserver-utils)
+VELORIN_TEST_PACKAGES=(libgtest-dev xvfb xdotool x11-xserver-utils desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin)
 
 velorin_install() {
   local missing=()

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -31,7 +32,73 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
     PlainFile::save(path, bytes);
 }
 
+void writeAsset(const QString &asset, const QString &path)
+{
+    QFile file(asset);
+    if (file.open(QIODevice::ReadOnly))
+        writeAtomically(path, file.readAll());
+}
+
+// The entry's version: 2 added the file types.
+constexpr int EntryVersion = 2;
+QString entryVersionKey()
+{
+    return QStringLiteral("Launcher/DesktopEntryVersion");
+}
+
+QString xmlEscaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
 }  // namespace
+
+const std::vector<DesktopEntry::SongType> &DesktopEntry::songTypes()
+{
+    static const std::vector<SongType> types = {
+        {QStringLiteral("application/x-velorin-drum-song"), QStringLiteral("*.bcf"), QStringLiteral("Velorin drum song"),
+         QStringLiteral("Velorin 鼓曲"), QStringLiteral(":/assets/mime-drum-song.svg")},
+        {QStringLiteral("application/x-velorin-note-song"), QStringLiteral("*.did"), QStringLiteral("Velorin song"),
+         QStringLiteral("Velorin 乐曲"), QStringLiteral(":/assets/mime-note-song.svg")},
+    };
+    return types;
+}
+
+QStringList DesktopEntry::acceptedTypes()
+{
+    QStringList types;
+    for (const SongType &type : songTypes())
+        types << type.mimeType;
+    types << QStringLiteral("audio/midi");
+    return types;
+}
+
+QString DesktopEntry::mimeText()
+{
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                  "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
+    for (const SongType &type : songTypes()) {
+        text += QStringLiteral("  <mime-type type=\"%1\">\n"
+                               "    <comment>%2</comment>\n"
+                               "    <comment xml:lang=\"zh_CN\">%3</comment>\n"
+                               "    <glob pattern=\"%4\"/>\n"
+                               "  </mime-type>\n")
+                    .arg(type.mimeType, xmlEscaped(type.comment), xmlEscaped(type.commentZh), type.pattern);
+    }
+    text += QStringLiteral("</mime-info>\n");
+    return text;
+}
+
+QString DesktopEntry::mimePath()
+{
+    return dataHome() + QStringLiteral("/mime/packages/velorin.xml");
+}
+
+QString DesktopEntry::mimeIconPath(const SongType &type)
+{
+    return dataHome() + QStringLiteral("/icons/hicolor/scalable/mimetypes/") + QString(type.mimeType).replace(u'/', u'-')
+        + QStringLiteral(".svg");
+}
 
 DesktopEntry::DesktopEntry(QString programPath) : m_programPath(std::move(programPath)) {}
 
@@ -91,11 +158,12 @@ QString DesktopEntry::text() const
                           "GenericName[zh_CN]=音乐工坊\n"
                           "Comment=Play music from the computer keyboard: stage, editors, drum machine and a game\n"
                           "Comment[zh_CN]=用电脑键盘弹奏音乐：舞台、曲目编辑器、鼓点编辑器、电子琴与小游戏\n"
-                          "Exec=%1\n"
+                          "Exec=%1 %f\n"
                           "Icon=velorin\n"
                           "Terminal=false\n"
-                          "Categories=AudioVideo;Audio;Music;\n")
-        .arg(execValue(m_programPath));
+                          "Categories=AudioVideo;Audio;Music;\n"
+                          "MimeType=%2;\n")
+        .arg(execValue(m_programPath), acceptedTypes().join(u';'));
 }
 
 bool DesktopEntry::writesUserEntry()
@@ -110,16 +178,44 @@ bool DesktopEntry::runFirstStart() const
         return false;
     QSettings settings;
     const bool first = !settings.contains(markerKey());
-    if (first) {
+    // An older entry the user kept gets the file types; a removed one stays removed.
+    const bool outdated =
+        !first && settings.value(entryVersionKey(), 1).toInt() < EntryVersion && QFile::exists(entryPath());
+    if (first || outdated) {
         registerAssets();
         writeAtomically(entryPath(), text().toUtf8());
-        QFile icon(QStringLiteral(":/assets/velorin.svg"));
-        if (icon.open(QIODevice::ReadOnly))
-            writeAtomically(iconPath(), icon.readAll());
+        writeAsset(QStringLiteral(":/assets/velorin.svg"), iconPath());
+        writeAtomically(mimePath(), mimeText().toUtf8());
+        for (const SongType &type : songTypes())
+            writeAsset(type.iconAsset, mimeIconPath(type));
+        refreshDesktopCaches();
     }
     settings.setValue(markerKey(), true);
+    settings.setValue(entryVersionKey(), EntryVersion);
     settings.sync();
     return first;
+}
+
+void DesktopEntry::refreshDesktopCaches()
+{
+    // Fixed programs with our own folders as their only arguments.
+    const struct {
+        const char *program;
+        QString folder;
+    } tools[] = {
+        {"update-mime-database", QFileInfo(QFileInfo(mimePath()).absolutePath()).absolutePath()},
+        {"update-desktop-database", QFileInfo(entryPath()).absolutePath()},
+    };
+    for (const auto &tool : tools) {
+        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool.program));
+        if (program.isEmpty() || !QFileInfo(tool.folder).isDir())
+            continue;
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.setStandardOutputFile(QProcess::nullDevice());
+        run.start(program, {tool.folder});
+        run.waitForFinished(10000);
+    }
 }
 
 }  // namespace velorin

@@ -32,6 +32,11 @@ std::vector<SavePlace> savePlaces()
     if (DesktopEntry::writesUserEntry()) {
         places.push_back(placeOf(DesktopEntry::entryPath()));
         places.push_back(placeOf(DesktopEntry::iconPath()));
+        places.push_back(placeOf(DesktopEntry::mimePath()));
+        SavePlace typeIcons{QFileInfo(DesktopEntry::mimeIconPath(DesktopEntry::songTypes().front())).absolutePath(), {}};
+        for (const DesktopEntry::SongType &type : DesktopEntry::songTypes())
+            typeIcons.savedNames << QFileInfo(DesktopEntry::mimeIconPath(type)).fileName();
+        places.push_back(typeIcons);
     }
     return places;
 }

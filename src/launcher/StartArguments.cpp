@@ -117,10 +117,16 @@ StartDocuments startDocuments(const QStringList &documents, const QString &worki
         const QString path =
             QDir::cleanPath(QDir(workingFolder).absoluteFilePath(NoteDocument::commandLinePath(documents)));
         const QFileInfo info(path);
-        if (info.exists() || info.isSymLink())
-            result.noteSong = path;
-        else
+        if (!info.exists() && !info.isSymLink()) {
             result.missing = path;
+        } else if (info.suffix().compare(QStringLiteral("bcf"), Qt::CaseInsensitive) == 0) {
+            // A drum song named alone (a double click in a file manager):
+            // the drum machine, as its own "/open" form does.
+            result.drumSong = path;
+            result.commandLine = QStringLiteral("/open ") + path;
+        } else {
+            result.noteSong = path;
+        }
     }
     return result;
 }

@@ -28,8 +28,9 @@ struct StartArguments {
 // version win over everything else on the line.
 StartArguments parseStartArguments(const QStringList &arguments);
 
-// What document arguments ask the activities to open: "/open PATH.bcf" the
-// drum machine, anything else the note editor.
+// What document arguments ask the activities to open: "/open PATH.bcf" or a
+// drum song's path (.bcf) the drum machine, anything else (a .did song, a
+// .mid file) the note editor.
 struct StartDocuments {
     // The arguments joined with spaces, as the activities read the program's
     // command line; a drum song's path is made absolute here (the drum window

@@ -127,7 +127,8 @@ TEST_F(DesktopUser, FirstStartWritesTheEntryAndIconOnlyOnce)
     const QStringList lines = QString::fromUtf8(readAll(DesktopEntry::entryPath())).split(u'\n');
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), QStringLiteral("[Desktop Entry]"));
-    for (const char *want : {"Type=Application", "Name=Velorin", "Exec=\"/opt/Velorin Suite/velorin\"",
+    for (const char *want : {"Type=Application", "Name=Velorin", "Exec=\"/opt/Velorin Suite/velorin\" %f",
+                             "MimeType=application/x-velorin-drum-song;application/x-velorin-note-song;audio/midi;",
                              "Icon=velorin", "Terminal=false", "Categories=AudioVideo;Audio;Music;"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(want))) << want;
     const auto zhName = std::find_if(lines.begin(), lines.end(),
@@ -192,12 +193,70 @@ TEST_F(DesktopUser, ARunOnItsOwnDataFolderLeavesTheUsersEntryAlone)
     ASSERT_TRUE(DesktopEntry(QStringLiteral("/usr/bin/velorin")).runFirstStart());
     const QByteArray entry = readAll(DesktopEntry::entryPath());
     const QByteArray icon = readAll(DesktopEntry::iconPath());
-    EXPECT_TRUE(entry.contains("Exec=\"/usr/bin/velorin\""));
+    EXPECT_TRUE(entry.contains("Exec=\"/usr/bin/velorin\" %f"));
 
     // Once it is there, such a run leaves it as it is.
     runOnOwnDataFolder();
     EXPECT_EQ(readAll(DesktopEntry::entryPath()), entry);
     EXPECT_EQ(readAll(DesktopEntry::iconPath()), icon);
+}
+
+// The desktop's own tools on a home of the test's: the entry is valid, our
+// files have our types, and the program is what opens them.
+TEST_F(DesktopUser, DesktopToolsKnowTheSongTypesAndOpenThemWithTheProgram)
+{
+    const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (validate.isEmpty() || xdgMime.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
+        GTEST_SKIP() << "desktop-file-utils, xdg-utils, gio or shared-mime-info is not installed";
+    ASSERT_TRUE(DesktopEntry(QStringLiteral("/usr/bin/velorin")).runFirstStart());
+    for (const DesktopEntry::SongType &type : DesktopEntry::songTypes())
+        EXPECT_TRUE(QFile::exists(DesktopEntry::mimeIconPath(type))) << type.mimeType.toStdString();
+
+    auto run = [&](const QString &program, const QStringList &arguments) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_dir.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        // As a file manager decides: through GLib and shared-mime-info (a
+        // desktop-neutral xdg-mime asks `file`, which knows no user types).
+        env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+        env.remove(QStringLiteral("DESKTOP_SESSION"));
+        env.remove(QStringLiteral("KDE_FULL_SESSION"));
+        env.remove(QStringLiteral("GNOME_DESKTOP_SESSION_ID"));
+        process.setProcessEnvironment(env);
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(20000));
+        return std::make_pair(process.exitCode(), QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()).trimmed());
+    };
+    const auto [valid, said] = run(validate, {DesktopEntry::entryPath()});
+    EXPECT_EQ(valid, 0) << said.toStdString();
+    EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *type;
+    } files[] = {
+        {"groove.bcf", QByteArray(" 120 \r\n 0 \r\n 35 \r\n"), "application/x-velorin-drum-song"},
+        {"tune.did", QByteArray("\x01\x02velorin\x00\x00", 11), "application/x-velorin-note-song"},
+        {"take.mid", QByteArray("MThd\0\0\0\x06\0\0\0\x01\x01\xe0MTrk\0\0\0\x04\0\xff\x2f\0", 26), "audio/midi"},
+    };
+    for (const auto &f : files) {
+        const QString file = path(QString::fromLatin1(f.name));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f.bytes);
+        out.close();
+        const auto [typeExit, type] = run(xdgMime, {QStringLiteral("query"), QStringLiteral("filetype"), file});
+        EXPECT_EQ(type, QString::fromLatin1(f.type)) << f.name;
+        if (type.startsWith(QStringLiteral("application/x-velorin"))) {
+            const auto [defaultExit, app] = run(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
+            EXPECT_EQ(app, QStringLiteral("velorin.desktop")) << f.name;
+        }
+    }
 }
 
 struct ExecCase {

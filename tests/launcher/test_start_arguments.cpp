@@ -174,6 +174,36 @@ TEST(StartDocuments, NoteSongIsWhateverIsThereElseMissingIsSaid)
     EXPECT_TRUE(missingDocumentText(QStringLiteral("/x/y.did")).contains(QStringLiteral("/x/y.did")));
 }
 
+// A file named alone (as a file manager starts the program) opens in the
+// activity of its type; a MIDI file goes to the note editor.
+TEST(StartDocuments, AFileOpensInTheActivityOfItsType)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"Groove 2.BCF", "tune.did", "take.mid"}) {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        QStringList documents;
+        QString drumSong, noteSong, missing;
+    } cases[] = {
+        {{"Groove 2.BCF"}, dir.filePath(QStringLiteral("Groove 2.BCF")), "", ""},
+        {{dir.filePath(QStringLiteral("Groove 2.BCF"))}, dir.filePath(QStringLiteral("Groove 2.BCF")), "", ""},
+        {{"tune.did"}, "", dir.filePath(QStringLiteral("tune.did")), ""},
+        {{"take.mid"}, "", dir.filePath(QStringLiteral("take.mid")), ""},
+        {{"gone.bcf"}, "", "", dir.filePath(QStringLiteral("gone.bcf"))},
+    };
+    for (const auto &c : cases) {
+        const StartDocuments docs = startDocuments(c.documents, dir.path());
+        EXPECT_EQ(docs.drumSong, c.drumSong) << c.documents.join(u' ').toStdString();
+        EXPECT_EQ(docs.noteSong, c.noteSong) << c.documents.join(u' ').toStdString();
+        EXPECT_EQ(docs.missing, c.missing) << c.documents.join(u' ').toStdString();
+        if (!c.drumSong.isEmpty()) {
+            EXPECT_EQ(docs.commandLine, QStringLiteral("/open ") + c.drumSong);
+        }
+    }
+}
+
 // A wrong command line is answered before the window system starts: exit 1
 // with the reason, also where no display is (Qt would abort there).
 TEST(StartArguments, WrongOptionEndsTheProgramWithoutADisplay)
