@@ -7,6 +7,7 @@
 #include "drummachine/ModRecentFiles.h"
 #include "sound/InstrumentCatalogue.h"
 #include "ui/Art.h"
+#include "ui/DroppedFile.h"
 #include "ui/PictureButton.h"
 #include "ui/WindowMover.h"
 
@@ -574,36 +575,35 @@ void FrmBeatCell::loadCommandLine(const QString &commandLine)
         afterLoad();
 }
 
-static QString firstDroppedFile(const QMimeData *mime)
-{
-    if (!mime || !mime->hasUrls())
-        return {};
-    for (const QUrl &url : mime->urls())
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    return {};
-}
-
 void FrmBeatCell::dragEnterEvent(QDragEnterEvent *e)
 {
-    if (!firstDroppedFile(e->mimeData()).isEmpty())
+    if (!droppedLocalFile(e->mimeData()).isEmpty())
         e->acceptProposedAction();
 }
 
 void FrmBeatCell::dragMoveEvent(QDragMoveEvent *e)
 {
-    if (!firstDroppedFile(e->mimeData()).isEmpty())
+    if (!droppedLocalFile(e->mimeData()).isEmpty())
         e->acceptProposedAction();
 }
 
 void FrmBeatCell::dropEvent(QDropEvent *e)
 {
-    const QString path = firstDroppedFile(e->mimeData());
+    const QString path = droppedLocalFile(e->mimeData());
     if (path.isEmpty())
         return;
     e->acceptProposedAction();
-    // Let the file browser finish its drag before any prompt appears.
-    QMetaObject::invokeMethod(this, [this, path] { openDroppedFile(path); }, Qt::QueuedConnection);
+    // Let the file browser finish its drag before any prompt appears. A
+    // note editor's song or a MIDI file is the note editor's to open.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            if (isNoteEditorFile(path))
+                emit otherActivityFileDropped(path);
+            else
+                openDroppedFile(path);
+        },
+        Qt::QueuedConnection);
 }
 
 // ------------------------------------------------------------------ playback

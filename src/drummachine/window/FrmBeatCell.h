@@ -92,6 +92,8 @@ public slots:
 signals:
     // Emitted once as the window closes, after its device is closed.
     void closed();
+    // A file of another activity (a .did or .mid file) was dropped here.
+    void otherActivityFileDropped(const QString &path);
 
 protected:
     void paintEvent(QPaintEvent *) override;

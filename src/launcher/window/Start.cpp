@@ -16,12 +16,16 @@
 #include "stage/window/Form1.h"
 #include "ui/Art.h"
 #include "ui/DialogPrompts.h"
+#include "ui/DroppedFile.h"
 #include "ui/PictureButton.h"
 #include "sound/SoundNotice.h"
 #include "ui/WindowMover.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -45,6 +49,8 @@ QWidget *openWindow(Start &launcher)
     auto *window = new Window(launcher.prompts(), sharedMidiOut());
     window->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(window, &Window::closed, &launcher, &Start::activityClosed);
+    if constexpr (requires { &Window::otherActivityFileDropped; })
+        QObject::connect(window, &Window::otherActivityFileDropped, &launcher, &Start::openDroppedFile);
     return window;
 }
 
@@ -54,8 +60,10 @@ QWidget *openWindow(Start &launcher)
 QWidget *startDrumEntry(Start &launcher)
 {
     FrmBeatCell *window = StartDrumMachine(launcher.prompts(), drumCommandLine()).window;
-    if (window)
+    if (window) {
         QObject::connect(window, &FrmBeatCell::closed, &launcher, &Start::activityClosed);
+        QObject::connect(window, &FrmBeatCell::otherActivityFileDropped, &launcher, &Start::openDroppedFile);
+    }
     return window;
 }
 
@@ -125,6 +133,7 @@ Start::Start(Prompts &prompts, QWidget *parent)
     // A normal top-level window, not a tool window: with no frame and no
     // task bar button it could not be found again once covered.
     setObjectName(QStringLiteral("start"));
+    setAcceptDrops(true);
     setWindowTitle(QStringLiteral("Velorin"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/velorin.svg")));
     setFixedSize(10800 / 15, 7290 / 15);
@@ -313,6 +322,33 @@ void Start::openDocuments(const StartDocuments &documents)
         return;
     }
     openDrumMachine();
+}
+
+void Start::openDroppedFile(const QString &path)
+{
+    openWhenAnswered(startDocuments({path}, QDir::rootPath()));
+}
+
+void Start::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (!droppedLocalFile(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void Start::dragMoveEvent(QDragMoveEvent *e)
+{
+    if (!droppedLocalFile(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void Start::dropEvent(QDropEvent *e)
+{
+    const QString path = droppedLocalFile(e->mimeData());
+    if (path.isEmpty())
+        return;
+    e->acceptProposedAction();
+    // Once the file browser's drag has ended.
+    QMetaObject::invokeMethod(this, [this, path] { openDroppedFile(path); }, Qt::QueuedConnection);
 }
 
 void Start::takeHandOver(const StartDocuments &documents)

@@ -59,6 +59,9 @@ public slots:
     // A later start handed its arguments over: the program comes forward
     // and opens what they name (once no dialog is waiting for an answer).
     void takeHandOver(const velorin::StartDocuments &documents);
+    // A file dropped on the launcher or on an activity that is not its own:
+    // opens it where its type belongs, as when it is named on the command line.
+    void openDroppedFile(const QString &path);
     // Brings the program's window to the front: the launcher, or while it is
     // hidden the activity that hid it, or a dialog waiting for an answer.
     void bringForward();
@@ -72,6 +75,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *) override;
     void keyPressEvent(QKeyEvent *) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *) override;
+    void dragMoveEvent(QDragMoveEvent *) override;
+    void dropEvent(QDropEvent *) override;
 
 private:
     void openEntry(int index);

@@ -65,11 +65,16 @@ public slots:
 signals:
     // Emitted once as the window closes, after its device is closed.
     void closed();
+    // A drum song (.bcf) was dropped here: the drum machine's to open.
+    void otherActivityFileDropped(const QString &path);
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void closeEvent(QCloseEvent *) override;
     void changeEvent(QEvent *) override;
+    void dragEnterEvent(QDragEnterEvent *) override;
+    void dragMoveEvent(QDragMoveEvent *) override;
+    void dropEvent(QDropEvent *) override;
 
 private:
     void build(Prompts &prompts, MidiSystem &midi, StepTimerService &timer);

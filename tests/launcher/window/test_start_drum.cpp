@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -211,5 +212,54 @@ TEST_F(LauncherDrum, HandedOverSongOpensTheDrumMachineOrIsReadIntoItsOpenWindow)
     question.close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return drum->document().path() == m_dir.path() + QStringLiteral("/c.bcf"); }));
     EXPECT_TRUE(m_launcherPrompts.messages.empty());
+    setDrumCommandLine(QString());
+}
+
+// A drum song dropped on the launcher opens the drum machine on it; one
+// dropped on the drum window is read there; a note editor's song dropped on
+// the drum window goes to the note editor.
+TEST_F(LauncherDrum, DroppedFilesOpenWhereTheirTypeBelongs)
+{
+    DrumSong song;
+    const QString groove = m_dir.path() + QStringLiteral("/groove.bcf");
+    const QString other = m_dir.path() + QStringLiteral("/other.bcf");
+    ASSERT_TRUE(WriteSongFile(song, groove));
+    ASSERT_TRUE(WriteSongFile(song, other));
+    const QString tune = m_dir.path() + QStringLiteral("/tune.did");
+    {
+        QFile file(tune);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    auto drop = [](QWidget *target, const QString &path) {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        const QPoint at(target->width() / 2, target->height() - 8);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &dropped);
+        QCoreApplication::processEvents();
+    };
+
+    drop(m_launcher.get(), groove);
+    ASSERT_TRUE(QTest::qWaitFor([] { return drumWindows().size() == 1; }));
+    FrmBeatCell *drum = drumWindows().front();
+    EXPECT_EQ(drum->document().path(), groove);
+
+    drop(drum, other);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drum->document().path() == other; }));
+
+    drop(drum, tune);
+    QWidget *editor = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("mu1") && w->isVisible())
+                editor = w;
+        return editor != nullptr;
+    }));
+    EXPECT_EQ(drum->document().path(), other) << "the drum song stays";
+    if (editor)
+        editor->close();
     setDrumCommandLine(QString());
 }
