@@ -144,7 +144,7 @@ QString versionText()
 QString helpText()
 {
     return QStringLiteral(
-        "Usage: velorin [OPTIONS] [/open PATH.bcf | PATH.did]\n"
+        "Usage: velorin [OPTIONS] [[/open] PATH.bcf | PATH.did | PATH.mid]\n"
         "\n"
         "Velorin, a music suite: a performance stage, a note editor, a drum machine, a rhythm\n"
         "piano and a music game, reached from one launcher.\n"
@@ -152,8 +152,8 @@ QString helpText()
         "Options:\n"
         "  --audio-file PATH   The built-in synthesizer writes its sound to a WAV file (16-bit\n"
         "                      stereo, 44.1 kHz), paced in real time, instead of playing it.\n"
-        "  /open PATH.bcf      Start with the drum machine open on that drum song.\n"
-        "  PATH.did            Start with the note editor open on that song.\n"
+        "  [/open] PATH.bcf    Start with the drum machine open on that drum song.\n"
+        "  PATH.did, PATH.mid  Start with the note editor open on that song.\n"
         "  -h, --help          Show this help and end.\n"
         "  -v, --version       Show the version and end.\n"
         "\n"
