@@ -25,16 +25,20 @@ JianpuPlacedBar naturalBar(const JianpuSheet &sheet, const JianpuMetrics &m, int
     std::sort(events.begin(), events.end(), [](const Event &a, const Event &b) {
         return a.column != b.column ? a.column < b.column : a.accidental > b.accidental;
     });
+    events.erase(std::unique(events.begin(), events.end(),
+                             [](const Event &a, const Event &b) { return a.column == b.column; }),
+                 events.end());
     JianpuPlacedBar placed;
     placed.bar = bar;
+    const int barEnd = (bar + 1) * sheet.barColumns();
     double x = m.barPadding;
     for (std::size_t i = 0; i < events.size(); ++i) {
-        if (i > 0 && events[i].column == events[i - 1].column)
-            continue;
         if (events[i].accidental)
             x += m.accidentalWidth;
         placed.places.push_back({events[i].column, x});
-        x += m.slotWidth;
+        // Short notes sit closer: a sixteenth's slot is 70 % of a quarter's.
+        const int gap = (i + 1 < events.size() ? events[i + 1].column : barEnd) - events[i].column;
+        x += m.slotWidth * (0.6 + 0.1 * std::min(gap, 4));
     }
     placed.width = x + m.barPadding;
     return placed;

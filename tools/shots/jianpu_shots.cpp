@@ -1,12 +1,17 @@
-// Draws jianpu sheets for a look: a two-part tune exported as PDF, SVG and
-// PNG, and the busy eight-track song as PDF, into the folder given. Render
-// the PDFs with pdftoppm to see the printed pages.
+// Draws jianpu sheets for a look, into the folder given: the note editor
+// with its 简谱 window on a two-part tune (the second bar being played), the
+// tune exported as PDF, SVG and PNG, and a busy eight-track song as PDF.
+// Render the PDFs with pdftoppm to see the printed pages.
 
 #include "ShotSupport.h"
 #include "core/AppPaths.h"
 #include "noteeditor/DidFile.h"
 #include "noteeditor/NoteSong.h"
 #include "noteeditor/window/JianpuExport.h"
+#include "noteeditor/window/JianpuWindow.h"
+#include "noteeditor/window/mu1.h"
+#include "sound/ManualStepTimer.h"
+#include "ui/DialogPrompts.h"
 
 #include <QApplication>
 
@@ -64,6 +69,18 @@ int main(int argc, char **argv)
         fillTune(song);
         const QString path = folder + QStringLiteral("/小星星.did");
         ok = saveDid(song, path) && ok;
+        shots::SilentMidi midi({QStringLiteral("内置合成器")});
+        ManualStepTimer timer;
+        DialogPrompts prompts;
+        mu1 editor(midi, timer, prompts);
+        editor.show();
+        editor.openSong(path);
+        editor.showJianpu();
+        JianpuWindow *window = editor.jianpuWindow();
+        QCoreApplication::processEvents();
+        window->setPlayingColumn(20);
+        ok = shots::save(*window, folder + QStringLiteral("/jianpu-window.png")) && ok;
+        ok = shots::save(editor, folder + QStringLiteral("/jianpu-editor.png")) && ok;
         for (const QString &ext : sheetExportExtensions()) {
             QString error;
             if (!exportSheetFile(path, folder + QStringLiteral("/jianpu-tune.") + ext, &error)) {

@@ -59,7 +59,7 @@ Geometry geometry(const QSizeF &page)
     const QFontMetricsF fm(digitFont());
     g.digitWidth = fm.horizontalAdvance(QLatin1Char('0'));
     g.capHeight = fm.capHeight();
-    g.digitTop = 14;
+    g.digitTop = 12;
     return g;
 }
 
@@ -166,7 +166,7 @@ JianpuMetrics metrics()
     m.slotWidth = digit * 2.2;
     m.accidentalWidth = QFontMetricsF(accidentalFont()).horizontalAdvance(QChar(0x266F)) + 1;
     m.barPadding = digit * 0.9;
-    m.partHeight = 48;
+    m.partHeight = 40;
     m.lineGap = 20;
     m.labelWidth = 36;
     m.firstPageTop = 78;

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
@@ -84,6 +85,8 @@ JianpuWindow::JianpuWindow(NoteEditor &editor, Prompts &prompts, QWidget *parent
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_view = new JianpuSheetView;
     m_scroll->setWidget(m_view);
+    // The pages are as wide as the viewport, which learns its width late.
+    m_scroll->viewport()->installEventFilter(this);
     connect(m_view, &JianpuSheetView::columnClicked, this, &JianpuWindow::columnChosen);
 
     for (QComboBox *box : {m_key, m_meter, m_part}) {
@@ -202,7 +205,13 @@ void JianpuWindow::resizeEvent(QResizeEvent *)
     m_print->setGeometry(width() - 168, 10, 74, 24);
     m_export->setGeometry(width() - 86, 10, 74, 24);
     m_scroll->setGeometry(0, kBarHeight, width(), height() - kBarHeight);
-    m_view->setViewWidth(m_scroll->viewport()->width());
+}
+
+bool JianpuWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        m_view->setViewWidth(m_scroll->viewport()->width());
+    return QWidget::eventFilter(watched, event);
 }
 
 void JianpuWindow::paintEvent(QPaintEvent *)
