@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 namespace velorin {
@@ -43,7 +46,12 @@ JianpuWindow::JianpuWindow(NoteEditor &editor, Prompts &prompts, QWidget *parent
     setStyleSheet(NoteArt::styleSheet(objectName()));
     setFont(Art::font(9));
     setMinimumSize(460, 360);
-    resize(760, 860);
+    // As tall as a page wants, within the screen, centred on it.
+    QRect room(0, 0, 800, 600);
+    if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        room = screen->availableGeometry();
+    const QSize size(std::min(760, room.width() - 40), std::min(860, room.height() - 40));
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size.expandedTo(minimumSize()), room));
 
     int x = 12;
     auto label = [&](const QString &text, int width) {
