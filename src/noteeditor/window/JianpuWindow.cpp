@@ -46,12 +46,24 @@ JianpuWindow::JianpuWindow(NoteEditor &editor, Prompts &prompts, QWidget *parent
     setStyleSheet(NoteArt::styleSheet(objectName()));
     setFont(Art::font(9));
     setMinimumSize(460, 360);
-    // As tall as a page wants, within the screen, centred on it.
+    // As tall as a page wants, within the screen; beside the editor where
+    // there is room, else at the screen's right edge, so the editor's
+    // grid and buttons stay in view.
     QRect room(0, 0, 800, 600);
     if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         room = screen->availableGeometry();
-    const QSize size(std::min(760, room.width() - 40), std::min(860, room.height() - 40));
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size.expandedTo(minimumSize()), room));
+    const QSize size = QSize(std::min(760, room.width() - 40), std::min(860, room.height() - 40)).expandedTo(minimumSize());
+    QRect place = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, room);
+    if (parent) {
+        const QRect editor = parent->frameGeometry();
+        if (editor.right() + 8 + size.width() <= room.right())
+            place.moveLeft(editor.right() + 8);
+        else if (editor.left() - 8 - size.width() >= room.left())
+            place.moveLeft(editor.left() - 8 - size.width());
+        else
+            place.moveRight(room.right());
+    }
+    setGeometry(place);
 
     int x = 12;
     auto label = [&](const QString &text, int width) {
