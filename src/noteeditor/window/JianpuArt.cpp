@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <vector>
 
 namespace velorin::JianpuArt {
 
@@ -89,9 +90,17 @@ void paintHeader(QPainter &p, const QSizeF &page, const JianpuSheet &sheet, cons
                sheet.title);
     p.setFont(sized(12));
     const QRectF info(content.left(), kMarginTop + 34, content.width(), 20);
-    const double keyWidth = QFontMetricsF(p.font()).horizontalAdvance(sheet.keyText() + QStringLiteral("  "));
-    p.drawText(info, Qt::AlignLeft | Qt::AlignVCenter, sheet.keyText());
-    p.drawText(info.adjusted(keyWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, sheet.meterText());
+    // Each piece on its own: beside a Latin letter the shaper swaps the
+    // font's digits for alternates a PDF cannot map back to text, and the
+    // "1" of "1=C" would not be found or copied.
+    const QFontMetricsF fm(p.font());
+    const QString key = sheet.keyText();
+    double x = 0;
+    for (const QString &piece : {key.left(2), key.mid(2), QStringLiteral("  "), sheet.meterText()}) {
+        if (!piece.trimmed().isEmpty())
+            p.drawText(info.adjusted(x, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, piece);
+        x += fm.horizontalAdvance(piece);
+    }
     p.drawText(info, Qt::AlignRight | Qt::AlignVCenter, sheet.tempoText());
     if (sheet.parts.empty()) {
         p.setPen(c.faint);
@@ -213,20 +222,9 @@ void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
             if (bar.bar == view.cursorBar)
                 p.fillRect(QRectF(left + bar.x, barTop - 8, bar.width, barBottom - barTop + 16), c.cursor);
         }
-        // Part names and the bracket that holds a score's parts together.
-        if (layout.labelWidth > 0) {
-            p.setPen(c.faint);
-            p.setFont(labelFont());
-            for (std::size_t pi = 0; pi < sheet.parts.size(); ++pi) {
-                const double partTop = top + double(pi) * layout.partHeight;
-                p.drawText(QRectF(g.origin.x(), partTop + g.digitTop - 4, layout.labelWidth - 6, g.capHeight + 8),
-                           Qt::AlignRight | Qt::AlignVCenter,
-                           QStringLiteral("音轨%1").arg(sheet.parts[pi].track + 1));
-            }
-            p.setPen(hair);
-            p.drawLine(QPointF(left, barTop), QPointF(left, barBottom));
-        }
+        // Every line opens with a bar line that holds its parts together.
         p.setPen(hair);
+        p.drawLine(QPointF(left, barTop), QPointF(left, barBottom));
         for (const JianpuPlacedBar &bar : line.bars) {
             const double x = left + bar.x + bar.width;
             if (bar.bar == sheet.barCount - 1) {
@@ -238,17 +236,24 @@ void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
         }
     }
 
-    // Notes part by part in reading order, and the ties, which may run on
-    // to the next line.
-    p.setPen(c.ink);
-    for (std::size_t pi = 0; pi < sheet.parts.size(); ++pi) {
-        const JianpuPart &part = sheet.parts[pi];
-        Spot tieFrom;
-        for (std::size_t li = 0; li < layout.lines.size(); ++li) {
-            const JianpuLine &line = layout.lines[li];
+    // Line by line, part by part, in reading order: the part's name, its
+    // notes, and the ties, which may run on to the next line.
+    std::vector<Spot> tieFrom(sheet.parts.size());
+    for (std::size_t li = 0; li < layout.lines.size(); ++li) {
+        const JianpuLine &line = layout.lines[li];
+        const bool onPage = line.page == view.page;
+        for (std::size_t pi = 0; pi < sheet.parts.size(); ++pi) {
+            const JianpuPart &part = sheet.parts[pi];
+            Spot &from = tieFrom[pi];
             const double partTop = g.origin.y() + line.y + double(pi) * layout.partHeight;
-            const bool onPage = line.page == view.page;
-            if (tieFrom.line >= 0 && onPage && tieFrom.line != int(li)) {
+            if (onPage && layout.labelWidth > 0) {
+                p.setPen(c.faint);
+                p.setFont(labelFont());
+                p.drawText(QRectF(g.origin.x(), partTop + g.digitTop - 4, layout.labelWidth - 6, g.capHeight + 8),
+                           Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("音轨%1").arg(part.track + 1));
+            }
+            p.setPen(c.ink);
+            if (from.line >= 0 && onPage && from.line != int(li)) {
                 // The tie coming from the line before starts at this line's edge.
                 const double x = left + line.bars.front().x + line.bars.front().places.front().x;
                 tie(p, QPointF(left - 2, partTop + g.digitTop - 3), QPointF(x + g.digitWidth / 2, partTop + g.digitTop - 3));
@@ -260,9 +265,9 @@ void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
                     const JianpuNote *next = ni + 1 < bar.notes.size() ? &bar.notes[ni + 1] : nullptr;
                     const double x = left + placed.x + placed.xOf(n.column);
                     const double top = partTop + g.digitTop;
-                    if (tieFrom.line == int(li) && onPage)
-                        tie(p, QPointF(tieFrom.x + g.digitWidth / 2, tieFrom.top - 3), QPointF(x + g.digitWidth / 2, top - 3));
-                    tieFrom = {};
+                    if (from.line == int(li) && onPage)
+                        tie(p, QPointF(from.x + g.digitWidth / 2, from.top - 3), QPointF(x + g.digitWidth / 2, top - 3));
+                    from = {};
                     if (!onPage)
                         continue;
                     paintNote(p, g, n, next, x, next ? left + placed.x + placed.xOf(next->column) + g.digitWidth : 0, partTop);
@@ -271,9 +276,8 @@ void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
                         p.fillRect(QRectF(dx - g.digitWidth * 0.1, top + g.capHeight / 2 - 0.6, g.digitWidth * 1.2, 1.2), c.ink);
                     }
                     if (n.tieToNext) {
-                        tieFrom = {int(li), x, top};
-                        const bool lastOnLine = !next && &placed == &line.bars.back();
-                        if (lastOnLine)  // runs off to the line's end
+                        from = {int(li), x, top};
+                        if (!next && &placed == &line.bars.back())  // runs off to the line's end
                             tie(p, QPointF(x + g.digitWidth / 2, top - 3), QPointF(left + placed.x + placed.width + 3, top - 3));
                     }
                 }

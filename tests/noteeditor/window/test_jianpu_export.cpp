@@ -3,6 +3,7 @@
 // PNG is A4 pages, and a damaged song or an unknown format writes nothing.
 
 #include "noteeditor/DidFile.h"
+#include "noteeditor/JianpuLayout.h"
 #include "noteeditor/NoteSong.h"
 #include "noteeditor/window/JianpuArt.h"
 #include "noteeditor/window/JianpuExport.h"
@@ -49,7 +50,7 @@ protected:
 
 TEST_F(Export, SvgKeepsTheDegreesAsTextInReadingOrder)
 {
-    const QString song = writeSong(2);
+    const QString song = writeSong(12);
     QString error;
     ASSERT_TRUE(exportSheetFile(song, path(QStringLiteral("out.svg")), &error)) << error.toStdString();
     const QString svg = QString::fromUtf8(read(path(QStringLiteral("out.svg"))));
@@ -57,12 +58,20 @@ TEST_F(Export, SvgKeepsTheDegreesAsTextInReadingOrder)
     const QRegularExpression text(QStringLiteral("<text[^>]*>([^<]*)</text>"));
     for (auto it = text.globalMatch(svg); it.hasNext();)
         texts += it.next().captured(1).trimmed() + u' ';
-    EXPECT_TRUE(texts.contains(QStringLiteral("歌"))) << texts.toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("1=C 4/4")) || texts.contains(QStringLiteral("1=C  4/4")));
-    // One line holds both bars: track 1's degrees, then track 2's.
-    EXPECT_TRUE(texts.contains(QStringLiteral("3 5 6 1 3 5 6 1 音轨2 1 1 ")) ||
-                texts.contains(QStringLiteral("音轨1 音轨2 3 5 6 1 3 5 6 1 1 1 ")))
-        << texts.toStdString();
+    EXPECT_TRUE(texts.startsWith(QStringLiteral("歌 1= C 4/4 ♩ = 120 "))) << texts.toStdString();
+
+    // Line by line: track 1's name and degrees, then track 2's.
+    NoteSong loaded;
+    ASSERT_TRUE(loadDid(song, loaded));
+    const JianpuLayout layout = JianpuArt::layoutPages(buildJianpuSheet(loaded, QStringLiteral("歌")), JianpuArt::A4);
+    ASSERT_GT(layout.lines.size(), 1u);
+    ASSERT_EQ(layout.pageCount, 1);
+    QString expected;
+    for (const JianpuLine &line : layout.lines) {
+        expected += QStringLiteral("音轨1 ") + QStringLiteral("3 5 6 1 ").repeated(int(line.bars.size()));
+        expected += QStringLiteral("音轨2 ") + QStringLiteral("1 ").repeated(int(line.bars.size()));
+    }
+    EXPECT_TRUE(texts.contains(expected)) << texts.toStdString();
 }
 
 TEST_F(Export, PdfHasEveryPageAndItsText)
