@@ -42,6 +42,15 @@ QString writeFailed(const QString &path)
     return QStringLiteral("无法写入文件“%1”。").arg(QFileInfo(path).fileName());
 }
 
+bool knownFormat(const QString &path, QString *error)
+{
+    if (sheetExportExtensions().contains(QFileInfo(path).suffix().toLower()))
+        return true;
+    if (error)
+        *error = QStringLiteral("不能导出为“%1”：请用 .pdf、.svg 或 .png 结尾的文件名。").arg(QFileInfo(path).fileName());
+    return false;
+}
+
 }  // namespace
 
 QStringList sheetExportExtensions()
@@ -70,11 +79,8 @@ void paintSheetPages(QPagedPaintDevice &device, const JianpuSheet &sheet)
 bool writeSheetFile(const JianpuSheet &sheet, const QString &path, QString *error)
 {
     const QString extension = QFileInfo(path).suffix().toLower();
-    if (!sheetExportExtensions().contains(extension)) {
-        if (error)
-            *error = QStringLiteral("不能导出为“%1”：请用 .pdf、.svg 或 .png 结尾的文件名。").arg(QFileInfo(path).fileName());
+    if (!knownFormat(path, error))
         return false;
-    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
@@ -124,8 +130,8 @@ bool writeSheetFile(const JianpuSheet &sheet, const QString &path, QString *erro
 
 bool exportSheetFile(const QString &songPath, const QString &outPath, QString *error)
 {
-    if (!sheetExportExtensions().contains(QFileInfo(outPath).suffix().toLower()))
-        return writeSheetFile(JianpuSheet{}, outPath, error);  // says which names it takes
+    if (!knownFormat(outPath, error))
+        return false;
     auto song = std::make_unique<NoteSong>();
     QString why;
     if (!loadDid(songPath, *song, &why)) {

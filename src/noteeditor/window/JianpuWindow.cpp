@@ -55,13 +55,15 @@ JianpuWindow::JianpuWindow(NoteEditor &editor, Prompts &prompts, QWidget *parent
     const QSize size = QSize(std::min(760, room.width() - 40), std::min(860, room.height() - 40)).expandedTo(minimumSize());
     QRect place = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, room);
     if (parent) {
+        // 10 pixels clear of the screen's edges leave room for a frame.
         const QRect editor = parent->frameGeometry();
-        if (editor.right() + 8 + size.width() <= room.right())
-            place.moveLeft(editor.right() + 8);
-        else if (editor.left() - 8 - size.width() >= room.left())
-            place.moveLeft(editor.left() - 8 - size.width());
+        const int gap = 10;
+        if (editor.right() + gap + size.width() <= room.right() - gap)
+            place.moveLeft(editor.right() + gap);
+        else if (editor.left() - gap - size.width() >= room.left() + gap)
+            place.moveLeft(editor.left() - gap - size.width());
         else
-            place.moveRight(room.right());
+            place.moveRight(room.right() - gap);
     }
     setGeometry(place);
 
@@ -193,6 +195,7 @@ void JianpuWindow::setPlayingColumn(int column)
 void JianpuWindow::print()
 {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);  // the sheet keeps its own margins
     printer.setDocName(m_view->sheet().title);
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("打印简谱"));

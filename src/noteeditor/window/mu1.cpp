@@ -450,12 +450,14 @@ void mu1::Save()
 {
     m_editor->save();
     refreshControls();
+    songChanged();  // a first save names the sheet
 }
 
 void mu1::SaveAs()
 {
     m_editor->saveAs();
     refreshControls();
+    songChanged();
 }
 
 void mu1::Undo()
@@ -562,6 +564,8 @@ void mu1::closeEvent(QCloseEvent *e)
         return;
     }
     m_editor->playback().closeDevice();
+    if (m_jianpu)
+        m_jianpu->close();
     m_closed = true;
     e->accept();
     emit closed();

@@ -101,6 +101,15 @@ TEST_F(Jianpu, OpensFromTheButtonAndTheMenuAndFollowsEdits)
     editor->findChild<QScrollBar *>(QString::fromLatin1(names::HScroll2))->setValue(88);
     QCoreApplication::processEvents();
     EXPECT_EQ(window->sheetView().sheet().tempo, 88);
+
+    // Saved under a name, the sheet takes it; the editor closing closes it.
+    QTemporaryDir dir;
+    prompts.chosenFiles.push_back(dir.filePath(QStringLiteral("晚风.did")));
+    editor->SaveAs();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->sheetView().sheet().title, QStringLiteral("晚风"));
+    EXPECT_TRUE(editor->close());
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(Jianpu, CursorFollowsPlaybackBarByBarAndAClickShowsTheColumn)
