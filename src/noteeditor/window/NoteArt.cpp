@@ -320,25 +320,25 @@ QIcon icon(Glyph glyph, const QColor &ink)
     return result;
 }
 
-QString styleSheet()
+QString styleSheet(const QString &window)
 {
     // Child selectors ('>'): the window's own controls only. A dialog over
     // the window is its child too, and its labels and buttons sit deeper.
     return QStringLiteral(
-               "#mu1 > QPushButton { color: %1; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %2, stop:1 %3);"
+               "#%9 > QPushButton { color: %1; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %2, stop:1 %3);"
                " border: 1px solid %4; border-radius: 5px; padding: 2px; }"
-               "#mu1 > QPushButton:hover { border-color: %5; }"
-               "#mu1 > QPushButton:checked, #mu1 > QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0,"
+               "#%9 > QPushButton:hover { border-color: %5; }"
+               "#%9 > QPushButton:checked, #%9 > QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0,"
                " y2:1, stop:0 %6, stop:1 %5); color: %3; border-color: %7; }"
-               "#mu1 > QPushButton:disabled { color: %8; background: %3; border-color: %2; }"
-               "#mu1 > QComboBox { color: %1; background: %3; border: 1px solid %4; border-radius: 4px; padding: 1px 6px; }"
-               "#mu1 > QComboBox:disabled { color: %8; }"
-               "#mu1 > QLabel { color: %1; background: transparent; }"
-               "#mu1 > QMenuBar { background: transparent; color: %1; }"
-               "#mu1 > QMenuBar::item { background: transparent; padding: 3px 10px; border-radius: 4px; }"
-               "#mu1 > QMenuBar::item:selected { background: %2; }")
+               "#%9 > QPushButton:disabled { color: %8; background: %3; border-color: %2; }"
+               "#%9 > QComboBox { color: %1; background: %3; border: 1px solid %4; border-radius: 4px; padding: 1px 6px; }"
+               "#%9 > QComboBox:disabled { color: %8; }"
+               "#%9 > QLabel { color: %1; background: transparent; }"
+               "#%9 > QMenuBar { background: transparent; color: %1; }"
+               "#%9 > QMenuBar::item { background: transparent; padding: 3px 10px; border-radius: 4px; }"
+               "#%9 > QMenuBar::item:selected { background: %2; }")
         .arg(Art::Ivory.name(), Art::NightLight.name(), Art::Night.name(), Art::Periwinkle.name(), Art::Amber.name(),
-             Art::AmberLight.name(), Art::AmberDeep.name(), Art::withAlpha(Art::Mist, 110).name(QColor::HexArgb));
+             Art::AmberLight.name(), Art::AmberDeep.name(), Art::withAlpha(Art::Mist, 110).name(QColor::HexArgb), window);
 }
 
 QString trackButtonStyle(int track, bool mute)

@@ -67,8 +67,8 @@ enum class Glyph {
 };
 // A button glyph in the given ink, crisp at 1x and 2x.
 QIcon icon(Glyph glyph, const QColor &ink);
-// The style sheet of the editor's buttons and lists.
-QString styleSheet();
+// The style sheet of the buttons and lists of an editor window (by its object name).
+QString styleSheet(const QString &window = QStringLiteral("mu1"));
 // The style of one track button (selector or mute box) in its colour.
 QString trackButtonStyle(int track, bool mute);
 

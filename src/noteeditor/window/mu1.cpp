@@ -1,6 +1,7 @@
 #include "noteeditor/window/mu1.h"
 
 #include "noteeditor/window/GridPanel.h"
+#include "noteeditor/window/JianpuWindow.h"
 #include "noteeditor/window/NoteArt.h"
 #include "sound/InstrumentCatalogue.h"
 #include "sound/SoundNotice.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QUndoStack>
 
 namespace velorin {
 
@@ -91,7 +93,9 @@ void mu1::build(Prompts &prompts, MidiSystem &midi, StepTimerService &timer)
     connect(m_gridPanel, &GridPanel::edited, this, [this] {
         refreshControls();
         refreshHover();
+        songChanged();
     });
+    connect(&m_editor->document().history(), &QUndoStack::indexChanged, this, &mu1::songChanged);
     connect(m_gridPanel, &GridPanel::hoverChanged, this, &mu1::refreshHover);
     connect(m_gridPanel, &GridPanel::rulerClicked, this, &mu1::refreshControls);
 
@@ -197,10 +201,19 @@ void mu1::buildTools()
                                   .arg(Art::Amber.name(), Art::Night.name(), Art::Periwinkle.name()));
     connect(HScroll2, &QScrollBar::valueChanged, this, [this](int tempo) {
         TempoLabel->setText(QString::number(tempo));
-        if (!m_loading)
+        if (!m_loading) {
             m_editor->setTempo(tempo);
+            songChanged();
+        }
     });
     showTempo(m_editor->song().tempo());
+
+    JianpuBut = new QPushButton(QStringLiteral("简谱"), this);
+    JianpuBut->setObjectName(QStringLiteral("JianpuBut"));
+    JianpuBut->setGeometry(316, 32, 52, 24);
+    JianpuBut->setFocusPolicy(Qt::NoFocus);
+    JianpuBut->setToolTip(QStringLiteral("用简谱看、打印和导出这首乐曲"));
+    connect(JianpuBut, &QPushButton::clicked, this, &mu1::showJianpu);
 
     m_closeButton = new QPushButton(this);
     m_closeButton->setObjectName(QStringLiteral("CloseBut"));
@@ -303,6 +316,7 @@ void mu1::buildMenus()
     add(QStringLiteral("打开音乐文件"), QKeySequence(QStringLiteral("Ctrl+O")), "MnuOpen", &mu1::Open);
     add(QStringLiteral("保存音乐文件"), QKeySequence(QStringLiteral("Ctrl+S")), "MnuSave", &mu1::Save);
     add(QStringLiteral("文件另存为..."), QKeySequence(), "MnuSaveAs", &mu1::SaveAs);
+    add(QStringLiteral("简谱..."), QKeySequence(QStringLiteral("Ctrl+J")), "MnuJianpu", &mu1::showJianpu);
     m_fileMenu->addSeparator();
     m_undoAction = add(QStringLiteral("撤销"), QKeySequence(QStringLiteral("Ctrl+Z")), "MnuUndo", &mu1::Undo);
     m_redoAction = add(QStringLiteral("重做"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")), "MnuRedo", &mu1::Redo);
@@ -343,6 +357,7 @@ void mu1::refreshAll()
     m_gridPanel->showView();
     refreshControls();
     refreshHover();
+    songChanged();
 }
 
 void mu1::refreshControls()
@@ -384,6 +399,34 @@ void mu1::setFunctionMode(int mode)
 void mu1::backToGrid()
 {
     m_gridPanel->grid()->setFocus(Qt::OtherFocusReason);
+}
+
+JianpuWindow *mu1::jianpuWindow() const
+{
+    return m_jianpu;
+}
+
+void mu1::songChanged()
+{
+    if (m_jianpu)
+        m_jianpu->songChanged();
+}
+
+void mu1::showJianpu()
+{
+    if (!m_jianpu) {
+        m_jianpu = new JianpuWindow(*m_editor, *m_prompts, this);
+        m_jianpu->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_jianpu, &JianpuWindow::columnChosen, this, [this](int column) {
+            m_editor->setFirstColumn(column);
+            m_gridPanel->showView();
+        });
+        if (m_editor->isPlaying())
+            m_jianpu->setPlayingColumn(m_editor->cursorColumn());
+    }
+    m_jianpu->show();
+    m_jianpu->raise();
+    m_jianpu->activateWindow();
 }
 
 // ------------------------------------------------------------------ commands
@@ -443,12 +486,14 @@ void mu1::Save()
 {
     m_editor->save();
     refreshControls();
+    songChanged();  // a first save names the sheet
 }
 
 void mu1::SaveAs()
 {
     m_editor->saveAs();
     refreshControls();
+    songChanged();
 }
 
 void mu1::Undo()
@@ -476,6 +521,8 @@ void mu1::Stop()
 {
     backToGrid();
     m_editor->stop();
+    if (m_jianpu)
+        m_jianpu->setPlayingColumn(-1);
     refreshControls();
     m_gridPanel->redraw();
 }
@@ -507,12 +554,16 @@ void mu1::onPlayback(const PlaybackEvent &event)
     if (!m_editor || !m_editor->isPlaying()) {
         if (event.kind == PlaybackEvent::Ended || (m_editor && m_editor->cursorColumn() >= 0)) {
             m_editor->playbackEnded();
+            if (m_jianpu)
+                m_jianpu->setPlayingColumn(-1);
             refreshControls();
             m_gridPanel->redraw();
         }
         return;
     }
     if (event.kind == PlaybackEvent::ColumnPlayed) {
+        if (m_jianpu)
+            m_jianpu->setPlayingColumn(event.column);
         if (m_editor->columnPlayed(event.column))
             m_gridPanel->showView();
         else
@@ -549,6 +600,8 @@ void mu1::closeEvent(QCloseEvent *e)
         return;
     }
     m_editor->playback().closeDevice();
+    if (m_jianpu)
+        m_jianpu->close();
     m_closed = true;
     e->accept();
     emit closed();

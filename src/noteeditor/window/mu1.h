@@ -8,6 +8,7 @@
 #include "core/TimerMailbox.h"
 #include "noteeditor/NoteEditor.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -26,6 +27,7 @@ class QScrollBar;
 namespace velorin {
 
 class GridPanel;
+class JianpuWindow;
 class MidiOut;
 
 class mu1 : public QWidget {
@@ -39,6 +41,7 @@ public:
     ~mu1() override;
 
     NoteEditor &editor() { return *m_editor; }
+    JianpuWindow *jianpuWindow() const;  // null until 简谱 is first opened
     GridPanel &gridPanel() { return *m_gridPanel; }
     static constexpr int GridLeft = 40;
     static constexpr int GridTop = 158;
@@ -61,6 +64,8 @@ public slots:
     void Stop();
     void Rewind();
     void chooseDevice(int entry);
+    // The song as numbered notation, in a window of its own.
+    void showJianpu();
 
 signals:
     // Emitted once as the window closes, after its device is closed.
@@ -89,6 +94,7 @@ private:
     void onPlayback(const PlaybackEvent &event);
     void setFunctionMode(int mode);
     void backToGrid();
+    void songChanged();  // the jianpu window follows
 
     // Declared before the editor, so the editor (and its timer) goes first.
     TimerMailbox<PlaybackEvent> m_playbackEvents{[this](const PlaybackEvent &e) { onPlayback(e); }};
@@ -116,6 +122,8 @@ private:
     QComboBox *Combo1 = nullptr;
     QLabel *InstLabel = nullptr;
     QPushButton *m_closeButton = nullptr;
+    QPushButton *JianpuBut = nullptr;
+    QPointer<JianpuWindow> m_jianpu;
     QMenuBar *m_menuBar = nullptr;
     QMenu *m_fileMenu = nullptr;
     QMenu *m_deviceMenu = nullptr;

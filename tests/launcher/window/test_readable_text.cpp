@@ -12,6 +12,7 @@
 #include "launcher/window/SoundSettings.h"
 #include "launcher/window/Start.h"
 #include "minigame/window/sztcs.h"
+#include "noteeditor/window/JianpuWindow.h"
 #include "noteeditor/window/mu1.h"
 #include "piano/window/quanynFRM.h"
 #include "sound/ManualStepTimer.h"
@@ -101,6 +102,18 @@ Open comboPopup(const char *name)
 }
 
 QWidget *noteEditor(Tools &t) { return new mu1(t.midi, t.timer, t.prompts); }
+// The 简谱 window over an editor holding a few notes; closing the editor
+// closes it.
+QWidget *jianpu(Tools &t)
+{
+    auto *editor = new mu1(t.midi, t.timer, t.prompts);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    for (int c = 0; c < 64; c += 4)
+        editor->editor().song().drawNote(0, 60 + c % 12, c, c + 2 + c % 5, 0);
+    editor->show();
+    editor->showJianpu();
+    return editor->jianpuWindow();
+}
 QWidget *soundSettings(Tools &t) { return new SoundSettings(t.prompts, t.midi); }
 QWidget *piano(Tools &t)
 {
@@ -119,6 +132,10 @@ const Case kCases[] = {
     {"NoteEditorInstruments", noteEditor, comboPopup("Combo1")},
     {"NoteEditorFileMenu", noteEditor, [](QWidget *w, Tools &) { popUp(child<QMenu>(w, "FileMenu"), w); }},
     {"NoteEditorDeviceMenu", noteEditor, [](QWidget *w, Tools &) { popUp(child<QMenu>(w, "DeviceMenu"), w); }},
+    {"Jianpu", jianpu, nullptr},
+    {"JianpuKeys", jianpu, comboPopup("JianpuKey")},
+    {"JianpuExportDialog", jianpu, [](QWidget *w, Tools &) { qobject_cast<JianpuWindow *>(w)->exportSheet(); }},
+    {"JianpuPrintDialog", jianpu, [](QWidget *w, Tools &) { qobject_cast<JianpuWindow *>(w)->print(); }},
     {"SoundSettings", soundSettings, nullptr},
     {"SoundSettingsSoundFontDialog", soundSettings,
      [](QWidget *w, Tools &) { static_cast<SoundSettings *>(w)->chooseSoundFont(); }},

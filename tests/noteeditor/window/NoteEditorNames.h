@@ -16,5 +16,11 @@ inline constexpr char StopBut[] = "PlayAndStop1";
 inline constexpr char CopyBut[] = "CopyBut";
 inline constexpr char MnuUndo[] = "MnuUndo";
 inline constexpr char MnuRedo[] = "MnuRedo";
+inline constexpr char JianpuBut[] = "JianpuBut";
+inline constexpr char MnuJianpu[] = "MnuJianpu";
+inline constexpr char JianpuKey[] = "JianpuKey";
+inline constexpr char JianpuMeter[] = "JianpuMeter";
+inline constexpr char JianpuPart[] = "JianpuPart";
+inline constexpr char JianpuExport[] = "JianpuExport";
 
 }  // namespace velorin::test::noteeditor

@@ -1,0 +1,290 @@
+#include "noteeditor/window/JianpuArt.h"
+
+#include "ui/Art.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <vector>
+
+namespace velorin::JianpuArt {
+
+namespace {
+
+constexpr double kDigitSize = 15;  // pixel size of a degree, in page units
+constexpr double kMarginX = 50;
+constexpr double kMarginTop = 46;
+constexpr double kMarginBottom = 58;
+
+QFont sized(double size, int weight = QFont::Normal)
+{
+    QFont f = Art::font(10, weight);
+    f.setPixelSize(int(std::lround(size)));
+    // Outlines, not the screen's hinted bitmaps: crisp when scaled and
+    // identical in every export.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QFont accidentalFont()
+{
+    return sized(kDigitSize * 0.72);
+}
+
+QFont labelFont()
+{
+    return sized(10);
+}
+
+// Where one written note of a part stands, for the ties between notes.
+struct Spot {
+    int line = -1;
+    double x = 0;   // the digit's left edge on the page
+    double top = 0; // the digit's top on the page
+};
+
+struct Geometry {
+    QPointF origin;  // the content area's top-left on the page
+    double digitWidth = 0;
+    double capHeight = 0;
+    double digitTop = 0;  // from the part's top
+    double dotRadius = 1.5;
+};
+
+Geometry geometry(const QSizeF &page)
+{
+    Geometry g;
+    g.origin = contentRect(page).topLeft();
+    const QFontMetricsF fm(digitFont());
+    g.digitWidth = fm.horizontalAdvance(QLatin1Char('0'));
+    g.capHeight = fm.capHeight();
+    g.digitTop = 12;
+    return g;
+}
+
+void dot(QPainter &p, const QPointF &centre, double r)
+{
+    QPainterPath path;
+    path.addEllipse(centre, r, r);
+    p.fillPath(path, p.pen().color());
+}
+
+void tie(QPainter &p, const QPointF &from, const QPointF &to)
+{
+    const double rise = std::min(7.0, 2.5 + std::abs(to.x() - from.x()) * 0.08);
+    QPainterPath path(from);
+    const QPointF mid((from.x() + to.x()) / 2, from.y() - rise);
+    path.quadTo(mid, to);
+    path.quadTo(QPointF(mid.x(), mid.y() - 1.3), from);
+    p.fillPath(path, p.pen().color());
+}
+
+void paintHeader(QPainter &p, const QSizeF &page, const JianpuSheet &sheet, const Colours &c)
+{
+    const QRectF content = contentRect(page);
+    p.setPen(c.ink);
+    p.setFont(sized(22, QFont::Bold));
+    p.drawText(QRectF(content.left(), kMarginTop - 8, content.width(), 34), Qt::AlignHCenter | Qt::AlignVCenter,
+               sheet.title);
+    p.setFont(sized(12));
+    const QRectF info(content.left(), kMarginTop + 34, content.width(), 20);
+    // Each piece on its own: beside a Latin letter the shaper swaps the
+    // font's digits for alternates a PDF cannot map back to text, and the
+    // "1" of "1=C" would not be found or copied.
+    const QFontMetricsF fm(p.font());
+    const QString key = sheet.keyText();
+    double x = 0;
+    for (const QString &piece : {key.left(2), key.mid(2), QStringLiteral("  "), sheet.meterText()}) {
+        if (!piece.trimmed().isEmpty())
+            p.drawText(info.adjusted(x, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, piece);
+        x += fm.horizontalAdvance(piece);
+    }
+    p.drawText(info, Qt::AlignRight | Qt::AlignVCenter, sheet.tempoText());
+    if (sheet.parts.empty()) {
+        p.setPen(c.faint);
+        p.drawText(QRectF(content.left(), kMarginTop + 80, content.width(), 30), Qt::AlignCenter,
+                   QStringLiteral("这首乐曲还没有音符"));
+    }
+}
+
+void paintFooter(QPainter &p, const QSizeF &page, int number, int count, const Colours &c)
+{
+    p.setPen(c.faint);
+    p.setFont(labelFont());
+    p.drawText(QRectF(0, page.height() - kMarginBottom + 18, page.width(), 20), Qt::AlignCenter,
+               QStringLiteral("第 %1 页 / 共 %2 页").arg(number).arg(count));
+}
+
+void paintNote(QPainter &p, const Geometry &g, const JianpuNote &n, const JianpuNote *next, double x, double nextX,
+               double partTop)
+{
+    const double top = partTop + g.digitTop;
+    const double bottom = top + g.capHeight;
+    const double w = g.digitWidth;
+    if (n.accidental != 0) {
+        // Small, at the digit's upper left, as a reader expects.
+        const QString sign(QChar(n.accidental > 0 ? 0x266F : 0x266D));
+        p.setFont(accidentalFont());
+        const double signWidth = QFontMetricsF(p.font()).horizontalAdvance(sign);
+        p.drawText(QPointF(x - signWidth - 0.5, top + g.capHeight * 0.5), sign);
+    }
+    p.setFont(digitFont());
+    p.drawText(QPointF(x, bottom), QString(QChar(u'0' + n.degree)));
+    const double cx = x + w / 2;
+    for (int i = 0; i < n.octave; ++i)
+        dot(p, QPointF(cx, top - 4 - i * 4.2), g.dotRadius);
+    const double right = x + w + (n.dotted && n.underlines > 0 ? 6 : 0);
+    for (int level = 0; level < n.underlines; ++level) {
+        const double y = bottom + 3 + level * 3;
+        const bool joined = n.beamWithNext && next && next->underlines > level;
+        QPainterPath line;
+        line.addRect(QRectF(x - 1, y - 0.45, (joined ? nextX : right) - x + 2, 0.9));
+        p.fillPath(line, p.pen().color());
+    }
+    const double below = bottom + 3 + n.underlines * 3 + 2.5;
+    for (int i = 0; i < -n.octave; ++i)
+        dot(p, QPointF(cx, below + i * 4.2), g.dotRadius);
+    if (n.dotted)
+        dot(p, QPointF(x + w + 3, top + g.capHeight / 2), g.dotRadius * 0.95);
+}
+
+}  // namespace
+
+Colours printColours()
+{
+    return {Qt::white, QColor(0x10, 0x12, 0x1c), QColor(0x4a, 0x4f, 0x62), Art::withAlpha(Art::Amber, 90)};
+}
+
+Colours screenColours()
+{
+    return {Art::Paper, Art::Ink, Art::legible(Art::NightLight, Art::Paper), Art::withAlpha(Art::Amber, 110)};
+}
+
+QFont digitFont()
+{
+    return sized(kDigitSize);
+}
+
+JianpuMetrics metrics()
+{
+    const QFontMetricsF fm(digitFont());
+    JianpuMetrics m;
+    const double digit = fm.horizontalAdvance(QLatin1Char('0'));
+    m.slotWidth = digit * 2.2;
+    m.accidentalWidth = QFontMetricsF(accidentalFont()).horizontalAdvance(QChar(0x266F)) + 1;
+    m.barPadding = digit * 0.9;
+    m.partHeight = 40;
+    m.lineGap = 20;
+    m.labelWidth = 36;
+    m.firstPageTop = 78;
+    return m;
+}
+
+QRectF contentRect(const QSizeF &page)
+{
+    return QRectF(kMarginX, kMarginTop, page.width() - 2 * kMarginX, page.height() - kMarginTop - kMarginBottom);
+}
+
+JianpuLayout layoutPages(const JianpuSheet &sheet, const QSizeF &page)
+{
+    const QRectF content = contentRect(page);
+    return layoutJianpu(sheet, metrics(), content.width(), content.height());
+}
+
+void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
+{
+    const JianpuSheet &sheet = *view.sheet;
+    const JianpuLayout &layout = *view.layout;
+    const Colours &c = view.colours;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.fillRect(QRectF(QPointF(0, 0), pageSize), c.paper);
+    if (view.page == 0)
+        paintHeader(p, pageSize, sheet, c);
+    paintFooter(p, pageSize, view.page + 1, layout.pageCount, c);
+
+    const Geometry g = geometry(pageSize);
+    const double left = g.origin.x() + layout.labelWidth;
+    QPen hair(c.ink, 0.8);
+    hair.setCapStyle(Qt::FlatCap);
+
+    for (std::size_t li = 0; li < layout.lines.size(); ++li) {
+        const JianpuLine &line = layout.lines[li];
+        if (line.page != view.page)
+            continue;
+        const double top = g.origin.y() + line.y;
+        const double barTop = top + g.digitTop - 6;
+        const double barBottom = top + line.height - layout.partHeight + g.digitTop + g.capHeight + 6;
+        for (const JianpuPlacedBar &bar : line.bars) {
+            if (bar.bar == view.cursorBar)
+                p.fillRect(QRectF(left + bar.x, barTop - 8, bar.width, barBottom - barTop + 16), c.cursor);
+        }
+        // Every line opens with a bar line that holds its parts together.
+        p.setPen(hair);
+        p.drawLine(QPointF(left, barTop), QPointF(left, barBottom));
+        for (const JianpuPlacedBar &bar : line.bars) {
+            const double x = left + bar.x + bar.width;
+            if (bar.bar == sheet.barCount - 1) {
+                p.drawLine(QPointF(x - 4.5, barTop), QPointF(x - 4.5, barBottom));
+                p.fillRect(QRectF(x - 2.2, barTop, 2.2, barBottom - barTop), c.ink);
+            } else {
+                p.drawLine(QPointF(x, barTop), QPointF(x, barBottom));
+            }
+        }
+    }
+
+    // Line by line, part by part, in reading order: the part's name, its
+    // notes, and the ties, which may run on to the next line.
+    std::vector<Spot> tieFrom(sheet.parts.size());
+    for (std::size_t li = 0; li < layout.lines.size(); ++li) {
+        const JianpuLine &line = layout.lines[li];
+        const bool onPage = line.page == view.page;
+        for (std::size_t pi = 0; pi < sheet.parts.size(); ++pi) {
+            const JianpuPart &part = sheet.parts[pi];
+            Spot &from = tieFrom[pi];
+            const double partTop = g.origin.y() + line.y + double(pi) * layout.partHeight;
+            if (onPage && layout.labelWidth > 0) {
+                p.setPen(c.faint);
+                p.setFont(labelFont());
+                p.drawText(QRectF(g.origin.x(), partTop + g.digitTop - 4, layout.labelWidth - 6, g.capHeight + 8),
+                           Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("音轨%1").arg(part.track + 1));
+            }
+            p.setPen(c.ink);
+            if (from.line >= 0 && onPage && from.line != int(li)) {
+                // The tie coming from the line before starts at this line's edge.
+                const double x = left + line.bars.front().x + line.bars.front().places.front().x;
+                tie(p, QPointF(left - 2, partTop + g.digitTop - 3), QPointF(x + g.digitWidth / 2, partTop + g.digitTop - 3));
+            }
+            for (const JianpuPlacedBar &placed : line.bars) {
+                const JianpuBar &bar = part.bars[std::size_t(placed.bar)];
+                for (std::size_t ni = 0; ni < bar.notes.size(); ++ni) {
+                    const JianpuNote &n = bar.notes[ni];
+                    const JianpuNote *next = ni + 1 < bar.notes.size() ? &bar.notes[ni + 1] : nullptr;
+                    const double x = left + placed.x + placed.xOf(n.column);
+                    const double top = partTop + g.digitTop;
+                    if (from.line == int(li) && onPage)
+                        tie(p, QPointF(from.x + g.digitWidth / 2, from.top - 3), QPointF(x + g.digitWidth / 2, top - 3));
+                    from = {};
+                    if (!onPage)
+                        continue;
+                    paintNote(p, g, n, next, x, next ? left + placed.x + placed.xOf(next->column) + g.digitWidth : 0, partTop);
+                    for (int d = 1; d <= n.dashes; ++d) {
+                        const double dx = left + placed.x + placed.xOf(n.column + 4 * d);
+                        p.fillRect(QRectF(dx - g.digitWidth * 0.1, top + g.capHeight / 2 - 0.6, g.digitWidth * 1.2, 1.2), c.ink);
+                    }
+                    if (n.tieToNext) {
+                        from = {int(li), x, top};
+                        if (!next && &placed == &line.bars.back())  // runs off to the line's end
+                            tie(p, QPointF(x + g.digitWidth / 2, top - 3), QPointF(left + placed.x + placed.width + 3, top - 3));
+                    }
+                }
+            }
+        }
+    }
+    p.restore();
+}
+
+}  // namespace velorin::JianpuArt

@@ -1,0 +1,140 @@
+// The jianpu sheet out of the program: the SVG holds every degree as text in
+// reading order, the PDF has one page per laid-out page and its text, the
+// PNG is A4 pages, and a damaged song or an unknown format writes nothing.
+
+#include "noteeditor/DidFile.h"
+#include "noteeditor/JianpuLayout.h"
+#include "noteeditor/NoteSong.h"
+#include "noteeditor/window/JianpuArt.h"
+#include "noteeditor/window/JianpuExport.h"
+
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace velorin;
+
+namespace {
+
+class Export : public ::testing::Test {
+protected:
+    QString path(const QString &name) const { return dir.filePath(name); }
+    // A song of `bars` bars of the melody 3 5 6 1' on track 1, and 1 - - -
+    // under it on track 2.
+    QString writeSong(int bars)
+    {
+        NoteSong song;
+        const int melody[] = {64, 67, 69, 72};
+        for (int b = 0; b < bars; ++b) {
+            for (int q = 0; q < 4; ++q)
+                song.drawNote(0, 127 - melody[q], b * 16 + q * 4, b * 16 + q * 4 + 3, 0);
+            song.drawNote(1, 127 - 60, b * 16, b * 16 + 15, 0);
+        }
+        const QString file = path(QStringLiteral("歌.did"));
+        EXPECT_TRUE(saveDid(song, file));
+        return file;
+    }
+    static QByteArray read(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(Export, SvgKeepsTheDegreesAsTextInReadingOrder)
+{
+    const QString song = writeSong(12);
+    QString error;
+    ASSERT_TRUE(exportSheetFile(song, path(QStringLiteral("out.svg")), &error)) << error.toStdString();
+    const QString svg = QString::fromUtf8(read(path(QStringLiteral("out.svg"))));
+    QString texts;
+    const QRegularExpression text(QStringLiteral("<text[^>]*>([^<]*)</text>"));
+    for (auto it = text.globalMatch(svg); it.hasNext();)
+        texts += it.next().captured(1).trimmed() + u' ';
+    EXPECT_TRUE(texts.startsWith(QStringLiteral("歌 1= C 4/4 ♩ = 120 "))) << texts.toStdString();
+
+    // Line by line: track 1's name and degrees, then track 2's.
+    NoteSong loaded;
+    ASSERT_TRUE(loadDid(song, loaded));
+    const JianpuLayout layout = JianpuArt::layoutPages(buildJianpuSheet(loaded, QStringLiteral("歌")), JianpuArt::A4);
+    ASSERT_GT(layout.lines.size(), 1u);
+    ASSERT_EQ(layout.pageCount, 1);
+    QString expected;
+    for (const JianpuLine &line : layout.lines) {
+        expected += QStringLiteral("音轨1 ") + QStringLiteral("3 5 6 1 ").repeated(int(line.bars.size()));
+        expected += QStringLiteral("音轨2 ") + QStringLiteral("1 ").repeated(int(line.bars.size()));
+    }
+    EXPECT_TRUE(texts.contains(expected)) << texts.toStdString();
+}
+
+TEST_F(Export, PdfHasEveryPageAndItsText)
+{
+    for (int bars : {2, 60}) {
+        const QString song = writeSong(bars);
+        NoteSong loaded;
+        ASSERT_TRUE(loadDid(song, loaded));
+        const JianpuSheet sheet = buildJianpuSheet(loaded, QStringLiteral("歌"));
+        const int pages = JianpuArt::layoutPages(sheet, JianpuArt::A4).pageCount;
+        EXPECT_EQ(pages > 1, bars > 2);
+        const QString out = path(QStringLiteral("out%1.pdf").arg(bars));
+        QString error;
+        ASSERT_TRUE(exportSheetFile(song, out, &error)) << error.toStdString();
+        const QByteArray pdf = read(out);
+        ASSERT_TRUE(pdf.startsWith("%PDF"));
+        const auto count = QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)")));
+        EXPECT_EQ(count, pages) << bars;
+    }
+}
+
+TEST_F(Export, PngIsStackedA4Pages)
+{
+    const QString song = writeSong(2);
+    ASSERT_TRUE(exportSheetFile(song, path(QStringLiteral("out.PNG"))));
+    const QImage image(path(QStringLiteral("out.PNG")));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_NEAR(double(image.height()) / image.width(), JianpuArt::A4.height() / JianpuArt::A4.width(), 0.01);
+    // Ink on the page, not an empty sheet.
+    int dark = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 200);
+}
+
+TEST_F(Export, RefusesADamagedSongOrAnUnknownFormatAndWritesNothing)
+{
+    const QString damaged = path(QStringLiteral("bad.did"));
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1,2,x,\r\n");
+    f.close();
+    const QString old = path(QStringLiteral("old.pdf"));
+    QFile o(old);
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+    o.write("previous");
+    o.close();
+
+    QString error;
+    EXPECT_FALSE(exportSheetFile(damaged, old, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(read(old), QByteArray("previous"));
+
+    error.clear();
+    EXPECT_FALSE(exportSheetFile(path(QStringLiteral("missing.did")), path(QStringLiteral("a.svg")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("a.svg"))));
+
+    error.clear();
+    const QString song = writeSong(1);
+    EXPECT_FALSE(exportSheetFile(song, path(QStringLiteral("a.docx")), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral(".pdf"))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("a.docx"))));
+    EXPECT_EQ(sheetExportExtensions(), QStringList({QStringLiteral("pdf"), QStringLiteral("svg"), QStringLiteral("png")}));
+}

@@ -1,0 +1,174 @@
+// The 简谱 window over the note editor: opened by its button and menu entry,
+// following edits, undo and the tempo; its cursor following playback bar by
+// bar; a click on a note scrolling the editor there; the key, time and part
+// choices; and the export through the file dialog.
+
+#include "noteeditor/window/JianpuSheetView.h"
+#include "noteeditor/window/JianpuWindow.h"
+#include "noteeditor/window/mu1.h"
+#include "sound/ManualStepTimer.h"
+
+#include "CaptureMidi.h"
+#include "NoteEditorNames.h"
+#include "RecordingPrompts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::test;
+namespace names = velorin::test::noteeditor;
+
+namespace {
+
+class Jianpu : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    }
+    template <class T = QWidget>
+    T *control(QWidget *in, const char *name) const
+    {
+        T *w = in->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // A note drawn with the mouse on view row 12 (middle C) over columns first..last.
+    void draw(int first, int last)
+    {
+        QWidget *grid = control(editor.get(), names::MusicBox);
+        QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(first * 16 + 8, 12 * 16 + 8));
+        QTest::mouseMove(grid, QPoint(last * 16 + 8, 12 * 16 + 8));
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(last * 16 + 8, 12 * 16 + 8));
+    }
+    JianpuWindow *open()
+    {
+        QTest::mouseClick(control<QPushButton>(editor.get(), names::JianpuBut), Qt::LeftButton);
+        JianpuWindow *w = editor->jianpuWindow();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    static int noteCount(const JianpuSheet &sheet)
+    {
+        int n = 0;
+        for (const JianpuPart &part : sheet.parts)
+            for (const JianpuBar &bar : part.bars)
+                for (const JianpuNote &note : bar.notes)
+                    n += !note.isRest() && !note.tieToNext;
+        return n;
+    }
+
+    CaptureMidi midi;
+    ManualStepTimer timer;
+    RecordingPrompts prompts;
+    std::unique_ptr<mu1> editor = std::make_unique<mu1>(midi, timer, prompts);
+};
+
+}  // namespace
+
+TEST_F(Jianpu, OpensFromTheButtonAndTheMenuAndFollowsEdits)
+{
+    draw(0, 3);
+    JianpuWindow *window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    const JianpuSheet &sheet = window->sheetView().sheet();
+    ASSERT_EQ(sheet.parts.size(), 1u);
+    EXPECT_EQ(sheet.parts[0].bars[0].notes[0].text(), QStringLiteral("1"));
+    EXPECT_EQ(sheet.title, QStringLiteral("新的音乐文件"));
+
+    control<QAction>(editor.get(), names::MnuJianpu)->trigger();
+    EXPECT_EQ(editor->jianpuWindow(), window) << "one window per editor";
+
+    draw(20, 23);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->sheetView().sheet().barCount, 2);
+    EXPECT_EQ(noteCount(window->sheetView().sheet()), 2);
+
+    editor->Undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->sheetView().sheet().barCount, 1);
+
+    editor->findChild<QScrollBar *>(QString::fromLatin1(names::HScroll2))->setValue(88);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->sheetView().sheet().tempo, 88);
+
+    // Saved under a name, the sheet takes it; the editor closing closes it.
+    QTemporaryDir dir;
+    prompts.chosenFiles.push_back(dir.filePath(QStringLiteral("晚风.did")));
+    editor->SaveAs();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->sheetView().sheet().title, QStringLiteral("晚风"));
+    EXPECT_TRUE(editor->close());
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(Jianpu, CursorFollowsPlaybackBarByBarAndAClickShowsTheColumn)
+{
+    draw(0, 3);
+    draw(36, 39);
+    JianpuWindow *window = open();
+    ASSERT_NE(window, nullptr);
+    JianpuSheetView &view = window->sheetView();
+    EXPECT_EQ(view.cursorBar(), -1);
+
+    editor->Play();
+    timer.advance(125 * 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.cursorBar(), 0);
+    timer.advance(125 * 18);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.cursorBar(), 1);
+    editor->Stop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.cursorBar(), -1);
+
+    const QPoint at = view.columnPoint(36);
+    ASSERT_FALSE(at.isNull());
+    QTest::mouseClick(&view, Qt::LeftButton, {}, at);
+    EXPECT_EQ(editor->editor().firstColumn(), 36);
+}
+
+TEST_F(Jianpu, KeyTimeAndPartChoicesAndExport)
+{
+    draw(0, 3);
+    JianpuWindow *window = open();
+    ASSERT_NE(window, nullptr);
+    auto *key = control<QComboBox>(window, names::JianpuKey);
+    EXPECT_EQ(key->itemText(0), QStringLiteral("自动（1=C）"));
+    key->setCurrentIndex(1 + 7);
+    EXPECT_EQ(window->sheetView().sheet().key, 7);
+    EXPECT_EQ(window->sheetView().sheet().parts[0].bars[0].notes[0].text(), QStringLiteral("4"));
+
+    control<QComboBox>(window, names::JianpuMeter)->setCurrentIndex(2);
+    EXPECT_EQ(window->sheetView().sheet().meter, JianpuMeter::ThreeFour);
+
+    editor->findChild<QPushButton *>(QStringLiteral("TrackSel1"))->click();
+    draw(8, 9);
+    QCoreApplication::processEvents();
+    auto *part = control<QComboBox>(window, names::JianpuPart);
+    ASSERT_EQ(part->count(), 3);  // 全部音轨, 音轨 1, 音轨 2
+    EXPECT_EQ(window->sheetView().sheet().parts.size(), 2u);
+    part->setCurrentIndex(2);
+    ASSERT_EQ(window->sheetView().sheet().parts.size(), 1u);
+    EXPECT_EQ(window->sheetView().sheet().parts[0].track, 1);
+    EXPECT_EQ(window->sheetView().sheet().key, 7) << "the chosen key stays";
+
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("谱.svg"));
+    prompts.chosenFiles.push_back(out);
+    control<QPushButton>(window, names::JianpuExport)->click();
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("<svg"));
+    EXPECT_TRUE(prompts.messages.empty());
+}
