@@ -154,7 +154,7 @@ wait "$recorder_pid" 2>/dev/null || true
 recorder_pid=""
 
 # One line per time a stream ran dry.
-underruns=$(tail -n +"$log_start" "$work/server.log" | grep -c "Implicit underrun of 'FluidSynth output'" || true)
+underruns=$(tail -n +"$log_start" "$work/server.log" | grep -c "Implicit underrun of 'Velorin" || true)
 click_underruns=$(tail -n +"$log_start" "$work/server.log" | grep -c "Implicit underrun of 'clicks'" || true)
 echo "audio-timing: user $(id -un), load ${load:-no}, load average $loadavg_before (before) $loadavg_after (after)"
 echo "audio-timing: underruns in the server log: the synth's stream $underruns, the clock clicks $click_underruns"
