@@ -756,12 +756,14 @@ double BuiltinSynth::outputLatencyMs() const
 std::optional<BuiltinSynth::OutputStatus> BuiltinSynth::outputStatus() const
 {
     std::lock_guard lock(m_outputMutex);
+    const double scheduledMs = std::chrono::duration<double, std::milli>(latency()).count();
     if (m_pulse)
-        return OutputStatus{m_driverName, m_pulse->latencyMs(), m_pulse->underruns(), m_pulse->adaptive()};
+        return OutputStatus{m_driverName,        m_pulse->latencyMs(),     m_pulse->underruns(),
+                            m_pulse->adaptive(), m_pulse->bufferFrames(), scheduledMs};
     if (m_driver) {
         // A fluidsynth driver's callback runs a period ahead of the buffer.
-        const double periodMs = std::chrono::duration<double, std::milli>(latency()).count();
-        return OutputStatus{m_driverName, periodMs + m_buffer.latencyMs(), -1, false};
+        return OutputStatus{m_driverName, scheduledMs + m_buffer.latencyMs(), -1, false,
+                            m_buffer.periodSize * m_buffer.periods, scheduledMs + m_buffer.latencyMs()};
     }
     return std::nullopt;
 }

@@ -129,6 +129,8 @@ public:
         double latencyMs = 0;    // from a key to its sound
         int underruns = -1;      // in this run; -1 where the output cannot tell
         bool adaptive = false;   // the buffer grows on under-runs
+        int bufferFrames = 0;    // the buffer asked for
+        double sequencedMs = 0;  // from a sequenced message's due time to its sound
     };
     // The running device output's status; nothing while none runs.
     std::optional<OutputStatus> outputStatus() const;

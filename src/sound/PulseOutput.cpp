@@ -5,6 +5,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace velorin {
 
@@ -195,16 +196,10 @@ void PulseOutput::write(pa_stream *stream, std::size_t bytes, void *data)
         self->m_priorityAsked = true;
         makeThreadRealtime("Synth audio", AudioPriority);
     }
-    // The server's own word on when the next frame written is heard;
-    // before its first timing update, the buffer asked for stands in.
     const Clock::time_point now = Clock::now();
-    pa_usec_t latency = 0;
-    int negative = 0;
-    std::int64_t latencyUs = std::int64_t(self->m_bufferFrames.load(std::memory_order_relaxed)) * 1000000 / self->m_rate;
-    if (pa_stream_get_latency(stream, &latency, &negative) == 0)
-        latencyUs = negative ? -std::int64_t(latency) : std::int64_t(latency);
-    self->m_latencyUs.store(latencyUs, std::memory_order_relaxed);
-    Clock::time_point heardAt = now + std::chrono::microseconds(latencyUs);
+    Clock::time_point heardAt = self->heardOfNext(now);
+    self->m_latencyUs.store(std::chrono::duration_cast<std::chrono::microseconds>(heardAt - now).count(),
+                            std::memory_order_relaxed);
 
     bytes -= bytes % FrameBytes;
     while (bytes > 0) {
@@ -227,13 +222,46 @@ void PulseOutput::write(pa_stream *stream, std::size_t bytes, void *data)
     }
 }
 
-void PulseOutput::underflow(pa_stream *, void *data)
+PulseOutput::Clock::time_point PulseOutput::heardOfNext(Clock::time_point now) const
+{
+    // From the server's raw timing info, not libpulse's interpolated clock:
+    // that one is smoothed over seconds, so after a drop-out it would lag
+    // the real position for a long while. At `timestamp` the server had read
+    // up to read_index and its device held sink_usec more; write_index is
+    // kept current locally with every write.
+    const pa_timing_info *info = pa_stream_get_timing_info(m_stream);
+    if (!info || info->read_index_corrupt || info->write_index_corrupt) {
+        // Before the first timing update: the buffer asked for stands in.
+        return now + std::chrono::microseconds(std::int64_t(bufferFrames()) * 1000000 / m_rate);
+    }
+    Clock::time_point base = now;   // stalled: the queue starts when filled
+    if (info->playing) {
+        // The timestamp is on the wall clock; read it beside the monotonic one.
+        timespec wall{};
+        clock_gettime(CLOCK_REALTIME, &wall);
+        const std::int64_t wallUs = std::int64_t(wall.tv_sec) * 1000000 + wall.tv_nsec / 1000;
+        const std::int64_t stampUs = std::int64_t(info->timestamp.tv_sec) * 1000000 + info->timestamp.tv_usec;
+        base = now - std::chrono::microseconds(wallUs - stampUs);
+    }
+    const std::int64_t queuedUs = (info->write_index - info->read_index) * 1000000 / (std::int64_t(m_rate) * FrameBytes);
+    return base + std::chrono::microseconds(std::int64_t(info->sink_usec) + queuedUs);
+}
+
+void PulseOutput::timingUpdated(pa_stream *, int success, void *data)
+{
+    // The first reading since the drop-out: the next render takes it as it is.
+    if (success)
+        static_cast<PulseOutput *>(data)->m_jumped();
+}
+
+void PulseOutput::underflow(pa_stream *stream, void *data)
 {
     auto *self = static_cast<PulseOutput *>(data);
     self->m_underruns.fetch_add(1, std::memory_order_relaxed);
-    // The stream stops until it is filled again, so every later frame is
-    // heard later than it was mapped: take the next reading as it is.
-    self->m_jumped();
+    // The stream stopped until it is filled again, so every later frame is
+    // heard later than the last timing info says: ask for a fresh one.
+    if (pa_operation *op = pa_stream_update_timing_info(stream, timingUpdated, self))
+        pa_operation_unref(op);
     if (self->m_sizing.adaptive && !self->m_growing) {
         const int now = self->m_bufferFrames.load(std::memory_order_relaxed);
         const int next = nextStep(now);

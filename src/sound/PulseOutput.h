@@ -66,6 +66,9 @@ private:
     static void write(pa_stream *stream, std::size_t bytes, void *self);
     static void underflow(pa_stream *stream, void *self);
     static void bufferChanged(pa_stream *stream, int success, void *self);
+    static void timingUpdated(pa_stream *stream, int success, void *self);
+    // When the next frame written will be heard (output thread).
+    Clock::time_point heardOfNext(Clock::time_point now) const;
     bool waitReady(const std::function<int()> &state, QString *error, const QString &what);
 
     const int m_rate;
