@@ -230,10 +230,8 @@ PulseOutput::Clock::time_point PulseOutput::heardOfNext(Clock::time_point now) c
     // up to read_index and its device held sink_usec more; write_index is
     // kept current locally with every write.
     const pa_timing_info *info = pa_stream_get_timing_info(m_stream);
-    if (!info || info->read_index_corrupt || info->write_index_corrupt) {
-        // Before the first timing update: the buffer asked for stands in.
-        return now + std::chrono::microseconds(std::int64_t(bufferFrames()) * 1000000 / m_rate);
-    }
+    if (!info || info->read_index_corrupt || info->write_index_corrupt)
+        return now;   // before the first timing update: nothing is queued yet
     Clock::time_point base = now;   // stalled: the queue starts when filled
     if (info->playing) {
         // The timestamp is on the wall clock; read it beside the monotonic one.

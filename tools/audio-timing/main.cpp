@@ -491,6 +491,26 @@ int selftest(const std::string &dir)
 
 }  // namespace audiotiming
 
+namespace {
+
+// A steady 440 Hz tone, raw s16le stereo at 44100 Hz, for the plain client's
+// reference run (pacat): any drop-out of its stream shows in the server log.
+int tone(const std::string &path, int seconds)
+{
+    std::FILE *out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return 1;
+    const long frames = long(seconds) * audiotiming::Rate;
+    for (long i = 0; i < frames; ++i) {
+        const auto v = std::int16_t(std::lround(8000 * std::sin(2 * M_PI * 440.0 * double(i) / audiotiming::Rate)));
+        const std::int16_t frame[2] = {v, v};
+        std::fwrite(frame, sizeof frame, 1, out);
+    }
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char *argv[])
 {
     using namespace audiotiming;
@@ -507,12 +527,15 @@ int main(int argc, char *argv[])
         return drums(arg(2), std::max(1, std::atoi(arg(3, "30").c_str())));
     if (command == "keys" && args.size() >= 3)
         return keys(arg(2), std::max(1, std::atoi(arg(3, "30").c_str())));
+    if (command == "tone" && args.size() >= 3)
+        return tone(arg(2), std::max(1, std::atoi(arg(3, "10").c_str())));
     if (command == "analyse" && args.size() >= 3)
         return analyse(arg(2));
     if (command == "selftest" && args.size() >= 3)
         return selftest(arg(2));
     std::fprintf(stderr,
-                 "usage: audio_timing clicks LOG | drums LOG [SECONDS] | keys LOG [COUNT] | analyse DIR |\n"
+                 "usage: audio_timing clicks LOG | drums LOG [SECONDS] | keys LOG [COUNT] | tone FILE [SECONDS] |\n"
+                 "       analyse DIR |\n"
                  "       selftest DIR\n");
     return 2;
 }
