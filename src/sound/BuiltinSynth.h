@@ -69,8 +69,10 @@ public:
     // the next start while the buffer is not pinned.
     static constexpr const char *LearnedBufferKey = "Sound/AdaptiveBufferFrames";
     // Sequenced messages are heard at least this long after they were due:
-    // room for the buffer to grow a couple of steps without moving the grid.
-    static constexpr std::chrono::microseconds SequencedFloor{40000};
+    // room for the buffer to grow from its smallest to about 55 ms without
+    // moving the grid (beyond that each growth moves it once, by its step).
+    // Still below what a fixed 1024x2 buffer gave them (about 71 ms).
+    static constexpr std::chrono::microseconds SequencedFloor{60000};
     // Covers how late a sender runs after its due time (the step timer's
     // p99 is about 0.5 ms) and the jitter of the audio callback.
     static constexpr std::chrono::microseconds SendMargin{2000};
