@@ -17,15 +17,18 @@ constexpr int FrameBytes = Channels * int(sizeof(float));
 constexpr int AudioPriority = 60;
 // How long the server may take to accept the connection and the stream.
 constexpr pa_usec_t ConnectTimeoutUs = 3 * PA_USEC_PER_SEC;
+constexpr auto GrowthPause = std::chrono::seconds(1);
 
 pa_buffer_attr bufferAttr(int frames)
 {
     pa_buffer_attr attr;
     attr.maxlength = std::uint32_t(-1);
     attr.tlength = std::uint32_t(frames * FrameBytes);
-    // The server's choices: it fills before it starts and asks for data in
-    // pieces that suit the latency.
-    attr.prebuf = std::uint32_t(-1);
+    // No pre-buffering: the stream never stops on an under-run, its read
+    // position runs on with the server's clock and what came too late is
+    // dropped. So a drop-out lasts only as long as the stall, and every
+    // frame after it is heard where it was mapped: the grid holds.
+    attr.prebuf = 0;
     attr.minreq = std::uint32_t(-1);
     attr.fragsize = std::uint32_t(-1);
     return attr;
@@ -232,15 +235,13 @@ PulseOutput::Clock::time_point PulseOutput::heardOfNext(Clock::time_point now) c
     const pa_timing_info *info = pa_stream_get_timing_info(m_stream);
     if (!info || info->read_index_corrupt || info->write_index_corrupt)
         return now;   // before the first timing update: nothing is queued yet
-    Clock::time_point base = now;   // stalled: the queue starts when filled
-    if (info->playing) {
-        // The timestamp is on the wall clock; read it beside the monotonic one.
-        timespec wall{};
-        clock_gettime(CLOCK_REALTIME, &wall);
-        const std::int64_t wallUs = std::int64_t(wall.tv_sec) * 1000000 + wall.tv_nsec / 1000;
-        const std::int64_t stampUs = std::int64_t(info->timestamp.tv_sec) * 1000000 + info->timestamp.tv_usec;
-        base = now - std::chrono::microseconds(wallUs - stampUs);
-    }
+    // The read position runs on with the server's clock, dry or not; the
+    // timestamp is on the wall clock, so read that beside the monotonic one.
+    timespec wall{};
+    clock_gettime(CLOCK_REALTIME, &wall);
+    const std::int64_t wallUs = std::int64_t(wall.tv_sec) * 1000000 + wall.tv_nsec / 1000;
+    const std::int64_t stampUs = std::int64_t(info->timestamp.tv_sec) * 1000000 + info->timestamp.tv_usec;
+    const Clock::time_point base = now - std::chrono::microseconds(wallUs - stampUs);
     const std::int64_t queuedUs = (info->write_index - info->read_index) * 1000000 / (std::int64_t(m_rate) * FrameBytes);
     return base + std::chrono::microseconds(std::int64_t(info->sink_usec) + queuedUs);
 }
@@ -260,7 +261,11 @@ void PulseOutput::underflow(pa_stream *stream, void *data)
     // heard later than the last timing info says: ask for a fresh one.
     if (pa_operation *op = pa_stream_update_timing_info(stream, timingUpdated, self))
         pa_operation_unref(op);
-    if (self->m_sizing.adaptive && !self->m_growing) {
+    // One stall of the machine often runs the stream dry a few times in a
+    // row: that is one step, not several.
+    const Clock::time_point now = Clock::now();
+    if (self->m_sizing.adaptive && !self->m_growing && now - self->m_lastGrowth > GrowthPause) {
+        self->m_lastGrowth = now;
         const int now = self->m_bufferFrames.load(std::memory_order_relaxed);
         const int next = nextStep(now);
         if (next > now)

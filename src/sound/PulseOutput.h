@@ -5,7 +5,8 @@
 // really is in the stream (its timing info), so each block is rendered for
 // the moment it will be heard, and it hears of every under-run, which
 // re-syncs that mapping at once and, when the buffer adapts, grows the
-// buffer one step without stopping the sound.
+// buffer one step without stopping the sound. The stream does not stop on
+// an under-run: it runs on with the server's clock.
 
 #include <QString>
 
@@ -86,6 +87,7 @@ private:
     bool m_priorityAsked = false;
     bool m_growing = false;
     bool m_timedOut = false;   // under the loop's lock
+    Clock::time_point m_lastGrowth{};
 };
 
 }  // namespace velorin
