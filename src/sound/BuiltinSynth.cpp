@@ -265,7 +265,7 @@ std::chrono::microseconds framesToUs(int frames)
     return std::chrono::microseconds(std::int64_t(frames) * 1000000 / BuiltinSynth::SampleRate);
 }
 
-// One period of the output (the frames rendered at once) plus the margin for
+// At least the frames rendered at once ahead of their time plus the margin for
 // late senders: a message sent on time is always in before its block renders.
 std::chrono::microseconds defaultLatency(const BuiltinSynth::Config &config)
 {

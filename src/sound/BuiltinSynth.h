@@ -40,8 +40,9 @@ public:
         QString soundFont;   // empty: resolveSoundFont("")
         QString audioFile;   // non-empty selects Output::File
         Output output = Output::Device;
-        // From a message's due time to the frame it plays at; negative: one
-        // period of the output plus SendMargin.
+        // From a sequenced message's due time to the frame it plays at;
+        // negative: the output's own (SequencedFloor for a device, raised to
+        // what its stream keeps ahead; one block plus SendMargin for a file).
         std::chrono::microseconds latency{-1};
     };
 
