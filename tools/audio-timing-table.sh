@@ -2,7 +2,7 @@
 # The timing table: tools/audio-timing.sh idle and with every core busy, as
 # root and as an ordinary user, default settings, each run with its own
 # plain-client reference. Prints one row per run and keeps every run's full
-# report in the output folder.
+# report, recording and logs in the output folder.
 #
 #   bash tools/audio-timing-table.sh BUILD_DIR [--user USER] [--out DIR] [-- options for audio-timing.sh]
 #
@@ -43,13 +43,18 @@ printf '| user | load | load average (1 min, during) | reference (pacat clean at
 printf '|---|---|---|---|---|---|---|---|---|---|---|\n'
 for who in root "$user"; do
     for load in "" --load; do
-        report="$out/${who}${load:+-load}.txt"
+        name="${who}${load:+-load}"
+        report="$out/$name.txt"
+        # The recording and logs of each run, for a closer look (analyse with
+        # AUDIO_TIMING_DEBUG=1 audio_timing analyse DIR).
+        mkdir -p "$out/$name"
+        chown "$who" "$out/$name"
         if [ "$who" = root ]; then
-            bash "$root/tools/audio-timing.sh" "$build" $load "${pass[@]}" >"$report" 2>&1 || true
+            bash "$root/tools/audio-timing.sh" "$build" $load --keep "$out/$name" "${pass[@]}" >"$report" 2>&1 || true
         else
             # The ordinary user cannot write the build; TMPDIR for its work folder.
-            runuser -u "$who" -- env TMPDIR=/tmp bash "$root/tools/audio-timing.sh" "$build" $load "${pass[@]}" \
-                >"$report" 2>&1 || true
+            runuser -u "$who" -- env TMPDIR=/tmp bash "$root/tools/audio-timing.sh" "$build" $load --keep "$out/$name" \
+                "${pass[@]}" >"$report" 2>&1 || true
         fi
         if ! grep -q '^row:' "$report"; then
             printf '| %s | %s | failed: see %s |\n' "$who" "${load:-idle}" "$report"

@@ -11,7 +11,8 @@
 #   - stage keys sent from the main thread at irregular 300-600 ms gaps.
 #   - then, as the reference for this machine at this moment, a plain
 #     PulseAudio client (pacat) plays a steady tone at each of several
-#     latencies; the smallest whose stream never ran dry is printed.
+#     latencies; the smallest from which on its stream never ran dry is
+#     printed.
 # Then prints: drum hits against the grid (p50 / p99 / max deviation, fitted
 # period, missing steps, extra onsets, drop-outs, the shift a drop-out left
 # behind), key to sound (p50 / p90 / p99 / max, notes with gaps), the
@@ -168,8 +169,12 @@ for ms in $ref_latencies; do
     # Its stream running dry when the tone has ended is no drop-out.
     dry=$(tail -n +"$((mark + 1))" "$work/server.log" | grep -c "Implicit underrun of 'reference $ms ms'" || true)
     reference_rows+=("$ms ms: $dry")
-    if [ -z "$reference" ] && [ "$dry" -eq 0 ]; then
-        reference=$ms
+    # The smallest that stays clean: clean itself and at every larger latency
+    # (one lucky clean run below a dirty one does not count).
+    if [ "$dry" -eq 0 ]; then
+        [ -n "$reference" ] || reference=$ms
+    else
+        reference=""
     fi
 done
 loadavg_reference=$(cut -d' ' -f1-3 /proc/loadavg)
