@@ -24,11 +24,10 @@ pa_buffer_attr bufferAttr(int frames)
     pa_buffer_attr attr;
     attr.maxlength = std::uint32_t(-1);
     attr.tlength = std::uint32_t(frames * FrameBytes);
-    // No pre-buffering: the stream never stops on an under-run, its read
-    // position runs on with the server's clock and what came too late is
-    // dropped. So a drop-out lasts only as long as the stall, and every
-    // frame after it is heard where it was mapped: the grid holds.
-    attr.prebuf = 0;
+    // The server's choices: after an under-run the stream waits until it
+    // is filled again (without pre-buffering, data written after a drop-out
+    // was heard later than the timing info said, by the whole stall).
+    attr.prebuf = std::uint32_t(-1);
     attr.minreq = std::uint32_t(-1);
     attr.fragsize = std::uint32_t(-1);
     return attr;
@@ -235,13 +234,15 @@ PulseOutput::Clock::time_point PulseOutput::heardOfNext(Clock::time_point now) c
     const pa_timing_info *info = pa_stream_get_timing_info(m_stream);
     if (!info || info->read_index_corrupt || info->write_index_corrupt)
         return now;   // before the first timing update: nothing is queued yet
-    // The read position runs on with the server's clock, dry or not; the
-    // timestamp is on the wall clock, so read that beside the monotonic one.
-    timespec wall{};
-    clock_gettime(CLOCK_REALTIME, &wall);
-    const std::int64_t wallUs = std::int64_t(wall.tv_sec) * 1000000 + wall.tv_nsec / 1000;
-    const std::int64_t stampUs = std::int64_t(info->timestamp.tv_sec) * 1000000 + info->timestamp.tv_usec;
-    const Clock::time_point base = now - std::chrono::microseconds(wallUs - stampUs);
+    Clock::time_point base = now;   // stalled: the queue starts once it is filled
+    if (info->playing) {
+        // The timestamp is on the wall clock; read it beside the monotonic one.
+        timespec wall{};
+        clock_gettime(CLOCK_REALTIME, &wall);
+        const std::int64_t wallUs = std::int64_t(wall.tv_sec) * 1000000 + wall.tv_nsec / 1000;
+        const std::int64_t stampUs = std::int64_t(info->timestamp.tv_sec) * 1000000 + info->timestamp.tv_usec;
+        base = now - std::chrono::microseconds(wallUs - stampUs);
+    }
     const std::int64_t queuedUs = (info->write_index - info->read_index) * 1000000 / (std::int64_t(m_rate) * FrameBytes);
     return base + std::chrono::microseconds(std::int64_t(info->sink_usec) + queuedUs);
 }

@@ -5,8 +5,7 @@
 // really is in the stream (its timing info), so each block is rendered for
 // the moment it will be heard, and it hears of every under-run, which
 // re-syncs that mapping at once and, when the buffer adapts, grows the
-// buffer one step without stopping the sound. The stream does not stop on
-// an under-run: it runs on with the server's clock.
+// buffer one step without stopping the sound.
 
 #include <QString>
 
