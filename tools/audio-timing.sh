@@ -9,17 +9,26 @@
 #   - a 16th-note drum pattern at 120 BPM on the step timer (device 0, the
 #     built-in synth), with a quiet sustained pad so drop-outs show;
 #   - stage keys sent from the main thread at irregular 300-600 ms gaps.
+#   - then, as the reference for this machine at this moment, a plain
+#     PulseAudio client (pacat) plays a steady tone at each of several
+#     latencies; the smallest from which on its stream never ran dry is
+#     printed.
 # Then prints: drum hits against the grid (p50 / p99 / max deviation, fitted
-# period, missing steps, extra onsets, drop-outs) and key to sound (p50 / p90
-# / p99 / max, notes with gaps). It measures; it does not pass or fail.
+# period, missing steps, extra onsets, drop-outs, the shift a drop-out left
+# behind), key to sound (p50 / p90 / p99 / max, notes with gaps), the
+# reference, and the load average at each stage. It measures; it does not
+# pass or fail.
 #
-#   bash tools/audio-timing.sh BUILD_DIR [--load] [--buffer FRAMESxCOUNT] [--seconds N] [--keys N] [--keep DIR]
+#   bash tools/audio-timing.sh BUILD_DIR [--load] [--buffer FRAMESxCOUNT] [--seconds N] [--keys N]
+#        [--ref-seconds N] [--ref-latencies "MS MS ..."] [--keep DIR]
 #
 # --load     keep both cores busy (one busy loop per core, normal priority) while playing
 # --buffer   the synth's output buffer for this run (settings Sound/PeriodSize
 #            and Sound/Periods), e.g. 256x2; default: the program's default
 # --seconds  length of the drum run (default 30)
 # --keys     number of keys (default 30)
+# --ref-seconds    length of each reference tone (default 10)
+# --ref-latencies  the reference's latencies in ms (default "5 10 15 20 30 40 60")
 # --keep     copy the recording, logs and server log into DIR
 set -euo pipefail
 
@@ -31,12 +40,16 @@ seconds=30
 keys=30
 keep=""
 buffer=""
+ref_seconds=10
+ref_latencies="5 10 15 20 30 40 60"
 while [ $# -gt 0 ]; do
     case $1 in
         --load) load=yes ;;
         --buffer) buffer=$2; shift ;;
         --seconds) seconds=$2; shift ;;
         --keys) keys=$2; shift ;;
+        --ref-seconds) ref_seconds=$2; shift ;;
+        --ref-latencies) ref_latencies=$2; shift ;;
         --keep) keep=$2; shift ;;
         -*) echo "audio-timing: unknown option $1" >&2; exit 2 ;;
         *) build=$1 ;;
@@ -143,6 +156,28 @@ kill -0 "$clicks_pid" 2>/dev/null || { cat "$work/clicks.log" >&2; fail "the clo
 "$tool" keys "$work/keys.txt" "$keys" </dev/null || fail "the key run failed"
 
 loadavg_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# The reference, under the same load: a plain client's tone at each latency.
+"$tool" tone "$work/tone.raw" "$ref_seconds" || fail "the reference tone was not made"
+reference=""
+reference_rows=()
+for ms in $ref_latencies; do
+    mark=$(wc -l <"$work/server.log")
+    pacat --playback -d nullsink --raw --format=s16le --rate=44100 --channels=2 --latency-msec="$ms" \
+        --stream-name="reference $ms ms" <"$work/tone.raw" 2>>"$work/reference.log" ||
+        fail "pacat did not play the reference tone (see $work/reference.log)"
+    # Its stream running dry when the tone has ended is no drop-out.
+    dry=$(tail -n +"$((mark + 1))" "$work/server.log" | grep -c "Implicit underrun of 'reference $ms ms'" || true)
+    reference_rows+=("$ms ms: $dry")
+    # The smallest that stays clean: clean itself and at every larger latency
+    # (one lucky clean run below a dirty one does not count).
+    if [ "$dry" -eq 0 ]; then
+        [ -n "$reference" ] || reference=$ms
+    else
+        reference=""
+    fi
+done
+loadavg_reference=$(cut -d' ' -f1-3 /proc/loadavg)
 stop_load
 sleep 0.5
 kill "$clicks_pid" 2>/dev/null || true
@@ -154,9 +189,11 @@ wait "$recorder_pid" 2>/dev/null || true
 recorder_pid=""
 
 # One line per time a stream ran dry.
-underruns=$(tail -n +"$log_start" "$work/server.log" | grep -c "Implicit underrun of 'FluidSynth output'" || true)
+underruns=$(tail -n +"$log_start" "$work/server.log" | grep -c "Implicit underrun of 'Velorin" || true)
 click_underruns=$(tail -n +"$log_start" "$work/server.log" | grep -c "Implicit underrun of 'clicks'" || true)
-echo "audio-timing: user $(id -un), load ${load:-no}, load average $loadavg_before (before) $loadavg_after (after)"
+echo "audio-timing: user $(id -un), load ${load:-no}, load average $loadavg_before (before) $loadavg_after (after the program) $loadavg_reference (after the reference)"
+echo "audio-timing: reference, a plain client's ${ref_seconds} s tone (pacat), its stream running dry at each latency: ${reference_rows[*]}"
+echo "audio-timing: reference: the smallest clean latency is ${reference:-none of those} ms"
 echo "audio-timing: underruns in the server log: the synth's stream $underruns, the clock clicks $click_underruns"
 "$tool" analyse "$work"
 

@@ -5,7 +5,7 @@ set -euo pipefail
 VELORIN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev
-  libfluidsynth-dev fluid-soundfont-gm librtmidi-dev libxcb-xkb-dev
+  libfluidsynth-dev fluid-soundfont-gm librtmidi-dev libxcb-xkb-dev libpulse-dev
   fonts-noto-cjk qt6-translations-l10n
 )
 # The X server, key presses and repeat settings of the held-key test.

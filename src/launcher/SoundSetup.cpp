@@ -145,6 +145,18 @@ SoundSetup::SynthStatus SoundSetup::probeSynth(MidiSystem &midi)
     return {state, code, midi.errorText(code)};
 }
 
+QString SoundSetup::outputNowText(const std::optional<BuiltinSynth::OutputStatus> &status)
+{
+    if (!status)
+        return QStringLiteral("声音输出尚未启动");
+    QString text = QStringLiteral("当前延迟 %1 ms").arg(status->latencyMs, 0, 'f', 1);
+    if (status->underruns >= 0)
+        text += QStringLiteral(" · 本次欠载 %1 次").arg(status->underruns);
+    text += status->adaptive ? QStringLiteral("（%1，自动缓冲）").arg(status->output)
+                             : QStringLiteral("（%1）").arg(status->output);
+    return text;
+}
+
 QString SoundSetup::statusText(const SynthStatus &status)
 {
     switch (status.state) {

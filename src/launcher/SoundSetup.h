@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace velorin {
 
@@ -78,6 +79,8 @@ public:
     static SynthStatus probeSynth(MidiSystem &midi);
     // The state in the window's words ("就绪", "正在加载音色库…", ...).
     static QString statusText(const SynthStatus &status);
+    // The running output's latency and this run's under-runs, as shown.
+    static QString outputNowText(const std::optional<BuiltinSynth::OutputStatus> &status);
 
 private:
     MidiSystem &m_midi;

@@ -2,8 +2,10 @@
 
 #include "sound/ExternalPorts.h"
 #include "sound/MidiSystem.h"
+#include "sound/PulseOutput.h"
 #include "sound/RealtimePriority.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -19,6 +21,7 @@
 #include <deque>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -31,6 +34,10 @@ constexpr const char *DefaultSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 // fluidsynth's own choice for its audio thread (audio.realtime-prio), above
 // the step timer's: a late render is heard at once.
 constexpr int AudioPriority = 60;
+
+// The synth whose device output runs, for the settings window's readout.
+std::mutex g_activeMutex;
+const BuiltinSynth *g_active = nullptr;
 
 // fluidsynth logs every failed driver attempt and every soundfont quirk to
 // stderr. Keep its warnings and errors here instead, so an error text can
@@ -258,7 +265,7 @@ std::chrono::microseconds framesToUs(int frames)
     return std::chrono::microseconds(std::int64_t(frames) * 1000000 / BuiltinSynth::SampleRate);
 }
 
-// One period of the output (the frames rendered at once) plus the margin for
+// At least the frames rendered at once ahead of their time plus the margin for
 // late senders: a message sent on time is always in before its block renders.
 std::chrono::microseconds defaultLatency(const BuiltinSynth::Config &config)
 {
@@ -268,7 +275,8 @@ std::chrono::microseconds defaultLatency(const BuiltinSynth::Config &config)
     case BuiltinSynth::Output::File:
         return framesToUs(WavWriter::BlockFrames) + BuiltinSynth::SendMargin;
     case BuiltinSynth::Output::Device:
-        return framesToUs(BuiltinSynth::bufferSetting().periodSize) + BuiltinSynth::SendMargin;
+        // PulseAudio's stream raises it to what it really keeps ahead.
+        return BuiltinSynth::SequencedFloor;
     case BuiltinSynth::Output::None:
         break;
     }
@@ -325,6 +333,12 @@ BuiltinSynth::Buffer BuiltinSynth::bufferSetting()
     return buffer;
 }
 
+bool BuiltinSynth::bufferPinned()
+{
+    QSettings settings;
+    return settings.contains(QStringLiteral("Sound/PeriodSize")) || settings.contains(QStringLiteral("Sound/Periods"));
+}
+
 BuiltinSynth::BuiltinSynth(Config config)
     : m_config(withOutput(std::move(config))), m_scheduler(SampleRate, defaultLatency(m_config))
 {
@@ -346,7 +360,14 @@ BuiltinSynth::~BuiltinSynth()
     if (m_loader.joinable())
         m_loader.join();
     {
+        std::lock_guard lock(g_activeMutex);
+        if (g_active == this)
+            g_active = nullptr;
+    }
+    {
         std::lock_guard lock(m_outputMutex);
+        saveLearnedBuffer();
+        m_pulse.reset();
         if (m_driver)
             delete_fluid_audio_driver(m_driver);
         m_driver = nullptr;
@@ -416,6 +437,10 @@ int BuiltinSynth::open(int *client)
             if (const int rc = startOutput(); rc != MidiOk)
                 return rc;
             m_outputRunning = true;
+            if (m_config.output == Output::Device) {
+                std::lock_guard active(g_activeMutex);
+                g_active = this;
+            }
         }
     }
     // The client's entry is made before taking the lock senders share.
@@ -449,16 +474,62 @@ int BuiltinSynth::startOutput()
     return startDriver();
 }
 
+bool BuiltinSynth::startPulse(QString *why)
+{
+    PulseOutput::Sizing sizing;
+    if (bufferPinned()) {
+        const Buffer buffer = bufferSetting();
+        sizing = {buffer.periodSize * buffer.periods, false};
+    } else {
+        bool ok = false;
+        m_learnedAtStart = QSettings().value(QString::fromLatin1(LearnedBufferKey)).toInt(&ok);
+        if (!ok || m_learnedAtStart < PulseOutput::SmallestFrames || m_learnedAtStart > PulseOutput::LargestFrames)
+            m_learnedAtStart = PulseOutput::SmallestFrames;
+        sizing = {m_learnedAtStart, true};
+    }
+    auto render = [this](float *stereo, int frames, std::chrono::steady_clock::time_point heardAt) {
+        // A sequenced message must find its frame still unwritten when it is
+        // sent: the latency covers how far ahead of now this write reaches.
+        // It only grows (each growth moves the grid once), never shrinks.
+        const auto reach = std::chrono::duration_cast<std::chrono::microseconds>(
+            heardAt + framesToUs(frames) - std::chrono::steady_clock::now());
+        if (reach + SendMargin > m_scheduler.latency())
+            m_scheduler.setLatency(std::min(reach + SendMargin, framesToUs(PulseOutput::LargestFrames * 2)));
+        SynthTarget target(*this, stereo, stereo + 1, 2, false);
+        m_scheduler.render(target, frames, heardAt, EventScheduler::Anchor::Stream);
+    };
+    m_pulse = PulseOutput::start(SampleRate, sizing, render, [this] { m_scheduler.resync(); }, why);
+    return m_pulse != nullptr;
+}
+
+void BuiltinSynth::saveLearnedBuffer()
+{
+    // Only with the program's own settings file in place.
+    if (!m_pulse || !m_pulse->adaptive() || QCoreApplication::organizationName().isEmpty())
+        return;
+    const int frames = m_pulse->bufferFrames();
+    if (frames != m_learnedAtStart)
+        QSettings().setValue(QString::fromLatin1(LearnedBufferKey), frames);
+}
+
 int BuiltinSynth::startDriver()
 {
-    const Buffer buffer = bufferSetting();
-    fluid_settings_setint(m_settings, "audio.period-size", buffer.periodSize);
-    // Let the small period stand; PulseAudio would otherwise grow it.
-    if (fluid_settings_get_type(m_settings, "audio.pulseaudio.adjust-latency") != FLUID_NO_TYPE)
-        fluid_settings_setint(m_settings, "audio.pulseaudio.adjust-latency", 0);
-
     QStringList tried;
-    for (const char *driver : {"pulseaudio", "jack", "alsa", "sdl2"}) {
+    {
+        // Our own stream first: it knows the server's clock and its under-runs.
+        QString why;
+        if (startPulse(&why)) {
+            m_driverName = QStringLiteral("PulseAudio");
+            return MidiOk;
+        }
+        tried << QStringLiteral("pulseaudio（%1）").arg(why);
+    }
+
+    const Buffer buffer = bufferSetting();
+    m_scheduler.setLatency(framesToUs(buffer.periodSize) + SendMargin);
+    fluid_settings_setint(m_settings, "audio.period-size", buffer.periodSize);
+
+    for (const char *driver : {"jack", "alsa", "sdl2"}) {
         const QString name = QString::fromLatin1(driver);
         // Connecting to JACK with no server running would try to start one.
         if (name == QLatin1String("jack") && !jackServerSeemsRunning()) {
@@ -480,6 +551,7 @@ int BuiltinSynth::startDriver()
             m_driver = new_fluid_audio_driver2(m_settings, audioCallback, this);
             if (m_driver) {
                 m_buffer = {buffer.periodSize, periods};
+                m_driverName = name;
                 return MidiOk;
             }
             why = fluidLogSince(mark);
@@ -533,21 +605,40 @@ void BuiltinSynth::apply(std::uint32_t message)
 
 int BuiltinSynth::send(int client, std::uint32_t message)
 {
-    return send(client, message, std::chrono::steady_clock::now());
+    return post(client, message, std::nullopt);
 }
 
 int BuiltinSynth::send(int client, std::uint32_t message, std::chrono::steady_clock::time_point due)
+{
+    return post(client, message, due);
+}
+
+int BuiltinSynth::post(int client, std::uint32_t message, std::optional<std::chrono::steady_clock::time_point> due)
 {
     std::lock_guard lock(m_mutex);
     auto it = m_clients.find(client);
     if (it == m_clients.end())
         return MidiErrInvalidHandle;
-    it->second.notes.follow(message);
-    it->second.lastDue = std::max(it->second.lastDue, due);
+    Client &owner = it->second;
+    owner.notes.follow(message);
     // Posted under the lock, so the render side gets the messages of every
     // client in the order the trackers saw them.
-    m_scheduler.post(message, due);
+    if (due) {
+        owner.lastDue = std::max(owner.lastDue, *due);
+        m_scheduler.post(message, *due);
+    } else if (const auto now = std::chrono::steady_clock::now(); sequencedPending(owner, now)) {
+        // Played at once it could overtake this client's own sequenced
+        // message still waiting (a note-off before its note-on).
+        m_scheduler.post(message, std::max(now, owner.lastDue));
+    } else {
+        m_scheduler.postLive(message);
+    }
     return MidiOk;
+}
+
+bool BuiltinSynth::sequencedPending(const Client &owner, std::chrono::steady_clock::time_point now) const
+{
+    return owner.lastDue + latency() > now;
 }
 
 int BuiltinSynth::reset(int client)
@@ -574,10 +665,12 @@ int BuiltinSynth::close(int client)
 
 void BuiltinSynth::releaseLocked(int client, Client &owner)
 {
-    // Due no earlier than the client's last message, so a note-on still
-    // waiting for its time cannot come after its release.
-    const auto due = std::max(std::chrono::steady_clock::now(), owner.lastDue);
-    owner.notes.releaseAll([this, client, due](std::uint32_t off) {
+    // After the client's last sequenced message, so a note-on still waiting
+    // for its time cannot come after its release; else at once.
+    const auto now = std::chrono::steady_clock::now();
+    const bool sequenced = sequencedPending(owner, now);
+    const auto due = std::max(now, owner.lastDue);
+    owner.notes.releaseAll([this, client, due, sequenced](std::uint32_t off) {
         const unsigned channel = off & 0x0F;
         const unsigned key = (off >> 8) & 0x7F;
         // The synth keeps one voice per channel and key: if another client
@@ -586,8 +679,12 @@ void BuiltinSynth::releaseLocked(int client, Client &owner)
         for (const auto &[id, other] : m_clients)
             if (id != client && other.notes.holds(channel, key))
                 heldElsewhere = true;
-        if (!heldElsewhere)
+        if (heldElsewhere)
+            return;
+        if (sequenced)
             m_scheduler.post(off, due);
+        else
+            m_scheduler.postLive(off);
     });
 }
 
@@ -651,7 +748,30 @@ double BuiltinSynth::outputLatencyMs() const
 {
     const double scheduled = std::chrono::duration<double, std::milli>(latency()).count();
     std::lock_guard lock(m_outputMutex);
+    if (m_pulse)
+        return m_pulse->latencyMs();
     return m_driver ? scheduled + m_buffer.latencyMs() : scheduled;
+}
+
+std::optional<BuiltinSynth::OutputStatus> BuiltinSynth::outputStatus() const
+{
+    std::lock_guard lock(m_outputMutex);
+    const double scheduledMs = std::chrono::duration<double, std::milli>(latency()).count();
+    if (m_pulse)
+        return OutputStatus{m_driverName,        m_pulse->latencyMs(),     m_pulse->underruns(),
+                            m_pulse->adaptive(), m_pulse->bufferFrames(), scheduledMs};
+    if (m_driver) {
+        // A fluidsynth driver's callback runs a period ahead of the buffer.
+        return OutputStatus{m_driverName, scheduledMs + m_buffer.latencyMs(), -1, false,
+                            m_buffer.periodSize * m_buffer.periods, scheduledMs + m_buffer.latencyMs()};
+    }
+    return std::nullopt;
+}
+
+std::optional<BuiltinSynth::OutputStatus> BuiltinSynth::activeOutputStatus()
+{
+    std::lock_guard lock(g_activeMutex);
+    return g_active ? g_active->outputStatus() : std::nullopt;
 }
 
 }  // namespace velorin

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
@@ -26,11 +27,12 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 namespace velorin {
 
 class WavWriter;
+class PulseOutput;
 
 class BuiltinSynth {
 public:
     enum class Output {
-        Device,   // a fluidsynth audio driver (pulseaudio, jack, alsa, sdl2)
+        Device,   // our own PulseAudio stream, else a fluidsynth driver (jack, alsa, sdl2)
         File,     // a WAV file rendered in real time
         None,     // nothing plays; the owner pulls frames with render()
     };
@@ -38,8 +40,9 @@ public:
         QString soundFont;   // empty: resolveSoundFont("")
         QString audioFile;   // non-empty selects Output::File
         Output output = Output::Device;
-        // From a message's due time to the frame it plays at; negative: one
-        // period of the output plus SendMargin.
+        // From a sequenced message's due time to the frame it plays at;
+        // negative: the output's own (SequencedFloor for a device, raised to
+        // what its stream keeps ahead; one block plus SendMargin for a file).
         std::chrono::microseconds latency{-1};
     };
 
@@ -60,6 +63,17 @@ public:
     // The "Sound/PeriodSize" and "Sound/Periods" settings, else the default;
     // kept within what the drivers accept.
     static Buffer bufferSetting();
+    // Set when the user chose either of them: the buffer is then pinned and
+    // does not adapt.
+    static bool bufferPinned();
+    // The PulseAudio buffer (frames) that last stayed clean, remembered for
+    // the next start while the buffer is not pinned.
+    static constexpr const char *LearnedBufferKey = "Sound/AdaptiveBufferFrames";
+    // Sequenced messages are heard at least this long after they were due:
+    // room for the buffer to grow from its smallest to about 55 ms without
+    // moving the grid (beyond that each growth moves it once, by its step).
+    // Still below what a fixed 1024x2 buffer gave them (about 71 ms).
+    static constexpr std::chrono::microseconds SequencedFloor{60000};
     // Covers how late a sender runs after its due time (the step timer's
     // p99 is about 0.5 ms) and the jitter of the audio callback.
     static constexpr std::chrono::microseconds SendMargin{2000};
@@ -81,9 +95,10 @@ public:
     // Waits for the soundfont and starts the output if it is not running yet.
     // On success *client is a new non-zero client id.
     int open(int *client);
-    // Plays the message at due + latency(), at the render block holding that
-    // instant; send without a due time means due now. Never waits for the
-    // audio thread.
+    // With a due time (a sequencer's step): plays at due + latency(), at the
+    // render block holding that instant. Without one (a key, a click): plays
+    // at the next block rendered, unless the client's own sequenced messages
+    // are still waiting, which it then follows. Never waits for the audio thread.
     int send(int client, std::uint32_t message);
     int send(int client, std::uint32_t message, std::chrono::steady_clock::time_point due);
     // Note-offs for the client's own sounding notes; a note another client
@@ -112,15 +127,30 @@ public:
     // Messages that came too late for their block and played at the next one.
     std::uint64_t lateMessages() const { return m_scheduler.lateCount(); }
 
+    struct OutputStatus {
+        QString output;          // "PulseAudio", or the fallback driver's name
+        double latencyMs = 0;    // from a key to its sound
+        int underruns = -1;      // in this run; -1 where the output cannot tell
+        bool adaptive = false;   // the buffer grows on under-runs
+        int bufferFrames = 0;    // the buffer asked for
+        double sequencedMs = 0;  // from a sequenced message's due time to its sound
+    };
+    // The running device output's status; nothing while none runs.
+    std::optional<OutputStatus> outputStatus() const;
+    // The same for the synth of this process whose device output runs.
+    static std::optional<OutputStatus> activeOutputStatus();
+
     static constexpr int SampleRate = 44100;
 
 private:
     void load();
     int startOutput();   // with m_outputMutex held
     int startDriver();
+    bool startPulse(QString *why);
+    void saveLearnedBuffer();
     struct Client {
         NoteTracker notes;
-        std::chrono::steady_clock::time_point lastDue;   // latest due time sent
+        std::chrono::steady_clock::time_point lastDue;   // latest due time of a sequenced message
     };
     class SynthTarget;
     friend class WavWriter;
@@ -130,6 +160,8 @@ private:
     void apply(std::uint32_t message);
     void renderS16(std::int16_t *stereo, int frames, std::chrono::steady_clock::time_point at);
     void releaseLocked(int client, Client &notes);
+    int post(int client, std::uint32_t message, std::optional<std::chrono::steady_clock::time_point> due);
+    bool sequencedPending(const Client &owner, std::chrono::steady_clock::time_point now) const;
 
     Config m_config;
     QString m_soundFontPath;
@@ -155,6 +187,9 @@ private:
     bool m_outputRunning = false;
     fluid_audio_driver_t *m_driver = nullptr;
     std::unique_ptr<WavWriter> m_writer;
+    std::unique_ptr<PulseOutput> m_pulse;
+    QString m_driverName;
+    int m_learnedAtStart = 0;
     QString m_outputError;
 
     QString m_soundFontError;   // under m_loadMutex

@@ -25,6 +25,11 @@ constexpr std::int64_t SpanNs = 500'000'000;
 // stalled and resumed later) is taken at once.
 constexpr double SlewPerFrame = 1e-3;
 constexpr double StallNs = 20e6;
+// Anchor::Stream: a reading further than this from the clock is a real jump
+// (a drop-out's gap is at least a few ms); nearer ones are jitter of the
+// stream's timing estimate and pull the clock by a fraction.
+constexpr double StreamJumpNs = 3e6;
+constexpr double StreamPull = 1.0 / 16;
 
 }  // namespace
 
@@ -40,7 +45,17 @@ EventScheduler::EventScheduler(int sampleRate, std::chrono::microseconds latency
 
 EventScheduler::~EventScheduler() = default;
 
+void EventScheduler::postLive(std::uint32_t message)
+{
+    post(message, Clock::time_point{}, true);
+}
+
 void EventScheduler::post(std::uint32_t message, Clock::time_point due)
+{
+    post(message, due, false);
+}
+
+void EventScheduler::post(std::uint32_t message, Clock::time_point due, bool live)
 {
     // A bounded multi-producer ring: a cell is free for the producer whose
     // position equals its sequence, and ready for the render side at position + 1.
@@ -51,6 +66,7 @@ void EventScheduler::post(std::uint32_t message, Clock::time_point due)
     cell.event.dueNs = nsOf(due);
     cell.event.serial = position;
     cell.event.message = message;
+    cell.event.live = live;
     cell.sequence.store(position + 1, std::memory_order_release);
 }
 
@@ -78,7 +94,13 @@ void EventScheduler::render(Target &target, int frames, Clock::time_point at, An
         return;
     const std::int64_t atNs = nsOf(at);
     const double candidate = double(atNs) - double(m_frames) * 1e9 / m_rate;
-    if (!m_anchored || anchor == Anchor::Exact) {
+    if (anchor == Anchor::Stream) {
+        const bool jump = std::abs(candidate - m_originNs) > StreamJumpNs;
+        if (!m_anchored || m_resync.exchange(false, std::memory_order_acq_rel) || jump)
+            m_originNs = candidate;
+        else
+            m_originNs += (candidate - m_originNs) * StreamPull;
+    } else if (!m_anchored || anchor == Anchor::Exact) {
         m_spanMin = m_previousSpanMin = candidate;
         m_spanStartNs = atNs;
     } else {
@@ -89,11 +111,13 @@ void EventScheduler::render(Target &target, int frames, Clock::time_point at, An
             m_spanStartNs = atNs;
         }
     }
-    const double earliest = std::min(m_spanMin, m_previousSpanMin);
-    if (!m_anchored || anchor == Anchor::Exact || earliest <= m_originNs || earliest - m_originNs > StallNs)
-        m_originNs = earliest;
-    else
-        m_originNs = std::min(earliest, m_originNs + SlewPerFrame * frames * 1e9 / m_rate);
+    if (anchor != Anchor::Stream) {
+        const double earliest = std::min(m_spanMin, m_previousSpanMin);
+        if (!m_anchored || anchor == Anchor::Exact || earliest <= m_originNs || earliest - m_originNs > StallNs)
+            m_originNs = earliest;
+        else
+            m_originNs = std::min(earliest, m_originNs + SlewPerFrame * frames * 1e9 / m_rate);
+    }
     m_anchored = true;
 
     drain();
@@ -102,6 +126,10 @@ void EventScheduler::render(Target &target, int frames, Clock::time_point at, An
     // Late messages play at the first frame still to come; equal frames keep
     // the post order.
     for (std::size_t i = 0; i < m_pendingCount; ++i) {
+        if (m_pending[i].live) {
+            m_pending[i].frame = start;
+            continue;
+        }
         const std::int64_t frame = frameOf(m_pending[i].dueNs);
         m_pending[i].late = frame < start;
         m_pending[i].frame = std::max(start, frame);

@@ -10,6 +10,8 @@
 // front. A message that arrives too late for its block plays at the next one
 // rendered; none is dropped, and messages with the same due time keep the
 // order they were posted in (a note-off before a note-on on the same key).
+// A live message (a key, a click: no due time) skips the latency and plays at
+// the start of the next block rendered after it was posted.
 
 #include <atomic>
 #include <chrono>
@@ -49,12 +51,22 @@ public:
     // Any thread. Waits only if the render side is a whole ring behind (an
     // owner that never renders).
     void post(std::uint32_t message, Clock::time_point due);
+    // Any thread: plays at the first frame of the next render call.
+    void postLive(std::uint32_t message);
 
     // How the render side's clock follows real time.
     enum class Anchor {
         Exact,    // `at` is exact (a paced writer, an offline owner)
         Smoothed, // `at` is a callback's wake-up time: late by a varying amount
+        // `at` comes from the output's own clock (a stream's timing info):
+        // its small jitter is averaged out, while a step (the stream ran dry
+        // and resumed later) or a resync() is taken at once, so no shift
+        // outlives a drop-out.
+        Stream,
     };
+    // Any thread: the next render takes its `at` as exact (the output saw a
+    // drop-out and its position jumped).
+    void resync() { m_resync.store(true, std::memory_order_release); }
     // Render side: renders `frames` frames, the first of which belongs to
     // time `at`, applying every message due before their end. Frame blocks
     // are counted from the first render, so keep all rendering on this path.
@@ -71,6 +83,7 @@ private:
         std::int64_t frame = 0;   // render side: where it plays
         std::uint64_t serial = 0; // post order
         std::uint32_t message = 0;
+        bool live = false;
         bool late = false;
     };
     struct Cell {
@@ -79,6 +92,7 @@ private:
     };
     static constexpr std::size_t PendingSize = 1 << 13;
 
+    void post(std::uint32_t message, Clock::time_point due, bool live);
     void drain();
     std::int64_t frameOf(std::int64_t dueNs) const;
 
@@ -87,6 +101,7 @@ private:
     std::unique_ptr<Cell[]> m_ring;
     std::atomic<std::uint64_t> m_head{0};
     std::atomic<std::uint64_t> m_late{0};
+    std::atomic<bool> m_resync{false};
 
     // Render side only.
     std::uint64_t m_tail = 0;

@@ -201,17 +201,22 @@ int RealMidiSystem::open(int id, MidiHandle *handle)
 
 int RealMidiSystem::sendShort(MidiHandle handle, std::uint32_t message)
 {
-    return sendShortAt(handle, message, MidiClock::now());
+    return send(handle, message, std::nullopt);
 }
 
 int RealMidiSystem::sendShortAt(MidiHandle handle, std::uint32_t message, MidiClock::time_point due)
+{
+    return send(handle, message, due);
+}
+
+int RealMidiSystem::send(MidiHandle handle, std::uint32_t message, std::optional<MidiClock::time_point> due)
 {
     const SlotUse use(*this, handle);
     Slot *slot = use.slot();
     if (!slot)
         return MidiErrInvalidHandle;
     if (slot->synthClient)
-        return m_synth->send(slot->synthClient, message, due);
+        return due ? m_synth->send(slot->synthClient, message, *due) : m_synth->send(slot->synthClient, message);
 
     const std::size_t length = wireLength(message);
     if (length == 0)

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace velorin {
@@ -34,6 +35,8 @@ public:
     BuiltinSynth &synth() { return *m_synth; }
 
 private:
+    // Without a due time the built-in synth plays the message live.
+    int send(MidiHandle handle, std::uint32_t message, std::optional<MidiClock::time_point> due);
     struct PortHandle;
     // One open handle. The sending side (send, reset) reads a slot without
     // any lock the window side holds: it announces itself in `users`, then

@@ -129,3 +129,20 @@ TEST_F(SoundSetupTest, SynthStateFromOpeningTheBuiltinSynth)
     EXPECT_TRUE(SoundSetup::statusText(failed).endsWith(refusing.errorText(MidiErrBadDeviceId)));
     EXPECT_EQ(SoundSetup::statusText({}), QStringLiteral("正在加载音色库…"));
 }
+
+TEST(SoundSetupOutputNow, ShowsTheRunningOutputsLatencyAndUnderRuns)
+{
+    using Status = BuiltinSynth::OutputStatus;
+    const struct {
+        std::optional<Status> status;
+        const char *text;
+    } cases[] = {
+        {std::nullopt, "声音输出尚未启动"},
+        {Status{QStringLiteral("PulseAudio"), 12.04, 0, true, 441, 40}, "当前延迟 12.0 ms · 本次欠载 0 次（PulseAudio，自动缓冲）"},
+        {Status{QStringLiteral("PulseAudio"), 23.16, 3, false, 1024, 40}, "当前延迟 23.2 ms · 本次欠载 3 次（PulseAudio）"},
+        // A fallback driver cannot tell its under-runs.
+        {Status{QStringLiteral("jack"), 48.4, -1, false, 2048, 48.4}, "当前延迟 48.4 ms（jack）"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SoundSetup::outputNowText(c.status), QString::fromUtf8(c.text));
+}

@@ -133,4 +133,68 @@ TEST(EventScheduler, JitteryAndBurstyCallbacksMissNoMessageSentInTime)
     }
 }
 
+TEST(EventScheduler, LiveMessagesPlayAtTheStartOfTheNextRender)
+{
+    EventScheduler scheduler(Rate, 50ms);
+    Recorder target;
+    scheduler.render(target, 256, T0, EventScheduler::Anchor::Exact);
+    scheduler.post(0x91, T0 + 4ms);   // sequenced: 50 ms on
+    scheduler.postLive(0x90);
+    scheduler.postLive(0x80);         // live ones keep their order
+    scheduler.render(target, 256, T0 + 4ms, EventScheduler::Anchor::Exact);
+    scheduler.render(target, 256, T0 + 8ms, EventScheduler::Anchor::Exact);
+    for (int call = 3; call < 20; ++call)
+        scheduler.render(target, 256, T0 + call * 4ms, EventScheduler::Anchor::Exact);
+    const std::vector<std::pair<long long, std::uint32_t>> expected = {{256, 0x90}, {256, 0x80}, {54 * 64, 0x91}};
+    EXPECT_EQ(target.applied, expected);
+    EXPECT_EQ(scheduler.lateCount(), 0u);
+}
+
+TEST(EventScheduler, StreamClockKeepsTheGridAcrossADropOut)
+{
+    // An output renders 4 ms at a time, 10 ms before its frames are heard;
+    // each call's heard time comes from the stream's timing info, off by up
+    // to 0.3 ms. At call 100 the stream has run dry for `gap`: every later
+    // frame is heard that much later, and the output calls resync(). Senders
+    // post on time, every 5 ms. Every message must be heard where it was due
+    // plus the latency, before the drop-out and after it, with no shift left.
+    constexpr auto Latency = 20ms;
+    for (const auto gap : {2ms, 7ms, 40ms}) {
+        SCOPED_TRACE(testing::Message() << "gap " << gap.count() << " ms");
+        EventScheduler scheduler(Rate, Latency);
+        Recorder target;
+        std::mt19937 random(11);
+        std::uniform_int_distribution<int> errorUs(-300, 300);
+        constexpr long long GapFrame = 100 * 256;
+        auto heard = [&](long long frame) {
+            const auto t = T0 + std::chrono::microseconds(frame * 1000000 / Rate);
+            return frame >= GapFrame ? t + gap : t;
+        };
+        auto due = [](int k) { return T0 + k * 5ms; };
+        constexpr int Messages = 150;
+        int posted = 0;
+        for (int call = 0; call < 200; ++call) {
+            const long long frame = call * 256LL;
+            const auto wall = heard(frame) - 10ms;
+            for (; posted < Messages && due(posted) <= wall; ++posted)
+                scheduler.post(std::uint32_t(posted), due(posted));
+            if (frame == GapFrame)
+                scheduler.resync();
+            scheduler.render(target, 256, heard(frame) + std::chrono::microseconds(errorUs(random)),
+                             EventScheduler::Anchor::Stream);
+        }
+        ASSERT_EQ(target.applied.size(), std::size_t(Messages));
+        const auto gapHeard = heard(GapFrame - 1);
+        for (const auto &[frame, message] : target.applied) {
+            const auto meant = due(int(message)) + Latency;
+            if (meant >= gapHeard && meant < gapHeard + gap + 5ms)
+                continue;   // due while nothing played: at the first frame after
+            const double off = std::chrono::duration<double, std::milli>(heard(frame) - meant).count();
+            // A message goes at the start of its block: up to one block early.
+            EXPECT_GE(off, -1.5) << "message " << message;
+            EXPECT_LE(off, 0.5) << "message " << message;
+        }
+    }
+}
+
 }  // namespace

@@ -436,13 +436,16 @@ TEST_F(RealMidiSystemTest, OutputBufferComesFromTheSettings)
         EXPECT_EQ(buffer.periods, c.wantPeriods) << c.periods.toString().toStdString();
     }
     QSettings settings;
-    settings.setValue(QStringLiteral("Sound/PeriodSize"), 441);
+    settings.clear();
+    EXPECT_FALSE(BuiltinSynth::bufferPinned()) << "nothing set: the buffer adapts";
     settings.setValue(QStringLiteral("Sound/Periods"), 2);
+    EXPECT_TRUE(BuiltinSynth::bufferPinned()) << "either setting pins it";
+    settings.setValue(QStringLiteral("Sound/PeriodSize"), 441);
     EXPECT_DOUBLE_EQ(BuiltinSynth::bufferSetting().latencyMs(), 20.0);
-    // Not opened, so no driver starts; one period plus the sending margin.
+    // Not opened, so no output starts: sequenced messages wait the floor.
     BuiltinSynth synth({QString(), QString(), BuiltinSynth::Output::Device});
-    EXPECT_EQ(synth.latency(), std::chrono::microseconds(10000) + BuiltinSynth::SendMargin);
-    EXPECT_DOUBLE_EQ(synth.outputLatencyMs(), 12.0);
+    EXPECT_EQ(synth.latency(), BuiltinSynth::SequencedFloor);
+    EXPECT_FALSE(synth.outputStatus().has_value());
 }
 
 TEST_F(RealMidiSystemTest, RealSystemOffersTheSynthWhateverMidiApisTheMachineHas)

@@ -1,7 +1,8 @@
 // A drum pattern through the built-in synth, rendered at the pace of a sound
 // card, with each hit sent from another thread up to 10 ms late: given its
 // due time, every onset in the audio lands within one render block of the
-// grid; without it, the sending jitter shows in the audio.
+// grid; without it (a live key), each hit starts in the first render after
+// it was posted, skipping the latency.
 
 #include "sound/BuiltinSynth.h"
 #include "sound/MidiSystem.h"
@@ -50,6 +51,10 @@ struct Rendered {
     std::vector<float> audio;            // interleaved stereo
     std::vector<long long> gridFrames;   // where each hit is due (+ latency)
     std::uint64_t late = 0;
+    // Each render call's first frame and the moment it began; each hit's
+    // note-on, the moments its post began and ended.
+    std::vector<std::pair<long long, Clock::time_point>> calls;
+    std::vector<std::pair<Clock::time_point, Clock::time_point>> posts;
 };
 
 // The sender runs like the step timer does: at realtime priority where the
@@ -93,7 +98,9 @@ Rendered play(const Pattern &pattern)
                 synth.send(client, DrumOn, dues[k]);
             } else {
                 synth.send(client, DrumOff);
+                const Clock::time_point before = Clock::now();
                 synth.send(client, DrumOn);
+                out.posts.emplace_back(before, Clock::now());
             }
         }
     });
@@ -104,6 +111,7 @@ Rendered play(const Pattern &pattern)
         const Clock::time_point at = start + std::chrono::nanoseconds(frame * 1'000'000'000 / Rate);
         std::this_thread::sleep_until(at);
         const int frames = int(std::min<long long>(Period, total - frame));
+        out.calls.emplace_back(frame, Clock::now());
         EXPECT_TRUE(synth.render(out.audio.data() + frame * 2, frames, at));
     }
     sender.join();
@@ -163,15 +171,34 @@ TEST(SynthTiming, JitteredSendsWithDueTimesLandOnTheGrid)
     EXPECT_EQ(r.late, 0u) << "a message came after its block was rendered";
 }
 
-TEST(SynthTiming, JitteredSendsWithoutDueTimesMissTheGrid)
+TEST(SynthTiming, LiveSendsStartInTheFirstRenderAfterThem)
 {
-    // The same pattern sent as live keys: each hit lands when its thread ran,
-    // which the check above must notice.
+    // The same pattern sent as live keys: no latency, and each hit where its
+    // thread ran, so off the grid.
     const Rendered r = play({8, false});
-    const std::vector<long long> offsets = onsetOffsets(r);
-    EXPECT_FALSE(allOnGrid(offsets)) << describe(offsets);
-    for (long long o : offsets)
-        EXPECT_LT(o, framesOf(20ms)) << "a live key is played late, not lost";
+    ASSERT_EQ(r.posts.size(), 8u);
+    const long long frames = (long long)r.audio.size() / 2;
+    for (std::size_t k = 0; k < r.posts.size(); ++k) {
+        // From the render that began last before the post (it may have taken
+        // the message) to the first that began after it (it must have); the
+        // claves' attack reaches the onset level within two blocks.
+        long long earliest = 0, latest = frames;
+        for (const auto &[frame, began] : r.calls) {
+            if (began <= r.posts[k].first)
+                earliest = frame;
+            if (began >= r.posts[k].second) {
+                latest = frame;
+                break;
+            }
+        }
+        long long onset = -1;
+        for (long long f = std::max(0LL, earliest - framesOf(50ms)); f < frames && onset < 0; ++f)
+            if (level(r, f) > OnsetLevel)
+                onset = f;
+        EXPECT_TRUE(onset >= earliest && onset <= latest + 2 * Block)
+            << "hit " << k << " at frame " << onset << ", not in the render after its post (frames " << earliest
+            << ".." << latest << ")";
+    }
 }
 
 }  // namespace

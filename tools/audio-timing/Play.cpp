@@ -21,6 +21,16 @@ using namespace velorin;
 
 namespace {
 
+// What the synth's output says of itself, before it closes.
+void printOutput(const char *run)
+{
+    if (const auto status = BuiltinSynth::activeOutputStatus())
+        std::printf("%s: output %s, buffer %d frames (%s), latency %.1f ms, sequenced %.1f ms, under-runs %d\n", run,
+                    qPrintable(status->output), status->bufferFrames, status->adaptive ? "adaptive" : "pinned",
+                    status->latencyMs, status->sequencedMs, status->underruns);
+    std::fflush(stdout);
+}
+
 std::uint32_t shortMessage(int status, int data1, int data2)
 {
     return std::uint32_t(status) | std::uint32_t(data1) << 8 | std::uint32_t(data2) << 16;
@@ -101,9 +111,6 @@ std::vector<KeyPress> keySequence(int count)
 int drums(const std::string &logPath, int seconds)
 {
     MidiSystem &midi = midiSystem();
-    const BuiltinSynth::Buffer buffer = BuiltinSynth::bufferSetting();
-    std::printf("drums: output buffer %d x %d frames\n", buffer.periodSize, buffer.periods);
-    std::fflush(stdout);
     MidiHandle handle = 0;
     if (const int rc = midi.open(MidiBuiltinSynth, &handle); rc != MidiOk) {
         std::fprintf(stderr, "drums: the built-in synth did not open: %s\n", qPrintable(midi.errorText(rc)));
@@ -162,6 +169,7 @@ int drums(const std::string &logPath, int seconds)
     const std::int64_t padEnd = monotonicNs();
     midi.sendShort(handle, padOff());
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    printOutput("drums");
     midi.reset(handle);
     midi.close(handle);
     shutdownSound();
@@ -212,6 +220,7 @@ int keys(const std::string &logPath, int count)
     const std::int64_t padEnd = monotonicNs();
     midi.sendShort(out.DeviceHandle(), padOff());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    printOutput("keys");
     out.CloseDevice();
     shutdownSound();
 

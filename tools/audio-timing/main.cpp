@@ -205,6 +205,45 @@ int analyse(const std::string &dir)
             double silentMs = 0;
             for (const auto &r : runs)
                 silentMs += r.second * 1000.0 / Rate;
+            // A drop-out's lasting shift: the hits from the second step after it
+            // on (up to 2 s or the next drop-out) against the 2 s before it.
+            double worstShift = 0;
+            {
+                std::vector<double> dropMs;
+                for (const auto &r : runs)
+                    dropMs.push_back((soundNs(r.first) - sent.front()) / 1e6);
+                auto deviation = [&](double t) {
+                    return t - (fit.phaseMs + std::lround((t - fit.phaseMs) / period) * period);
+                };
+                for (std::size_t i = 0; i < dropMs.size(); ++i) {
+                    const double from = i > 0 ? std::max(dropMs[i - 1] + 1.5 * period, dropMs[i] - 2000) : dropMs[i] - 2000;
+                    const double to = i + 1 < dropMs.size() ? dropMs[i + 1] : dropMs[i] + 2000;
+                    std::vector<double> before, after;
+                    for (double t : onsetMs) {
+                        if (t >= from && t < dropMs[i])
+                            before.push_back(deviation(t));
+                        else if (t >= dropMs[i] + 1.5 * period && t < to)
+                            after.push_back(deviation(t));
+                    }
+                    if (before.empty() || after.empty())
+                        continue;
+                    const double shift = quantile(after, 0.5) - quantile(before, 0.5);
+                    if (std::abs(shift) > std::abs(worstShift))
+                        worstShift = shift;
+                }
+                if (std::getenv("AUDIO_TIMING_DEBUG")) {
+                    for (double t : dropMs)
+                        std::printf("  drop-out at %.0f ms\n", t);
+                    for (std::size_t second = 0; second * 1000 < std::size_t(sent.size() * period); ++second) {
+                        std::vector<double> in;
+                        for (double t : onsetMs)
+                            if (t >= second * 1000.0 && t < (second + 1) * 1000.0)
+                                in.push_back(deviation(t));
+                        if (!in.empty())
+                            std::printf("  second %zu: median off the grid %.2f ms\n", second, quantile(in, 0.5));
+                    }
+                }
+            }
             const Stats df = stats(framesFit.deviationsMs);
             std::printf("drums: %zu onsets; against the grid p50 %.2f p99 %.2f max %.2f ms; fitted period %.4f ms; "
                         "missing %d, extra %d\n",
@@ -215,6 +254,10 @@ int analyse(const std::string &dir)
             std::printf("drums: sent to sound p50 %.2f p99 %.2f max %.2f ms; drop-outs (>= 32 zero frames under "
                         "the pad) %zu, %.1f ms in all\n",
                         g.p50, g.p99, g.max, runs.size(), silentMs);
+            std::printf("drums: the largest shift a drop-out left behind (median of the hits after it against "
+                        "those before) %.2f ms\n",
+                        worstShift);
+            row["shift"] = worstShift;
             row["grid_p50"] = d.p50, row["grid_p99"] = d.p99, row["grid_max"] = d.max;
             row["missing"] = fit.missing, row["extra"] = fit.extra, row["dropouts"] = double(runs.size());
             row["dropout_ms"] = silentMs, row["period"] = fit.fittedPeriodMs;
@@ -448,6 +491,26 @@ int selftest(const std::string &dir)
 
 }  // namespace audiotiming
 
+namespace {
+
+// A steady 440 Hz tone, raw s16le stereo at 44100 Hz, for the plain client's
+// reference run (pacat): any drop-out of its stream shows in the server log.
+int tone(const std::string &path, int seconds)
+{
+    std::FILE *out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return 1;
+    const long frames = long(seconds) * audiotiming::Rate;
+    for (long i = 0; i < frames; ++i) {
+        const auto v = std::int16_t(std::lround(8000 * std::sin(2 * M_PI * 440.0 * double(i) / audiotiming::Rate)));
+        const std::int16_t frame[2] = {v, v};
+        std::fwrite(frame, sizeof frame, 1, out);
+    }
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char *argv[])
 {
     using namespace audiotiming;
@@ -464,12 +527,15 @@ int main(int argc, char *argv[])
         return drums(arg(2), std::max(1, std::atoi(arg(3, "30").c_str())));
     if (command == "keys" && args.size() >= 3)
         return keys(arg(2), std::max(1, std::atoi(arg(3, "30").c_str())));
+    if (command == "tone" && args.size() >= 3)
+        return tone(arg(2), std::max(1, std::atoi(arg(3, "10").c_str())));
     if (command == "analyse" && args.size() >= 3)
         return analyse(arg(2));
     if (command == "selftest" && args.size() >= 3)
         return selftest(arg(2));
     std::fprintf(stderr,
-                 "usage: audio_timing clicks LOG | drums LOG [SECONDS] | keys LOG [COUNT] | analyse DIR |\n"
+                 "usage: audio_timing clicks LOG | drums LOG [SECONDS] | keys LOG [COUNT] | tone FILE [SECONDS] |\n"
+                 "       analyse DIR |\n"
                  "       selftest DIR\n");
     return 2;
 }

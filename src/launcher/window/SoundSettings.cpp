@@ -163,10 +163,17 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
 
     y += 38;
     label(this, QStringLiteral("合成器状态"), QRect(kLabelX, y, 96, 28));
-    m_state = label(this, QString(), QRect(kFieldX, y + 4, kFieldRight - kFieldX, 64), QStringLiteral("SynthState"));
+    m_state = label(this, QString(), QRect(kFieldX, y + 4, kFieldRight - kFieldX, 42), QStringLiteral("SynthState"));
     m_state->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_state->setWordWrap(true);
     showStatus({});
+    // What the running output does now: its latency and this run's under-runs.
+    m_outputNow = label(this, QString(), QRect(kFieldX, y + 48, kFieldRight - kFieldX, 22), QStringLiteral("OutputNow"));
+    m_outputNow->setFont(Art::font(9));
+    auto *refresh = new QTimer(this);
+    connect(refresh, &QTimer::timeout, this, &SoundSettings::showOutputNow);
+    refresh->start(500);
+    showOutputNow();
 
     m_test = new PictureButton(QStringLiteral("TestNote"), this);
     m_test->setGeometry((kSize.width() - 132) / 2, kSize.height() - 62, 132, 36);
@@ -229,6 +236,11 @@ void SoundSettings::showSoundFont()
 void SoundSettings::showLatency()
 {
     m_latency->setText(QStringLiteral("延迟 ") + SoundSetup::latencyText(m_setup.periodSize(), m_setup.periods()));
+}
+
+void SoundSettings::showOutputNow()
+{
+    m_outputNow->setText(SoundSetup::outputNowText(BuiltinSynth::activeOutputStatus()));
 }
 
 void SoundSettings::showStatus(const SoundSetup::SynthStatus &status)

@@ -35,6 +35,7 @@ protected:
 private:
     void showSoundFont();
     void showLatency();
+    void showOutputNow();
     void showStatus(const SoundSetup::SynthStatus &status);
     void probeSynth();
 
@@ -47,6 +48,7 @@ private:
     QComboBox *m_periods = nullptr;
     QLabel *m_latency = nullptr;
     QLabel *m_state = nullptr;
+    QLabel *m_outputNow = nullptr;
     PictureButton *m_test = nullptr;
     QThread *m_probe = nullptr;
 };

@@ -1,0 +1,292 @@
+#include "sound/PulseOutput.h"
+
+#include "sound/RealtimePriority.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace velorin {
+
+namespace {
+
+constexpr int Channels = 2;
+constexpr int FrameBytes = Channels * int(sizeof(float));
+// Above the step timer's, as for any audio thread: a late render is heard at once.
+constexpr int AudioPriority = 60;
+// How long the server may take to accept the connection and the stream.
+constexpr pa_usec_t ConnectTimeoutUs = 3 * PA_USEC_PER_SEC;
+constexpr auto GrowthPause = std::chrono::seconds(1);
+
+pa_buffer_attr bufferAttr(int frames)
+{
+    pa_buffer_attr attr;
+    attr.maxlength = std::uint32_t(-1);
+    attr.tlength = std::uint32_t(frames * FrameBytes);
+    // The server's choices: after an under-run the stream waits until it
+    // is filled again (without pre-buffering, data written after a drop-out
+    // was heard later than the timing info said, by the whole stall).
+    attr.prebuf = std::uint32_t(-1);
+    attr.minreq = std::uint32_t(-1);
+    attr.fragsize = std::uint32_t(-1);
+    return attr;
+}
+
+}  // namespace
+
+int PulseOutput::nextStep(int frames)
+{
+    return std::min(LargestFrames, std::max(frames + 1, frames * 3 / 2));
+}
+
+PulseOutput::PulseOutput(int sampleRate, Sizing sizing, Render render, Jumped jumped)
+    : m_rate(sampleRate), m_sizing(sizing), m_render(std::move(render)), m_jumped(std::move(jumped))
+{
+    m_sizing.frames = std::clamp(m_sizing.frames, SmallestFrames / 8, LargestFrames);
+    m_bufferFrames.store(m_sizing.frames);
+}
+
+std::unique_ptr<PulseOutput> PulseOutput::start(int sampleRate, Sizing sizing, Render render, Jumped jumped,
+                                                QString *error)
+{
+    std::unique_ptr<PulseOutput> output(new PulseOutput(sampleRate, sizing, std::move(render), std::move(jumped)));
+    if (!output->connect(error))
+        return nullptr;
+    return output;
+}
+
+PulseOutput::~PulseOutput()
+{
+    if (!m_loop)
+        return;
+    pa_threaded_mainloop_lock(m_loop);
+    if (m_stream) {
+        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
+        pa_stream_disconnect(m_stream);
+        pa_stream_unref(m_stream);
+    }
+    if (m_context) {
+        pa_context_set_state_callback(m_context, nullptr, nullptr);
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+    }
+    pa_threaded_mainloop_unlock(m_loop);
+    pa_threaded_mainloop_stop(m_loop);
+    pa_threaded_mainloop_free(m_loop);
+}
+
+bool PulseOutput::waitReady(const std::function<int()> &state, QString *error, const QString &what)
+{
+    m_timedOut = false;
+    pa_time_event *timer = pa_context_rttime_new(
+        m_context, pa_rtclock_now() + ConnectTimeoutUs,
+        [](pa_mainloop_api *, pa_time_event *, const struct timeval *, void *data) {
+            auto *self = static_cast<PulseOutput *>(data);
+            self->m_timedOut = true;
+            pa_threaded_mainloop_signal(self->m_loop, 0);
+        },
+        this);
+    bool ready = false;
+    for (;;) {
+        const int s = state();
+        if (s == 1) {
+            ready = true;
+            break;
+        }
+        if (s < 0) {
+            *error = QStringLiteral("%1：%2").arg(what, QString::fromLocal8Bit(pa_strerror(pa_context_errno(m_context))));
+            break;
+        }
+        if (m_timedOut) {
+            *error = QStringLiteral("%1：PulseAudio 服务没有回应").arg(what);
+            break;
+        }
+        pa_threaded_mainloop_wait(m_loop);
+    }
+    if (timer)
+        pa_threaded_mainloop_get_api(m_loop)->time_free(timer);
+    return ready;
+}
+
+bool PulseOutput::connect(QString *error)
+{
+    m_loop = pa_threaded_mainloop_new();
+    if (!m_loop) {
+        *error = QStringLiteral("无法启动 PulseAudio 连接");
+        return false;
+    }
+    pa_proplist *props = pa_proplist_new();
+    pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Velorin");
+    pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "velorin");
+    m_context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_loop), "Velorin", props);
+    pa_proplist_free(props);
+    if (!m_context) {
+        *error = QStringLiteral("无法启动 PulseAudio 连接");
+        return false;
+    }
+    pa_context_set_state_callback(m_context, contextState, this);
+    // No server of our own is started: without one the next output is tried.
+    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        *error = QStringLiteral("连接不上 PulseAudio 服务：%1")
+                     .arg(QString::fromLocal8Bit(pa_strerror(pa_context_errno(m_context))));
+        return false;
+    }
+    pa_threaded_mainloop_lock(m_loop);
+    if (pa_threaded_mainloop_start(m_loop) < 0) {
+        pa_threaded_mainloop_unlock(m_loop);
+        *error = QStringLiteral("无法启动 PulseAudio 连接");
+        return false;
+    }
+    bool ok = waitReady(
+        [this] {
+            const pa_context_state_t s = pa_context_get_state(m_context);
+            return s == PA_CONTEXT_READY ? 1 : PA_CONTEXT_IS_GOOD(s) ? 0 : -1;
+        },
+        error, QStringLiteral("连接不上 PulseAudio 服务"));
+    if (ok) {
+        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, std::uint32_t(m_rate), Channels};
+        pa_channel_map map;
+        pa_channel_map_init_stereo(&map);
+        m_stream = pa_stream_new(m_context, "Velorin 内置合成器", &spec, &map);
+        if (!m_stream) {
+            *error = QStringLiteral("PulseAudio 不接受播放流：%1")
+                         .arg(QString::fromLocal8Bit(pa_strerror(pa_context_errno(m_context))));
+            ok = false;
+        }
+    }
+    if (ok) {
+        pa_stream_set_state_callback(m_stream, streamState, this);
+        pa_stream_set_write_callback(m_stream, write, this);
+        pa_stream_set_underflow_callback(m_stream, underflow, this);
+        // The latency asked for is the whole way to the speaker; the server
+        // keeps the timing info current and interpolates between updates.
+        const pa_buffer_attr attr = bufferAttr(m_sizing.frames);
+        const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
+                                             PA_STREAM_AUTO_TIMING_UPDATE);
+        ok = pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) == 0 &&
+             waitReady(
+                 [this] {
+                     const pa_stream_state_t s = pa_stream_get_state(m_stream);
+                     return s == PA_STREAM_READY ? 1 : PA_STREAM_IS_GOOD(s) ? 0 : -1;
+                 },
+                 error, QStringLiteral("PulseAudio 不接受播放流"));
+        if (!ok && error->isEmpty())
+            *error = QStringLiteral("PulseAudio 不接受播放流：%1")
+                         .arg(QString::fromLocal8Bit(pa_strerror(pa_context_errno(m_context))));
+    }
+    pa_threaded_mainloop_unlock(m_loop);
+    return ok;
+}
+
+void PulseOutput::contextState(pa_context *, void *data)
+{
+    pa_threaded_mainloop_signal(static_cast<PulseOutput *>(data)->m_loop, 0);
+}
+
+void PulseOutput::streamState(pa_stream *, void *data)
+{
+    pa_threaded_mainloop_signal(static_cast<PulseOutput *>(data)->m_loop, 0);
+}
+
+void PulseOutput::write(pa_stream *stream, std::size_t bytes, void *data)
+{
+    auto *self = static_cast<PulseOutput *>(data);
+    if (!self->m_priorityAsked) {
+        self->m_priorityAsked = true;
+        makeThreadRealtime("Synth audio", AudioPriority);
+    }
+    const Clock::time_point now = Clock::now();
+    Clock::time_point heardAt = self->heardOfNext(now);
+    self->m_latencyUs.store(std::chrono::duration_cast<std::chrono::microseconds>(heardAt - now).count(),
+                            std::memory_order_relaxed);
+
+    bytes -= bytes % FrameBytes;
+    while (bytes > 0) {
+        void *buffer = nullptr;
+        std::size_t size = bytes;
+        if (pa_stream_begin_write(stream, &buffer, &size) < 0 || !buffer)
+            return;
+        size = std::min(size, bytes);
+        size -= size % FrameBytes;
+        if (size == 0) {
+            pa_stream_cancel_write(stream);
+            return;
+        }
+        const int frames = int(size / FrameBytes);
+        self->m_render(static_cast<float *>(buffer), frames, heardAt);
+        if (pa_stream_write(stream, buffer, size, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            return;
+        heardAt += std::chrono::microseconds(std::int64_t(frames) * 1000000 / self->m_rate);
+        bytes -= size;
+    }
+}
+
+PulseOutput::Clock::time_point PulseOutput::heardOfNext(Clock::time_point now) const
+{
+    // From the server's raw timing info, not libpulse's interpolated clock:
+    // that one is smoothed over seconds, so after a drop-out it would lag
+    // the real position for a long while. At `timestamp` the server had read
+    // up to read_index and its device held sink_usec more; write_index is
+    // kept current locally with every write.
+    const pa_timing_info *info = pa_stream_get_timing_info(m_stream);
+    if (!info || info->read_index_corrupt || info->write_index_corrupt)
+        return now;   // before the first timing update: nothing is queued yet
+    Clock::time_point base = now;   // stalled: the queue starts once it is filled
+    if (info->playing) {
+        // The timestamp is on the wall clock; read it beside the monotonic one.
+        timespec wall{};
+        clock_gettime(CLOCK_REALTIME, &wall);
+        const std::int64_t wallUs = std::int64_t(wall.tv_sec) * 1000000 + wall.tv_nsec / 1000;
+        const std::int64_t stampUs = std::int64_t(info->timestamp.tv_sec) * 1000000 + info->timestamp.tv_usec;
+        base = now - std::chrono::microseconds(wallUs - stampUs);
+    }
+    const std::int64_t queuedUs = (info->write_index - info->read_index) * 1000000 / (std::int64_t(m_rate) * FrameBytes);
+    return base + std::chrono::microseconds(std::int64_t(info->sink_usec) + queuedUs);
+}
+
+void PulseOutput::timingUpdated(pa_stream *, int success, void *data)
+{
+    // The first reading since the drop-out: the next render takes it as it is.
+    if (success)
+        static_cast<PulseOutput *>(data)->m_jumped();
+}
+
+void PulseOutput::underflow(pa_stream *stream, void *data)
+{
+    auto *self = static_cast<PulseOutput *>(data);
+    self->m_underruns.fetch_add(1, std::memory_order_relaxed);
+    // The stream stopped until it is filled again, so every later frame is
+    // heard later than the last timing info says: ask for a fresh one.
+    if (pa_operation *op = pa_stream_update_timing_info(stream, timingUpdated, self))
+        pa_operation_unref(op);
+    // One stall of the machine often runs the stream dry a few times in a
+    // row: that is one step, not several.
+    const Clock::time_point now = Clock::now();
+    if (self->m_sizing.adaptive && !self->m_growing && now - self->m_lastGrowth > GrowthPause) {
+        self->m_lastGrowth = now;
+        const int now = self->m_bufferFrames.load(std::memory_order_relaxed);
+        const int next = nextStep(now);
+        if (next > now)
+            self->requestBuffer(next);
+    }
+}
+
+void PulseOutput::requestBuffer(int frames)
+{
+    const pa_buffer_attr attr = bufferAttr(frames);
+    if (pa_operation *op = pa_stream_set_buffer_attr(m_stream, &attr, bufferChanged, this)) {
+        pa_operation_unref(op);
+        m_growing = true;
+        m_bufferFrames.store(frames, std::memory_order_relaxed);
+    }
+}
+
+void PulseOutput::bufferChanged(pa_stream *, int, void *data)
+{
+    static_cast<PulseOutput *>(data)->m_growing = false;
+}
+
+}  // namespace velorin

@@ -1,0 +1,92 @@
+#pragma once
+// The built-in synth's own PulseAudio output (PipeWire serves the same API):
+// an asynchronous playback stream whose write callback renders exactly what
+// the server asks for. Unlike a blocking writer it learns where the server
+// really is in the stream (its timing info), so each block is rendered for
+// the moment it will be heard, and it hears of every under-run, which
+// re-syncs that mapping at once and, when the buffer adapts, grows the
+// buffer one step without stopping the sound.
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
+
+namespace velorin {
+
+class PulseOutput {
+public:
+    using Clock = std::chrono::steady_clock;
+    // Renders `frames` frames of interleaved float stereo, the first of which
+    // will be heard at `heardAt`. Runs on the output's own thread.
+    using Render = std::function<void(float *stereo, int frames, Clock::time_point heardAt)>;
+    // The output's position jumped (a drop-out): the next render's heardAt
+    // must be taken as it is. Runs on the output's own thread.
+    using Jumped = std::function<void()>;
+
+    struct Sizing {
+        int frames = 0;        // the buffer asked for first (the server may grant more)
+        bool adaptive = true;  // grow one step on each under-run
+    };
+    // About 10 ms: the least worth asking for; the server grants what it can.
+    static constexpr int SmallestFrames = 441;
+    // 200 ms: past this a drop-out is the machine's trouble, not the buffer's.
+    static constexpr int LargestFrames = 8820;
+    // The size after `frames` when the buffer grows one step.
+    static int nextStep(int frames);
+
+    // Connects to the server and starts the stream; null with *error in the
+    // program's words when there is no server or it refuses the stream.
+    static std::unique_ptr<PulseOutput> start(int sampleRate, Sizing sizing, Render render, Jumped jumped,
+                                              QString *error);
+    ~PulseOutput();
+    PulseOutput(const PulseOutput &) = delete;
+    PulseOutput &operator=(const PulseOutput &) = delete;
+
+    // The buffer asked of the server, in frames (grows with each step).
+    int bufferFrames() const { return m_bufferFrames.load(std::memory_order_relaxed); }
+    // From a write to its sound, as the stream last measured it.
+    double latencyMs() const { return m_latencyUs.load(std::memory_order_relaxed) / 1000.0; }
+    int underruns() const { return m_underruns.load(std::memory_order_relaxed); }
+    bool adaptive() const { return m_sizing.adaptive; }
+
+private:
+    PulseOutput(int sampleRate, Sizing sizing, Render render, Jumped jumped);
+    bool connect(QString *error);
+    void requestBuffer(int frames);
+
+    static void contextState(pa_context *context, void *self);
+    static void streamState(pa_stream *stream, void *self);
+    static void write(pa_stream *stream, std::size_t bytes, void *self);
+    static void underflow(pa_stream *stream, void *self);
+    static void bufferChanged(pa_stream *stream, int success, void *self);
+    static void timingUpdated(pa_stream *stream, int success, void *self);
+    // When the next frame written will be heard (output thread).
+    Clock::time_point heardOfNext(Clock::time_point now) const;
+    bool waitReady(const std::function<int()> &state, QString *error, const QString &what);
+
+    const int m_rate;
+    Sizing m_sizing;
+    Render m_render;
+    Jumped m_jumped;
+    pa_threaded_mainloop *m_loop = nullptr;
+    pa_context *m_context = nullptr;
+    pa_stream *m_stream = nullptr;
+
+    std::atomic<int> m_bufferFrames{0};
+    std::atomic<std::int64_t> m_latencyUs{0};
+    std::atomic<int> m_underruns{0};
+    // Output thread only.
+    bool m_priorityAsked = false;
+    bool m_growing = false;
+    bool m_timedOut = false;   // under the loop's lock
+    Clock::time_point m_lastGrowth{};
+};
+
+}  // namespace velorin
