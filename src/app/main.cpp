@@ -8,6 +8,7 @@
 #include "launcher/SingleInstance.h"
 #include "launcher/StartArguments.h"
 #include "launcher/window/Start.h"
+#include "sound/MidiInput.h"
 #include "sound/MidiSystem.h"
 #include "core/AppPaths.h"
 #include "ui/QtTranslations.h"
@@ -100,7 +101,10 @@ int main(int argc, char *argv[])
     // Whether the built-in synth can sound, asked once the window is up; a
     // missing sound output is explained once.
     QTimer::singleShot(0, &launcher, &velorin::Start::checkSoundOutput);
+    // The chosen MIDI keyboard, when there is one, plays from the start.
+    QTimer::singleShot(0, &launcher, [] { velorin::midiInput().start(); });
     const int rc = app.exec();
+    velorin::shutdownMidiInput();
     velorin::shutdownSound();
     return rc;
 }

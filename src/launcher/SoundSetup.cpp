@@ -51,6 +51,16 @@ bool SoundSetup::setDefaultOutput(int index)
     return true;
 }
 
+QList<SoundSetup::InputChoice> SoundSetup::inputChoices(const QStringList &sources, const QString &chosen)
+{
+    QList<InputChoice> choices{{QStringLiteral("无"), QString()}};
+    for (const QString &source : sources)
+        choices.append({source, source});
+    if (!chosen.isEmpty() && !sources.contains(chosen))
+        choices.append({chosen + QStringLiteral("（未连接）"), chosen});
+    return choices;
+}
+
 QString SoundSetup::soundFont() const
 {
     return QSettings().value(SoundFontKey).toString();

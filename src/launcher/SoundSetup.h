@@ -8,6 +8,7 @@
 #include "sound/BuiltinSynth.h"
 #include "sound/MidiSystem.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -41,6 +42,17 @@ public:
     // Index 0 clears the setting (the built-in synth), another index names
     // its port. False for an index out of the list.
     bool setDefaultOutput(int index);
+
+    // ------------------------------------------------------------ input
+    // One entry of the default input's list; an empty source is "none".
+    struct InputChoice {
+        QString text;
+        QString source;
+        bool operator==(const InputChoice &) const = default;
+    };
+    // None, then the sources there are now. A chosen source that is away
+    // stays listed, marked as such, so the choice still shows.
+    static QList<InputChoice> inputChoices(const QStringList &sources, const QString &chosen);
 
     // ------------------------------------------------------------ synth
     // Empty: the synth's own choice (the environment, else Debian's GM soundfont).
