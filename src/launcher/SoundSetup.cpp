@@ -1,5 +1,7 @@
 #include "launcher/SoundSetup.h"
 
+#include "sound/MidiInput.h"
+
 #include <QSettings>
 #include <algorithm>
 
@@ -56,7 +58,9 @@ QList<SoundSetup::InputChoice> SoundSetup::inputChoices(const QStringList &sourc
     QList<InputChoice> choices{{QStringLiteral("无"), QString()}};
     for (const QString &source : sources)
         choices.append({source, source});
-    if (!chosen.isEmpty() && !sources.contains(chosen))
+    const bool there = std::any_of(sources.begin(), sources.end(),
+                                   [&](const QString &s) { return MidiInput::sameSource(s, chosen); });
+    if (!chosen.isEmpty() && !there)
         choices.append({chosen + QStringLiteral("（未连接）"), chosen});
     return choices;
 }

@@ -51,7 +51,8 @@ public:
         bool operator==(const InputChoice &) const = default;
     };
     // None, then the sources there are now. A chosen source that is away
-    // stays listed, marked as such, so the choice still shows.
+    // stays listed, marked as such, so the choice still shows. The entry
+    // that is the chosen source is the one MidiInput::sameSource finds.
     static QList<InputChoice> inputChoices(const QStringList &sources, const QString &chosen);
 
     // ------------------------------------------------------------ synth

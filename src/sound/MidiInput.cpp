@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSettings>
 #include <algorithm>
 
@@ -75,15 +76,21 @@ void MidiInput::check()
     if (wanted.isEmpty())
         return;
     const std::vector<PortId> ports = backend().listInputs();
-    const auto found = std::find_if(ports.begin(), ports.end(),
-                                    [&](const PortId &p) { return QString::fromStdString(p.name) == wanted; });
+    const auto named = [&](const QString &name) {
+        return std::find_if(ports.begin(), ports.end(),
+                            [&](const PortId &p) { return QString::fromStdString(p.name) == name; });
+    };
     if (m_connection) {
-        if (found == ports.end() || m_connectedName != wanted) {
+        if (named(m_connectedName) == ports.end() || !sameSource(m_connectedName, wanted)) {
             disconnect();
             emit stateChanged();
         }
         return;
     }
+    auto found = named(wanted);
+    if (found == ports.end())
+        found = std::find_if(ports.begin(), ports.end(),
+                             [&](const PortId &p) { return sameSource(QString::fromStdString(p.name), wanted); });
     if (found == ports.end())
         return;
     TimerMailbox<Message> *mailbox = &m_mailbox;
@@ -98,7 +105,7 @@ void MidiInput::check()
         },
         &error);
     if (m_connection) {
-        m_connectedName = wanted;
+        m_connectedName = QString::fromStdString(found->name);
         m_error.clear();
         emit stateChanged();
     } else if (error != m_error) {
@@ -115,6 +122,12 @@ void MidiInput::disconnect()
     m_mailbox.drain();      // what came before still plays, then stops
     m_connectedName.clear();
     m_router.releaseHeld();
+}
+
+bool MidiInput::sameSource(const QString &a, const QString &b)
+{
+    static const QRegularExpression numbers(QStringLiteral(" \\d+:\\d+$"));
+    return QString(a).remove(numbers) == QString(b).remove(numbers);
 }
 
 MidiInput &midiInput()

@@ -43,6 +43,11 @@ public:
 
     MidiInputRouter &router() { return m_router; }
 
+    // Whether two names are one source: the ALSA sequencer ends a name with
+    // the client and port numbers ("Keys:Keys MIDI 1 24:0"), and a keyboard
+    // plugged in again may get other numbers.
+    static bool sameSource(const QString &a, const QString &b);
+
 signals:
     // Connected, disconnected or the choice changed.
     void stateChanged();

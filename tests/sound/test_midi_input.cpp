@@ -210,6 +210,7 @@ TEST_F(MidiInputService, TheChoiceIsKeptAndPlaysFromAnotherThread)
 TEST_F(MidiInputService, ASourcePluggedInLaterConnectsAndOneUnpluggedLetsGoOfItsNotes)
 {
     QSettings().setValue("Sound/DefaultInput", QStringLiteral("Keys:out 20:0"));
+    plug("Other:out 21:0");
     input->start();  // chosen but not there: waits
     EXPECT_FALSE(input->isConnected());
 
@@ -224,9 +225,10 @@ TEST_F(MidiInputService, ASourcePluggedInLaterConnectsAndOneUnpluggedLetsGoOfIts
     EXPECT_FALSE(input->isConnected());
     EXPECT_EQ(target.heard, (QStringList{"+64/80", "-64"}));
 
-    plug("Keys:out 20:0");  // back again
+    plug("Keys:out 28:0");  // back again, with the numbers the sequencer gave it this time
     waitOnePoll();
     EXPECT_TRUE(input->isConnected());
+    EXPECT_EQ(ports->connected, "Keys:out 28:0");
     EXPECT_EQ(ports->opens, 2);
 }
 

@@ -251,7 +251,7 @@ void SoundSettings::showInputs()
     int current = 0;
     for (int i = 0; i < choices.size(); ++i) {
         m_input->addItem(choices[i].text);
-        if (choices[i].source == chosen)
+        if (!chosen.isEmpty() && MidiInput::sameSource(choices[i].source, chosen))
             current = i;
     }
     m_input->setCurrentIndex(current);
