@@ -7,6 +7,7 @@
 #include "launcher/LeftoverSaves.h"
 #include "launcher/SingleInstance.h"
 #include "launcher/StartArguments.h"
+#include "launcher/SoundSetup.h"
 #include "launcher/window/Start.h"
 #include "sound/MidiInput.h"
 #include "sound/MidiSystem.h"
@@ -102,7 +103,10 @@ int main(int argc, char *argv[])
     // missing sound output is explained once.
     QTimer::singleShot(0, &launcher, &velorin::Start::checkSoundOutput);
     // The chosen MIDI keyboard, when there is one, plays from the start.
-    QTimer::singleShot(0, &launcher, [] { velorin::midiInput().start(); });
+    QTimer::singleShot(0, &launcher, [] {
+        velorin::midiInput().start();
+        velorin::SoundSetup::offerOwnPort(velorin::midiSystem());
+    });
     const int rc = app.exec();
     velorin::shutdownMidiInput();
     velorin::shutdownSound();

@@ -42,6 +42,10 @@ public:
     // Index 0 clears the setting (the built-in synth), another index names
     // its port. False for an index out of the list.
     bool setDefaultOutput(int index);
+    // When the default output is the program's own port ("Velorin"), opens
+    // it once, so that other programs find it before any activity plays;
+    // it stays while the program runs. Called at start and on that choice.
+    static void offerOwnPort(MidiSystem &midi);
 
     // ------------------------------------------------------------ input
     // One entry of the default input's list; an empty source is "none".

@@ -253,9 +253,7 @@ TEST_F(MidiThroughJack, AnotherProgramHearsTheSuiteOnItsVelorinPort)
     outputs->setCurrentIndex(at);
     settings->close();
 
-    MidiHandle handle = 0;
-    ASSERT_EQ(midi->open(MidiDefaultDevice, &handle), MidiOk) << midi->errorText(MidiErrPortFailed).toStdString();
-
+    // The port is there from the choice on, before anything plays.
     RtMidiIn listener(RtMidi::UNIX_JACK, "TestListener");
     Received received;
     listener.setCallback(&Received::take, &received);
@@ -267,6 +265,9 @@ TEST_F(MidiThroughJack, AnotherProgramHearsTheSuiteOnItsVelorinPort)
     }
     ASSERT_LT(port, listener.getPortCount()) << "no port named Velorin in the JACK graph";
     listener.openPort(port, "in");
+
+    MidiHandle handle = 0;
+    ASSERT_EQ(midi->open(MidiDefaultDevice, &handle), MidiOk) << midi->errorText(MidiErrPortFailed).toStdString();
 
     EXPECT_EQ(midi->sendShort(handle, 0x00643C90), MidiOk);
     EXPECT_TRUE(QTest::qWaitFor([&] { return received.has({0x90, 60, 100}); }, 3000));
