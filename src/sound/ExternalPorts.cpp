@@ -78,10 +78,11 @@ public:
     }
     ~RtMidiInput() override
     {
-        // Closing ends RtMidi's thread (or leaves the JACK graph), so no
-        // delivery runs once this returns.
+        // Closing ends RtMidi's thread and destroying closes the JACK client
+        // (which waits out its process callback), so no delivery runs once
+        // this returns, while the receiver still exists.
         m_in->closePort();
-        m_in->cancelCallback();
+        m_in.reset();
     }
 
 private:
