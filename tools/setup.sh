@@ -7,9 +7,17 @@ VELORIN_PACKAGES=(
   qt6-base-dev qt6-svg-dev
   libfluidsynth-dev fluid-soundfont-gm librtmidi-dev libxcb-xkb-dev libpulse-dev
   fonts-noto-cjk qt6-translations-l10n
+  # RtMidi's JACK library in the form the JACK server of the tests comes
+  # with; the other form would make installing that server remove RtMidi.
+  libjack-jackd2-dev
 )
-# The X server, key presses and repeat settings of the held-key test.
-VELORIN_TEST_PACKAGES=(libgtest-dev xvfb xdotool x11-xserver-utils desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin)
+# The X server, key presses and repeat settings of the held-key test; a JACK
+# server (dummy driver, no sound card) for the MIDI input and port tests; the
+# desktop's own tools that check the entry and the file types.
+VELORIN_TEST_PACKAGES=(
+  libgtest-dev xvfb xdotool x11-xserver-utils jackd2
+  desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin
+)
 
 velorin_install() {
   local missing=()

@@ -7,7 +7,9 @@
 #include "launcher/LeftoverSaves.h"
 #include "launcher/SingleInstance.h"
 #include "launcher/StartArguments.h"
+#include "launcher/SoundSetup.h"
 #include "launcher/window/Start.h"
+#include "sound/MidiInput.h"
 #include "sound/MidiSystem.h"
 #include "core/AppPaths.h"
 #include "ui/QtTranslations.h"
@@ -100,7 +102,13 @@ int main(int argc, char *argv[])
     // Whether the built-in synth can sound, asked once the window is up; a
     // missing sound output is explained once.
     QTimer::singleShot(0, &launcher, &velorin::Start::checkSoundOutput);
+    // The chosen MIDI keyboard, when there is one, plays from the start.
+    QTimer::singleShot(0, &launcher, [] {
+        velorin::midiInput().start();
+        velorin::SoundSetup::offerOwnPort(velorin::midiSystem());
+    });
     const int rc = app.exec();
+    velorin::shutdownMidiInput();
     velorin::shutdownSound();
     return rc;
 }

@@ -1,5 +1,8 @@
 #include "launcher/SoundSetup.h"
 
+#include "sound/ExternalPorts.h"
+#include "sound/MidiInput.h"
+
 #include <QSettings>
 #include <algorithm>
 
@@ -48,7 +51,36 @@ bool SoundSetup::setDefaultOutput(int index)
     if (index < 0 || index >= m_outputs.size())
         return false;
     QSettings().setValue(DefaultPortKey, index == 0 ? QString() : m_outputs.at(index));
+    offerOwnPort(m_midi);
     return true;
+}
+
+void SoundSetup::offerOwnPort(MidiSystem &midi)
+{
+    if (QSettings().value(DefaultPortKey).toString() != QLatin1String(OwnPortName))
+        return;
+    // By its id, not the default device: that would fall back to the
+    // built-in synth, which may still be loading, when the port cannot be made.
+    const int count = midi.deviceCount();
+    for (int id = 1; id < count; ++id) {
+        QString name;
+        MidiHandle handle = 0;
+        if (midi.deviceName(id, &name) == MidiOk && name == QLatin1String(OwnPortName) &&
+            midi.open(id, &handle) == MidiOk)
+            midi.close(handle);
+    }
+}
+
+QList<SoundSetup::InputChoice> SoundSetup::inputChoices(const QStringList &sources, const QString &chosen)
+{
+    QList<InputChoice> choices{{QStringLiteral("无"), QString()}};
+    for (const QString &source : sources)
+        choices.append({source, source});
+    const bool there = std::any_of(sources.begin(), sources.end(),
+                                   [&](const QString &s) { return MidiInput::sameSource(s, chosen); });
+    if (!chosen.isEmpty() && !there)
+        choices.append({chosen + QStringLiteral("（未连接）"), chosen});
+    return choices;
 }
 
 QString SoundSetup::soundFont() const

@@ -8,6 +8,7 @@
 #include "sound/BuiltinSynth.h"
 #include "sound/MidiSystem.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -42,6 +43,22 @@ public:
     // Index 0 clears the setting (the built-in synth), another index names
     // its port. False for an index out of the list.
     bool setDefaultOutput(int index);
+    // When the default output is the program's own port ("Velorin"), opens
+    // it once, so that other programs find it before any activity plays;
+    // it stays while the program runs. Called at start and on that choice.
+    static void offerOwnPort(MidiSystem &midi);
+
+    // ------------------------------------------------------------ input
+    // One entry of the default input's list; an empty source is "none".
+    struct InputChoice {
+        QString text;
+        QString source;
+        bool operator==(const InputChoice &) const = default;
+    };
+    // None, then the sources there are now. A chosen source that is away
+    // stays listed, marked as such, so the choice still shows. The entry
+    // that is the chosen source is the one MidiInput::sameSource finds.
+    static QList<InputChoice> inputChoices(const QStringList &sources, const QString &chosen);
 
     // ------------------------------------------------------------ synth
     // Empty: the synth's own choice (the environment, else Debian's GM soundfont).

@@ -133,6 +133,27 @@ void NoteEditor::endAudition()
     m_auditionCount = 0;
 }
 
+void NoteEditor::inputNoteOn(int note, int velocity)
+{
+    if (note < 0 || note > 127)
+        return;
+    inputNoteOff(note);
+    // Playback changes the programs on the tracks' channels, so the current
+    // instrument goes out again before a note, unless a chord is under way.
+    if (std::find(m_inputChannel.begin(), m_inputChannel.end(), m_curTrack) == m_inputChannel.end())
+        m_playback.sendProgram(m_curTrack, trackProgram(m_curTrack));
+    m_playback.playNote(m_curTrack, note, velocity);
+    m_inputChannel[std::size_t(note)] = std::int8_t(m_curTrack);
+}
+
+void NoteEditor::inputNoteOff(int note)
+{
+    if (note < 0 || note > 127 || m_inputChannel[std::size_t(note)] < 0)
+        return;
+    m_playback.playNote(m_inputChannel[std::size_t(note)], note, 0);
+    m_inputChannel[std::size_t(note)] = -1;
+}
+
 void NoteEditor::press(Button button, int x, int y)
 {
     endAudition();

@@ -8,12 +8,15 @@
 #include "noteeditor/NoteDocument.h"
 #include "noteeditor/NotePlayback.h"
 #include "noteeditor/NoteSong.h"
+#include "sound/MidiInputRouter.h"
 
 #include <array>
 
 namespace velorin {
 
-class NoteEditor {
+// A MIDI keyboard plays it as a target: its notes sound with the current
+// track's instrument on the track's channel, at their own velocity.
+class NoteEditor : public MidiInputTarget {
 public:
     static constexpr int VisibleColumns = 40;
     static constexpr int VisibleRows = 25;
@@ -26,7 +29,7 @@ public:
 
     // Keeps references to all three; they must outlive it. Opens no device.
     NoteEditor(MidiSystem &midi, StepTimerService &timer, Prompts &prompts);
-    ~NoteEditor();
+    ~NoteEditor() override;
 
     NoteSong &song() { return m_song; }
     NoteDocument &document() { return m_document; }
@@ -72,6 +75,10 @@ public:
     // Releases whatever an audition left sounding (focus lost, window
     // closing, a release that never came).
     void endAudition();
+
+    // ------------------------------------------------------------ MIDI keyboard
+    void inputNoteOn(int note, int velocity) override;
+    void inputNoteOff(int note) override;
     bool isDragging() const { return m_mouseDown && m_dragStart >= 0; }
     int downRow() const { return m_downRow; }          // DownRow
     int dragStart() const { return m_dragStart; }      // DragStart
@@ -145,6 +152,14 @@ private:
     };
     std::array<Sounding, NoteTrackCount> m_auditioned{};
     int m_auditionCount = 0;
+
+    // The channel each note from the keyboard sounds on, -1 when silent: its
+    // release ends it there, even if the current track changed meanwhile.
+    std::array<std::int8_t, 128> m_inputChannel = [] {
+        std::array<std::int8_t, 128> none{};
+        none.fill(-1);
+        return none;
+    }();
 };
 
 }  // namespace velorin

@@ -141,6 +141,12 @@ void NotePlayback::noteOff(int channel, int row)
     send(noteOffMessage(channel, row));
 }
 
+void NotePlayback::playNote(int channel, int note, int velocity)
+{
+    const std::uint32_t status = (velocity > 0 ? 0x90u : 0x80u) + std::uint32_t(channel & 0x0F);
+    send(status + (std::uint32_t(note & 0x7F) << 8) + (std::uint32_t(velocity & 0x7F) << 16));
+}
+
 // ------------------------------------------------------------------ playback
 
 void NotePlayback::setTempo(int tempo)

@@ -66,6 +66,9 @@ public:
     void sendProgram(int channel, int program);
     void noteOn(int channel, int row);
     void noteOff(int channel, int row);
+    // A note by its MIDI number with the velocity it was played with (a MIDI
+    // keyboard); velocity 0 ends it.
+    void playNote(int channel, int note, int velocity);
 
     // ------------------------------------------------------------ playback
     void setMuted(int track, bool muted) { m_muted[std::size_t(track)].store(muted); }

@@ -42,6 +42,22 @@ void PianoKeyboard::checkKeys()
     }
 }
 
+void PianoKeyboard::liveNoteOn(int note, int velocity)
+{
+    if (note < 0 || note > 127)
+        return;
+    m_sounding.set(std::size_t(note));
+    m_midi.noteOn(PianoChannel, note, velocity);
+}
+
+void PianoKeyboard::liveNoteOff(int note)
+{
+    if (!isSounding(note))
+        return;
+    m_sounding.reset(std::size_t(note));
+    m_midi.noteOff(PianoChannel, note);
+}
+
 int PianoKeyboard::strike(int table, int index)
 {
     if (m_show)

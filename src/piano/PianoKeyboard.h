@@ -53,6 +53,11 @@ public:
     // keeps sounding.
     void releaseAll();
 
+    // A note from outside the window's keys (a MIDI keyboard) at its own
+    // velocity; it is stopped by liveNoteOff, or by releaseAll.
+    void liveNoteOn(int note, int velocity);
+    void liveNoteOff(int note);
+
     int note(int index) const { return PianoKeys::LowestNote + index + m_baseKey; }
     int baseKey() const { return m_baseKey; }        // BaseKey
     void setBaseKey(int k) { m_baseKey = k; }

@@ -87,6 +87,18 @@ void RhythmPiano::keyUp(int code)
     m_keyboard.release(code);
 }
 
+void RhythmPiano::inputNoteOn(int note, int velocity)
+{
+    if (m_loaded)
+        m_keyboard.liveNoteOn(note, velocity);
+}
+
+void RhythmPiano::inputNoteOff(int note)
+{
+    if (m_loaded)
+        m_keyboard.liveNoteOff(note);
+}
+
 void RhythmPiano::focusLost()
 {
     m_keyboard.releaseAll();

@@ -8,6 +8,7 @@
 #include "piano/PianoKeyboard.h"
 #include "piano/PianoMidi.h"
 #include "piano/PianoSettings.h"
+#include "sound/MidiInputRouter.h"
 #include "sound/StepTimer.h"
 
 #include <functional>
@@ -17,11 +18,13 @@ namespace velorin {
 // The instrument buttons' programs, left to right and top down.
 inline constexpr std::array<int, 8> InstrumentButtonPrograms = {0, 26, 21, 43, 46, 13, 58, 71};
 
-class RhythmPiano {
+// A MIDI keyboard plays it as a target: its notes sound with the current
+// instrument at the velocity they were played with.
+class RhythmPiano : public MidiInputTarget {
 public:
     RhythmPiano(PianoLayout layout, MidiSystem &midi, StepTimerService &timer, Prompts &prompts,
                 QString configPath = PianoSettings::defaultPath());
-    ~RhythmPiano();  // unloads if still loaded
+    ~RhythmPiano() override;  // unloads if still loaded
     RhythmPiano(const RhythmPiano &) = delete;
     RhythmPiano &operator=(const RhythmPiano &) = delete;
 
@@ -46,6 +49,8 @@ public:
     void keyUp(int code);
     // The window lost the keyboard: every held key comes up.
     void focusLost();
+    void inputNoteOn(int note, int velocity) override;
+    void inputNoteOff(int note) override;
     void mousePress(int button, int table, int index) { m_keyboard.mousePress(button, table, index); }
     void mouseRelease(int button) { m_keyboard.mouseRelease(button); }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,22 @@ public:
     virtual bool send(const unsigned char *bytes, std::size_t size, QString *error) = 0;
 };
 
+// One open input: while it lives, every message the port sends reaches the
+// receiver it was opened with. Destroying it stops the deliveries before it
+// returns.
+class InputConnection {
+public:
+    virtual ~InputConnection() = default;
+};
+
+// Called on the MIDI library's own thread with one complete message.
+using InputReceiver = std::function<void(const unsigned char *bytes, std::size_t size)>;
+
+// The name of the program's own output port, which other programs can
+// listen to. It is listed after the system's ports where a MIDI system
+// that can make one (ALSA sequencer or JACK) is there.
+inline constexpr const char *OwnPortName = "Velorin";
+
 class PortBackend {
 public:
     virtual ~PortBackend() = default;
@@ -32,6 +49,17 @@ public:
     virtual std::vector<PortId> list() = 0;
     // Null with *error set when the port is gone or refuses to open.
     virtual std::unique_ptr<PortConnection> open(const PortId &port, QString *error) = 0;
+    // The ports that send MIDI (a keyboard's, another program's output), in
+    // the APIs' order; never the program's own.
+    virtual std::vector<PortId> listInputs() { return {}; }
+    // Null with *error set when the port is gone or refuses to connect.
+    virtual std::unique_ptr<InputConnection> openInput(const PortId &port, InputReceiver receiver, QString *error)
+    {
+        (void)port;
+        (void)receiver;
+        *error = QStringLiteral("没有可用的 MIDI 输入。");
+        return nullptr;
+    }
 };
 
 // The RtMidi ports of this machine; empty where no MIDI API is available.

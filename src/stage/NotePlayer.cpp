@@ -12,8 +12,12 @@ void NotePlayer::keyDown(int virtualKey)
         silence();
         return;
     }
-    const int index = KeyMap::indexOfCode(virtualKey);
-    if (index < 0)
+    pressKey(KeyMap::indexOfCode(virtualKey));
+}
+
+void NotePlayer::pressKey(int index)
+{
+    if (index < 0 || index >= KeyMap::KeyCount)
         return;
     ksvi(index);
     // Logged and recorded also when the repeat rule kept the note silent.

@@ -67,6 +67,9 @@ public:
     // A key press on the stage with its virtual-key code: plays, logs and
     // records a mapped key; the grave-accent key silences; others do nothing.
     void keyDown(int virtualKey);
+    // Key index pressed by any means that acts as a stage key (a MIDI
+    // keyboard): plays, logs and records it as keyDown does.
+    void pressKey(int index);
     // Plays key index on channel 0 (also used by playback). Indices outside
     // 0..64 are ignored: there is no such key and no sensible note for it.
     void ksvi(int index);

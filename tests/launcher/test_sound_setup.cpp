@@ -83,6 +83,30 @@ TEST_F(SoundSetupTest, DefaultOutputIsStoredByPortName)
     EXPECT_EQ(setup.defaultOutput(), 0);
 }
 
+TEST(SoundSetupInputs, NoneThenTheSourcesAndAChosenOneThatIsAwayStaysListed)
+{
+    using Choice = SoundSetup::InputChoice;
+    const QStringList sources = {QStringLiteral("Keys:Keys MIDI 1 24:0"), QStringLiteral("TestKeyboard:keys")};
+    struct Case {
+        QString chosen;
+        QList<Choice> expected;
+    };
+    const Choice none{QStringLiteral("无"), QString()};
+    const Choice keys{sources[0], sources[0]};
+    const Choice jack{sources[1], sources[1]};
+    const std::vector<Case> cases = {
+        {QString(), {none, keys, jack}},
+        {sources[1], {none, keys, jack}},
+        // The same keyboard under other sequencer numbers is there.
+        {QStringLiteral("Keys:Keys MIDI 1 20:0"), {none, keys, jack}},
+        {QStringLiteral("Gone:out 30:0"), {none, keys, jack, {QStringLiteral("Gone:out 30:0（未连接）"),
+                                                             QStringLiteral("Gone:out 30:0")}}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SoundSetup::inputChoices(sources, c.chosen), c.expected) << c.chosen.toStdString();
+    EXPECT_EQ(SoundSetup::inputChoices({}, QString()), QList<Choice>{none});
+}
+
 TEST_F(SoundSetupTest, TestNoteOpensPlaysAndClosesItsOutput)
 {
     {

@@ -197,3 +197,24 @@ TEST_F(Editor, PlayScrollsToTheStartPointAndTurnsPages)
     EXPECT_EQ(editor.cursorColumn(), 0);
     editor.stop();
 }
+
+TEST_F(Editor, AMidiKeyboardPlaysTheCurrentInstrumentAtItsOwnVelocity)
+{
+    editor.selectTrack(2);
+    editor.chooseInstrument(40);
+    midi.clear();
+    // The instrument goes out before a note, not inside a chord; each release
+    // ends its note on the channel it began on, though the track changed.
+    editor.inputNoteOn(60, 33);
+    editor.inputNoteOn(64, 99);
+    std::vector<std::uint32_t> expected = {0xB2, 0x20B2, 0xC2 + (40u << 8), noteOn(2, 60, 33), noteOn(2, 64, 99)};
+    EXPECT_EQ(midi.messages(), expected);
+    editor.selectTrack(5);
+    midi.clear();
+    editor.inputNoteOff(60);
+    editor.inputNoteOff(64);
+    editor.inputNoteOff(64);
+    editor.inputNoteOn(67, 10);
+    expected = {noteOff(2, 60), noteOff(2, 64), 0xB5, 0x20B5, 0xC5, noteOn(5, 67, 10)};
+    EXPECT_EQ(midi.messages(), expected);
+}

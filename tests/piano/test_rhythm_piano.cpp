@@ -10,6 +10,7 @@
 #include "RecordingPrompts.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -363,4 +364,27 @@ TEST_F(Piano, ASaveOverSomethingElseIsRefusedWithAMessage)
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("文件夹"))) << prompts.messages[0].text.toStdString();
     EXPECT_TRUE(QFileInfo(config).isDir());
+}
+
+TEST_F(Piano, AMidiKeyboardPlaysAtItsOwnVelocityAndNothingOutlivesFocusOrUnload)
+{
+    for (PianoLayout layout : {PianoLayout::Scale, PianoLayout::Chromatic}) {
+        auto p = make(layout);
+        p->inputNoteOn(61, 45);
+        p->inputNoteOn(20, 127);  // below every key of the window: it sounds all the same
+        p->inputNoteOff(61);
+        p->inputNoteOff(61);  // a second release sends nothing
+        EXPECT_EQ(capture.messages(), (Messages{noteOn(0, 61, 45), noteOn(0, 20, 127), noteOff(0, 61)}));
+        capture.clear();
+        p->focusLost();  // what the keyboard still holds ends with the focus
+        EXPECT_EQ(capture.messages(), (Messages{noteOff(0, 20)}));
+        p->inputNoteOn(64, 30);
+        capture.clear();
+        p->unload();
+        const Messages sent = capture.messages();
+        EXPECT_NE(std::find(sent.begin(), sent.end(), noteOff(0, 64)), sent.end());
+        capture.clear();
+        p->inputNoteOn(65, 30);  // closed: nothing is sent
+        EXPECT_TRUE(capture.messages().empty());
+    }
 }

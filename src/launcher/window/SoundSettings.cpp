@@ -4,8 +4,10 @@
 #include "ui/PictureButton.h"
 #include "ui/Skin.h"
 #include "sound/BuiltinSynth.h"
+#include "sound/MidiInput.h"
 #include "ui/WindowMover.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +23,7 @@ namespace velorin {
 
 namespace {
 
-constexpr QSize kSize(460, 372);
+constexpr QSize kSize(460, 416);
 constexpr int kLabelX = 32;
 constexpr int kFieldX = 132;
 constexpr int kFieldRight = 428;
@@ -119,6 +121,21 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
         m_output->addItem(outputs[i]);
     m_output->setCurrentIndex(m_setup.defaultOutput());
     connect(m_output, &QComboBox::currentIndexChanged, this, [this](int index) { m_setup.setDefaultOutput(index); });
+
+    y += 44;
+    label(this, QStringLiteral("默认输入"), QRect(kLabelX, y, 90, 28));
+    m_input = listField(this, "DefaultInput", QRect(kFieldX, y, kFieldRight - kFieldX, 28));
+    m_input->setToolTip(QStringLiteral("MIDI 键盘等输入的音符由打开的活动演奏"));
+    showInputs();
+    connect(m_input, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && index < m_inputChoices.size())
+            midiInput().choose(m_inputChoices[index].source);
+    });
+    connect(&midiInput(), &MidiInput::stateChanged, this, &SoundSettings::showInputs);
+    // A keyboard plugged in while the window is open shows up by itself.
+    auto *inputPoll = new QTimer(this);
+    connect(inputPoll, &QTimer::timeout, this, &SoundSettings::showInputs);
+    inputPoll->start(MidiInput::PollMs);
 
     y += 44;
     label(this, QStringLiteral("音色库"), QRect(kLabelX, y, 90, 28));
@@ -223,6 +240,28 @@ void SoundSettings::playTestNote()
         return;
     }
     QTimer::singleShot(SoundSetup::TestNoteMs, this, [this] { m_setup.stopTestNote(); });
+}
+
+void SoundSettings::showInputs()
+{
+    // Never under the user's hand: the list stays while it is open.
+    if (m_input->view()->isVisible())
+        return;
+    MidiInput &input = midiInput();
+    const QString chosen = input.chosen();
+    const QList<SoundSetup::InputChoice> choices = SoundSetup::inputChoices(input.sources(), chosen);
+    if (choices == m_inputChoices && m_input->count() == choices.size())
+        return;
+    m_inputChoices = choices;
+    const QSignalBlocker quiet(m_input);
+    m_input->clear();
+    int current = 0;
+    for (int i = 0; i < choices.size(); ++i) {
+        m_input->addItem(choices[i].text);
+        if (!chosen.isEmpty() && MidiInput::sameSource(choices[i].source, chosen))
+            current = i;
+    }
+    m_input->setCurrentIndex(current);
 }
 
 void SoundSettings::showSoundFont()

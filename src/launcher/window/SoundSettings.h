@@ -38,11 +38,15 @@ private:
     void showOutputNow();
     void showStatus(const SoundSetup::SynthStatus &status);
     void probeSynth();
+    // Fills the default input's list anew when the sources changed.
+    void showInputs();
 
     Prompts &m_prompts;
     MidiSystem &m_midi;
     SoundSetup m_setup;
     QComboBox *m_output = nullptr;
+    QComboBox *m_input = nullptr;
+    QList<SoundSetup::InputChoice> m_inputChoices;
     QLabel *m_soundFont = nullptr;
     QComboBox *m_periodSize = nullptr;
     QComboBox *m_periods = nullptr;

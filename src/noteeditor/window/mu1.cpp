@@ -69,6 +69,7 @@ mu1::~mu1()
     // is gone. Then the playback stops its timer (waiting out a running
     // step) before the mailbox goes.
     hide();
+    m_midiHookup.reset();
     m_editor.reset();
 }
 
@@ -106,6 +107,7 @@ void mu1::build(Prompts &prompts, MidiSystem &midi, StepTimerService &timer)
     // channel 0), then a file named on the command line.
     chooseDevice(0);
     m_editor->chooseInstrument(0);
+    m_midiHookup = std::make_unique<MidiInputHookup>(this, *m_editor);
     refreshAll();
     if (QScreen *s = QGuiApplication::primaryScreen()) {
         const QRect g = s->availableGeometry();

@@ -7,6 +7,7 @@
 
 #include "core/TimerMailbox.h"
 #include "noteeditor/NoteEditor.h"
+#include "ui/MidiInputHookup.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -99,6 +100,7 @@ private:
     // Declared before the editor, so the editor (and its timer) goes first.
     TimerMailbox<PlaybackEvent> m_playbackEvents{[this](const PlaybackEvent &e) { onPlayback(e); }};
     std::unique_ptr<NoteEditor> m_editor;
+    std::unique_ptr<MidiInputHookup> m_midiHookup;   // goes before the editor it plays
     GridPanel *m_gridPanel = nullptr;
     Prompts *m_prompts = nullptr;
     bool m_loading = false;  // the window sets its own controls

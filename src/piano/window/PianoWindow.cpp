@@ -72,6 +72,7 @@ void PianoWindow::buildShared(const QString &switchCaption)
     buildMenu();
 
     m_piano->load();
+    m_midiHookup = std::make_unique<MidiInputHookup>(this, *m_piano);
     centreOnScreen();
     qApp->installEventFilter(this);
 }

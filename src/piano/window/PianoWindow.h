@@ -10,6 +10,7 @@
 
 #include "core/Prompts.h"
 #include "piano/RhythmPiano.h"
+#include "ui/MidiInputHookup.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -80,6 +81,7 @@ private:
 
     Devices m_devices;
     std::unique_ptr<RhythmPiano> m_piano;
+    std::unique_ptr<MidiInputHookup> m_midiHookup;   // after the piano it plays
     PictureButton *Picture6 = nullptr;   // exit
     PictureButton *Picture14 = nullptr;  // switch
     PictureButton *Picture10 = nullptr;  // instrument menu

@@ -53,6 +53,7 @@ Form1::Form1(Prompts &prompts, MidiOut &out, QWidget *parent)
     m_recorder.setListener(m_recorderPanel);
     m_accompaniment.setListener(m_accompanimentPanel);
     load();
+    m_midiHookup = std::make_unique<MidiInputHookup>(this, m_midiInput);
 }
 
 Form1::~Form1()

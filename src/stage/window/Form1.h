@@ -19,9 +19,12 @@
 #include "stage/PerformanceLibrary.h"
 #include "stage/Recorder.h"
 #include "stage/StageControls.h"
+#include "stage/StageMidiInput.h"
 #include "stage/window/StageHost.h"
+#include "ui/MidiInputHookup.h"
 
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 namespace velorin {
@@ -90,6 +93,8 @@ private:
     Recorder m_recorder;
     PerformanceLibrary m_library;
     Accompaniment m_accompaniment;
+    StageMidiInput m_midiInput{m_player, m_out};
+    std::unique_ptr<MidiInputHookup> m_midiHookup;   // after the models it plays
     std::vector<DeviceEntry> ComDevies;
 
     PictureButton *Picture14 = nullptr;

@@ -1,0 +1,87 @@
+#include "sound/MidiInputRouter.h"
+
+#include <algorithm>
+
+namespace velorin {
+
+void MidiInputRouter::activate(MidiInputTarget *target)
+{
+    if (!target || current() == target)
+        return;
+    releaseHeld();
+    m_targets.erase(std::remove(m_targets.begin(), m_targets.end(), target), m_targets.end());
+    m_targets.push_back(target);
+}
+
+void MidiInputRouter::remove(MidiInputTarget *target)
+{
+    if (current() == target)
+        releaseHeld();
+    m_targets.erase(std::remove(m_targets.begin(), m_targets.end(), target), m_targets.end());
+}
+
+void MidiInputRouter::releaseHeld()
+{
+    MidiInputTarget *target = current();
+    for (int note = 0; note < int(m_held.size()); ++note) {
+        if (m_held[std::size_t(note)] == 0)
+            continue;
+        m_held[std::size_t(note)] = 0;
+        if (target)
+            target->inputNoteOff(note);
+    }
+}
+
+int MidiInputRouter::heldCount() const
+{
+    return int(std::count_if(m_held.begin(), m_held.end(), [](std::uint8_t n) { return n != 0; }));
+}
+
+void MidiInputRouter::receive(const std::uint8_t *bytes, std::size_t size)
+{
+    if (size < 3)
+        return;
+    const int kind = bytes[0] & 0xF0;
+    const int data1 = bytes[1] & 0x7F;
+    const int data2 = bytes[2] & 0x7F;
+    switch (kind) {
+    case 0x90:
+        if (data2 > 0) {
+            noteOn(data1, data2);
+            break;
+        }
+        [[fallthrough]];
+    case 0x80:
+        noteOff(data1);
+        break;
+    case 0xB0:
+        if (data1 == 120 || data1 == 123)   // all sound off, all notes off
+            releaseHeld();
+        break;
+    default:
+        break;
+    }
+}
+
+void MidiInputRouter::noteOn(int note, int velocity)
+{
+    MidiInputTarget *target = current();
+    if (!target)
+        return;
+    std::uint8_t &held = m_held[std::size_t(note)];
+    if (held < 255)
+        ++held;
+    target->inputNoteOn(note, velocity);
+}
+
+void MidiInputRouter::noteOff(int note)
+{
+    std::uint8_t &held = m_held[std::size_t(note)];
+    // A release whose press went elsewhere (before a switch) or nowhere.
+    if (held == 0)
+        return;
+    if (--held == 0 && current())
+        current()->inputNoteOff(note);
+}
+
+}  // namespace velorin

@@ -1,0 +1,36 @@
+#pragma once
+// What a MIDI keyboard does on the stage. A note one of the 65 keys plays at
+// the current BaseNote acts as that key: it sounds, lights, moves the dancer,
+// is logged and recorded. Any other note sounds on channel 0 with the
+// stage's instrument. Both take the stage's own velocity (its volume
+// choice). A release ends the note its press started.
+
+#include "sound/MidiInputRouter.h"
+#include "sound/MidiOut.h"
+#include "stage/NotePlayer.h"
+
+#include <array>
+#include <cstdint>
+
+namespace velorin {
+
+class StageMidiInput : public MidiInputTarget {
+public:
+    StageMidiInput(NotePlayer &player, MidiOut &out) : m_player(player), m_out(out) {}
+
+    void inputNoteOn(int note, int velocity) override;
+    void inputNoteOff(int note) override;
+
+private:
+    enum Kind : std::uint8_t { Silent, Key, Plain };
+    struct Held {
+        Kind kind = Silent;
+        std::int16_t key = 0;   // Key: the key index it pressed
+    };
+
+    NotePlayer &m_player;
+    MidiOut &m_out;
+    std::array<Held, 128> m_held{};
+};
+
+}  // namespace velorin
