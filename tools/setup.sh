@@ -5,11 +5,12 @@ set -euo pipefail
 VELORIN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev
-  libfluidsynth-dev fluid-soundfont-gm librtmidi-dev libxcb-xkb-dev
+  libfluidsynth-dev fluid-soundfont-gm librtmidi-dev libxcb-xkb-dev libsmf-dev libsndfile1-dev
   fonts-noto-cjk qt6-translations-l10n
 )
-# The X server, key presses and repeat settings of the held-key test.
-VELORIN_TEST_PACKAGES=(libgtest-dev xvfb xdotool x11-xserver-utils)
+# The X server, key presses and repeat settings of the held-key test; two
+# independent MIDI file readers and writers for the exports and imports.
+VELORIN_TEST_PACKAGES=(libgtest-dev xvfb xdotool x11-xserver-utils python3-mido midicsv)
 
 velorin_install() {
   local missing=()
