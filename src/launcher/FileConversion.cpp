@@ -9,6 +9,7 @@
 #include "noteeditor/NoteSong.h"
 #include "sound/AudioExport.h"
 #include "sound/MidiFile.h"
+#include "sound/MidiSystem.h"
 #include "stage/PerformanceExport.h"
 #include "stage/PerformanceLibrary.h"
 
@@ -45,7 +46,7 @@ bool writeAudio(const ExportInput &input, const QString &out, QString *why)
     }
     // The terminal sees the render go on: a long song takes a while.
     const bool terminal = isatty(fileno(stderr));
-    const AudioExportResult result = renderAudioFile(*input.timeline, out, {}, [terminal](double done) {
+    const AudioExportResult result = renderAudioFile(*input.timeline, out, SoundOptions::fromEnvironment().soundFont, [terminal](double done) {
         if (terminal)
             std::fprintf(stderr, "\r%3d%%", int(done * 100));
         return true;

@@ -21,19 +21,72 @@ struct SmfDeleter {
 };
 using SmfPointer = std::unique_ptr<smf_t, SmfDeleter>;
 
-// libsmf reports through glib's log; a damaged file is this program's to
-// explain, so its complaints stay off the terminal while it reads or writes.
-class QuietGlib {
+// libsmf reports through glib's log (domain "libsmf") and reads on past
+// what it complains about: a truncated track comes back cut short. While it
+// works, its complaints stay off the terminal and are counted, so a reader
+// can refuse what libsmf only warned about.
+class SmfComplaints {
 public:
-    QuietGlib() { m_previous = g_log_set_default_handler(&QuietGlib::drop, nullptr); }
-    ~QuietGlib() { g_log_set_default_handler(m_previous, nullptr); }
-    QuietGlib(const QuietGlib &) = delete;
-    QuietGlib &operator=(const QuietGlib &) = delete;
+    SmfComplaints() { m_handler = g_log_set_handler("libsmf", GLogLevelFlags(G_LOG_LEVEL_MASK), &SmfComplaints::heard, this); }
+    ~SmfComplaints() { g_log_remove_handler("libsmf", m_handler); }
+    SmfComplaints(const SmfComplaints &) = delete;
+    SmfComplaints &operator=(const SmfComplaints &) = delete;
+    int count() const { return m_count; }
 
 private:
-    static void drop(const gchar *, GLogLevelFlags, const gchar *, gpointer) {}
-    GLogFunc m_previous;
+    static void heard(const gchar *, GLogLevelFlags level, const gchar *, gpointer self)
+    {
+        if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
+            ++static_cast<SmfComplaints *>(self)->m_count;
+    }
+    guint m_handler = 0;
+    int m_count = 0;
 };
+
+quint32 bigEndian32(const QByteArray &bytes, qsizetype at)
+{
+    return quint32(quint8(bytes[at])) << 24 | quint32(quint8(bytes[at + 1])) << 16 | quint32(quint8(bytes[at + 2])) << 8 |
+           quint32(quint8(bytes[at + 3]));
+}
+
+// The header and the track chunks of a file, every chunk checked to lie
+// within it and the tracks counted against the header. Chunks of other
+// kinds are left out: the format allows them, and libsmf stops reading
+// tracks at the first one. Empty with *why set when the file is damaged.
+QByteArray headerAndTracks(const QByteArray &bytes, QString *why)
+{
+    if (bytes.size() < 14 || !bytes.startsWith("MThd")) {
+        *why = QStringLiteral("这不是 MIDI 文件");
+        return {};
+    }
+    const quint32 headerLength = bigEndian32(bytes, 4);
+    if (headerLength < 6 || headerLength > quint32(bytes.size() - 8)) {
+        *why = QStringLiteral("MIDI 文件的文件头已损坏");
+        return {};
+    }
+    const int declared = int(quint8(bytes[10])) << 8 | int(quint8(bytes[11]));
+    QByteArray kept = bytes.left(8 + qsizetype(headerLength));
+    int tracks = 0;
+    qsizetype at = kept.size();
+    while (at < bytes.size()) {
+        const qsizetype left = bytes.size() - at;
+        if (left < 8 || bigEndian32(bytes, at + 4) > quint64(left - 8)) {
+            *why = QStringLiteral("MIDI 文件不完整（在第 %1 字节处中断）").arg(at);
+            return {};
+        }
+        const qsizetype length = 8 + qsizetype(bigEndian32(bytes, at + 4));
+        if (bytes.mid(at, 4) == "MTrk") {
+            kept += bytes.mid(at, length);
+            ++tracks;
+        }
+        at += length;
+    }
+    if (tracks != declared || tracks == 0) {
+        *why = QStringLiteral("MIDI 文件声明了 %1 个音轨，实有 %2 个").arg(declared).arg(tracks);
+        return {};
+    }
+    return kept;
+}
 
 int dataBytes(std::uint32_t status)
 {
@@ -59,7 +112,7 @@ bool addEvent(smf_track_t *track, const std::vector<unsigned char> &bytes, std::
 
 QByteArray midiFileBytes(const MidiTimeline &timeline, QString *why)
 {
-    const QuietGlib quiet;
+    const SmfComplaints quiet;
     auto fail = [why](const QString &text) {
         if (why)
             *why = text;
@@ -128,7 +181,6 @@ bool writeMidiFile(const MidiTimeline &timeline, const QString &path, QString *w
 
 bool readMidiFile(const QByteArray &bytes, MidiFileContents *contents, QString *why)
 {
-    const QuietGlib quiet;
     auto fail = [why](const QString &text) {
         if (why)
             *why = text;
@@ -136,10 +188,14 @@ bool readMidiFile(const QByteArray &bytes, MidiFileContents *contents, QString *
     };
     if (bytes.size() > MidiFileLargest)
         return fail(QStringLiteral("文件太大，不像 MIDI 文件"));
-    if (bytes.size() < 14 || !bytes.startsWith("MThd"))
-        return fail(QStringLiteral("这不是 MIDI 文件"));
-    SmfPointer smf(smf_load_from_memory(bytes.constData(), int(bytes.size())));
-    if (!smf)
+    QString damage;
+    const QByteArray tracks = headerAndTracks(bytes, &damage);
+    if (tracks.isEmpty())
+        return fail(damage);
+    const SmfComplaints complaints;
+    SmfPointer smf(smf_load_from_memory(tracks.constData(), int(tracks.size())));
+    // What libsmf read past with a complaint would be a file half read.
+    if (!smf || complaints.count() > 0)
         return fail(QStringLiteral("MIDI 文件已损坏，无法读取"));
 
     MidiFileContents result;
@@ -176,6 +232,8 @@ bool readMidiFile(const QByteArray &bytes, MidiFileContents *contents, QString *
         }
     }
     const double length = smf_get_length_seconds(smf.get());
+    if (complaints.count() > 0)
+        return fail(QStringLiteral("MIDI 文件已损坏，无法读取"));
     for (const auto &[key, index] : sounding)
         result.notes[index].end = std::max(result.notes[index].start, length);
     std::stable_sort(result.notes.begin(), result.notes.end(),
