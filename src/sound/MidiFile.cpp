@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -21,72 +22,19 @@ struct SmfDeleter {
 };
 using SmfPointer = std::unique_ptr<smf_t, SmfDeleter>;
 
-// libsmf reports through glib's log (domain "libsmf") and reads on past
-// what it complains about: a truncated track comes back cut short. While it
-// works, its complaints stay off the terminal and are counted, so a reader
-// can refuse what libsmf only warned about.
-class SmfComplaints {
+// libsmf reports through glib's log (domain "libsmf"); what it says while
+// writing this program's own timeline is no news for the terminal.
+class QuietSmf {
 public:
-    SmfComplaints() { m_handler = g_log_set_handler("libsmf", GLogLevelFlags(G_LOG_LEVEL_MASK), &SmfComplaints::heard, this); }
-    ~SmfComplaints() { g_log_remove_handler("libsmf", m_handler); }
-    SmfComplaints(const SmfComplaints &) = delete;
-    SmfComplaints &operator=(const SmfComplaints &) = delete;
-    int count() const { return m_count; }
+    QuietSmf() { m_handler = g_log_set_handler("libsmf", GLogLevelFlags(G_LOG_LEVEL_MASK), &QuietSmf::drop, nullptr); }
+    ~QuietSmf() { g_log_remove_handler("libsmf", m_handler); }
+    QuietSmf(const QuietSmf &) = delete;
+    QuietSmf &operator=(const QuietSmf &) = delete;
 
 private:
-    static void heard(const gchar *, GLogLevelFlags level, const gchar *, gpointer self)
-    {
-        if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
-            ++static_cast<SmfComplaints *>(self)->m_count;
-    }
+    static void drop(const gchar *, GLogLevelFlags, const gchar *, gpointer) {}
     guint m_handler = 0;
-    int m_count = 0;
 };
-
-quint32 bigEndian32(const QByteArray &bytes, qsizetype at)
-{
-    return quint32(quint8(bytes[at])) << 24 | quint32(quint8(bytes[at + 1])) << 16 | quint32(quint8(bytes[at + 2])) << 8 |
-           quint32(quint8(bytes[at + 3]));
-}
-
-// The header and the track chunks of a file, every chunk checked to lie
-// within it and the tracks counted against the header. Chunks of other
-// kinds are left out: the format allows them, and libsmf stops reading
-// tracks at the first one. Empty with *why set when the file is damaged.
-QByteArray headerAndTracks(const QByteArray &bytes, QString *why)
-{
-    if (bytes.size() < 14 || !bytes.startsWith("MThd")) {
-        *why = QStringLiteral("这不是 MIDI 文件");
-        return {};
-    }
-    const quint32 headerLength = bigEndian32(bytes, 4);
-    if (headerLength < 6 || headerLength > quint32(bytes.size() - 8)) {
-        *why = QStringLiteral("MIDI 文件的文件头已损坏");
-        return {};
-    }
-    const int declared = int(quint8(bytes[10])) << 8 | int(quint8(bytes[11]));
-    QByteArray kept = bytes.left(8 + qsizetype(headerLength));
-    int tracks = 0;
-    qsizetype at = kept.size();
-    while (at < bytes.size()) {
-        const qsizetype left = bytes.size() - at;
-        if (left < 8 || bigEndian32(bytes, at + 4) > quint64(left - 8)) {
-            *why = QStringLiteral("MIDI 文件不完整（在第 %1 字节处中断）").arg(at);
-            return {};
-        }
-        const qsizetype length = 8 + qsizetype(bigEndian32(bytes, at + 4));
-        if (bytes.mid(at, 4) == "MTrk") {
-            kept += bytes.mid(at, length);
-            ++tracks;
-        }
-        at += length;
-    }
-    if (tracks != declared || tracks == 0) {
-        *why = QStringLiteral("MIDI 文件声明了 %1 个音轨，实有 %2 个").arg(declared).arg(tracks);
-        return {};
-    }
-    return kept;
-}
 
 int dataBytes(std::uint32_t status)
 {
@@ -112,7 +60,7 @@ bool addEvent(smf_track_t *track, const std::vector<unsigned char> &bytes, std::
 
 QByteArray midiFileBytes(const MidiTimeline &timeline, QString *why)
 {
-    const SmfComplaints quiet;
+    const QuietSmf quiet;
     auto fail = [why](const QString &text) {
         if (why)
             *why = text;
@@ -179,6 +127,144 @@ bool writeMidiFile(const MidiTimeline &timeline, const QString &path, QString *w
     return !bytes.isEmpty() && PlainFile::save(path, bytes, why);
 }
 
+namespace {
+
+// The reader is this program's own: libsmf, which writes the files, reads
+// a damaged one in part (a cut track comes back short, and every track after
+// a chunk of another kind is lost) and stops the process on an assertion for
+// some bytes (a data byte with its top bit set), as fuzzing showed.
+class ByteReader {
+public:
+    ByteReader(const QByteArray &bytes, qsizetype from, qsizetype to) : m_bytes(bytes), m_at(from), m_end(to) {}
+    bool atEnd() const { return m_at >= m_end; }
+    qsizetype position() const { return m_at; }
+    bool byte(int *value)
+    {
+        if (m_at >= m_end)
+            return false;
+        *value = quint8(m_bytes[m_at++]);
+        return true;
+    }
+    bool skip(qint64 count)
+    {
+        if (count < 0 || count > m_end - m_at)
+            return false;
+        m_at += qsizetype(count);
+        return true;
+    }
+    // A variable-length quantity: at most four bytes.
+    bool number(qint64 *value)
+    {
+        *value = 0;
+        for (int i = 0; i < 4; ++i) {
+            int b = 0;
+            if (!byte(&b))
+                return false;
+            *value = (*value << 7) | (b & 0x7F);
+            if (!(b & 0x80))
+                return true;
+        }
+        return false;
+    }
+    // A big-endian number of `size` bytes the caller knows are there.
+    quint32 big(int size)
+    {
+        const quint32 value = bigAt(m_at, size);
+        m_at += size;
+        return value;
+    }
+    quint32 bigAt(qsizetype at, int size) const
+    {
+        quint32 value = 0;
+        for (int i = 0; i < size; ++i)
+            value = value << 8 | quint8(m_bytes[at + i]);
+        return value;
+    }
+
+private:
+    const QByteArray &m_bytes;
+    qsizetype m_at;
+    qsizetype m_end;
+};
+
+struct TickedEvent {
+    qint64 tick = 0;
+    int track = 0;
+    int order = 0;                // within its track
+    std::uint32_t message = 0;    // a channel message, or 0 for a tempo
+    quint32 tempo = 0;            // µs per quarter, for a tempo
+};
+
+// Reads one track's events; false with *why when it is damaged.
+bool readTrack(ByteReader &in, int track, std::vector<TickedEvent> *events, QString *why)
+{
+    qint64 tick = 0;
+    int running = 0;
+    int order = 0;
+    auto damaged = [&](const QString &what) {
+        *why = QStringLiteral("MIDI 文件第 %1 个音轨已损坏（%2）").arg(track + 1).arg(what);
+        return false;
+    };
+    while (true) {
+        qint64 delta = 0;
+        if (!in.number(&delta))
+            return damaged(QStringLiteral("音轨在结尾标记之前中断"));
+        tick += delta;
+        if (tick > std::numeric_limits<int>::max())
+            return damaged(QStringLiteral("时间超出范围"));
+        int status = 0;
+        if (!in.byte(&status))
+            return damaged(QStringLiteral("音轨在结尾标记之前中断"));
+        if (status == 0xFF) {
+            int type = 0;
+            qint64 length = 0;
+            if (!in.byte(&type) || !in.number(&length))
+                return damaged(QStringLiteral("元事件不完整"));
+            const qsizetype start = in.position();
+            if (!in.skip(length))
+                return damaged(QStringLiteral("元事件不完整"));
+            if (type == 0x2F)
+                return true;
+            if (type == 0x51) {
+                if (length < 3)
+                    return damaged(QStringLiteral("速度事件太短"));
+                events->push_back({tick, track, order++, 0, in.bigAt(start, 3)});
+            }
+            running = 0;
+            continue;
+        }
+        if (status == 0xF0 || status == 0xF7) {
+            qint64 length = 0;
+            if (!in.number(&length) || !in.skip(length))
+                return damaged(QStringLiteral("系统专用消息不完整"));
+            running = 0;
+            continue;
+        }
+        int first = 0;
+        if (status < 0x80) {
+            // Running status: this byte is the first data byte.
+            if (running == 0)
+                return damaged(QStringLiteral("数据字节前没有状态字节"));
+            first = status;
+            status = running;
+        } else if (status >= 0xF0) {
+            return damaged(QStringLiteral("音轨里有不属于文件的系统消息"));
+        } else if (!in.byte(&first)) {
+            return damaged(QStringLiteral("消息不完整"));
+        }
+        running = status;
+        int second = 0;
+        const int kind = status & 0xF0;
+        if (kind != 0xC0 && kind != 0xD0 && !in.byte(&second))
+            return damaged(QStringLiteral("消息不完整"));
+        if (first > 0x7F || second > 0x7F)
+            return damaged(QStringLiteral("数据字节超出范围"));
+        events->push_back({tick, track, order++, std::uint32_t(status) | std::uint32_t(first) << 8 | std::uint32_t(second) << 16, 0});
+    }
+}
+
+}  // namespace
+
 bool readMidiFile(const QByteArray &bytes, MidiFileContents *contents, QString *why)
 {
     auto fail = [why](const QString &text) {
@@ -188,56 +274,101 @@ bool readMidiFile(const QByteArray &bytes, MidiFileContents *contents, QString *
     };
     if (bytes.size() > MidiFileLargest)
         return fail(QStringLiteral("文件太大，不像 MIDI 文件"));
-    QString damage;
-    const QByteArray tracks = headerAndTracks(bytes, &damage);
-    if (tracks.isEmpty())
-        return fail(damage);
-    const SmfComplaints complaints;
-    SmfPointer smf(smf_load_from_memory(tracks.constData(), int(tracks.size())));
-    // What libsmf read past with a complaint would be a file half read.
-    if (!smf || complaints.count() > 0)
-        return fail(QStringLiteral("MIDI 文件已损坏，无法读取"));
-
+    if (bytes.size() < 14 || !bytes.startsWith("MThd"))
+        return fail(QStringLiteral("这不是 MIDI 文件"));
+    ByteReader header(bytes, 4, bytes.size());
+    const quint32 headerLength = header.big(4);
+    if (headerLength < 6 || headerLength > quint32(bytes.size() - 8))
+        return fail(QStringLiteral("MIDI 文件的文件头已损坏"));
     MidiFileContents result;
-    result.format = smf->format;
-    result.trackCount = smf->number_of_tracks;
-    if (smf_tempo_t *first = smf_get_tempo_by_pulses(smf.get(), 0); first && first->microseconds_per_quarter_note > 0)
-        result.firstTempoBpm = 60e6 / first->microseconds_per_quarter_note;
+    result.format = int(header.big(2));
+    const int declared = int(header.big(2));
+    const quint32 division = header.big(2);
+    if (result.format > 2 || division == 0)
+        return fail(QStringLiteral("MIDI 文件的文件头已损坏"));
+    // Seconds per tick without a tempo: SMPTE divisions give frames a second
+    // and ticks a frame; quarter-note divisions follow the tempo map.
+    double smpteTickSeconds = 0;
+    if (division & 0x8000) {
+        const int frames = 256 - int(division >> 8);
+        const int ticksPerFrame = int(division & 0xFF);
+        if (ticksPerFrame == 0 || (frames != 24 && frames != 25 && frames != 29 && frames != 30))
+            return fail(QStringLiteral("MIDI 文件的时间单位已损坏"));
+        smpteTickSeconds = 1.0 / ((frames == 29 ? 29.97 : frames) * ticksPerFrame);
+    }
 
+    std::vector<TickedEvent> events;
+    qsizetype at = 8 + qsizetype(headerLength);
+    int tracks = 0;
+    while (at < bytes.size()) {
+        const qsizetype left = bytes.size() - at;
+        if (left < 8)
+            return fail(QStringLiteral("MIDI 文件不完整（在第 %1 字节处中断）").arg(at));
+        ByteReader chunk(bytes, at + 4, bytes.size());
+        const quint32 length = chunk.big(4);
+        if (length > quint64(left - 8))
+            return fail(QStringLiteral("MIDI 文件不完整（在第 %1 字节处中断）").arg(at));
+        // Chunks of other kinds are for other programs; the format says to pass them over.
+        if (bytes.mid(at, 4) == "MTrk") {
+            ByteReader track(bytes, at + 8, at + 8 + qsizetype(length));
+            QString damage;
+            if (!readTrack(track, tracks, &events, &damage))
+                return fail(damage);
+            ++tracks;
+        }
+        at += 8 + qsizetype(length);
+    }
+    if (tracks != declared || tracks == 0)
+        return fail(QStringLiteral("MIDI 文件声明了 %1 个音轨，实有 %2 个").arg(declared).arg(tracks));
+    result.trackCount = tracks;
+
+    std::stable_sort(events.begin(), events.end(), [](const TickedEvent &a, const TickedEvent &b) {
+        return a.tick != b.tick ? a.tick < b.tick : a.track != b.track ? a.track < b.track : a.order < b.order;
+    });
+    // Seconds from ticks through the tempo map (every track's tempos count).
+    const double quarterTicks = double(division & 0x7FFF);
+    double seconds = 0;
+    qint64 lastTick = 0;
+    double tickSeconds = smpteTickSeconds > 0 ? smpteTickSeconds : 0.5 / quarterTicks;  // 120 bpm until told
+    bool tempoSeen = false;
     std::array<int, 16> programs{};
-    // Sounding notes by channel and key: where they are in result.notes.
-    std::map<std::pair<int, int>, std::size_t> sounding;
-    smf_rewind(smf.get());
-    while (smf_event_t *event = smf_get_next_event(smf.get())) {
-        if (event->midi_buffer_length < 1 || smf_event_is_metadata(event) || smf_event_is_sysex(event))
+    std::map<std::pair<int, int>, std::size_t> sounding;  // channel, key -> index in result.notes
+    for (const TickedEvent &e : events) {
+        seconds += double(e.tick - lastTick) * tickSeconds;
+        lastTick = e.tick;
+        if (e.message == 0) {
+            if (e.tempo == 0)
+                continue;
+            if (!tempoSeen && e.tick == 0)
+                result.firstTempoBpm = 60e6 / e.tempo;
+            if (!tempoSeen && e.tick > 0)
+                result.firstTempoBpm = 120;
+            tempoSeen = true;
+            if (smpteTickSeconds == 0)
+                tickSeconds = double(e.tempo) / 1e6 / quarterTicks;
             continue;
-        const int status = event->midi_buffer[0];
-        const int channel = status & 0x0F;
-        const int kind = status & 0xF0;
-        const int data1 = event->midi_buffer_length > 1 ? event->midi_buffer[1] & 0x7F : 0;
-        const int data2 = event->midi_buffer_length > 2 ? event->midi_buffer[2] & 0x7F : 0;
-        const double at = event->time_seconds;
+        }
+        const int channel = int(e.message & 0x0F);
+        const int kind = int(e.message & 0xF0);
+        const int key = int((e.message >> 8) & 0x7F);
+        const int velocity = int((e.message >> 16) & 0x7F);
         if (kind == 0xC0) {
-            programs[std::size_t(channel)] = data1;
+            programs[std::size_t(channel)] = key;
         } else if (kind == 0x90 || kind == 0x80) {
-            const auto key = std::make_pair(channel, data1);
-            if (auto it = sounding.find(key); it != sounding.end()) {
-                result.notes[it->second].end = at;
+            const auto sound = std::make_pair(channel, key);
+            if (auto it = sounding.find(sound); it != sounding.end()) {
+                result.notes[it->second].end = seconds;
                 sounding.erase(it);
             }
-            if (kind == 0x90 && data2 > 0) {
-                sounding[key] = result.notes.size();
-                result.notes.push_back({channel, data1, data2, programs[std::size_t(channel)], at, at});
+            if (kind == 0x90 && velocity > 0) {
+                sounding[sound] = result.notes.size();
+                result.notes.push_back({channel, key, velocity, programs[std::size_t(channel)], seconds, seconds});
             }
         }
     }
-    const double length = smf_get_length_seconds(smf.get());
-    if (complaints.count() > 0)
-        return fail(QStringLiteral("MIDI 文件已损坏，无法读取"));
-    for (const auto &[key, index] : sounding)
-        result.notes[index].end = std::max(result.notes[index].start, length);
-    std::stable_sort(result.notes.begin(), result.notes.end(),
-                     [](const MidiFileNote &a, const MidiFileNote &b) { return a.start < b.start; });
+    // A note never released lasts to the end of the file.
+    for (const auto &[sound, index] : sounding)
+        result.notes[index].end = seconds;
     *contents = std::move(result);
     return true;
 }

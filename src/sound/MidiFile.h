@@ -1,7 +1,9 @@
 #pragma once
-// Standard MIDI Files, through libsmf: a timeline of short messages (what a
-// sequencer sends, with the millisecond each one is due) written as a type 1
-// file, and any file read back as notes with their times in seconds.
+// Standard MIDI Files: a timeline of short messages (what a sequencer sends,
+// with the millisecond each one is due) written as a type 1 file through
+// libsmf, and any file (type 0, 1 or 2, any division and tempo map) read
+// back as notes with their times in seconds by a reader of our own, which
+// refuses a damaged file whole.
 //
 // The file's clock is chosen so one tick is one millisecond: a quarter note
 // is four steps (a step being a note editor column, a drum step or a stage

@@ -292,6 +292,10 @@ TEST(NoteMidiImport, DamagedFilesAreRefusedAndTheOpenSongStays)
         {"cut in a track", good.left(good.size() / 2)},
         {"track longer than the file", wrongLength},
         {"no notes", midiFileBytes(MidiTimeline{})},
+        // A data byte with its top bit set (a program of 0xAF).
+        {"data byte out of range", QByteArray::fromBase64("TVRoZAAAAAYAAAABAGBNVHJrAAAAHgD/UQMKLCswkDxQMDwAMMGvz8EAMEBQMEAAAP8vAA==")},
+        {"no end of track", good.left(good.size() - 3)},
+        {"more tracks declared than held", good.left(10) + QByteArray("\x00\x09", 2) + good.mid(12)},
     };
     for (const auto &[name, bytes] : damaged) {
         SCOPED_TRACE(name);
