@@ -40,10 +40,6 @@ bool writeMidi(const ExportInput &input, const QString &out, QString *why)
 
 bool writeAudio(const ExportInput &input, const QString &out, QString *why)
 {
-    if (input.kind != ExportInput::Kind::NoteSong) {
-        *why = QStringLiteral("音频文件只从音乐文件（.did）导出");
-        return false;
-    }
     // The terminal sees the render go on: a long song takes a while.
     const bool terminal = isatty(fileno(stderr));
     const AudioExportResult result = renderAudioFile(*input.timeline, out, SoundOptions::fromEnvironment().soundFont, [terminal](double done) {

@@ -28,8 +28,8 @@ struct ConversionResult {
     QString message;  // for standard error when not ok (without "velorin: ")
 };
 
-// Input kind by IN's extension (.did, .bcf, .tnr), output by OUT's: .mid
-// for everything, .wav/.flac/.ogg for a note editor song.
+// Input kind by IN's extension (.did, .bcf, .tnr), output by OUT's (.mid,
+// .wav, .flac, .ogg).
 ConversionResult exportFile(const QString &in, const QString &out);
 ConversionResult importFile(const QString &in, const QString &out);
 

@@ -300,11 +300,11 @@ void mu1::buildMenus()
     add(QStringLiteral("建立新的音乐文件"), QKeySequence(QStringLiteral("Ctrl+N")), "MnuNew", &mu1::New);
     add(QStringLiteral("打开音乐文件"), QKeySequence(QStringLiteral("Ctrl+O")), "MnuOpen", &mu1::Open);
     add(QStringLiteral("保存音乐文件"), QKeySequence(QStringLiteral("Ctrl+S")), "MnuSave", &mu1::Save);
+    add(QStringLiteral("文件另存为..."), QKeySequence(), "MnuSaveAs", &mu1::SaveAs);
     m_fileMenu->addSeparator();
     add(QStringLiteral("导入 MIDI 文件..."), {}, "MnuImportMidi", &mu1::ImportMidi);
     add(ExportMidiCaption, {}, "MnuExportMidi", &mu1::ExportMidi);
     add(ExportAudioCaption, {}, "MnuExportAudio", &mu1::ExportAudio);
-    add(QStringLiteral("文件另存为..."), QKeySequence(), "MnuSaveAs", &mu1::SaveAs);
     m_fileMenu->addSeparator();
     m_undoAction = add(QStringLiteral("撤销"), QKeySequence(QStringLiteral("Ctrl+Z")), "MnuUndo", &mu1::Undo);
     m_redoAction = add(QStringLiteral("重做"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")), "MnuRedo", &mu1::Redo);
