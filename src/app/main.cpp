@@ -4,6 +4,7 @@
 // While Velorin runs, a later start hands its arguments to it and ends.
 
 #include "drummachine/DrumStartup.h"
+#include "launcher/FileConversion.h"
 #include "launcher/LeftoverSaves.h"
 #include "launcher/SingleInstance.h"
 #include "launcher/StartArguments.h"
@@ -33,6 +34,21 @@ int main(int argc, char *argv[])
     case velorin::StartArguments::Action::Fail:
         std::fputs(early.output.toLocal8Bit().constData(), stderr);
         return 1;
+    case velorin::StartArguments::Action::Convert: {
+        // No window system and no single-instance hand-over: a conversion
+        // runs beside a running Velorin and on a machine without a display.
+        QCoreApplication app(argc, argv);
+        if (const QString problem = velorin::setUpApplication(); !problem.isEmpty())
+            std::fprintf(stderr, "velorin: %s\n", problem.toLocal8Bit().constData());
+        const velorin::ConversionResult result =
+            early.conversion == velorin::StartArguments::Conversion::Export ? velorin::exportFile(early.from, early.to)
+                                                                            : velorin::importFile(early.from, early.to);
+        if (!result.ok) {
+            std::fprintf(stderr, "velorin: %s\n", result.message.toLocal8Bit().constData());
+            return 1;
+        }
+        return 0;
+    }
     case velorin::StartArguments::Action::Run:
         break;
     }

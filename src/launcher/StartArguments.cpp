@@ -11,6 +11,8 @@ namespace velorin {
 namespace {
 
 const QString AudioFileOption = QStringLiteral("--audio-file");
+const QString ExportOption = QStringLiteral("--export");
+const QString ImportOption = QStringLiteral("--import");
 
 // The window system's own options, which QApplication takes off the line
 // (with one dash or two): the line is checked before the window system
@@ -58,7 +60,7 @@ StartArguments parseStartArguments(const QStringList &arguments)
 {
     StartArguments result;
     QString error;
-    bool help = false, version = false, optionsEnded = false;
+    bool help = false, version = false, optionsEnded = false, converting = false;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
         if (optionsEnded || arg == QStringLiteral("-") || !arg.startsWith(u'-')) {
@@ -74,6 +76,18 @@ StartArguments parseStartArguments(const QStringList &arguments)
                 result.audioFile = arguments[++i];
             else if (error.isEmpty())
                 error = QStringLiteral("--audio-file needs a file name (--audio-file PATH).");
+        } else if (arg == ExportOption || arg == ImportOption) {
+            if (converting && error.isEmpty())
+                error = QStringLiteral("give one --export or --import at a time.");
+            converting = true;
+            result.conversion = arg == ExportOption ? StartArguments::Conversion::Export : StartArguments::Conversion::Import;
+            if (i + 2 < arguments.size()) {
+                result.from = arguments[++i];
+                result.to = arguments[++i];
+            } else if (error.isEmpty()) {
+                error = QStringLiteral("%1 needs two file names (%1 IN OUT).").arg(arg);
+                i = int(arguments.size());
+            }
         } else if (const int taken = windowSystemOption(arguments, i)) {
             i += taken - 1;
         } else if (arg.startsWith(AudioFileOption + u'=')) {
@@ -98,6 +112,11 @@ StartArguments parseStartArguments(const QStringList &arguments)
     }
     if (!error.isEmpty())
         return fail(error);
+    if (converting) {
+        if (!result.documents.isEmpty() || !result.audioFile.isEmpty())
+            return fail(QStringLiteral("--export and --import take no other files or options."));
+        result.action = StartArguments::Action::Convert;
+    }
     return result;
 }
 
@@ -145,6 +164,8 @@ QString helpText()
 {
     return QStringLiteral(
         "Usage: velorin [OPTIONS] [[/open] PATH.bcf | PATH.did | PATH.mid]\n"
+        "       velorin --export SONG.did|DRUMS.bcf|PERFORMANCE.tnr OUT\n"
+        "       velorin --import FILE.mid OUT.did\n"
         "\n"
         "Velorin, a music suite: a performance stage, a note editor, a drum machine, a rhythm\n"
         "piano and a music game, reached from one launcher.\n"
@@ -154,6 +175,11 @@ QString helpText()
         "                      stereo, 44.1 kHz), paced in real time, instead of playing it.\n"
         "  [/open] PATH.bcf    Start with the drum machine open on that drum song.\n"
         "  PATH.did, PATH.mid  Start with the note editor open on that song.\n"
+        "  --export IN OUT     Write IN (a song .did, a drum song .bcf or a saved performance\n"
+        "                      .tnr) as OUT without opening a window, in the format OUT's\n"
+        "                      extension names: .mid (a Standard MIDI File), or .wav, .flac,\n"
+        "                      .ogg (rendered by the built-in synthesizer).\n"
+        "  --import IN OUT     Make the song OUT (.did) from the MIDI file IN.\n"
         "  -h, --help          Show this help and end.\n"
         "  -v, --version       Show the version and end.\n"
         "\n"

@@ -13,15 +13,21 @@ struct StartArguments {
         Run,    // start (or hand the documents to the running program)
         Print,  // print `output` and end successfully (--help, --version)
         Fail,   // print `output` as an error and end
+        Convert,  // --export or --import: convert `from` into `to` and end
     };
     Action action = Action::Run;
     QString output;
     QString audioFile;      // --audio-file PATH
     QStringList documents;  // the arguments that are not options, in order
+    enum class Conversion { Export, Import };
+    Conversion conversion = Conversion::Export;
+    QString from, to;  // --export IN OUT, --import IN OUT
 };
 
 // arguments[0] is the program. Options: --audio-file PATH (or
-// --audio-file=PATH), -h/--help, -v/--version; "--" ends the options. The
+// --audio-file=PATH), --export IN OUT, --import IN OUT (alone on the line
+// but for the window system's options), -h/--help, -v/--version; "--" ends
+// the options. The
 // window system's own options (-platform NAME, -style NAME...) pass, so the
 // raw line can be checked before the window system starts: a wrong option
 // then ends the program with its message even where no display is. Help and

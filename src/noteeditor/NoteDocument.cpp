@@ -1,5 +1,7 @@
 #include "noteeditor/NoteDocument.h"
 
+#include "noteeditor/MidiImport.h"
+
 #include "core/AppPaths.h"
 #include "noteeditor/DidFile.h"
 
@@ -44,13 +46,14 @@ QString NoteDocument::caption() const
 
 bool NoteDocument::isDirty() const
 {
-    return !m_history.isClean() || m_song.tempo() != m_savedTempo;
+    return m_imported || !m_history.isClean() || m_song.tempo() != m_savedTempo;
 }
 
 void NoteDocument::markSaved()
 {
     m_history.setClean();
     m_savedTempo = m_song.tempo();
+    m_imported = false;
 }
 
 Prompts::FileRequest NoteDocument::fileRequest(bool forSave)
@@ -141,6 +144,49 @@ bool NoteDocument::open()
         return false;
     const QString path = m_prompts.chooseFile(fileRequest(false));
     return !path.isEmpty() && load(path);
+}
+
+Prompts::FileRequest NoteDocument::midiRequest(bool forSave)
+{
+    Prompts::FileRequest request;
+    request.forSave = forSave;
+    request.caption = forSave ? QStringLiteral("导出 MIDI 文件") : QStringLiteral("导入 MIDI 文件");
+    request.filter = QStringLiteral("MIDI 文件 (*.mid *.midi)");
+    request.folder = dataFolder();
+    request.defaultSuffix = QStringLiteral("mid");
+    return request;
+}
+
+bool NoteDocument::importMidi()
+{
+    if (!confirmDiscard())
+        return false;
+    const QString path = m_prompts.chooseFile(midiRequest(false));
+    return !path.isEmpty() && importMidiFile(path);
+}
+
+bool NoteDocument::importMidiFile(const QString &path)
+{
+    NoteSong imported;
+    const MidiImportResult result = velorin::importMidiFile(path, imported);
+    if (!result.ok) {
+        m_prompts.message(Prompts::Icon::Warning, AppCaption,
+                          QStringLiteral("无法导入 MIDI 文件 %1：\n%2\n当前乐曲没有改变。")
+                              .arg(QDir::toNativeSeparators(path), result.error));
+        return false;
+    }
+    m_song.assign(imported);
+    m_history.clear();
+    markSaved();
+    // Unnamed, so Save asks where: the MIDI file is not overwritten as a song.
+    m_path.clear();
+    m_named = false;
+    m_new = false;
+    m_imported = true;
+    changed();
+    if (!result.dropped.isEmpty())
+        m_prompts.message(Prompts::Icon::Information, AppCaption, result.dropped);
+    return true;
 }
 
 bool NoteDocument::openFile(const QString &path)

@@ -65,6 +65,12 @@ public:
     bool openFile(const QString &path);  // a load without the dialog (command line)
     bool save();                  // Save
     bool saveAs();                // Save As
+    // 导入 MIDI 文件...: a Standard MIDI File becomes an unnamed song with
+    // unsaved changes (saving asks for a name); what did not fit is said.
+    // A file that cannot be read leaves the song as it was.
+    bool importMidi();
+    bool importMidiFile(const QString &path);
+    static Prompts::FileRequest midiRequest(bool forSave);
     // With unsaved changes, asks whether to save them: true when the
     // pending action may go on.
     bool confirmDiscard();
@@ -82,6 +88,7 @@ private:
     int m_savedTempo;
     bool m_named = false;  // the caption names the editor until a load, save or New
     bool m_new = false;    // after New
+    bool m_imported = false;  // an import not saved yet
     std::function<void()> m_changed;
 };
 

@@ -355,6 +355,22 @@ bool NoteEditor::openFile(const QString &path)
     return loaded;
 }
 
+bool NoteEditor::importMidi()
+{
+    stop();
+    const bool loaded = m_document.importMidi();
+    afterLoad(loaded);
+    return loaded;
+}
+
+bool NoteEditor::importMidiFile(const QString &path)
+{
+    stop();
+    const bool loaded = m_document.confirmDiscard() && m_document.importMidiFile(path);
+    afterLoad(loaded);
+    return loaded;
+}
+
 bool NoteEditor::save()
 {
     return m_document.save();

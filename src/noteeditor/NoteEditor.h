@@ -111,6 +111,9 @@ public:
     bool newDocument();
     bool open();
     bool openFile(const QString &path);
+    // 导入 MIDI 文件... (dialog) or a named MIDI file, stopping playback first.
+    bool importMidi();
+    bool importMidiFile(const QString &path);
     bool save();
     bool saveAs();
     bool undo();

@@ -74,6 +74,7 @@ void StageControls::chooseQuickInstrument(int choice)
     m_quick = choice;
     const QuickInstrument &q = quickInstruments()[choice];
     m_out.ProgramChange(0, 0, static_cast<std::int16_t>(q.program));
+    m_program = q.program;
     m_instrumentText = InstrumentPrefix + q.name;
 }
 
@@ -82,6 +83,7 @@ void StageControls::chooseListProgram(int program, bool doubleClick)
     if (program < 0 || program >= InstrumentCatalogue::ProgramCount)
         return;
     m_out.ProgramChange(0, 0, static_cast<std::int16_t>(program));
+    m_program = program;
     const QString name = InstrumentCatalogue::melodicName(program);
     if (doubleClick) {
         m_instrumentText = name;

@@ -5,6 +5,7 @@
 // effects live here so they hold without a window.
 
 #include "sound/MidiOut.h"
+#include "stage/PerformanceExport.h"
 
 #include <QString>
 #include <array>
@@ -82,6 +83,8 @@ public:
     int deviceChoice() const { return m_device; }
     QString instrumentText() const { return m_instrumentText; }  // Label44
     QString programText() const { return m_programText; }        // Label154
+    // The program channel 0 plays, as last chosen (the stage starts on StageStartProgram).
+    int program() const { return m_program; }
     QString keyName() const { return keyChoices()[m_key].name; } // Label9, Label45
     QString volumeText() const { return volumeChoices()[m_volume].shown; }  // Label46
     // Label43: the open device's name; for the default device the name of
@@ -99,6 +102,7 @@ private:
     NotePlayer &m_player;
     MidiSystem *m_system;
     int m_quick = 0;
+    int m_program = StageStartProgram;
     int m_key = 3;      // C
     int m_volume = 3;   // 高
     int m_device = 1;

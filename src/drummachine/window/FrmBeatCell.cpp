@@ -1,5 +1,8 @@
 #include "drummachine/window/FrmBeatCell.h"
 
+#include "drummachine/DrumExport.h"
+#include "ui/ExportDialogs.h"
+
 #include "drummachine/window/DrumArt.h"
 #include "drummachine/window/DrumEditCommands.h"
 #include "drummachine/window/DrumWidgets.h"
@@ -321,6 +324,9 @@ void FrmBeatCell::buildMenus()
     connect(save, &QAction::triggered, this, [this] { Save(); });
     addAction(save);
     add(m_mnuFile, QStringLiteral("Save &As"), QKeySequence(Qt::CTRL | Qt::Key_A), &FrmBeatCell::SaveAs);
+    m_mnuFile->addSeparator();
+    add(m_mnuFile, ExportMidiCaption, {}, &FrmBeatCell::ExportMidi)->setObjectName(QStringLiteral("MnuExportMidi"));
+    add(m_mnuFile, ExportAudioCaption, {}, &FrmBeatCell::ExportAudio)->setObjectName(QStringLiteral("MnuExportAudio"));
     QAction *recent = m_mnuFile->addSeparator();
     recent->setObjectName(QStringLiteral("MnuRecent"));
     recent->setVisible(false);
@@ -556,6 +562,17 @@ void FrmBeatCell::SaveAs()
 {
     StopIfPlaying();
     m_document.saveAs();
+}
+
+void FrmBeatCell::ExportMidi()
+{
+    exportMidiWithDialog(m_prompts, drumTimeline(m_machine->song(), m_machine->shownPattern()), m_document.path());
+}
+
+void FrmBeatCell::ExportAudio()
+{
+    exportAudioWithDialog(this, m_prompts, drumTimeline(m_machine->song(), m_machine->shownPattern()),
+                          m_document.path());
 }
 
 void FrmBeatCell::openDroppedFile(const QString &path)

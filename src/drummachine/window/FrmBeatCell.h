@@ -67,6 +67,9 @@ public slots:
     void Open();
     bool Save();
     void SaveAs();
+    // The song list when it has parts, else the shown pattern once.
+    void ExportMidi();
+    void ExportAudio();
     // Reads a dropped or named file in place of the song (asks first when
     // there are unsaved changes).
     void openDroppedFile(const QString &path);

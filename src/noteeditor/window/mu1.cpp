@@ -6,6 +6,8 @@
 #include "sound/InstrumentCatalogue.h"
 #include "sound/SoundNotice.h"
 #include "noteeditor/NoteCommandLine.h"
+#include "noteeditor/NoteExport.h"
+#include "ui/ExportDialogs.h"
 #include "ui/Art.h"
 #include "ui/DroppedFile.h"
 #include "ui/Skin.h"
@@ -320,6 +322,10 @@ void mu1::buildMenus()
     add(QStringLiteral("文件另存为..."), QKeySequence(), "MnuSaveAs", &mu1::SaveAs);
     add(QStringLiteral("简谱..."), QKeySequence(QStringLiteral("Ctrl+J")), "MnuJianpu", &mu1::showJianpu);
     m_fileMenu->addSeparator();
+    add(QStringLiteral("导入 MIDI 文件..."), {}, "MnuImportMidi", &mu1::ImportMidi);
+    add(ExportMidiCaption, {}, "MnuExportMidi", &mu1::ExportMidi);
+    add(ExportAudioCaption, {}, "MnuExportAudio", &mu1::ExportAudio);
+    m_fileMenu->addSeparator();
     m_undoAction = add(QStringLiteral("撤销"), QKeySequence(QStringLiteral("Ctrl+Z")), "MnuUndo", &mu1::Undo);
     m_redoAction = add(QStringLiteral("重做"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")), "MnuRedo", &mu1::Redo);
     m_redoAction->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
@@ -482,6 +488,33 @@ void mu1::openSong(const QString &path)
     if (m_editor->document().confirmDiscard() && m_editor->openFile(path))
         m_gridPanel->showView();
     refreshAll();
+}
+
+void mu1::ImportMidi()
+{
+    if (m_editor->importMidi())
+        m_gridPanel->showView();
+    refreshAll();
+}
+
+bool mu1::hasNotesToExport()
+{
+    if (!m_editor->song().isEmpty())
+        return true;
+    m_prompts->message(Prompts::Icon::Information, NoteDocument::AppCaption, QStringLiteral("乐曲里还没有音符，没有可导出的内容。"));
+    return false;
+}
+
+void mu1::ExportMidi()
+{
+    if (hasNotesToExport())
+        exportMidiWithDialog(*m_prompts, noteSongTimeline(m_editor->song()), m_editor->document().path());
+}
+
+void mu1::ExportAudio()
+{
+    if (hasNotesToExport())
+        exportAudioWithDialog(this, *m_prompts, noteSongTimeline(m_editor->song()), m_editor->document().path());
 }
 
 void mu1::Save()

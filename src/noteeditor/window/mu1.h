@@ -59,6 +59,9 @@ public slots:
     void Open();
     void Save();
     void SaveAs();
+    void ImportMidi();
+    void ExportMidi();
+    void ExportAudio();
     void Undo();
     void Redo();
     void Play();
@@ -89,6 +92,7 @@ private:
     void buildMenus();
     QPushButton *toolButton(const char *name, const QString &tip, int x, int y, int glyph);
     void refreshAll();       // after a load, New, undo or redo
+    bool hasNotesToExport();  // else says there is nothing
     void refreshControls();  // enabled states and the caption
     void refreshHover();
     void showTempo(int tempo);

@@ -1,5 +1,7 @@
 #include "stage/window/Form1.h"
 
+#include "stage/PerformanceExport.h"
+#include "ui/ExportDialogs.h"
 #include "stage/ChordNames.h"
 #include "stage/window/AccompanimentPanel.h"
 #include "stage/window/DancerArt.h"
@@ -10,6 +12,7 @@
 #include "stage/window/StageLayout.h"
 #include "stage/window/StageWidgets.h"
 #include "ui/Art.h"
+#include "ui/ExportDialogs.h"
 #include "ui/PictureButton.h"
 #include "sound/SoundNotice.h"
 #include "ui/WindowMover.h"
@@ -114,7 +117,7 @@ void Form1::load()
     } else {
         m_out.ShowDeviceError(MidiErrNoDevice);
     }
-    m_out.ProgramChange(0, 0, 2);
+    m_out.ProgramChange(0, 0, StageStartProgram);
 
     const QString libraryProblem = m_library.load();
 
@@ -144,6 +147,16 @@ void Form1::load()
 void Form1::selectDevice(int entry)
 {
     m_settings->selectDevice(entry);
+}
+
+void Form1::exportPerformance(const QString &text, const QString &name, bool audio)
+{
+    const MidiTimeline timeline = performanceTimeline(text, m_controls.program(), m_player.BaseNote(), m_player.Velocity());
+    if (audio)
+        exportAudioWithDialog(this, m_prompts, timeline, name);
+    else
+        exportMidiWithDialog(m_prompts, timeline, name);
+    focusStage();
 }
 
 void Form1::selectInstrument(int program)

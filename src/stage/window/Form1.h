@@ -58,6 +58,7 @@ public:
     void selectDevice(int entry);
     // Selects entry program of List1 from code: the same as a click on it.
     void selectInstrument(int program) override;
+    void exportPerformance(const QString &text, const QString &name, bool audio) override;
 
 signals:
     // Emitted once as the window closes, after its device is closed.

@@ -5,6 +5,7 @@
 #include "stage/window/StageLayout.h"
 #include "stage/window/StageWidgets.h"
 #include "ui/Art.h"
+#include "ui/ExportDialogs.h"
 #include "ui/PictureButton.h"
 
 #include <QEvent>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
@@ -137,6 +139,28 @@ void RecorderPanel::buildLibrary()
     connect(MidList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         m_library.select(MidList->row(item));
         showLibrary();
+    });
+    // A saved performance leaves the stage as a MIDI file or as audio.
+    MidList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(MidList, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QListWidgetItem *item = MidList->itemAt(at);
+        if (!item)
+            return;
+        m_library.select(MidList->row(item));
+        showLibrary();
+        QMenu menu(MidList);
+        menu.setObjectName(QStringLiteral("MidListMenu"));
+        menu.addAction(ExportMidiCaption);
+        QAction *audio = menu.addAction(ExportAudioCaption);
+        QAction *chosen = menu.exec(MidList->viewport()->mapToGlobal(at));
+        if (!chosen)
+            return;
+        const PerformanceLibrary::LoadResult loaded = m_library.Duqu();
+        if (!loaded.message.isEmpty()) {
+            m_host.showMessage(loaded.message);
+            return;
+        }
+        m_host.exportPerformance(loaded.text, item->text(), chosen == audio);
     });
     connect(MidList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         m_library.select(MidList->row(item));

@@ -17,6 +17,9 @@ public:
     virtual void showMessage(const QString &text) = 0;
     // Selects entry program of the instrument list, as a click on it does.
     virtual void selectInstrument(int program) = 0;
+    // A saved performance's text exported as a MIDI file or as audio, with
+    // the stage's instrument, key and volume.
+    virtual void exportPerformance(const QString &text, const QString &name, bool audio) = 0;
 };
 
 }  // namespace velorin

@@ -1,0 +1,166 @@
+// velorin --export / --import: run as a separate program without a display,
+// also while another Velorin holds the program's place; a failure says why
+// on standard error, ends with 1 and leaves no output (an old one whole).
+#include "launcher/SingleInstance.h"
+#include "launcher/StartArguments.h"
+#include "noteeditor/DidFile.h"
+#include "noteeditor/NoteSong.h"
+
+#include "MidiFileTools.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace velorin;
+using namespace velorin::test;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString err;
+};
+
+Outcome runVelorin(const QStringList &arguments, const QString &folder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(folder);
+    program.start(QStringLiteral(VELORIN_PROGRAM), arguments);
+    if (!program.waitForFinished(60000))
+        return {};
+    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+            QString::fromLocal8Bit(program.readAllStandardError())};
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(ConversionArguments, ExportAndImportTakeTwoNamesAndStandAlone)
+{
+    const QString p = QStringLiteral("velorin");
+    const StartArguments exported = parseStartArguments({p, QStringLiteral("--export"), QStringLiteral("a.did"), QStringLiteral("b.mid")});
+    EXPECT_EQ(exported.action, StartArguments::Action::Convert);
+    EXPECT_EQ(exported.conversion, StartArguments::Conversion::Export);
+    EXPECT_EQ(exported.from, QStringLiteral("a.did"));
+    EXPECT_EQ(exported.to, QStringLiteral("b.mid"));
+    const StartArguments imported = parseStartArguments({p, QStringLiteral("--import"), QStringLiteral("a.mid"), QStringLiteral("b.did")});
+    EXPECT_EQ(imported.action, StartArguments::Action::Convert);
+    EXPECT_EQ(imported.conversion, StartArguments::Conversion::Import);
+    for (const QStringList &wrong : {QStringList{p, QStringLiteral("--export"), QStringLiteral("a.did")},
+                                     QStringList{p, QStringLiteral("--import")},
+                                     QStringList{p, QStringLiteral("--export"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+                                     QStringList{p, QStringLiteral("--export"), QStringLiteral("a"), QStringLiteral("b"),
+                                                 QStringLiteral("--import"), QStringLiteral("c"), QStringLiteral("d")}})
+        EXPECT_EQ(parseStartArguments(wrong).action, StartArguments::Action::Fail) << wrong.join(u' ').toStdString();
+}
+
+TEST(ConversionProgram, ConvertsWithoutADisplayBesideARunningVelorin)
+{
+    int argc = 1;
+    char name[] = "test_file_conversion";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);  // the running one's socket lives in an application
+    QTemporaryDir folder;
+    const QString dir = folder.path();
+    // Another Velorin holds the program's place: a conversion neither hands
+    // its line over nor waits for it.
+    SingleInstance running(SingleInstance::programBase());
+    ASSERT_EQ(running.start(dir, {}), SingleInstance::Outcome::Running);
+
+    auto song = std::make_unique<NoteSong>();
+    song->setTempo(150);
+    song->drawNote(0, 127 - 60, 0, 3, 0);
+    song->drawNote(3, 127 - 67, 2, 2, 24);
+    ASSERT_TRUE(saveDid(*song, folder.filePath(QStringLiteral("tune.did"))));
+    write(folder.filePath(QStringLiteral("take.tnr")), "0012xx05");
+    QFile::copy(QStringLiteral(VELORIN_SOURCE_DIR "/tests/drummachine/fixtures/new_song.bcf"), folder.filePath(QStringLiteral("drums.bcf")));
+
+    for (const auto &[from, to] : {std::pair{"tune.did", "tune.mid"}, std::pair{"drums.bcf", "drums.mid"},
+                                   std::pair{"take.tnr", "take.mid"}}) {
+        const Outcome run = runVelorin({QStringLiteral("--export"), QString::fromLatin1(from), QString::fromLatin1(to)}, dir);
+        EXPECT_EQ(run.exitCode, 0) << from << ": " << run.err.toStdString();
+        const MidicsvFile file = readWithMidicsv(folder.filePath(QString::fromLatin1(to)));
+        EXPECT_TRUE(file.ok) << to << ": " << file.error.toStdString();
+    }
+    const MidicsvFile tune = readWithMidicsv(folder.filePath(QStringLiteral("tune.mid")));
+    // Two notes on channels 0 and 3, each with its bank select and program first.
+    ASSERT_EQ(tune.messages.size(), 10u);
+
+    // And back: the song imported from the exported file is the song.
+    Outcome run = runVelorin({QStringLiteral("--import"), QStringLiteral("tune.mid"), QStringLiteral("again.did")}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    auto again = std::make_unique<NoteSong>();
+    ASSERT_TRUE(loadDid(folder.filePath(QStringLiteral("again.did")), *again));
+    EXPECT_EQ(again->tempo(), 150);
+    EXPECT_EQ(again->note(0, 0), 127 - 60);
+    EXPECT_EQ(again->note(3, 0), NoteHeld + 127 - 60);
+    EXPECT_EQ(again->note(2, 1), 127 - 67);
+    EXPECT_EQ(again->program(2, 1), 24);
+
+    run = runVelorin({QStringLiteral("--export"), QStringLiteral("tune.did"), QStringLiteral("tune.wav")}, dir);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(contents(folder.filePath(QStringLiteral("tune.wav"))).startsWith("RIFF"));
+}
+
+TEST(ConversionProgram, FailuresSayWhyEndWithOneAndLeaveNoOutput)
+{
+    QTemporaryDir folder;
+    const QString dir = folder.path();
+    auto song = std::make_unique<NoteSong>();
+    song->drawNote(0, 60, 0, 0, 0);
+    ASSERT_TRUE(saveDid(*song, folder.filePath(QStringLiteral("tune.did"))));
+    write(folder.filePath(QStringLiteral("broken.did")), "not a song");
+    write(folder.filePath(QStringLiteral("broken.mid")), QByteArray("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x40", 22));
+    write(folder.filePath(QStringLiteral("old.mid")), "the old file");
+    const struct {
+        QStringList arguments;
+        const char *output;
+        const char *says;
+    } cases[] = {
+        {{QStringLiteral("--export"), QStringLiteral("tune.did"), QStringLiteral("tune.xyz")}, "tune.xyz", "unknown file type"},
+        {{QStringLiteral("--export"), QStringLiteral("tune.txt"), QStringLiteral("tune.mid")}, "tune.mid", "unknown file type"},
+        {{QStringLiteral("--export"), QStringLiteral("broken.did"), QStringLiteral("old.mid")}, "old.mid", "cannot read the song"},
+        {{QStringLiteral("--export"), QStringLiteral("missing.did"), QStringLiteral("x.mid")}, "x.mid", "cannot read the song"},
+        {{QStringLiteral("--export"), QStringLiteral("tune.did"), QStringLiteral("no/folder/x.mid")}, "no/folder/x.mid", "cannot write"},
+        {{QStringLiteral("--export"), QStringLiteral("tune.did"), QStringLiteral("no/folder/x.wav")}, "no/folder/x.wav", "cannot write"},
+        {{QStringLiteral("--import"), QStringLiteral("broken.mid"), QStringLiteral("x.did")}, "x.did", "cannot import"},
+        {{QStringLiteral("--import"), QStringLiteral("tune.did"), QStringLiteral("x.did")}, "x.did", "cannot import"},
+        {{QStringLiteral("--import"), QStringLiteral("broken.mid"), QStringLiteral("x.wav")}, "x.wav", "cannot import into"},
+    };
+    for (const auto &c : cases) {
+        const Outcome run = runVelorin(c.arguments, dir);
+        EXPECT_EQ(run.exitCode, 1) << c.says;
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("velorin: ")) && run.err.contains(QString::fromLatin1(c.says)))
+            << run.err.toStdString();
+        if (QString::fromLatin1(c.output) == QStringLiteral("old.mid"))
+            EXPECT_EQ(contents(folder.filePath(QStringLiteral("old.mid"))), QByteArray("the old file"));
+        else
+            EXPECT_FALSE(QFile::exists(folder.filePath(QString::fromLatin1(c.output)))) << c.output;
+    }
+    // Nothing else was left behind (no temporary files either).
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
