@@ -10,6 +10,7 @@
 #include "launcher/StartArguments.h"
 #include "launcher/SoundSetup.h"
 #include "launcher/window/Start.h"
+#include "noteeditor/window/JianpuExport.h"
 #include "sound/MidiInput.h"
 #include "sound/MidiSystem.h"
 #include "core/AppPaths.h"
@@ -17,9 +18,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -35,14 +39,30 @@ int main(int argc, char *argv[])
         std::fputs(early.output.toLocal8Bit().constData(), stderr);
         return 1;
     case velorin::StartArguments::Action::Convert: {
-        // No window system and no single-instance hand-over: a conversion
-        // runs beside a running Velorin and on a machine without a display.
-        QCoreApplication app(argc, argv);
+        // No single-instance hand-over: a conversion runs beside a running
+        // Velorin. A sheet needs fonts, so a window system, but the offscreen
+        // one: conversions run on a machine without a display.
+        const bool sheet = early.conversion == velorin::StartArguments::Conversion::Export &&
+                           velorin::sheetExportExtensions().contains(QFileInfo(early.to).suffix().toLower());
+        if (sheet)
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        const std::unique_ptr<QCoreApplication> app =
+            sheet ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
         if (const QString problem = velorin::setUpApplication(); !problem.isEmpty())
             std::fprintf(stderr, "velorin: %s\n", problem.toLocal8Bit().constData());
+        const velorin::OutputFormat sheetFormat{
+            velorin::sheetExportExtensions(),
+            [](const velorin::ExportInput &input, const QString &out, QString *why) {
+                if (input.kind != velorin::ExportInput::Kind::NoteSong) {
+                    *why = QStringLiteral("a sheet is made from a note editor song (.did) only");
+                    return false;
+                }
+                return velorin::exportSheetFile(input.path, out, why);
+            }};
         const velorin::ConversionResult result =
-            early.conversion == velorin::StartArguments::Conversion::Export ? velorin::exportFile(early.from, early.to)
-                                                                            : velorin::importFile(early.from, early.to);
+            early.conversion == velorin::StartArguments::Conversion::Export
+                ? velorin::exportFile(early.from, early.to, {sheetFormat})
+                : velorin::importFile(early.from, early.to);
         if (!result.ok) {
             std::fprintf(stderr, "velorin: %s\n", result.message.toLocal8Bit().constData());
             return 1;

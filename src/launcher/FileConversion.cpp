@@ -26,13 +26,6 @@ namespace velorin {
 
 namespace {
 
-using Writer = std::function<bool(const ExportInput &input, const QString &out, QString *why)>;
-
-struct OutputFormat {
-    QStringList suffixes;
-    Writer write;
-};
-
 bool writeMidi(const ExportInput &input, const QString &out, QString *why)
 {
     return writeMidiFile(*input.timeline, out, why);
@@ -93,16 +86,22 @@ bool readBounded(const QString &path, qint64 limit, QByteArray *bytes, QString *
 
 }  // namespace
 
-ConversionResult exportFile(const QString &in, const QString &out)
+ConversionResult exportFile(const QString &in, const QString &out, const std::vector<OutputFormat> &more)
 {
     const QString outSuffix = QFileInfo(out).suffix().toLower();
+    std::vector<OutputFormat> formats = outputFormats();
+    formats.insert(formats.end(), more.begin(), more.end());
     const OutputFormat *format = nullptr;
-    for (const OutputFormat &f : outputFormats())
+    QStringList known;
+    for (const OutputFormat &f : formats) {
         if (f.suffixes.contains(outSuffix))
             format = &f;
+        for (const QString &suffix : f.suffixes)
+            known << QLatin1Char('.') + suffix;
+    }
     if (!format)
-        return failed(QStringLiteral("cannot export to %1: unknown file type '.%2' (known: .mid, .wav, .flac, .ogg).")
-                          .arg(native(out), outSuffix));
+        return failed(QStringLiteral("cannot export to %1: unknown file type '.%2' (known: %3).")
+                          .arg(native(out), outSuffix, known.join(QStringLiteral(", "))));
 
     ExportInput input;
     input.path = in;

@@ -6,6 +6,10 @@
 // behind (an OUT that was there stays as it was).
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
 
 namespace velorin {
 
@@ -28,9 +32,16 @@ struct ConversionResult {
     QString message;  // for standard error when not ok (without "velorin: ")
 };
 
-// Input kind by IN's extension (.did, .bcf, .tnr), output by OUT's (.mid,
-// .wav, .flac, .ogg).
-ConversionResult exportFile(const QString &in, const QString &out);
+// One format --export writes, chosen by OUT's extension (lower case, no dot).
+struct OutputFormat {
+    QStringList suffixes;
+    std::function<bool(const ExportInput &input, const QString &out, QString *why)> write;
+};
+
+// Input kind by IN's extension (.did, .bcf, .tnr), output by OUT's: .mid,
+// .wav, .flac, .ogg, or one of `more` (formats of the window layers, which
+// this library cannot link).
+ConversionResult exportFile(const QString &in, const QString &out, const std::vector<OutputFormat> &more = {});
 ConversionResult importFile(const QString &in, const QString &out);
 
 }  // namespace velorin

@@ -124,6 +124,14 @@ TEST(ConversionProgram, ConvertsWithoutADisplayBesideARunningVelorin)
     run = runVelorin({QStringLiteral("--export"), QStringLiteral("tune.did"), QStringLiteral("tune.wav")}, dir);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(contents(folder.filePath(QStringLiteral("tune.wav"))).startsWith("RIFF"));
+
+    // The numbered-notation sheet, with no display either.
+    for (const auto &[to, magic] : {std::pair{"tune.pdf", "%PDF"}, std::pair{"tune.svg", "<?xml"},
+                                    std::pair{"tune.png", "\x89PNG"}}) {
+        run = runVelorin({QStringLiteral("--export"), QStringLiteral("tune.did"), QString::fromLatin1(to)}, dir);
+        EXPECT_EQ(run.exitCode, 0) << to << ": " << run.err.toStdString();
+        EXPECT_TRUE(contents(folder.filePath(QString::fromLatin1(to))).startsWith(magic)) << to;
+    }
 }
 
 TEST(ConversionProgram, FailuresSayWhyEndWithOneAndLeaveNoOutput)
@@ -136,6 +144,7 @@ TEST(ConversionProgram, FailuresSayWhyEndWithOneAndLeaveNoOutput)
     write(folder.filePath(QStringLiteral("broken.did")), "not a song");
     write(folder.filePath(QStringLiteral("broken.mid")), QByteArray("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x40", 22));
     write(folder.filePath(QStringLiteral("old.mid")), "the old file");
+    QFile::copy(QStringLiteral(VELORIN_SOURCE_DIR "/tests/drummachine/fixtures/new_song.bcf"), folder.filePath(QStringLiteral("drums.bcf")));
     const struct {
         QStringList arguments;
         const char *output;
@@ -147,6 +156,9 @@ TEST(ConversionProgram, FailuresSayWhyEndWithOneAndLeaveNoOutput)
         {{QStringLiteral("--export"), QStringLiteral("missing.did"), QStringLiteral("x.mid")}, "x.mid", "cannot read the song"},
         {{QStringLiteral("--export"), QStringLiteral("tune.did"), QStringLiteral("no/folder/x.mid")}, "no/folder/x.mid", "cannot write"},
         {{QStringLiteral("--export"), QStringLiteral("tune.did"), QStringLiteral("no/folder/x.wav")}, "no/folder/x.wav", "cannot write"},
+        {{QStringLiteral("--export"), QStringLiteral("tune.did"), QStringLiteral("no/folder/x.pdf")}, "no/folder/x.pdf", "cannot write"},
+        {{QStringLiteral("--export"), QStringLiteral("broken.did"), QStringLiteral("x.pdf")}, "x.pdf", "cannot read the song"},
+        {{QStringLiteral("--export"), QStringLiteral("drums.bcf"), QStringLiteral("x.svg")}, "x.svg", "note editor song"},
         {{QStringLiteral("--import"), QStringLiteral("broken.mid"), QStringLiteral("x.did")}, "x.did", "cannot import"},
         {{QStringLiteral("--import"), QStringLiteral("tune.did"), QStringLiteral("x.did")}, "x.did", "cannot import"},
         {{QStringLiteral("--import"), QStringLiteral("broken.mid"), QStringLiteral("x.wav")}, "x.wav", "cannot import into"},
@@ -154,7 +166,9 @@ TEST(ConversionProgram, FailuresSayWhyEndWithOneAndLeaveNoOutput)
     for (const auto &c : cases) {
         const Outcome run = runVelorin(c.arguments, dir);
         EXPECT_EQ(run.exitCode, 1) << c.says;
-        EXPECT_TRUE(run.err.startsWith(QStringLiteral("velorin: ")) && run.err.contains(QString::fromLatin1(c.says)))
+        // The last line is ours; a sheet's window system may warn before it.
+        const QString said = run.err.trimmed().section(QLatin1Char('\n'), -1);
+        EXPECT_TRUE(said.startsWith(QStringLiteral("velorin: ")) && said.contains(QString::fromLatin1(c.says)))
             << run.err.toStdString();
         if (QString::fromLatin1(c.output) == QStringLiteral("old.mid"))
             EXPECT_EQ(contents(folder.filePath(QStringLiteral("old.mid"))), QByteArray("the old file"));
@@ -162,5 +176,5 @@ TEST(ConversionProgram, FailuresSayWhyEndWithOneAndLeaveNoOutput)
             EXPECT_FALSE(QFile::exists(folder.filePath(QString::fromLatin1(c.output)))) << c.output;
     }
     // Nothing else was left behind (no temporary files either).
-    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 5);
 }
