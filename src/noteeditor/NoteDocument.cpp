@@ -191,7 +191,14 @@ bool NoteDocument::importMidiFile(const QString &path)
 
 bool NoteDocument::openFile(const QString &path)
 {
-    return confirmDiscard() && load(path);
+    if (!confirmDiscard())
+        return false;
+    // A MIDI file named on the command line or dropped on the editor is
+    // imported, so a later Save asks for a name instead of writing over it.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("mid") || suffix == QLatin1String("midi"))
+        return importMidiFile(path);
+    return load(path);
 }
 
 bool NoteDocument::saveTo(const QString &path)

@@ -347,4 +347,14 @@ m.save(sys.argv[1])
     EXPECT_FALSE(document.importMidi());
     EXPECT_EQ(song->note(0, 0), row(60));
     EXPECT_TRUE(prompts.messages.back().text.contains(QStringLiteral("当前乐曲没有改变"))) << prompts.messages.back().text.toStdString();
+
+    // Opened by name (the command line, a drop), a MIDI file is imported too:
+    // one question about the unsaved import, and still no name to save over.
+    ASSERT_TRUE(document.isDirty());
+    prompts.answers.push_back(Prompts::Discard);
+    const size_t asked = prompts.messages.size();
+    ASSERT_TRUE(document.openFile(path));
+    EXPECT_EQ(prompts.messages.size(), asked + 2) << "one question, then what was dropped";
+    EXPECT_EQ(song->note(0, 0), row(60));
+    EXPECT_TRUE(document.path().isEmpty());
 }

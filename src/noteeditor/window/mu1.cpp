@@ -485,7 +485,7 @@ void mu1::dropEvent(QDropEvent *e)
 
 void mu1::openSong(const QString &path)
 {
-    if (m_editor->document().confirmDiscard() && m_editor->openFile(path))
+    if (m_editor->openFile(path))
         m_gridPanel->showView();
     refreshAll();
 }
