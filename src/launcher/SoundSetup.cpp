@@ -121,6 +121,18 @@ bool SoundSetup::setPeriods(int count)
     return true;
 }
 
+bool SoundSetup::bufferAdapts() const
+{
+    return !BuiltinSynth::bufferPinned();
+}
+
+void SoundSetup::setBufferAdapts()
+{
+    QSettings settings;
+    settings.remove(PeriodSizeKey);
+    settings.remove(PeriodsKey);
+}
+
 double SoundSetup::latencyMs(int periodSize, int periods)
 {
     return double(periodSize) * periods / SampleRate * 1000.0;

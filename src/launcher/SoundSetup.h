@@ -67,8 +67,13 @@ public:
     int periodSize() const;
     int periods() const;
     // Values outside the offered ones are refused (false, nothing written).
+    // Either one pins the buffer.
     bool setPeriodSize(int frames);
     bool setPeriods(int count);
+    // Unpinned, the synth's own output starts small and grows on an
+    // under-run; the sizes above then serve only the JACK/ALSA fallbacks.
+    bool bufferAdapts() const;
+    void setBufferAdapts();
     // The output latency the buffer gives, in ms, and as shown ("5.8 ms").
     static double latencyMs(int periodSize, int periods);
     static QString latencyText(int periodSize, int periods);

@@ -151,9 +151,10 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
     y += 44;
     label(this, QStringLiteral("输出缓冲"), QRect(kLabelX, y, 90, 28));
     m_periodSize = listField(this, "PeriodSize", QRect(kFieldX, y, 104, 28));
+    m_periodSize->addItem(QStringLiteral("自动"), 0);
     for (int frames : SoundSetup::PeriodSizes)
         m_periodSize->addItem(QStringLiteral("%1 帧").arg(frames), frames);
-    m_periodSize->setCurrentIndex(m_periodSize->findData(m_setup.periodSize()));
+    m_periodSize->setCurrentIndex(m_setup.bufferAdapts() ? 0 : m_periodSize->findData(m_setup.periodSize()));
     label(this, QStringLiteral("×"), QRect(kFieldX + 110, y, 14, 28))->setAlignment(Qt::AlignCenter);
     m_periods = listField(this, "Periods", QRect(kFieldX + 130, y, 74, 28));
     for (int n = SoundSetup::LeastPeriods; n <= SoundSetup::MostPeriods; ++n)
@@ -163,7 +164,13 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
                       QStringLiteral("Latency"));
     m_latency->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(m_periodSize, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_setup.setPeriodSize(m_periodSize->itemData(index).toInt());
+        if (const int frames = m_periodSize->itemData(index).toInt(); frames == 0) {
+            m_setup.setBufferAdapts();
+        } else {
+            // A size pins the whole buffer, the count shown with it too.
+            m_setup.setPeriodSize(frames);
+            m_setup.setPeriods(m_periods->currentData().toInt());
+        }
         showLatency();
     });
     connect(m_periods, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -274,7 +281,10 @@ void SoundSettings::showSoundFont()
 
 void SoundSettings::showLatency()
 {
-    m_latency->setText(QStringLiteral("延迟 ") + SoundSetup::latencyText(m_setup.periodSize(), m_setup.periods()));
+    const bool adapts = m_setup.bufferAdapts();
+    m_periods->setEnabled(!adapts);
+    m_latency->setText(adapts ? QStringLiteral("随负载调整")
+                              : QStringLiteral("延迟 ") + SoundSetup::latencyText(m_setup.periodSize(), m_setup.periods()));
 }
 
 void SoundSettings::showOutputNow()

@@ -124,18 +124,27 @@ TEST_F(SoundSettingsWindow, EachSettingIsWrittenToTheSettingsFile)
     EXPECT_EQ(stored("Sound/SoundFont").toString(), font);
     EXPECT_EQ(child<QLabel>(window, names::SoundFontPath)->text(), QStringLiteral("Grand Piano.sf2"));
 
-    // Buffer: both halves stored, the latency shown follows.
+    // Buffer: unpinned at first, so it adapts and no size is claimed.
     auto *latency = child<QLabel>(window, names::Latency);
-    // The synth's default buffer (its latency figures are a table in the model test).
-    const QString defaultLatency = QString::number(BuiltinSynth::DefaultBuffer.latencyMs(), 'f', 1) + QStringLiteral(" ms");
-    EXPECT_TRUE(latency->text().endsWith(defaultLatency)) << latency->text().toStdString();
     auto *size = child<QComboBox>(window, names::PeriodSize);
-    size->setCurrentIndex(size->findData(512));
     auto *periods = child<QComboBox>(window, names::Periods);
+    EXPECT_EQ(size->currentText(), QStringLiteral("自动"));
+    EXPECT_FALSE(periods->isEnabled());
+    EXPECT_EQ(latency->text(), QStringLiteral("随负载调整"));
+    // A size pins both halves; the latency shown follows.
+    size->setCurrentIndex(size->findData(512));
+    const QString defaultCount = QString::number(BuiltinSynth::DefaultBuffer.periods);
+    EXPECT_EQ(stored("Sound/Periods").toString(), defaultCount);
     periods->setCurrentIndex(periods->findData(3));
     EXPECT_EQ(stored("Sound/PeriodSize").toInt(), 512);
     EXPECT_EQ(stored("Sound/Periods").toInt(), 3);
     EXPECT_TRUE(latency->text().endsWith(QStringLiteral("34.8 ms"))) << latency->text().toStdString();
+    // And 自动 unpins it again.
+    size->setCurrentIndex(0);
+    EXPECT_FALSE(stored("Sound/PeriodSize").isValid());
+    EXPECT_FALSE(stored("Sound/Periods").isValid());
+    EXPECT_FALSE(periods->isEnabled());
+    size->setCurrentIndex(size->findData(512));
     EXPECT_TRUE(child<QLabel>(window, names::RestartNote)->text().contains(QStringLiteral("重新启动后生效")));
 
     // A second window reads back what the first one stored.
