@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 namespace velorin {
@@ -70,6 +71,7 @@ AudioExportResult renderAudioFile(const MidiTimeline &timeline, const QString &p
     config.soundFont = soundFont;
     config.output = BuiltinSynth::Output::None;
     config.latency = std::chrono::microseconds(0);
+    config.renderThreads = int(std::max(1u, std::thread::hardware_concurrency()));
     BuiltinSynth synth(config);
     if (const int rc = synth.waitLoaded(); rc != MidiOk) {
         result.why = synth.failureText(rc);

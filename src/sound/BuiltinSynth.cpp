@@ -352,6 +352,8 @@ BuiltinSynth::BuiltinSynth(Config config)
     // Loading every sample up front keeps program changes instant.
     if (fluid_settings_get_type(m_settings, "synth.dynamic-sample-loading") != FLUID_NO_TYPE)
         fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 0);
+    if (m_config.renderThreads > 1)
+        fluid_settings_setint(m_settings, "synth.cpu-cores", m_config.renderThreads);
     m_loader = std::thread([this] { load(); });
 }
 

@@ -44,6 +44,9 @@ public:
         // negative: the output's own (SequencedFloor for a device, raised to
         // what its stream keeps ahead; one block plus SendMargin for a file).
         std::chrono::microseconds latency{-1};
+        // Threads that share the voices of one render call; more than one
+        // only pays off offline, where a render is not a deadline.
+        int renderThreads = 1;
     };
 
     // The output buffer of the audio driver: frames per period, periods.
