@@ -340,7 +340,7 @@ m.save(sys.argv[1])
     const QString broken = folder.filePath(QStringLiteral("broken.mid"));
     QFile file(broken);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("MThd\0\0\0\6\0\1\0\2\0\x60MTrk\0\0\1\0", 26);
+    file.write("MThd\0\0\0\6\0\1\0\2\0\x60MTrk\0\0\1\0", 22);
     file.close();
     prompts.answers.push_back(Prompts::Discard);
     prompts.chosenFiles.push_back(broken);
