@@ -485,8 +485,8 @@ bool BuiltinSynth::startPulse(QString *why)
     } else {
         bool ok = false;
         m_learnedAtStart = QSettings().value(QString::fromLatin1(LearnedBufferKey)).toInt(&ok);
-        if (!ok || m_learnedAtStart < PulseOutput::SmallestFrames || m_learnedAtStart > PulseOutput::LargestFrames)
-            m_learnedAtStart = PulseOutput::SmallestFrames;
+        if (!ok || m_learnedAtStart < AdaptiveBuffer::SmallestFrames || m_learnedAtStart > AdaptiveBuffer::LargestFrames)
+            m_learnedAtStart = AdaptiveBuffer::SmallestFrames;
         sizing = {m_learnedAtStart, true};
     }
     auto render = [this](float *stereo, int frames, std::chrono::steady_clock::time_point heardAt) {
@@ -496,7 +496,7 @@ bool BuiltinSynth::startPulse(QString *why)
         const auto reach = std::chrono::duration_cast<std::chrono::microseconds>(
             heardAt + framesToUs(frames) - std::chrono::steady_clock::now());
         if (reach + SendMargin > m_scheduler.latency())
-            m_scheduler.setLatency(std::min(reach + SendMargin, framesToUs(PulseOutput::LargestFrames * 2)));
+            m_scheduler.setLatency(std::min(reach + SendMargin, framesToUs(AdaptiveBuffer::LargestFrames * 2)));
         SynthTarget target(*this, stereo, stereo + 1, 2, false);
         m_scheduler.render(target, frames, heardAt, EventScheduler::Anchor::Stream);
     };

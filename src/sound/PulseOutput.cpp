@@ -17,7 +17,7 @@ constexpr int FrameBytes = Channels * int(sizeof(float));
 constexpr int AudioPriority = 60;
 // How long the server may take to accept the connection and the stream.
 constexpr pa_usec_t ConnectTimeoutUs = 3 * PA_USEC_PER_SEC;
-constexpr auto GrowthPause = std::chrono::seconds(1);
+constexpr auto TimingRefresh = std::chrono::milliseconds(100);
 
 pa_buffer_attr bufferAttr(int frames)
 {
@@ -35,16 +35,13 @@ pa_buffer_attr bufferAttr(int frames)
 
 }  // namespace
 
-int PulseOutput::nextStep(int frames)
-{
-    return std::min(LargestFrames, std::max(frames + 1, frames * 3 / 2));
-}
-
 PulseOutput::PulseOutput(int sampleRate, Sizing sizing, Render render, Jumped jumped)
-    : m_rate(sampleRate), m_sizing(sizing), m_render(std::move(render)), m_jumped(std::move(jumped))
+    : m_rate(sampleRate),
+      m_sizing(sampleRate, sizing.frames, sizing.adaptive),
+      m_render(std::move(render)),
+      m_jumped(std::move(jumped))
 {
-    m_sizing.frames = std::clamp(m_sizing.frames, SmallestFrames / 8, LargestFrames);
-    m_bufferFrames.store(m_sizing.frames);
+    m_bufferFrames.store(m_sizing.frames());
 }
 
 std::unique_ptr<PulseOutput> PulseOutput::start(int sampleRate, Sizing sizing, Render render, Jumped jumped,
@@ -163,7 +160,7 @@ bool PulseOutput::connect(QString *error)
         pa_stream_set_underflow_callback(m_stream, underflow, this);
         // The latency asked for is the whole way to the speaker; the server
         // keeps the timing info current and interpolates between updates.
-        const pa_buffer_attr attr = bufferAttr(m_sizing.frames);
+        const pa_buffer_attr attr = bufferAttr(m_sizing.frames());
         const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
                                              PA_STREAM_AUTO_TIMING_UPDATE);
         ok = pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) == 0 &&
@@ -199,9 +196,21 @@ void PulseOutput::write(pa_stream *stream, std::size_t bytes, void *data)
         makeThreadRealtime("Synth audio", AudioPriority);
     }
     const Clock::time_point now = Clock::now();
-    Clock::time_point heardAt = self->heardOfNext(now);
-    self->m_latencyUs.store(std::chrono::duration_cast<std::chrono::microseconds>(heardAt - now).count(),
-                            std::memory_order_relaxed);
+    const Heard heard = self->heardOfNext(now);
+    Clock::time_point heardAt = heard.at;
+    const auto queued = std::chrono::duration_cast<std::chrono::microseconds>(heardAt - now);
+    self->m_latencyUs.store(queued.count(), std::memory_order_relaxed);
+    if (heard.steady)
+        self->ask(self->m_sizing.wrote(now, queued));
+    // libpulse's own updates come every 1.5 s once a stream runs, and the
+    // device's clock drifts from ours by up to a few hundred ppm: half a
+    // millisecond by the next update. Fresher readings keep a hit within
+    // a fraction of that.
+    if (now - self->m_lastTimingAsk > TimingRefresh) {
+        self->m_lastTimingAsk = now;
+        if (pa_operation *op = pa_stream_update_timing_info(stream, nullptr, nullptr))
+            pa_operation_unref(op);
+    }
 
     bytes -= bytes % FrameBytes;
     while (bytes > 0) {
@@ -224,7 +233,7 @@ void PulseOutput::write(pa_stream *stream, std::size_t bytes, void *data)
     }
 }
 
-PulseOutput::Clock::time_point PulseOutput::heardOfNext(Clock::time_point now) const
+PulseOutput::Heard PulseOutput::heardOfNext(Clock::time_point now) const
 {
     // From the server's raw timing info, not libpulse's interpolated clock:
     // that one is smoothed over seconds, so after a drop-out it would lag
@@ -233,7 +242,7 @@ PulseOutput::Clock::time_point PulseOutput::heardOfNext(Clock::time_point now) c
     // kept current locally with every write.
     const pa_timing_info *info = pa_stream_get_timing_info(m_stream);
     if (!info || info->read_index_corrupt || info->write_index_corrupt)
-        return now;   // before the first timing update: nothing is queued yet
+        return {now, false};   // before the first timing update: nothing is queued yet
     Clock::time_point base = now;   // stalled: the queue starts once it is filled
     if (info->playing) {
         // The timestamp is on the wall clock; read it beside the monotonic one.
@@ -244,7 +253,11 @@ PulseOutput::Clock::time_point PulseOutput::heardOfNext(Clock::time_point now) c
         base = now - std::chrono::microseconds(wallUs - stampUs);
     }
     const std::int64_t queuedUs = (info->write_index - info->read_index) * 1000000 / (std::int64_t(m_rate) * FrameBytes);
-    return base + std::chrono::microseconds(std::int64_t(info->sink_usec) + queuedUs);
+    // Right after a start or a drop-out the queue is still filling up: a
+    // short queue then is no near miss.
+    const bool steady =
+        info->playing && info->since_underrun > std::int64_t(m_sizing.frames()) * FrameBytes * 2;
+    return {base + std::chrono::microseconds(std::int64_t(info->sink_usec) + queuedUs), steady};
 }
 
 void PulseOutput::timingUpdated(pa_stream *, int success, void *data)
@@ -262,31 +275,25 @@ void PulseOutput::underflow(pa_stream *stream, void *data)
     // heard later than the last timing info says: ask for a fresh one.
     if (pa_operation *op = pa_stream_update_timing_info(stream, timingUpdated, self))
         pa_operation_unref(op);
-    // One stall of the machine often runs the stream dry a few times in a
-    // row: that is one step, not several.
-    const Clock::time_point now = Clock::now();
-    if (self->m_sizing.adaptive && !self->m_growing && now - self->m_lastGrowth > GrowthPause) {
-        self->m_lastGrowth = now;
-        const int now = self->m_bufferFrames.load(std::memory_order_relaxed);
-        const int next = nextStep(now);
-        if (next > now)
-            self->requestBuffer(next);
-    }
+    self->ask(self->m_sizing.underrun(Clock::now()));
 }
 
-void PulseOutput::requestBuffer(int frames)
+void PulseOutput::ask(int frames)
 {
+    if (frames <= 0)
+        return;
     const pa_buffer_attr attr = bufferAttr(frames);
     if (pa_operation *op = pa_stream_set_buffer_attr(m_stream, &attr, bufferChanged, this)) {
         pa_operation_unref(op);
-        m_growing = true;
         m_bufferFrames.store(frames, std::memory_order_relaxed);
+    } else {
+        m_sizing.answered();
     }
 }
 
 void PulseOutput::bufferChanged(pa_stream *, int, void *data)
 {
-    static_cast<PulseOutput *>(data)->m_growing = false;
+    static_cast<PulseOutput *>(data)->m_sizing.answered();
 }
 
 }  // namespace velorin

@@ -4,8 +4,10 @@
 // the server asks for. Unlike a blocking writer it learns where the server
 // really is in the stream (its timing info), so each block is rendered for
 // the moment it will be heard, and it hears of every under-run, which
-// re-syncs that mapping at once and, when the buffer adapts, grows the
-// buffer one step without stopping the sound.
+// re-syncs that mapping at once. When the buffer adapts, an under-run or a
+// near miss grows it (AdaptiveBuffer) without stopping the sound.
+
+#include "sound/AdaptiveBuffer.h"
 
 #include <QString>
 
@@ -32,14 +34,8 @@ public:
 
     struct Sizing {
         int frames = 0;        // the buffer asked for first (the server may grant more)
-        bool adaptive = true;  // grow one step on each under-run
+        bool adaptive = true;  // grow as the stream needs (AdaptiveBuffer)
     };
-    // About 10 ms: the least worth asking for; the server grants what it can.
-    static constexpr int SmallestFrames = 441;
-    // 200 ms: past this a drop-out is the machine's trouble, not the buffer's.
-    static constexpr int LargestFrames = 8820;
-    // The size after `frames` when the buffer grows one step.
-    static int nextStep(int frames);
 
     // Connects to the server and starts the stream; null with *error in the
     // program's words when there is no server or it refuses the stream.
@@ -54,12 +50,11 @@ public:
     // From a write to its sound, as the stream last measured it.
     double latencyMs() const { return m_latencyUs.load(std::memory_order_relaxed) / 1000.0; }
     int underruns() const { return m_underruns.load(std::memory_order_relaxed); }
-    bool adaptive() const { return m_sizing.adaptive; }
+    bool adaptive() const { return m_sizing.adaptive(); }
 
 private:
     PulseOutput(int sampleRate, Sizing sizing, Render render, Jumped jumped);
     bool connect(QString *error);
-    void requestBuffer(int frames);
 
     static void contextState(pa_context *context, void *self);
     static void streamState(pa_stream *stream, void *self);
@@ -67,12 +62,18 @@ private:
     static void underflow(pa_stream *stream, void *self);
     static void bufferChanged(pa_stream *stream, int success, void *self);
     static void timingUpdated(pa_stream *stream, int success, void *self);
-    // When the next frame written will be heard (output thread).
-    Clock::time_point heardOfNext(Clock::time_point now) const;
+    struct Heard {
+        Clock::time_point at;   // when the next frame written will be heard
+        bool steady = false;    // playing, and not just refilled after a start or a drop-out
+    };
+    // Output thread.
+    Heard heardOfNext(Clock::time_point now) const;
+    // Asks the server for a buffer of `frames` (0: keep it).
+    void ask(int frames);
     bool waitReady(const std::function<int()> &state, QString *error, const QString &what);
 
     const int m_rate;
-    Sizing m_sizing;
+    AdaptiveBuffer m_sizing;   // output thread
     Render m_render;
     Jumped m_jumped;
     pa_threaded_mainloop *m_loop = nullptr;
@@ -84,9 +85,8 @@ private:
     std::atomic<int> m_underruns{0};
     // Output thread only.
     bool m_priorityAsked = false;
-    bool m_growing = false;
     bool m_timedOut = false;   // under the loop's lock
-    Clock::time_point m_lastGrowth{};
+    Clock::time_point m_lastTimingAsk{};
 };
 
 }  // namespace velorin
