@@ -23,18 +23,22 @@ void MidiInputRouter::remove(MidiInputTarget *target)
 void MidiInputRouter::releaseHeld()
 {
     MidiInputTarget *target = current();
-    for (int note = 0; note < int(m_held.size()); ++note) {
-        if (m_held[std::size_t(note)] == 0)
+    for (std::size_t note = 0; note < m_held.size(); ++note) {
+        if (m_held[note] == 0 && !m_sustained[note])
             continue;
-        m_held[std::size_t(note)] = 0;
+        m_held[note] = 0;
+        m_sustained[note] = false;
         if (target)
-            target->inputNoteOff(note);
+            target->inputNoteOff(int(note));
     }
 }
 
 int MidiInputRouter::heldCount() const
 {
-    return int(std::count_if(m_held.begin(), m_held.end(), [](std::uint8_t n) { return n != 0; }));
+    int count = 0;
+    for (std::size_t note = 0; note < m_held.size(); ++note)
+        count += m_held[note] != 0 || m_sustained[note];
+    return count;
 }
 
 void MidiInputRouter::receive(const std::uint8_t *bytes, std::size_t size)
@@ -57,6 +61,8 @@ void MidiInputRouter::receive(const std::uint8_t *bytes, std::size_t size)
     case 0xB0:
         if (data1 == 120 || data1 == 123)   // all sound off, all notes off
             releaseHeld();
+        else if (data1 == 64)
+            pedal(data2 >= 64);
         break;
     default:
         break;
@@ -69,6 +75,12 @@ void MidiInputRouter::noteOn(int note, int velocity)
     if (!target)
         return;
     std::uint8_t &held = m_held[std::size_t(note)];
+    // Struck again while the pedal holds it: the old note ends first, so the
+    // target hears one note-off for each note-on.
+    if (m_sustained[std::size_t(note)]) {
+        m_sustained[std::size_t(note)] = false;
+        target->inputNoteOff(note);
+    }
     if (held < 255)
         ++held;
     target->inputNoteOn(note, velocity);
@@ -80,8 +92,27 @@ void MidiInputRouter::noteOff(int note)
     // A release whose press went elsewhere (before a switch) or nowhere.
     if (held == 0)
         return;
-    if (--held == 0 && current())
+    if (--held != 0 || !current())
+        return;
+    if (m_pedalDown)
+        m_sustained[std::size_t(note)] = true;
+    else
         current()->inputNoteOff(note);
+}
+
+void MidiInputRouter::pedal(bool down)
+{
+    m_pedalDown = down;
+    if (down)
+        return;
+    MidiInputTarget *target = current();
+    for (std::size_t note = 0; note < m_sustained.size(); ++note) {
+        if (!m_sustained[note])
+            continue;
+        m_sustained[note] = false;
+        if (target)
+            target->inputNoteOff(int(note));
+    }
 }
 
 }  // namespace velorin

@@ -3,7 +3,10 @@
 // Activities register as targets; the last one activated plays. The router
 // remembers which notes the input started on the current target, so a
 // note-off reaches the target that heard the note-on, and a switch, a close
-// or a lost focus releases exactly those notes: nothing hangs.
+// or a lost focus releases exactly those notes: nothing hangs. The sustain
+// pedal (controller 64) is played here, as on a piano: a key let go while the
+// pedal is down sounds on until the pedal comes up, so every activity gets it
+// without knowing of pedals.
 // Window thread only.
 
 #include <array>
@@ -34,21 +37,26 @@ public:
 
     // One short message from the input, status first. Note-on with velocity
     // 0 is a note-off; "all notes off" and "all sound off" release what the
-    // input holds; anything else is ignored.
+    // input holds and sustains; the sustain pedal holds released notes until
+    // it comes up; anything else is ignored.
     void receive(const std::uint8_t *bytes, std::size_t size);
 
     MidiInputTarget *current() const { return m_targets.empty() ? nullptr : m_targets.back(); }
-    // Notes the input holds down on the current target.
+    // Notes the input holds down or sustains on the current target.
     int heldCount() const;
 
 private:
     void noteOn(int note, int velocity);
     void noteOff(int note);
+    void pedal(bool down);
 
     std::vector<MidiInputTarget *> m_targets;   // the current one last
     // How many presses of each note are held (a keyboard may send the same
     // note on two channels); the target hears one note-off at the last release.
     std::array<std::uint8_t, 128> m_held{};
+    // Let go while the pedal was down: still sounding on the current target.
+    std::array<bool, 128> m_sustained{};
+    bool m_pedalDown = false;
 };
 
 }  // namespace velorin

@@ -49,6 +49,14 @@ TEST(MidiInputRouter, NotesGoToTheLastActivatedTargetAndEveryPressGetsOneRelease
         {"all notes off releases what is held", {{0x90, 48, 1}, {0x90, 52, 2}, {0xB0, 123, 0}, {0x80, 48, 0}},
          {"+48/1", "+52/2", "-48", "-52"}},
         {"all sound off too", {{0x90, 50, 5}, {0xB4, 120, 0}}, {"+50/5", "-50"}},
+        {"the pedal holds a released note until it comes up",
+         {{0x90, 60, 100}, {0xB0, 64, 127}, {0x80, 60, 0}, {0x90, 62, 90}, {0xB0, 64, 0}, {0x80, 62, 0}},
+         {"+60/100", "+62/90", "-60", "-62"}},
+        {"a note struck again under the pedal ends before it sounds again",
+         {{0xB0, 64, 100}, {0x90, 60, 100}, {0x80, 60, 0}, {0x90, 60, 80}, {0xB0, 64, 0}, {0x80, 60, 0}},
+         {"+60/100", "-60", "+60/80", "-60"}},
+        {"all notes off releases what the pedal sustains", {{0xB0, 64, 127}, {0x90, 48, 1}, {0x80, 48, 0}, {0xB0, 123, 0}},
+         {"+48/1", "-48"}},
         {"other messages and short ones are ignored", {{0xC0, 5, 0}, {0xE0, 0, 64}, {0x90, 60}, {0xB0, 7, 100}}, {}},
     };
     for (const Case &c : cases) {
