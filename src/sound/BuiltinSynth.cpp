@@ -362,6 +362,13 @@ BuiltinSynth::~BuiltinSynth()
     if (m_loader.joinable())
         m_loader.join();
     {
+        std::lock_guard lock(m_recoveryMutex);
+        m_recoveryStop = true;
+    }
+    m_recoveryWake.notify_all();
+    if (m_recovery.joinable())
+        m_recovery.join();
+    {
         std::lock_guard lock(g_activeMutex);
         if (g_active == this)
             g_active = nullptr;
@@ -500,8 +507,73 @@ bool BuiltinSynth::startPulse(QString *why)
         SynthTarget target(*this, stereo, stereo + 1, 2, false);
         m_scheduler.render(target, frames, heardAt, EventScheduler::Anchor::Stream);
     };
-    m_pulse = PulseOutput::start(SampleRate, sizing, render, [this] { m_scheduler.resync(); }, why);
+    m_pulse = PulseOutput::start(
+        SampleRate, sizing, render, [this] { m_scheduler.resync(); }, [this] { pulseLost(); }, why);
     return m_pulse != nullptr;
+}
+
+void BuiltinSynth::pulseLost()
+{
+    std::lock_guard lock(m_recoveryMutex);
+    if (m_recoveryStop)
+        return;
+    m_pulseLost = true;
+    if (!m_recovery.joinable())
+        m_recovery = std::thread(&BuiltinSynth::recoverOutput, this);
+    m_recoveryWake.notify_all();
+}
+
+void BuiltinSynth::recoverOutput()
+{
+    std::unique_lock lock(m_recoveryMutex);
+    for (;;) {
+        m_recoveryWake.wait(lock, [this] { return m_recoveryStop || m_pulseLost; });
+        if (m_recoveryStop)
+            return;
+        m_pulseLost = false;
+        lock.unlock();
+        const bool back = reconnectPulse();
+        lock.lock();
+        if (!back)
+            return;
+    }
+}
+
+bool BuiltinSynth::reconnectPulse()
+{
+    {
+        std::lock_guard lock(m_outputMutex);
+        saveLearnedBuffer();
+        m_pulse.reset();
+        m_reconnecting = true;
+    }
+    // Meanwhile the synth renders into nothing in real time, so messages
+    // keep being taken in (no sender waits on a full ring) and a note held
+    // across the break is still held, and its release still comes, after it.
+    constexpr int KeepUpFrames = SampleRate / 50;
+    constexpr auto KeepUpPause = std::chrono::milliseconds(20);
+    constexpr auto RetryPause = std::chrono::seconds(1);
+    std::vector<float> nowhere(2 * KeepUpFrames);
+    auto nextTry = std::chrono::steady_clock::now() + RetryPause;
+    for (;;) {
+        {
+            std::unique_lock lock(m_recoveryMutex);
+            if (m_recoveryWake.wait_for(lock, KeepUpPause, [this] { return m_recoveryStop; }))
+                return false;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        SynthTarget target(*this, nowhere.data(), nowhere.data() + 1, 2, false);
+        m_scheduler.render(target, KeepUpFrames, now, EventScheduler::Anchor::Exact);
+        if (now < nextTry)
+            continue;
+        std::lock_guard lock(m_outputMutex);
+        QString why;
+        if (startPulse(&why)) {
+            m_reconnecting = false;
+            return true;
+        }
+        nextTry = std::chrono::steady_clock::now() + RetryPause;
+    }
 }
 
 void BuiltinSynth::saveLearnedBuffer()
@@ -762,6 +834,8 @@ std::optional<BuiltinSynth::OutputStatus> BuiltinSynth::outputStatus() const
     if (m_pulse)
         return OutputStatus{m_driverName,        m_pulse->latencyMs(),     m_pulse->underruns(),
                             m_pulse->adaptive(), m_pulse->bufferFrames(), scheduledMs};
+    if (m_reconnecting)
+        return OutputStatus{m_driverName, 0, -1, false, 0, scheduledMs, true};
     if (m_driver) {
         // A fluidsynth driver's callback runs a period ahead of the buffer.
         return OutputStatus{m_driverName, scheduledMs + m_buffer.latencyMs(), -1, false,

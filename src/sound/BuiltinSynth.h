@@ -137,6 +137,7 @@ public:
         bool adaptive = false;   // the buffer grows on under-runs
         int bufferFrames = 0;    // the buffer asked for
         double sequencedMs = 0;  // from a sequenced message's due time to its sound
+        bool reconnecting = false;  // the server went away; it is tried again every second
     };
     // The running device output's status; nothing while none runs.
     std::optional<OutputStatus> outputStatus() const;
@@ -151,6 +152,11 @@ private:
     int startDriver();
     bool startPulse(QString *why);
     void saveLearnedBuffer();
+    // The PulseAudio server went away: a thread of its own closes the stream,
+    // keeps the synth in time meanwhile and connects again once it is back.
+    void pulseLost();
+    void recoverOutput();
+    bool reconnectPulse();
     struct Client {
         NoteTracker notes;
         std::chrono::steady_clock::time_point lastDue;   // latest due time of a sequenced message
@@ -194,6 +200,13 @@ private:
     QString m_driverName;
     int m_learnedAtStart = 0;
     QString m_outputError;
+    bool m_reconnecting = false;   // under m_outputMutex
+
+    std::mutex m_recoveryMutex;
+    std::condition_variable m_recoveryWake;
+    bool m_pulseLost = false;      // under m_recoveryMutex
+    bool m_recoveryStop = false;   // under m_recoveryMutex
+    std::thread m_recovery;
 
     QString m_soundFontError;   // under m_loadMutex
 

@@ -35,19 +35,21 @@ pa_buffer_attr bufferAttr(int frames)
 
 }  // namespace
 
-PulseOutput::PulseOutput(int sampleRate, Sizing sizing, Render render, Jumped jumped)
+PulseOutput::PulseOutput(int sampleRate, Sizing sizing, Render render, Jumped jumped, Lost lost)
     : m_rate(sampleRate),
       m_sizing(sampleRate, sizing.frames, sizing.adaptive),
       m_render(std::move(render)),
-      m_jumped(std::move(jumped))
+      m_jumped(std::move(jumped)),
+      m_lost(std::move(lost))
 {
     m_bufferFrames.store(m_sizing.frames());
 }
 
 std::unique_ptr<PulseOutput> PulseOutput::start(int sampleRate, Sizing sizing, Render render, Jumped jumped,
-                                                QString *error)
+                                                Lost lost, QString *error)
 {
-    std::unique_ptr<PulseOutput> output(new PulseOutput(sampleRate, sizing, std::move(render), std::move(jumped)));
+    std::unique_ptr<PulseOutput> output(
+        new PulseOutput(sampleRate, sizing, std::move(render), std::move(jumped), std::move(lost)));
     if (!output->connect(error))
         return nullptr;
     return output;
@@ -174,18 +176,31 @@ bool PulseOutput::connect(QString *error)
             *error = QStringLiteral("PulseAudio 不接受播放流：%1")
                          .arg(QString::fromLocal8Bit(pa_strerror(pa_context_errno(m_context))));
     }
+    m_running = ok;
     pa_threaded_mainloop_unlock(m_loop);
     return ok;
 }
 
-void PulseOutput::contextState(pa_context *, void *data)
+void PulseOutput::sayIfLost(bool good)
 {
-    pa_threaded_mainloop_signal(static_cast<PulseOutput *>(data)->m_loop, 0);
+    if (good || !m_running)
+        return;
+    m_running = false;
+    m_lost();
 }
 
-void PulseOutput::streamState(pa_stream *, void *data)
+void PulseOutput::contextState(pa_context *context, void *data)
 {
-    pa_threaded_mainloop_signal(static_cast<PulseOutput *>(data)->m_loop, 0);
+    auto *self = static_cast<PulseOutput *>(data);
+    self->sayIfLost(PA_CONTEXT_IS_GOOD(pa_context_get_state(context)));
+    pa_threaded_mainloop_signal(self->m_loop, 0);
+}
+
+void PulseOutput::streamState(pa_stream *stream, void *data)
+{
+    auto *self = static_cast<PulseOutput *>(data);
+    self->sayIfLost(PA_STREAM_IS_GOOD(pa_stream_get_state(stream)));
+    pa_threaded_mainloop_signal(self->m_loop, 0);
 }
 
 void PulseOutput::write(pa_stream *stream, std::size_t bytes, void *data)

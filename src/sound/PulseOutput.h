@@ -31,6 +31,10 @@ public:
     // The output's position jumped (a drop-out): the next render's heardAt
     // must be taken as it is. Runs on the output's own thread.
     using Jumped = std::function<void()>;
+    // The server went away or dropped the stream (it was restarted, say):
+    // nothing more is rendered. Said once, on the output's own thread, which
+    // must not destroy the output from there.
+    using Lost = std::function<void()>;
 
     struct Sizing {
         int frames = 0;        // the buffer asked for first (the server may grant more)
@@ -39,7 +43,7 @@ public:
 
     // Connects to the server and starts the stream; null with *error in the
     // program's words when there is no server or it refuses the stream.
-    static std::unique_ptr<PulseOutput> start(int sampleRate, Sizing sizing, Render render, Jumped jumped,
+    static std::unique_ptr<PulseOutput> start(int sampleRate, Sizing sizing, Render render, Jumped jumped, Lost lost,
                                               QString *error);
     ~PulseOutput();
     PulseOutput(const PulseOutput &) = delete;
@@ -53,7 +57,7 @@ public:
     bool adaptive() const { return m_sizing.adaptive(); }
 
 private:
-    PulseOutput(int sampleRate, Sizing sizing, Render render, Jumped jumped);
+    PulseOutput(int sampleRate, Sizing sizing, Render render, Jumped jumped, Lost lost);
     bool connect(QString *error);
 
     static void contextState(pa_context *context, void *self);
@@ -76,6 +80,7 @@ private:
     AdaptiveBuffer m_sizing;   // output thread
     Render m_render;
     Jumped m_jumped;
+    Lost m_lost;
     pa_threaded_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;
     pa_stream *m_stream = nullptr;
@@ -86,6 +91,8 @@ private:
     // Output thread only.
     bool m_priorityAsked = false;
     bool m_timedOut = false;   // under the loop's lock
+    bool m_running = false;    // under the loop's lock: connected, until lost
+    void sayIfLost(bool good);
     Clock::time_point m_lastTimingAsk{};
 };
 

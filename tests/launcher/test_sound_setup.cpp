@@ -166,6 +166,7 @@ TEST(SoundSetupOutputNow, ShowsTheRunningOutputsLatencyAndUnderRuns)
         {Status{QStringLiteral("PulseAudio"), 23.16, 3, false, 1024, 40}, "当前延迟 23.2 ms · 本次欠载 3 次（PulseAudio）"},
         // A fallback driver cannot tell its under-runs.
         {Status{QStringLiteral("jack"), 48.4, -1, false, 2048, 48.4}, "当前延迟 48.4 ms（jack）"},
+        {Status{QStringLiteral("PulseAudio"), 0, -1, false, 0, 60.0, true}, "PulseAudio 服务断开了，正在重新连接…"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SoundSetup::outputNowText(c.status), QString::fromUtf8(c.text));
