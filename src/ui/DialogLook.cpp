@@ -24,7 +24,7 @@ namespace {
 
 // The width a message box's text wraps at, and what the box needs beside
 // it (icon, margins), in the suite's type size.
-constexpr int WrapWidth = 420;
+constexpr int WrapWidth = 460;
 constexpr int WrapMargin = 100;
 
 // Qt's file model writes sizes and dates in the system's locale, English on
