@@ -1,9 +1,11 @@
 #pragma once
 // What the benchmarks share besides the grid slots: their command-line
 // options, percentiles of a sample, milliseconds of a duration, the busy
-// threads of --load, and prompts that never wait on a dialog.
+// threads of --load, prompts that never wait on a dialog, and the busiest
+// note editor song.
 
 #include "core/Prompts.h"
+#include "noteeditor/NoteSong.h"
 
 #include <algorithm>
 #include <atomic>
@@ -124,5 +126,13 @@ private:
     std::atomic<bool> m_stop{false};
     std::vector<std::thread> m_threads;
 };
+
+// A new note on every column of every track: the most notes a song can hold.
+inline void fillBusySong(velorin::NoteSong &song)
+{
+    for (int t = 0; t < velorin::NoteTrackCount; ++t)
+        for (int c = 0; c <= velorin::NoteLastColumn; ++c)
+            song.setCell(c, t, 55 + (c * 7 + t * 3) % 25, t);
+}
 
 }  // namespace bench

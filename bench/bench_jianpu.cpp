@@ -31,13 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-void fillBusy(NoteSong &song)
-{
-    for (int t = 0; t < NoteTrackCount; ++t)
-        for (int c = 0; c <= NoteLastColumn; ++c)
-            song.setCell(c, t, 55 + (c * 7 + t * 3) % 25, t);
-}
-
 void fillTune(NoteSong &song)
 {
     const int lengths[] = {2, 2, 4, 6, 2, 8, 3, 1, 4, 12};
@@ -83,7 +76,7 @@ int main(int argc, char **argv)
 
     for (const char *name : {"busy", "tune"}) {
         auto song = std::make_unique<NoteSong>();
-        (std::string(name) == "busy" ? fillBusy : fillTune)(*song);
+        (std::string(name) == "busy" ? bench::fillBusySong : fillTune)(*song);
         JianpuSheet sheet = buildJianpuSheet(*song, QString::fromLatin1(name));
         JianpuLayout layout = JianpuArt::layoutPages(sheet, JianpuArt::A4);
         int notes = 0;

@@ -44,13 +44,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-void fillBusy(NoteSong &song)
-{
-    for (int t = 0; t < NoteTrackCount; ++t)
-        for (int c = 0; c <= NoteLastColumn; ++c)
-            song.setCell(c, t, 55 + (c * 7 + t * 3) % 25, t);
-}
-
 void report(const char *what, const std::vector<double> &ms)
 {
     std::printf("%-44s median %.3f ms  p99 %.3f ms  max %.3f ms  (n=%zu)\n", what, bench::percentile(ms, 0.5),
@@ -93,7 +86,7 @@ public:
 void benchRedraw(mu1 &window)
 {
     NoteEditor &editor = window.editor();
-    fillBusy(editor.song());
+    bench::fillBusySong(editor.song());
     editor.setCurColumn(5);
     editor.selectTrack(3);
     NoteArt::GridView view;
@@ -146,7 +139,7 @@ void benchPlayback(int columns)
     window.show();
     NoteEditor &editor = window.editor();
     // A new note on track 1 in every column, the other tracks busy too.
-    fillBusy(editor.song());
+    bench::fillBusySong(editor.song());
     for (int c = 0; c < NoteColumnCount; ++c)
         editor.song().setCell(c, 0, c % 2 ? 60 : 61, 0);
     for (int c = columns; c <= NoteLastColumn; ++c)
@@ -201,7 +194,7 @@ void benchPlayback(int columns)
 void benchFiles()
 {
     NoteSong song;
-    fillBusy(song);
+    bench::fillBusySong(song);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("full.did"));
     std::vector<double> save, load;

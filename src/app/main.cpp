@@ -14,6 +14,7 @@
 #include "sound/MidiInput.h"
 #include "sound/MidiSystem.h"
 #include "core/AppPaths.h"
+#include "ui/KeyRepeat.h"
 #include "ui/QtTranslations.h"
 
 #include <QApplication>
@@ -76,6 +77,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QString settingsProblem = velorin::setUpApplication();
     velorin::loadQtTranslations();
+    // A held key strikes once in every window: the repeats are told apart
+    // from the first press.
+    velorin::KeyRepeat::install();
     const velorin::StartArguments arguments = velorin::parseStartArguments(app.arguments());
     if (arguments.action == velorin::StartArguments::Action::Fail) {
         std::fputs(arguments.output.toLocal8Bit().constData(), stderr);

@@ -31,7 +31,7 @@ public:
         bool forSave = false;
         QString caption;
         QString filter;         // e.g. "鼓点编辑器 文件 (*.bcf)"
-        QString folder;         // where the dialog starts
+        QString folder;         // where the dialog starts; a save may name a file there to suggest
         QString defaultSuffix;  // added to a typed name without one
     };
 

@@ -4,11 +4,67 @@
 #include "ui/Skin.h"
 
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace velorin::DialogLook {
+
+namespace {
+
+// The width a message box's text wraps at, and what the box needs beside
+// it (icon, margins), in the suite's type size.
+constexpr int WrapWidth = 460;
+constexpr int WrapMargin = 100;
+
+// Qt's file model writes sizes and dates in the system's locale, English on
+// most machines, and calls a folder "Folder", which Qt's translation misses;
+// the suite speaks Chinese, its default locale. Sorting still goes by the
+// file model's own values.
+class ChineseFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() == NameColumn)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex file = mapToSource(index);
+        const QLocale locale;
+        switch (index.column()) {
+        case SizeColumn:
+            if (!files->isDir(file))
+                return locale.formattedDataSize(files->size(file));
+            break;
+        case TypeColumn:
+            if (files->isDir(file))
+                return QStringLiteral("文件夹");
+            break;
+        case DateColumn:
+            return locale.toString(files->lastModified(file), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static constexpr int NameColumn = 0;
+    static constexpr int SizeColumn = 1;
+    static constexpr int TypeColumn = 2;
+    static constexpr int DateColumn = 3;
+};
+
+}  // namespace
 
 QString styleSheet()
 {
@@ -104,6 +160,37 @@ void apply(QMessageBox &box)
     const QPixmap pix = icon(box.icon(), 40, over->devicePixelRatioF());
     if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label")); label && !pix.isNull())
         label->setPixmap(pix);
+    // Qt wraps a long text at half the screen's width, which on a small or
+    // scaled screen (1280 x 800 at 2x is 640 wide) leaves a tall strip of a
+    // few words a line: keep the width a long text gets on a large screen,
+    // as far as the screen has room for it.
+    if (auto *text = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        const QFontMetrics metrics(text->font());
+        int longest = 0;
+        for (const QString &line : text->text().split(u'\n'))
+            longest = std::max(longest, metrics.horizontalAdvance(line));
+        const QScreen *screen = over->screen() ? over->screen() : QGuiApplication::primaryScreen();
+        const int room = screen ? int(screen->availableGeometry().width() * 0.9) - WrapMargin : WrapWidth;
+        text->setMinimumWidth(std::max(0, std::min({longest, WrapWidth, room})));
+    }
+}
+
+void apply(QFileDialog &dialog)
+{
+    apply(static_cast<QDialog &>(dialog));
+    dialog.setProxyModel(new ChineseFileColumns(&dialog));
+    // Room for the names, sizes and dates in the suite's type size, within the screen.
+    QSize size = dialog.sizeHint().expandedTo(QSize(760, 460));
+    if (const QScreen *screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.92);
+    dialog.resize(size);
+    // The name takes the room left; size, kind and date show whole.
+    if (auto *details = dialog.findChild<QTreeView *>()) {
+        QHeaderView *header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
 }
 
 }  // namespace velorin::DialogLook

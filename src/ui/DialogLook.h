@@ -9,6 +9,7 @@
 #include <QString>
 
 class QDialog;
+class QFileDialog;
 
 namespace velorin::DialogLook {
 
@@ -22,5 +23,9 @@ QPixmap icon(QMessageBox::Icon kind, int size, double dpr);
 void apply(QDialog &dialog);
 // A message box: the look and its icon drawn for the screen it will open on.
 void apply(QMessageBox &box);
+// A file dialog: the look, room for its columns in the suite's type size,
+// and sizes and dates written in the program's language. After its folder
+// and filters are set.
+void apply(QFileDialog &dialog);
 
 }  // namespace velorin::DialogLook

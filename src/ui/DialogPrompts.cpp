@@ -5,12 +5,10 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QHeaderView>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextEdit>
-#include <QTreeView>
 
 namespace velorin {
 
@@ -66,24 +64,18 @@ QString DialogPrompts::chooseFile(const FileRequest &request)
     dialog.setNameFilter(request.filter);
     if (!request.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.folder.isEmpty())
+    if (const QFileInfo start(request.folder); start.isDir()) {
         dialog.setDirectory(request.folder);
+    } else if (!request.folder.isEmpty()) {
+        // A file named in its folder: the folder, with the name suggested.
+        dialog.setDirectory(start.absolutePath());
+        if (request.forSave)
+            dialog.selectFile(start.fileName());
+    }
     dialog.setAcceptMode(request.forSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.forSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     DialogLook::apply(dialog);
-    // Room for the names, sizes and dates in the suite's type size, within the screen.
-    QSize size = dialog.sizeHint().expandedTo(QSize(760, 460));
-    if (const QScreen *screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 0.92);
-    dialog.resize(size);
-    // The name takes the room left; size, kind and date show whole.
-    if (auto *details = dialog.findChild<QTreeView *>()) {
-        QHeaderView *header = details->header();
-        header->setStretchLastSection(false);
-        header->setSectionResizeMode(QHeaderView::ResizeToContents);
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
-    }
     const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     // Let the dialog's area repaint before the caller goes on working.
     QCoreApplication::processEvents();

@@ -16,47 +16,51 @@ namespace {
 
 const QString Caption = QStringLiteral("Velorin");
 
-QString startingPath(const QString &suggestedName, const QString &suffix)
+// What tells the two exports' save dialogs apart.
+struct ExportKind {
+    QString caption;        // the dialog's title; "无法" before it starts a failure
+    QString filter;
+    QString defaultSuffix;  // also the suggested name's
+};
+
+const ExportKind MidiExport{QStringLiteral("导出 MIDI 文件"), QStringLiteral("MIDI 文件 (*.mid *.midi)"),
+                            QStringLiteral("mid")};
+const ExportKind AudioExport{
+    QStringLiteral("导出音频文件"),
+    QStringLiteral("音频文件 (*.wav *.flac *.ogg);;WAV 音频 (*.wav);;FLAC 音频 (*.flac);;Ogg Vorbis 音频 (*.ogg)"),
+    QStringLiteral("wav")};
+
+// The save dialog, starting in the data folder with the suggested name.
+Prompts::FileRequest exportRequest(const ExportKind &kind, const QString &suggestedName)
 {
-    const QString folder = dataFolder();
-    if (suggestedName.isEmpty())
-        return folder;
-    return QDir(folder).filePath(QFileInfo(suggestedName).completeBaseName() + u'.' + suffix);
+    Prompts::FileRequest request;
+    request.forSave = true;
+    request.caption = kind.caption;
+    request.filter = kind.filter;
+    request.defaultSuffix = kind.defaultSuffix;
+    request.folder = dataFolder();
+    if (!suggestedName.isEmpty())
+        request.folder = QDir(request.folder).filePath(QFileInfo(suggestedName).completeBaseName() + u'.' +
+                                                      kind.defaultSuffix);
+    return request;
+}
+
+void sayExportFailed(Prompts &prompts, const ExportKind &kind, const QString &path, const QString &why)
+{
+    prompts.message(Prompts::Icon::Warning, Caption,
+                    QStringLiteral("无法%1 %2：\n%3").arg(kind.caption, QDir::toNativeSeparators(path), why));
 }
 
 }  // namespace
 
-Prompts::FileRequest midiExportRequest(const QString &suggestedName)
-{
-    Prompts::FileRequest request;
-    request.forSave = true;
-    request.caption = QStringLiteral("导出 MIDI 文件");
-    request.filter = QStringLiteral("MIDI 文件 (*.mid *.midi)");
-    request.folder = startingPath(suggestedName, QStringLiteral("mid"));
-    request.defaultSuffix = QStringLiteral("mid");
-    return request;
-}
-
-Prompts::FileRequest audioExportRequest(const QString &suggestedName)
-{
-    Prompts::FileRequest request;
-    request.forSave = true;
-    request.caption = QStringLiteral("导出音频文件");
-    request.filter = QStringLiteral("音频文件 (*.wav *.flac *.ogg);;WAV 音频 (*.wav);;FLAC 音频 (*.flac);;Ogg Vorbis 音频 (*.ogg)");
-    request.folder = startingPath(suggestedName, QStringLiteral("wav"));
-    request.defaultSuffix = QStringLiteral("wav");
-    return request;
-}
-
 bool exportMidiWithDialog(Prompts &prompts, const MidiTimeline &timeline, const QString &suggestedName)
 {
-    const QString path = prompts.chooseFile(midiExportRequest(suggestedName));
+    const QString path = prompts.chooseFile(exportRequest(MidiExport, suggestedName));
     if (path.isEmpty())
         return false;
     QString why;
     if (!writeMidiFile(timeline, path, &why)) {
-        prompts.message(Prompts::Icon::Warning, Caption,
-                        QStringLiteral("无法导出 MIDI 文件 %1：\n%2").arg(QDir::toNativeSeparators(path), why));
+        sayExportFailed(prompts, MidiExport, path, why);
         return false;
     }
     return true;
@@ -65,13 +69,11 @@ bool exportMidiWithDialog(Prompts &prompts, const MidiTimeline &timeline, const 
 bool exportAudioWithDialog(QWidget *parent, Prompts &prompts, const MidiTimeline &timeline,
                            const QString &suggestedName)
 {
-    const QString path = prompts.chooseFile(audioExportRequest(suggestedName));
+    const QString path = prompts.chooseFile(exportRequest(AudioExport, suggestedName));
     if (path.isEmpty())
         return false;
     if (!isAudioExportPath(path)) {
-        prompts.message(Prompts::Icon::Warning, Caption,
-                        QStringLiteral("无法导出音频文件 %1：\n请用 .wav、.flac 或 .ogg 作为文件的扩展名。")
-                            .arg(QDir::toNativeSeparators(path)));
+        sayExportFailed(prompts, AudioExport, path, QStringLiteral("请用 .wav、.flac 或 .ogg 作为文件的扩展名。"));
         return false;
     }
     QProgressDialog progress(QStringLiteral("正在导出音频文件 %1...").arg(QFileInfo(path).fileName()),
@@ -91,10 +93,8 @@ bool exportAudioWithDialog(QWidget *parent, Prompts &prompts, const MidiTimeline
             return !progress.wasCanceled();
         });
     progress.close();
-    if (!result.ok && !result.cancelled) {
-        prompts.message(Prompts::Icon::Warning, Caption,
-                        QStringLiteral("无法导出音频文件 %1：\n%2").arg(QDir::toNativeSeparators(path), result.why));
-    }
+    if (!result.ok && !result.cancelled)
+        sayExportFailed(prompts, AudioExport, path, result.why);
     return result.ok;
 }
 

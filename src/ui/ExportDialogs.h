@@ -14,10 +14,7 @@ namespace velorin {
 inline const QString ExportMidiCaption = QStringLiteral("导出 MIDI 文件...");
 inline const QString ExportAudioCaption = QStringLiteral("导出音频文件...");
 
-// The save dialogs, starting in the data folder with the suggested name.
-Prompts::FileRequest midiExportRequest(const QString &suggestedName = {});
-Prompts::FileRequest audioExportRequest(const QString &suggestedName = {});
-
+// Both save dialogs start in the data folder with the suggested name.
 // Asks where, writes; false when cancelled or failed (the failure said).
 bool exportMidiWithDialog(Prompts &prompts, const MidiTimeline &timeline, const QString &suggestedName = {});
 // Asks where, renders with a progress dialog over parent (shown once the

@@ -15,8 +15,9 @@ class QKeyEvent;
 
 namespace velorin::KeyRepeat {
 
-// Starts the watcher and, on X11, the server's detectable auto-repeat. Once
-// per program; later calls do nothing. Needs the QGuiApplication.
+// Starts the watcher and, on X11, the server's detectable auto-repeat. The
+// program calls it once as it starts, before any window; later calls do
+// nothing. Needs the QGuiApplication.
 void install();
 
 // True when the event is the system repeating a held key: marked so by Qt,

@@ -15,7 +15,6 @@ PictureButton::PictureButton(const QString &objectName, QWidget *parent) : QWidg
     setObjectName(objectName);
     setCursor(Art::handCursor());
     setAttribute(Qt::WA_Hover);
-    KeyRepeat::install();  // a held Enter or Space chooses once
 }
 
 void PictureButton::setPainter(Painter painter)

@@ -492,6 +492,7 @@ int main(int argc, char **argv)
         qputenv("QT_XCB_NO_MITSHM", "1");
         qputenv("QT_QPA_PLATFORM", "xcb");
         app = std::make_unique<QApplication>(argc, argv);
+        KeyRepeat::install();  // as the program does when it starts
     }
     const int rc = RUN_ALL_TESTS();
     app.reset();

@@ -1,11 +1,15 @@
 #pragma once
-// What the shots programs share: a private data folder, offscreen unless
-// QT_QPA_PLATFORM asks for a display, the output folder from the command
-// line, a MIDI system that plays nothing, and saving a window's grab.
+// What the shots programs share: their start (a private data folder,
+// offscreen unless QT_QPA_PLATFORM asks for a display, the application set up
+// as the program sets it up, Qt's dialogs in Chinese, the output folder from
+// the command line), a MIDI system that plays nothing, and saving a window's
+// grab.
 
 #include "core/AppPaths.h"
 #include "sound/MidiSystem.h"
+#include "ui/QtTranslations.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -17,6 +21,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <memory>
 
 namespace velorin::shots {
 
@@ -53,6 +58,30 @@ inline QString outputFolder(int argc, char **argv)
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     return folder;
+}
+
+// A started shots program; it lives as long as main().
+struct Program {
+    Program(int &argc, char **argv) : app(argc, argv)
+    {
+        setUpApplication();
+        if (!loadQtTranslations())
+            std::fprintf(stderr, "Qt's Chinese translation is not installed (qt6-translations-l10n)\n");
+        folder = outputFolder(argc, argv);
+    }
+    Session session;  // first: the application reads the environment it sets
+    QApplication app;
+    QString folder;
+};
+
+// The start every shots program makes; null (after the usage line) when the
+// command line names no output folder.
+inline std::unique_ptr<Program> start(int &argc, char **argv)
+{
+    auto program = std::make_unique<Program>(argc, argv);
+    if (program->folder.isEmpty())
+        return nullptr;
+    return program;
 }
 
 // Devices that open and take every message, named as given.

@@ -16,7 +16,6 @@
 #include "sound/ManualStepTimer.h"
 #include "sound/MidiOut.h"
 #include "ui/DialogPrompts.h"
-#include "ui/QtTranslations.h"
 #include "sound/SoundNotice.h"
 
 #include <QAbstractItemView>
@@ -81,14 +80,10 @@ void shootPopups(QWidget &window, const char *name, const QList<QWidget *> &popu
 
 int main(int argc, char **argv)
 {
-    shots::Session session;
-    QApplication app(argc, argv);
-    setUpApplication();
-    if (!loadQtTranslations())
-        std::fprintf(stderr, "Qt's Chinese translation is not installed (qt6-translations-l10n)\n");
-    g_out = shots::outputFolder(argc, argv);
-    if (g_out.isEmpty())
+    const auto program = shots::start(argc, argv);
+    if (!program)
         return 2;
+    g_out = program->folder;
 
     // A folder with a few songs for the file dialogs to list.
     QTemporaryDir songs;

@@ -40,12 +40,10 @@ int main(int argc, char **argv)
 {
     // The drum window takes over the data folder's settings and current
     // folder as it opens: give it a folder of its own.
-    shots::Session session;
-    QApplication app(argc, argv);
-    setUpApplication();
-    const QString folder = shots::outputFolder(argc, argv);
-    if (folder.isEmpty())
+    const auto program = shots::start(argc, argv);
+    if (!program)
         return 2;
+    const QString folder = program->folder;
 
     shots::SilentMidi midi;
     ManualStepTimer timer;

@@ -27,12 +27,10 @@ public:
 
 int main(int argc, char **argv)
 {
-    shots::Session session;
-    QApplication app(argc, argv);
-    setUpApplication();
-    const QString folder = shots::outputFolder(argc, argv);
-    if (folder.isEmpty())
+    const auto program = shots::start(argc, argv);
+    if (!program)
         return 2;
+    const QString folder = program->folder;
 
     SilentPrompts prompts;
     HELP window(prompts);

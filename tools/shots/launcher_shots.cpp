@@ -2,6 +2,7 @@
 // pointer, the keyboard's focus ring) and its sound settings window into PNG files: launcher_shots OUTPUT_FOLDER. Runs offscreen
 // unless QT_QPA_PLATFORM says otherwise; QT_SCALE_FACTOR=2 gives the 2x art.
 
+#include "ShotSupport.h"
 #include "core/AppPaths.h"
 #include "launcher/window/SoundSettings.h"
 #include "launcher/window/Start.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -55,20 +55,12 @@ public:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    const auto program = shots::start(argc, argv);
+    if (!program)
         return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
+    const QString out = program->folder;
     // A user who never ran the program, so the first-start entry goes nowhere real.
-    QTemporaryDir home;
-    qputenv("VELORIN_HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    setUpApplication();
+    qputenv("XDG_DATA_HOME", (dataFolder() + QStringLiteral("/data")).toUtf8());
 
     SilentPrompts prompts;
     Start launcher(prompts);

@@ -66,12 +66,10 @@ public:
 
 int main(int argc, char **argv)
 {
-    shots::Session session;
-    QApplication app(argc, argv);
-    setUpApplication();
-    const QString folder = shots::outputFolder(argc, argv);
-    if (folder.isEmpty())
+    const auto program = shots::start(argc, argv);
+    if (!program)
         return 2;
+    const QString folder = program->folder;
 
     shots::SilentMidi midi;
     MidiOut out(&midi);

@@ -35,12 +35,10 @@ void key(QWidget &w, Qt::Key k, bool down, Qt::KeyboardModifiers mods = Qt::NoMo
 
 int main(int argc, char **argv)
 {
-    shots::Session session;
-    QApplication app(argc, argv);
-    setUpApplication();
-    const QString folder = shots::outputFolder(argc, argv);
-    if (folder.isEmpty())
+    const auto program = shots::start(argc, argv);
+    if (!program)
         return 2;
+    const QString folder = program->folder;
 
     shots::SilentMidi midi;
     ManualStepTimer timer;

@@ -5,6 +5,7 @@
 // instrument, key, volume, a chord, a beat and the semitones hidden);
 // stage_library.png over a library of 20,001 names.
 
+#include "ShotSupport.h"
 #include "core/Prompts.h"
 #include "sound/MidiOut.h"
 #include "sound/MidiSystem.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
@@ -92,20 +92,11 @@ bool save(QWidget *form, const QDir &folder, const QString &file)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: stage_shots OUTPUT_FOLDER\n");
+    const auto program = velorin::shots::start(argc, argv);
+    if (!program)
         return 2;
-    }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    if (!QDir().mkpath(folder.path())) {
-        std::fprintf(stderr, "cannot make %s\n", argv[1]);
-        return 1;
-    }
-    QTemporaryDir home;
-    qputenv("VELORIN_HOME", home.path().toUtf8());
+    const QDir folder(program->folder);
+    const QDir home(velorin::dataFolder());
     SilentMidi midi;
     velorin::setMidiSystem(&midi);
     PrintedPrompts prompts;

@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -111,7 +110,13 @@ FrmBeatCell::FrmBeatCell(std::unique_ptr<DrumMachine> machine, Prompts &prompts,
     setObjectName(QStringLiteral("FrmBeatCell"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon-drum.svg")));
     setFixedSize(kWidth, kHeight);
-    setAcceptDrops(true);
+    // A note editor's song or a MIDI file is the note editor's to open.
+    FileDropTarget::attach(this, [this](const QString &path) {
+        if (isNoteEditorFile(path))
+            emit otherActivityFileDropped(path);
+        else
+            openDroppedFile(path);
+    });
     setMouseTracking(false);
     WindowMover::attach(this);
 
@@ -590,37 +595,6 @@ void FrmBeatCell::loadCommandLine(const QString &commandLine)
     });
     if (loaded)
         afterLoad();
-}
-
-void FrmBeatCell::dragEnterEvent(QDragEnterEvent *e)
-{
-    if (!droppedLocalFile(e->mimeData()).isEmpty())
-        e->acceptProposedAction();
-}
-
-void FrmBeatCell::dragMoveEvent(QDragMoveEvent *e)
-{
-    if (!droppedLocalFile(e->mimeData()).isEmpty())
-        e->acceptProposedAction();
-}
-
-void FrmBeatCell::dropEvent(QDropEvent *e)
-{
-    const QString path = droppedLocalFile(e->mimeData());
-    if (path.isEmpty())
-        return;
-    e->acceptProposedAction();
-    // Let the file browser finish its drag before any prompt appears. A
-    // note editor's song or a MIDI file is the note editor's to open.
-    QMetaObject::invokeMethod(
-        this,
-        [this, path] {
-            if (isNoteEditorFile(path))
-                emit otherActivityFileDropped(path);
-            else
-                openDroppedFile(path);
-        },
-        Qt::QueuedConnection);
 }
 
 // ------------------------------------------------------------------ playback

@@ -24,8 +24,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -133,7 +131,7 @@ Start::Start(Prompts &prompts, QWidget *parent)
     // A normal top-level window, not a tool window: with no frame and no
     // task bar button it could not be found again once covered.
     setObjectName(QStringLiteral("start"));
-    setAcceptDrops(true);
+    FileDropTarget::attach(this, [this](const QString &path) { openDroppedFile(path); });
     setWindowTitle(QStringLiteral("Velorin"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/velorin.svg")));
     setFixedSize(10800 / 15, 7290 / 15);
@@ -327,28 +325,6 @@ void Start::openDocuments(const StartDocuments &documents)
 void Start::openDroppedFile(const QString &path)
 {
     openWhenAnswered(startDocuments({path}, QDir::rootPath()));
-}
-
-void Start::dragEnterEvent(QDragEnterEvent *e)
-{
-    if (!droppedLocalFile(e->mimeData()).isEmpty())
-        e->acceptProposedAction();
-}
-
-void Start::dragMoveEvent(QDragMoveEvent *e)
-{
-    if (!droppedLocalFile(e->mimeData()).isEmpty())
-        e->acceptProposedAction();
-}
-
-void Start::dropEvent(QDropEvent *e)
-{
-    const QString path = droppedLocalFile(e->mimeData());
-    if (path.isEmpty())
-        return;
-    e->acceptProposedAction();
-    // Once the file browser's drag has ended.
-    QMetaObject::invokeMethod(this, [this, path] { openDroppedFile(path); }, Qt::QueuedConnection);
 }
 
 void Start::takeHandOver(const StartDocuments &documents)

@@ -17,8 +17,6 @@
 #include <QActionGroup>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -81,7 +79,14 @@ void mu1::build(Prompts &prompts, MidiSystem &midi, StepTimerService &timer)
     WindowMover::attach(this);
     m_editor = std::make_unique<NoteEditor>(midi, timer, prompts);
     setObjectName(QStringLiteral("mu1"));
-    setAcceptDrops(true);
+    // A drum song is the drum machine's; any other file is offered to the
+    // editor, whose reader says why it cannot read what it cannot.
+    FileDropTarget::attach(this, [this](const QString &path) {
+        if (isDrumSongFile(path))
+            emit otherActivityFileDropped(path);
+        else
+            openSong(path);
+    });
     setWindowTitle(NoteDocument::EditorCaption);
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon-editor.svg")));
     setFixedSize(kWidth, kHeight);
@@ -449,38 +454,6 @@ void mu1::Open()
 {
     m_editor->open();
     refreshAll();
-}
-
-void mu1::dragEnterEvent(QDragEnterEvent *e)
-{
-    if (!droppedLocalFile(e->mimeData()).isEmpty())
-        e->acceptProposedAction();
-}
-
-void mu1::dragMoveEvent(QDragMoveEvent *e)
-{
-    if (!droppedLocalFile(e->mimeData()).isEmpty())
-        e->acceptProposedAction();
-}
-
-void mu1::dropEvent(QDropEvent *e)
-{
-    const QString path = droppedLocalFile(e->mimeData());
-    if (path.isEmpty())
-        return;
-    e->acceptProposedAction();
-    // After the file browser's drag has ended, so a question can show. Any
-    // other file is offered to the editor, whose reader says why it cannot
-    // read what it cannot.
-    QMetaObject::invokeMethod(
-        this,
-        [this, path] {
-            if (isDrumSongFile(path))
-                emit otherActivityFileDropped(path);
-            else
-                openSong(path);
-        },
-        Qt::QueuedConnection);
 }
 
 void mu1::openSong(const QString &path)

@@ -81,9 +81,6 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void closeEvent(QCloseEvent *) override;
     void changeEvent(QEvent *) override;
-    void dragEnterEvent(QDragEnterEvent *) override;
-    void dragMoveEvent(QDragMoveEvent *) override;
-    void dropEvent(QDropEvent *) override;
 
 private:
     void build(Prompts &prompts, MidiSystem &midi, StepTimerService &timer);

@@ -41,7 +41,6 @@ PianoWindow::PianoWindow(PianoLayout layout, const Devices &devices, QWidget *pa
     setFixedSize(PianoArt::WindowWidth, PianoArt::WindowHeight);
     setFont(Art::font(9));
     setFocusPolicy(Qt::StrongFocus);
-    KeyRepeat::install();
     m_piano->setShowKey([this](int table, int index, bool pressed) { showKey(table, index, pressed); });
     m_piano->setShowBaseKey([this](int key) { showBaseKey(key); });
 }

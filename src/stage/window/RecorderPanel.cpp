@@ -7,6 +7,7 @@
 #include "ui/Art.h"
 #include "ui/ExportDialogs.h"
 #include "ui/PictureButton.h"
+#include "ui/Skin.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -150,6 +151,7 @@ void RecorderPanel::buildLibrary()
         showLibrary();
         QMenu menu(MidList);
         menu.setObjectName(QStringLiteral("MidListMenu"));
+        menu.setStyleSheet(Skin::menu(Skin::night()));  // as the suite's other menus
         menu.addAction(ExportMidiCaption);
         QAction *audio = menu.addAction(ExportAudioCaption);
         QAction *chosen = menu.exec(MidList->viewport()->mapToGlobal(at));

@@ -1,6 +1,7 @@
 // The real prompts speak Chinese: Qt's own dialogs through Qt's translation
-// (loaded by the shared test main as by the program), the details toggle in
-// the program's own words.
+// (loaded by the shared test main as by the program), the file dialog's sizes,
+// kinds and dates whatever the system's locale and the name a save suggests,
+// the details toggle in the program's own words.
 
 #include "ui/DialogPrompts.h"
 #include "ui/QtTranslations.h"
@@ -8,11 +9,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -103,4 +111,63 @@ TEST(DialogLanguage, FileDialogReadsChinese)
         want.sort();
         EXPECT_EQ(buttons, want);
     }
+}
+
+TEST(DialogLanguage, FileDialogWritesSizesKindsAndDatesInChinese)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("夜曲.did"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(810, 'x'));  // "810 字节", not "810 bytes"
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("练习")));
+    QMap<QString, QStringList> rows;  // name: size, kind, date
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        // The folder is read in the background.
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) == 2; }));
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex name = view->model()->index(row, 0, view->rootIndex());
+            for (int column : {1, 2, 3})
+                rows[name.data().toString()] << name.siblingAtColumn(column).data().toString();
+        }
+    });
+    DialogPrompts prompts;
+    Prompts::FileRequest request;
+    request.caption = QStringLiteral("打开音乐");
+    request.filter = QStringLiteral("音乐 (*.did)");
+    request.folder = dir.path();
+    prompts.chooseFile(request);
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    const QStringList song = rows.value(QStringLiteral("夜曲.did"));
+    ASSERT_EQ(song.size(), 3);
+    EXPECT_EQ(song[0], chinese.formattedDataSize(810));
+    EXPECT_EQ(song[2], chinese.toString(QFileInfo(path).lastModified(), QLocale::ShortFormat));
+    const QStringList folder = rows.value(QStringLiteral("练习"));
+    ASSERT_EQ(folder.size(), 3);
+    EXPECT_EQ(folder[1], QStringLiteral("文件夹"));
+}
+
+// A save that names a file in its folder opens on the folder with the name
+// filled in, ready to be kept or changed.
+TEST(DialogLanguage, ASaveDialogSuggestsTheNameItIsGiven)
+{
+    QTemporaryDir dir;
+    QString shownFolder, shownName;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        shownFolder = dialog->directory().path();
+        shownName = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+    });
+    DialogPrompts prompts;
+    Prompts::FileRequest request;
+    request.forSave = true;
+    request.caption = QStringLiteral("导出 MIDI 文件");
+    request.filter = QStringLiteral("MIDI 文件 (*.mid *.midi)");
+    request.folder = dir.filePath(QStringLiteral("长曲.mid"));
+    prompts.chooseFile(request);
+    EXPECT_EQ(shownFolder, dir.path());
+    EXPECT_EQ(shownName, QStringLiteral("长曲.mid"));
 }

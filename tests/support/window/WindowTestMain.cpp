@@ -1,8 +1,9 @@
 // The main of every window test: a QApplication on the offscreen platform
 // (also when the tests are only listed, which happens outside ctest's
-// environment) with Qt's dialogs in Chinese as the program has them, then
-// GoogleTest.
+// environment) with Qt's dialogs in Chinese and held keys told apart from
+// their repeats, as the program has them, then GoogleTest.
 
+#include "ui/KeyRepeat.h"
 #include "ui/QtTranslations.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     velorin::loadQtTranslations();
+    velorin::KeyRepeat::install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
