@@ -6,7 +6,7 @@ namespace velorin {
 
 namespace {
 
-constexpr auto NearMissFloor = std::chrono::microseconds(2000);
+constexpr auto NearMissFloor = std::chrono::microseconds(1000);
 
 }  // namespace
 
@@ -27,8 +27,8 @@ int AdaptiveBuffer::underrun(Clock::time_point now)
 
 int AdaptiveBuffer::wrote(Clock::time_point now, std::chrono::microseconds queued)
 {
-    const auto quarter = std::chrono::microseconds(std::int64_t(m_frames) * 1000000 / m_rate / 4);
-    return queued < std::max(quarter, NearMissFloor) ? grow(now) : 0;
+    const auto eighth = std::chrono::microseconds(std::int64_t(m_frames) * 1000000 / m_rate / 8);
+    return queued < std::max(eighth, NearMissFloor) ? grow(now) : 0;
 }
 
 int AdaptiveBuffer::grow(Clock::time_point now)

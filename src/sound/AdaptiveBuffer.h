@@ -1,10 +1,13 @@
 #pragma once
 // How large the built-in synth's output buffer should be, from what its
 // stream shows. It starts small and grows one step when the stream ran dry,
-// and also on a near miss: a write that found less than a quarter of the
-// buffer (and under 2 ms) still queued ahead of the device. A machine that
-// stalls now and then is caught by its near misses before it is heard, so a
-// stall that a larger buffer would cover costs at most one drop-out.
+// and also on a near miss: a write that found less than an eighth of the
+// buffer (and under 1 ms) still queued ahead of the device. A load that
+// creeps up (a song's voices piling up) is caught before it is heard. The
+// bar is low on purpose: with every core busy the server's requests come
+// late, and margins under a quarter of the buffer are common there without
+// any drop-out; a quarter as the bar grew the buffer from 15 to 34 ms for
+// nothing.
 //
 // One stall of the machine often shows several times in a row (a run dry,
 // then a near miss while refilling): growth waits a second between steps, so

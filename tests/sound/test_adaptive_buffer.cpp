@@ -36,16 +36,16 @@ TEST(AdaptiveBuffer, GrowsOneStepPerTroubleWithAPauseBetween)
 
 TEST(AdaptiveBuffer, ANearMissGrowsItBeforeItRunsDry)
 {
-    // Below a quarter of the buffer (and under 2 ms for the smallest) still
+    // Below an eighth of the buffer (and under 1 ms for the smallest) still
     // queued at a write is a near miss.
     struct Case {
         int frames;
         std::chrono::microseconds queued;
         bool grows;
     } cases[] = {
-        {441, 2400us, true},   {441, 2600us, false},  // a quarter of 10 ms
-        {200, 1900us, true},   {200, 2100us, false},  // a pinned-small buffer still gets 2 ms
-        {4410, 24000us, true}, {4410, 26000us, false},
+        {441, 1200us, true},   {441, 1300us, false},  // an eighth of 10 ms
+        {200, 900us, true},    {200, 1100us, false},  // a small buffer still gets 1 ms
+        {4410, 12000us, true}, {4410, 13000us, false},
         {441, -3000us, true},  // already late
     };
     for (const Case &c : cases) {
