@@ -2,7 +2,10 @@
 
 namespace velorin {
 
-PianoKeyboard::PianoKeyboard(PianoLayout layout, PianoMidi &midi) : m_layout(layout), m_midi(midi) {}
+PianoKeyboard::PianoKeyboard(PianoLayout layout, PianoMidi &midi) : m_layout(layout), m_midi(midi)
+{
+    m_liveIndex.fill(-1);
+}
 
 const PianoKeys::KeyTable &PianoKeyboard::table(int t) const
 {
@@ -46,6 +49,13 @@ void PianoKeyboard::liveNoteOn(int note, int velocity)
 {
     if (note < 0 || note > 127)
         return;
+    std::int8_t &lit = m_liveIndex[std::size_t(note)];
+    if (lit >= 0)
+        showIndex(lit, false);
+    const int index = note - PianoKeys::LowestNote - m_baseKey;
+    lit = std::int8_t(index >= 0 && index < PianoKeys::TableLength ? index : -1);
+    if (lit >= 0)
+        showIndex(lit, true);
     m_sounding.set(std::size_t(note));
     m_midi.noteOn(PianoChannel, note, velocity);
 }
@@ -54,8 +64,27 @@ void PianoKeyboard::liveNoteOff(int note)
 {
     if (!isSounding(note))
         return;
+    std::int8_t &lit = m_liveIndex[std::size_t(note)];
+    if (lit >= 0)
+        showIndex(lit, false);
+    lit = -1;
     m_sounding.reset(std::size_t(note));
     m_midi.noteOff(PianoChannel, note);
+}
+
+void PianoKeyboard::showIndex(int index, bool pressed)
+{
+    if (!m_show)
+        return;
+    if (m_layout == PianoLayout::Chromatic) {
+        if (index < PianoKeys::PianoKeyCount)
+            m_show(0, index, pressed);
+        return;
+    }
+    // The scale window: only the caps there are (the white keys' indices).
+    for (int t = 0; t < tableCount(); ++t)
+        if (table(t)[std::size_t(index)] != 0)
+            m_show(t, index, pressed);
 }
 
 int PianoKeyboard::strike(int table, int index)
@@ -116,6 +145,10 @@ void PianoKeyboard::releaseAll()
     for (MouseHold &hold : m_mouse)
         mouseRelease(hold.button);
     for (int n = 0; n < 128; ++n) {
+        if (m_liveIndex[std::size_t(n)] >= 0) {
+            showIndex(m_liveIndex[std::size_t(n)], false);
+            m_liveIndex[std::size_t(n)] = -1;
+        }
         if (m_sounding.test(std::size_t(n))) {
             m_midi.noteOff(PianoChannel, n);
             m_sounding.reset(std::size_t(n));

@@ -54,7 +54,8 @@ public:
     void releaseAll();
 
     // A note from outside the window's keys (a MIDI keyboard) at its own
-    // velocity; it is stopped by liveNoteOff, or by releaseAll.
+    // velocity; it is stopped by liveNoteOff, or by releaseAll. The keys or
+    // caps that play the note show pressed meanwhile.
     void liveNoteOn(int note, int velocity);
     void liveNoteOff(int note);
 
@@ -76,6 +77,8 @@ private:
     // normal and sends the note-off for `note`, the one its press started.
     int strike(int table, int index);
     void stop(int table, int index, int started);
+    // Shows every key or cap of `index` pressed or normal.
+    void showIndex(int index, bool pressed);
 
     struct MouseHold {
         int button = 0;  // 0: slot free
@@ -93,6 +96,9 @@ private:
     std::array<std::uint8_t, PianoKeys::CodeCount> m_keyNote{};
     std::array<MouseHold, 8> m_mouse{};
     std::bitset<128> m_sounding;
+    // The key index each live note lit (-1: none): the base key may change
+    // before the note ends.
+    std::array<std::int8_t, 128> m_liveIndex;
     int m_lastKeyCode = 0;
     int m_baseKey = 0;
     int m_velocity = 127;

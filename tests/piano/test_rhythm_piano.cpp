@@ -388,3 +388,29 @@ TEST_F(Piano, AMidiKeyboardPlaysAtItsOwnVelocityAndNothingOutlivesFocusOrUnload)
         EXPECT_TRUE(capture.messages().empty());
     }
 }
+
+TEST_F(Piano, AMidiKeyboardsNotesLightTheKeysThatPlayThem)
+{
+    // Note 48 is index 12: three caps in the scale window (Q, 8 and one on
+    // the keypad), one key in the chromatic one. A black key has no cap in
+    // the scale window.
+    auto scale = make(PianoLayout::Scale);
+    scale->inputNoteOn(48, 90);
+    scale->inputNoteOn(49, 90);
+    EXPECT_EQ(shown, (std::vector<Shown>{{PianoKeys::MainTable, 12, true},
+                                         {PianoKeys::NumberRowTable, 12, true},
+                                         {PianoKeys::KeypadTable, 12, true}}));
+    shown.clear();
+    scale->inputNoteOff(48);
+    EXPECT_EQ(shown, (std::vector<Shown>{{PianoKeys::MainTable, 12, false},
+                                         {PianoKeys::NumberRowTable, 12, false},
+                                         {PianoKeys::KeypadTable, 12, false}}));
+
+    shown.clear();
+    auto chromatic = make(PianoLayout::Chromatic);
+    chromatic->inputNoteOn(48, 90);
+    chromatic->keyboard().setBaseKey(2);  // the key that lit goes dark, wherever the base key moved
+    chromatic->inputNoteOn(20, 90);       // below the keys: sounds, lights nothing
+    chromatic->focusLost();
+    EXPECT_EQ(shown, (std::vector<Shown>{{0, 12, true}, {0, 12, false}}));
+}
