@@ -234,6 +234,17 @@ int analyse(const std::string &dir)
                 if (std::getenv("AUDIO_TIMING_DEBUG")) {
                     for (double t : dropMs)
                         std::printf("  drop-out at %.0f ms\n", t);
+                    // The hits that set the p99, and how near a drop-out each is.
+                    for (double t : onsetMs) {
+                        if (std::abs(deviation(t)) <= 1.2)
+                            continue;
+                        double nearest = 1e9;
+                        for (double drop : dropMs)
+                            if (std::abs(t - drop) < std::abs(nearest))
+                                nearest = t - drop;
+                        std::printf("  hit at %.0f ms is %.2f ms off the grid, %.0f ms from the nearest drop-out\n", t,
+                                    deviation(t), nearest);
+                    }
                     for (std::size_t second = 0; second * 1000 < std::size_t(sent.size() * period); ++second) {
                         std::vector<double> in;
                         for (double t : onsetMs)
