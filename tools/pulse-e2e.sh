@@ -86,11 +86,12 @@ stop "$recorder_pid"
 recorder_pid=""
 check_capture "$work/capture.raw" 3 "the recording does not match the notes played"
 
-# The server goes away 3.5 s into eight notes (the first is at 2.5 s, then
+# The server goes away 3.5 s into ten notes (the first is at 2.5 s, then
 # one every 2 s) and a new one starts on the same socket: the synth connects
-# again within a second or two, so the notes from 6.5 s on are heard.
+# again within a second or two, so the notes from 6.5 s on are heard. Three
+# of them must be recorded; the rest leave room for a slow recorder start.
 echo "pulse-e2e: restarting the server while the synth plays"
-"$player" play 8 </dev/null >"$work/player.log" 2>&1 &
+"$player" play 10 </dev/null >"$work/player.log" 2>&1 &
 player_pid=$!
 sleep 3.5
 stop "$server_pid"
