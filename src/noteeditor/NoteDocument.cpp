@@ -4,9 +4,9 @@
 
 #include "core/AppPaths.h"
 #include "noteeditor/DidFile.h"
+#include "sound/MidiFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace velorin {
 
@@ -146,14 +146,12 @@ bool NoteDocument::open()
     return !path.isEmpty() && load(path);
 }
 
-Prompts::FileRequest NoteDocument::midiRequest(bool forSave)
+Prompts::FileRequest NoteDocument::midiImportRequest()
 {
     Prompts::FileRequest request;
-    request.forSave = forSave;
-    request.caption = forSave ? QStringLiteral("导出 MIDI 文件") : QStringLiteral("导入 MIDI 文件");
-    request.filter = QStringLiteral("MIDI 文件 (*.mid *.midi)");
+    request.caption = QStringLiteral("导入 MIDI 文件");
+    request.filter = MidiFileFilter;
     request.folder = dataFolder();
-    request.defaultSuffix = QStringLiteral("mid");
     return request;
 }
 
@@ -161,7 +159,7 @@ bool NoteDocument::importMidi()
 {
     if (!confirmDiscard())
         return false;
-    const QString path = m_prompts.chooseFile(midiRequest(false));
+    const QString path = m_prompts.chooseFile(midiImportRequest());
     return !path.isEmpty() && importMidiFile(path);
 }
 
@@ -195,8 +193,7 @@ bool NoteDocument::openFile(const QString &path)
         return false;
     // A MIDI file named on the command line or dropped on the editor is
     // imported, so a later Save asks for a name instead of writing over it.
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("mid") || suffix == QLatin1String("midi"))
+    if (isMidiFilePath(path))
         return importMidiFile(path);
     return load(path);
 }

@@ -69,13 +69,14 @@ public:
     // unsaved changes (saving asks for a name); what did not fit is said.
     // A file that cannot be read leaves the song as it was.
     bool importMidi();
-    bool importMidiFile(const QString &path);
-    static Prompts::FileRequest midiRequest(bool forSave);
     // With unsaved changes, asks whether to save them: true when the
     // pending action may go on.
     bool confirmDiscard();
 
 private:
+    // The import itself, for importMidi and for a .mid given to openFile.
+    bool importMidiFile(const QString &path);
+    static Prompts::FileRequest midiImportRequest();
     bool load(const QString &path);
     bool saveTo(const QString &path);
     void markSaved();

@@ -327,10 +327,13 @@ bool NoteEditor::columnPlayed(int column)
 
 // ------------------------------------------------------------------ files
 
-void NoteEditor::afterLoad(bool loaded)
+bool NoteEditor::loadStopped(const std::function<bool()> &load)
 {
+    stop();
+    const bool loaded = load();
     if (loaded)
         rewind();
+    return loaded;
 }
 
 bool NoteEditor::newDocument()
@@ -341,34 +344,17 @@ bool NoteEditor::newDocument()
 
 bool NoteEditor::open()
 {
-    stop();
-    const bool loaded = m_document.open();
-    afterLoad(loaded);
-    return loaded;
+    return loadStopped([this] { return m_document.open(); });
 }
 
 bool NoteEditor::openFile(const QString &path)
 {
-    stop();
-    const bool loaded = m_document.openFile(path);
-    afterLoad(loaded);
-    return loaded;
+    return loadStopped([this, &path] { return m_document.openFile(path); });
 }
 
 bool NoteEditor::importMidi()
 {
-    stop();
-    const bool loaded = m_document.importMidi();
-    afterLoad(loaded);
-    return loaded;
-}
-
-bool NoteEditor::importMidiFile(const QString &path)
-{
-    stop();
-    const bool loaded = m_document.confirmDiscard() && m_document.importMidiFile(path);
-    afterLoad(loaded);
-    return loaded;
+    return loadStopped([this] { return m_document.importMidi(); });
 }
 
 bool NoteEditor::save()

@@ -11,6 +11,7 @@
 #include "sound/MidiInputRouter.h"
 
 #include <array>
+#include <functional>
 
 namespace velorin {
 
@@ -111,9 +112,8 @@ public:
     bool newDocument();
     bool open();
     bool openFile(const QString &path);
-    // 导入 MIDI 文件... (dialog) or a named MIDI file, stopping playback first.
+    // 导入 MIDI 文件... (a named MIDI file goes through openFile).
     bool importMidi();
-    bool importMidiFile(const QString &path);
     bool save();
     bool saveAs();
     bool undo();
@@ -122,7 +122,8 @@ public:
 private:
     void soundOthers(int column, bool on);
     void startAuditionNote(int channel, int row);
-    void afterLoad(bool loaded);
+    // Stops playback, runs the document's load, and rewinds when it loaded.
+    bool loadStopped(const std::function<bool()> &load);
     int viewColumn(int x) const;
 
     NoteSong m_song;

@@ -131,18 +131,8 @@ public:
         std::lock_guard lock(m_mutex);
         addJackOnceRunning();
         std::vector<PortId> ports;
-        for (const Probe &probe : m_probes) {
-            try {
-                const unsigned count = probe.out->getPortCount();
-                for (unsigned i = 0; i < count; ++i) {
-                    std::string name = probe.out->getPortName(i);
-                    if (!name.empty() && !ownPort(name))
-                        ports.push_back({probe.api, std::move(name)});
-                }
-            } catch (const RtMidiError &) {
-                // A backend that fails to list simply offers no ports.
-            }
-        }
+        for (const Probe &probe : m_probes)
+            appendPorts(*probe.out, probe.api, ports);
         // The first MIDI system there can carry the program's own port.
         if (!m_probes.empty())
             ports.push_back({OwnPortApi, OwnPortName});
@@ -193,17 +183,8 @@ public:
             }
         }
         std::vector<PortId> ports;
-        for (const InputProbe &probe : m_inputProbes) {
-            try {
-                const unsigned count = probe.in->getPortCount();
-                for (unsigned i = 0; i < count; ++i) {
-                    std::string name = probe.in->getPortName(i);
-                    if (!name.empty() && !ownPort(name))
-                        ports.push_back({probe.api, std::move(name)});
-                }
-            } catch (const RtMidiError &) {
-            }
-        }
+        for (const InputProbe &probe : m_inputProbes)
+            appendPorts(*probe.in, probe.api, ports);
         return ports;
     }
 
@@ -311,6 +292,21 @@ private:
             return false;
         const char next = name[client.size()];
         return next == ':' || next == '-';
+    }
+
+    // The ports an output or input probe of `api` sees, but our own; a MIDI
+    // system that fails to list simply offers none.
+    static void appendPorts(RtMidi &midi, int api, std::vector<PortId> &ports)
+    {
+        try {
+            const unsigned count = midi.getPortCount();
+            for (unsigned i = 0; i < count; ++i) {
+                std::string name = midi.getPortName(i);
+                if (!name.empty() && !ownPort(name))
+                    ports.push_back({api, std::move(name)});
+            }
+        } catch (const RtMidiError &) {
+        }
     }
 
     std::mutex m_mutex;

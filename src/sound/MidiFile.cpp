@@ -3,6 +3,7 @@
 #include "core/PlainFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <smf.h>
@@ -371,6 +372,12 @@ bool readMidiFile(const QByteArray &bytes, MidiFileContents *contents, QString *
         result.notes[index].end = seconds;
     *contents = std::move(result);
     return true;
+}
+
+bool isMidiFilePath(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("mid") || suffix == QLatin1String("midi");
 }
 
 }  // namespace velorin

@@ -58,6 +58,11 @@ struct MidiFileContents {
 // bytes are no Standard MIDI File or are damaged; nothing is half read.
 bool readMidiFile(const QByteArray &bytes, MidiFileContents *contents, QString *why);
 
+// A MIDI file by its name (.mid or .midi, either case), and the file
+// dialogs' filter for one.
+bool isMidiFilePath(const QString &path);
+inline const QString MidiFileFilter = QStringLiteral("MIDI 文件 (*.mid *.midi)");
+
 // Files larger than this are refused before parsing: a song for eight
 // monophonic tracks of 1001 columns is tiny beside it.
 inline constexpr qint64 MidiFileLargest = 8 * 1024 * 1024;

@@ -1,5 +1,7 @@
 #include "ui/DroppedFile.h"
 
+#include "sound/MidiFile.h"
+
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -25,8 +27,7 @@ bool isDrumSongFile(const QString &path)
 
 bool isNoteEditorFile(const QString &path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QStringLiteral("did") || suffix == QStringLiteral("mid") || suffix == QStringLiteral("midi");
+    return QFileInfo(path).suffix().compare(QStringLiteral("did"), Qt::CaseInsensitive) == 0 || isMidiFilePath(path);
 }
 
 FileDropTarget *FileDropTarget::attach(QWidget *window, Open open)

@@ -23,8 +23,7 @@ struct ExportKind {
     QString defaultSuffix;  // also the suggested name's
 };
 
-const ExportKind MidiExport{QStringLiteral("导出 MIDI 文件"), QStringLiteral("MIDI 文件 (*.mid *.midi)"),
-                            QStringLiteral("mid")};
+const ExportKind MidiExport{QStringLiteral("导出 MIDI 文件"), MidiFileFilter, QStringLiteral("mid")};
 const ExportKind AudioExport{
     QStringLiteral("导出音频文件"),
     QStringLiteral("音频文件 (*.wav *.flac *.ogg);;WAV 音频 (*.wav);;FLAC 音频 (*.flac);;Ogg Vorbis 音频 (*.ogg)"),
