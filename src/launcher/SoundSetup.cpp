@@ -195,11 +195,11 @@ QString SoundSetup::outputNowText(const std::optional<BuiltinSynth::OutputStatus
         return QStringLiteral("声音输出尚未启动");
     if (status->reconnecting)
         return QStringLiteral("%1 服务断开了，正在重新连接…").arg(status->output);
-    QString text = QStringLiteral("当前延迟 %1 ms").arg(status->latencyMs, 0, 'f', 1);
+    // Two lines: which output, then its figures.
+    QString text = status->adaptive ? QStringLiteral("%1（自动缓冲）").arg(status->output) : status->output;
+    text += QStringLiteral("\n当前延迟 %1 ms").arg(status->latencyMs, 0, 'f', 1);
     if (status->underruns >= 0)
         text += QStringLiteral(" · 本次欠载 %1 次").arg(status->underruns);
-    text += status->adaptive ? QStringLiteral("（%1，自动缓冲）").arg(status->output)
-                             : QStringLiteral("（%1）").arg(status->output);
     return text;
 }
 

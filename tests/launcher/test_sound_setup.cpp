@@ -162,10 +162,10 @@ TEST(SoundSetupOutputNow, ShowsTheRunningOutputsLatencyAndUnderRuns)
         const char *text;
     } cases[] = {
         {std::nullopt, "声音输出尚未启动"},
-        {Status{QStringLiteral("PulseAudio"), 12.04, 0, true, 441, 40}, "当前延迟 12.0 ms · 本次欠载 0 次（PulseAudio，自动缓冲）"},
-        {Status{QStringLiteral("PulseAudio"), 23.16, 3, false, 1024, 40}, "当前延迟 23.2 ms · 本次欠载 3 次（PulseAudio）"},
+        {Status{QStringLiteral("PulseAudio"), 12.04, 0, true, 441, 40}, "PulseAudio（自动缓冲）\n当前延迟 12.0 ms · 本次欠载 0 次"},
+        {Status{QStringLiteral("PulseAudio"), 23.16, 3, false, 1024, 40}, "PulseAudio\n当前延迟 23.2 ms · 本次欠载 3 次"},
         // A fallback driver cannot tell its under-runs.
-        {Status{QStringLiteral("jack"), 48.4, -1, false, 2048, 48.4}, "当前延迟 48.4 ms（jack）"},
+        {Status{QStringLiteral("jack"), 48.4, -1, false, 2048, 48.4}, "jack\n当前延迟 48.4 ms"},
         {Status{QStringLiteral("PulseAudio"), 0, -1, false, 0, 60.0, true}, "PulseAudio 服务断开了，正在重新连接…"},
     };
     for (const auto &c : cases)

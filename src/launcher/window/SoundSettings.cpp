@@ -23,7 +23,7 @@ namespace velorin {
 
 namespace {
 
-constexpr QSize kSize(460, 416);
+constexpr QSize kSize(460, 436);
 constexpr int kLabelX = 32;
 constexpr int kFieldX = 132;
 constexpr int kFieldRight = 428;
@@ -192,8 +192,9 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
     m_state->setWordWrap(true);
     showStatus({});
     // What the running output does now: its latency and this run's under-runs.
-    m_outputNow = label(this, QString(), QRect(kFieldX, y + 48, kFieldRight - kFieldX, 22), QStringLiteral("OutputNow"));
+    m_outputNow = label(this, QString(), QRect(kFieldX, y + 46, kFieldRight - kFieldX, 40), QStringLiteral("OutputNow"));
     m_outputNow->setFont(Art::font(9));
+    m_outputNow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto *refresh = new QTimer(this);
     connect(refresh, &QTimer::timeout, this, &SoundSettings::showOutputNow);
     refresh->start(500);

@@ -245,3 +245,21 @@ TEST_F(SoundSettingsWindow, StartCheckWithSoundSaysNothing)
     const std::vector<MidiEvent> probe = {{MidiEvent::Open, 0, 0}, {MidiEvent::Close, 0, 0}};
     EXPECT_EQ(m_capture.events(), probe) << "the check opens and closes the built-in synth, sending nothing";
 }
+
+TEST_F(SoundSettingsWindow, TheOutputLineFitsItsFieldAtItsLongest)
+{
+    SoundSettings *window = openFromGear();
+    ASSERT_NE(window, nullptr);
+    auto *line = child<QLabel>(window, "OutputNow");
+    using Status = BuiltinSynth::OutputStatus;
+    const Status longest[] = {
+        {QStringLiteral("PulseAudio"), 199.9, 999, true, 8820, 60},
+        {QStringLiteral("PulseAudio"), 0, -1, false, 0, 60, true},
+    };
+    for (const Status &status : longest) {
+        const QString text = SoundSetup::outputNowText(status);
+        const QRect box = line->contentsRect();
+        EXPECT_LE(line->fontMetrics().boundingRect(box, 0, text).width(), box.width()) << text.toStdString();
+        EXPECT_LE(line->fontMetrics().boundingRect(box, 0, text).height(), box.height()) << text.toStdString();
+    }
+}
