@@ -1,6 +1,7 @@
 // Draws the two rhythm piano windows into PNG files in the folder given:
 // the scale window with a chord held and a style lit, the piano window with
-// its legends on and keys held, and with them off.
+// its legends on and keys held, and with them off, and both windows with a
+// chord held on a MIDI keyboard.
 
 #include "ShotSupport.h"
 #include "core/AppPaths.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <memory>
 
 using namespace velorin;
 
@@ -73,6 +75,22 @@ int main(int argc, char **argv)
         ok = shots::save(piano, folder + QStringLiteral("/piano-chromatic-legends.png")) && ok;
         QTest::mouseRelease(piano.keyboardView(), Qt::LeftButton);
         piano.close();
+    }
+    // C-E-G and a B flat held on a MIDI keyboard: lit as if played here (the
+    // B flat has no cap in the scale window).
+    for (const bool chromatic : {false, true}) {
+        std::unique_ptr<PianoWindow> window;
+        if (chromatic)
+            window = std::make_unique<frmPiano>(devices);
+        else
+            window = std::make_unique<quanynFRM>(devices);
+        window->show();
+        for (int note : {60, 64, 67, 70})
+            window->piano().inputNoteOn(note, 90);
+        ok = shots::save(*window, folder + (chromatic ? QStringLiteral("/piano-chromatic-midi.png")
+                                                      : QStringLiteral("/piano-scale-midi.png"))) &&
+             ok;
+        window->close();
     }
     return ok ? 0 : 1;
 }
