@@ -269,8 +269,10 @@ TEST_F(MidiThroughJack, AnotherProgramHearsTheSuiteOnItsVelorinPort)
     MidiHandle handle = 0;
     ASSERT_EQ(midi->open(MidiDefaultDevice, &handle), MidiOk) << midi->errorText(MidiErrPortFailed).toStdString();
 
-    EXPECT_EQ(midi->sendShort(handle, 0x00643C90), MidiOk);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return received.has({0x90, 60, 100}); }, 3000));
+    // JACK makes the listener's connection in a later cycle, and what is sent
+    // before that reaches nobody: the first note is sent until it arrives.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return midi->sendShort(handle, 0x00643C90) == MidiOk && received.has({0x90, 60, 100}); }, 3000));
     // A second handle on the same port (another activity) reaches it too, and
     // closing a handle ends only its own notes; the port stays.
     MidiHandle second = 0;
