@@ -1,10 +1,9 @@
-// The click player: a plain PulseAudio client whose latency query ties each
+// The click player: a plain PulseAudio client whose timing info ties each
 // click's frame in the recording to the monotonic clock.
 
 #include "Commands.h"
 
-#include <pulse/error.h>
-#include <pulse/simple.h>
+#include <pulse/pulseaudio.h>
 
 #include <csignal>
 #include <cstdio>
@@ -29,6 +28,20 @@ void onSignal(int)
     g_stop = 1;
 }
 
+// Runs the loop until `done` holds or a stop was asked for; false if the
+// connection failed on the way.
+template <typename Done>
+bool iterateUntil(pa_mainloop *loop, pa_context *context, Done done)
+{
+    while (!done()) {
+        if (g_stop || !PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
+            return false;
+        if (pa_mainloop_iterate(loop, 1, nullptr) < 0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int clicks(const std::string &logPath)
@@ -40,8 +53,9 @@ int clicks(const std::string &logPath)
 
     // One channel, placed on the sink's aux0, where nothing else plays. A
     // buffer of 250 ms keeps it from running dry on a busy machine; the
-    // latency query says where in it a click is, whatever its depth.
+    // timing info says where in it a click is, whatever its depth.
     constexpr int ChunkFrames = 1024;
+    constexpr int FrameBytes = 2;
     const pa_sample_spec spec{PA_SAMPLE_S16LE, Rate, 1};
     pa_channel_map map;
     pa_channel_map_init(&map);
@@ -49,17 +63,26 @@ int clicks(const std::string &logPath)
     map.map[0] = PA_CHANNEL_POSITION_AUX0;
     pa_buffer_attr attr;
     attr.maxlength = std::uint32_t(-1);
-    attr.tlength = Rate / 4 * 2;
+    attr.tlength = Rate / 4 * FrameBytes;
     attr.prebuf = std::uint32_t(-1);
     attr.minreq = std::uint32_t(-1);
     attr.fragsize = std::uint32_t(-1);
-    int error = 0;
-    pa_simple *stream =
-        pa_simple_new(nullptr, "audio-timing", PA_STREAM_PLAYBACK, nullptr, "clicks", &spec, &map, &attr, &error);
-    if (!stream) {
-        std::fprintf(stderr, "clicks: cannot play: %s\n", pa_strerror(error));
+
+    pa_mainloop *loop = pa_mainloop_new();
+    pa_context *context = pa_context_new(pa_mainloop_get_api(loop), "audio-timing");
+    pa_stream *stream = nullptr;
+    auto fail = [&](const char *what) {
+        std::fprintf(stderr, "clicks: %s: %s\n", what, pa_strerror(pa_context_errno(context)));
         return 1;
-    }
+    };
+    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+        !iterateUntil(loop, context, [&] { return pa_context_get_state(context) == PA_CONTEXT_READY; }))
+        return fail("cannot connect");
+    stream = pa_stream_new(context, "clicks", &spec, &map);
+    if (!stream || pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0 ||
+        !iterateUntil(loop, context, [&] { return pa_stream_get_state(stream) == PA_STREAM_READY; }))
+        return fail("cannot play");
+
     std::FILE *log = std::fopen(logPath.c_str(), "w");
     if (!log)
         return 1;
@@ -70,30 +93,54 @@ int clicks(const std::string &logPath)
     std::int64_t written = 0;
     int done = 0;
     while (!g_stop) {
+        if (pa_stream_writable_size(stream) < chunk.size() * FrameBytes) {
+            if (!iterateUntil(loop, context, [&] { return pa_stream_writable_size(stream) >= chunk.size() * FrameBytes; }))
+                break;
+            continue;
+        }
         const bool click = written >= nextClick;
         for (int i = 0; i < ChunkFrames; ++i)
             chunk[i] = click && i < 32 ? 20000 : 0;   // 32 frames at a fixed level
-        if (pa_simple_write(stream, chunk.data(), chunk.size() * 2, &error) < 0) {
-            std::fprintf(stderr, "clicks: write failed: %s\n", pa_strerror(error));
-            return 1;
-        }
+        if (pa_stream_write(stream, chunk.data(), chunk.size() * FrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            return fail("write failed");
         written += ChunkFrames;
         if (!click)
             continue;
-        // The latency is how long until the last frame just written plays;
-        // the click is the first frame of the chunk.
-        const std::int64_t before = monotonicNs();
-        const pa_usec_t latency = pa_simple_get_latency(stream, &error);
-        const std::int64_t after = monotonicNs();
-        const std::int64_t due =
-            (before + after) / 2 + std::int64_t(latency) * 1000 - std::int64_t(ChunkFrames) * 1000000000 / Rate;
+        // Where the click is heard, from the server's own reading rather than
+        // libpulse's smoothed clock (that one wanders by a millisecond or so
+        // over tens of seconds): at `timestamp` the server had read up to
+        // read_index and its device held sink_usec more. Nothing is written
+        // until the reading is in, so the click still ends the queue.
+        bool updated = false;
+        pa_operation *op = pa_stream_update_timing_info(
+            stream, [](pa_stream *, int, void *flag) { *static_cast<bool *>(flag) = true; }, &updated);
+        if (!op || !iterateUntil(loop, context, [&] { return updated; }))
+            break;
+        pa_operation_unref(op);
+        const pa_timing_info *info = pa_stream_get_timing_info(stream);
+        if (!info || !info->playing || info->read_index_corrupt || info->write_index_corrupt) {
+            nextClick = written + Rate / 5;   // still filling up: the next click will tell
+            continue;
+        }
+        timespec wall{};
+        clock_gettime(CLOCK_REALTIME, &wall);
+        const std::int64_t now = monotonicNs();
+        const std::int64_t sinceStampNs = (std::int64_t(wall.tv_sec) - info->timestamp.tv_sec) * 1000000000 +
+                                          std::int64_t(wall.tv_nsec) - std::int64_t(info->timestamp.tv_usec) * 1000;
+        const std::int64_t clickIndex = info->write_index - std::int64_t(chunk.size()) * FrameBytes;
+        const std::int64_t due = now - sinceStampNs + std::int64_t(info->sink_usec) * 1000 +
+                                 (clickIndex - info->read_index) / FrameBytes * 1000000000 / Rate;
         std::fprintf(log, "click %d %lld %lld\n", done, static_cast<long long>(due),
-                     static_cast<long long>(after - before));
+                     static_cast<long long>(sinceStampNs));
         std::fflush(log);
         ++done;
         nextClick = written + Rate * (200 + (done * 37) % 100) / 1000;
     }
-    pa_simple_free(stream);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+    pa_context_disconnect(context);
+    pa_context_unref(context);
+    pa_mainloop_free(loop);
     std::fclose(log);
     return 0;
 }

@@ -14,9 +14,10 @@ namespace audiotiming {
 std::int64_t monotonicNs();
 
 // Plays a click every 200..300 ms on the sink's aux0 channel through a plain
-// PulseAudio stream until SIGTERM, logging "click <i> <ns> <query ns>": the
-// moment each click is due at the sink by that stream's latency, and how long
-// the latency query took. The clicks put the monotonic clock into the recording.
+// PulseAudio stream until SIGTERM, logging "click <i> <ns> <age ns>": the
+// moment each click is due at the sink by the server's timing reading, and
+// how old that reading was when it arrived. The clicks put the monotonic
+// clock into the recording.
 int clicks(const std::string &logPath);
 
 // The drum run: a 16th-note pattern at 120 BPM on the step timer through

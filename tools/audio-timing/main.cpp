@@ -114,9 +114,9 @@ int analyse(const std::string &dir)
         return 1;
     }
     // The clock: the clicks on aux0 against the moments their stream gave.
-    // A click whose latency query was held up (over 0.5 ms) has a vaguer
-    // moment; it still has to be matched, as a step in the sequence, but
-    // leaves the clock afterwards.
+    // A click whose timing reading came back late (over 0.5 ms) was read from
+    // a busy server; it still has to be matched, as a step in the sequence,
+    // but leaves the clock afterwards.
     std::vector<double> due;
     std::vector<bool> slowQuery;
     for (const auto &w : readLog(dir + "/clicks.txt"))
@@ -137,7 +137,7 @@ int analyse(const std::string &dir)
     }
     const int pruned = clock.prune(1.0);
     const std::vector<double> residuals = clock.residualsMs();
-    std::printf("recording: %.1f s; clock: %zu of %zu clicks found, %d left out for a slow query and %d for lying "
+    std::printf("recording: %.1f s; clock: %zu of %zu clicks found, %d left out for a late reading and %d for lying "
                 "more than 1 ms off, the rest off the line through their neighbours by p50 %.3f p90 %.3f max %.3f "
                 "ms; the sink ran %.0f ppm %s the clock\n",
                 rec.frames() / double(Rate), found, due.size(), slow, pruned, quantile(residuals, 0.5),
@@ -183,8 +183,8 @@ int analyse(const std::string &dir)
             const GridFit fit = fitGrid(onsetMs, period, int(sent.size()));
             // In plain frames, against a grid with the frames' own fitted period:
             // a check that needs no clock.
-            const GridFit framesFit =
-                fitGrid(onsetFrameMs, fitGrid(onsetFrameMs, period, int(sent.size())).fittedPeriodMs, int(sent.size()));
+            const double framesPeriod = fitGrid(onsetFrameMs, period, int(sent.size())).fittedPeriodMs;
+            const GridFit framesFit = fitGrid(onsetFrameMs, framesPeriod, int(sent.size()));
             const Stats d = stats(fit.deviationsMs);
             if (std::getenv("AUDIO_TIMING_DEBUG"))
                 for (double t : onsetMs) {
@@ -245,13 +245,33 @@ int analyse(const std::string &dir)
                         std::printf("  hit at %.0f ms is %.2f ms off the grid, %.0f ms from the nearest drop-out\n", t,
                                     deviation(t), nearest);
                     }
+                    // Per second: off the grid on the clock; off a grid in plain
+                    // recorded frames; and where the clock leaves a straight
+                    // line through it. The first is about the second plus the
+                    // third, so they tell whether a wander is in the frames the
+                    // synth wrote or in the clock that places them.
+                    double sf = 0, sc = 0, sff = 0, sfc = 0;
+                    for (std::size_t o : onsets) {
+                        const double f = double(o), c = soundNs(o) / 1e6;
+                        sf += f, sc += c, sff += f * f, sfc += f * c;
+                    }
+                    const double n = double(onsets.size());
+                    const double slope = (n * sfc - sf * sc) / (n * sff - sf * sf), intercept = (sc - slope * sf) / n;
+                    auto framesDeviation = [&](double t) {
+                        return t - (framesFit.phaseMs + std::lround((t - framesFit.phaseMs) / framesPeriod) * framesPeriod);
+                    };
                     for (std::size_t second = 0; second * 1000 < std::size_t(sent.size() * period); ++second) {
-                        std::vector<double> in;
-                        for (double t : onsetMs)
-                            if (t >= second * 1000.0 && t < (second + 1) * 1000.0)
-                                in.push_back(deviation(t));
+                        std::vector<double> in, inFrames, clockOff;
+                        for (std::size_t i = 0; i < onsets.size(); ++i)
+                            if (onsetMs[i] >= second * 1000.0 && onsetMs[i] < (second + 1) * 1000.0) {
+                                in.push_back(deviation(onsetMs[i]));
+                                inFrames.push_back(framesDeviation(onsetFrameMs[i]));
+                                clockOff.push_back(soundNs(onsets[i]) / 1e6 - (intercept + slope * double(onsets[i])));
+                            }
                         if (!in.empty())
-                            std::printf("  second %zu: median off the grid %.2f ms\n", second, quantile(in, 0.5));
+                            std::printf("  second %zu: median off the grid %.2f ms; in plain frames %.2f ms; the clock "
+                                        "off its line %.2f ms\n",
+                                        second, quantile(in, 0.5), quantile(inFrames, 0.5), quantile(clockOff, 0.5));
                     }
                 }
             }
