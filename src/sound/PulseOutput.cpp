@@ -248,31 +248,49 @@ void PulseOutput::write(pa_stream *stream, std::size_t bytes, void *data)
     }
 }
 
-PulseOutput::Heard PulseOutput::heardOfNext(Clock::time_point now) const
+PulseOutput::Heard PulseOutput::heardOfNext(Clock::time_point now)
 {
     // From the server's raw timing info, not libpulse's interpolated clock:
     // that one is smoothed over seconds, so after a drop-out it would lag
-    // the real position for a long while. At `timestamp` the server had read
-    // up to read_index and its device held sink_usec more; write_index is
-    // kept current locally with every write.
+    // the real position for a long while. write_index is kept current
+    // locally with every write.
     const pa_timing_info *info = pa_stream_get_timing_info(m_stream);
     if (!info || info->read_index_corrupt || info->write_index_corrupt)
         return {now, false};   // before the first timing update: nothing is queued yet
-    Clock::time_point base = now;   // stalled: the queue starts once it is filled
-    if (info->playing) {
-        // The timestamp is on the wall clock; read it beside the monotonic one.
-        timespec wall{};
-        clock_gettime(CLOCK_REALTIME, &wall);
-        const std::int64_t wallUs = std::int64_t(wall.tv_sec) * 1000000 + wall.tv_nsec / 1000;
-        const std::int64_t stampUs = std::int64_t(info->timestamp.tv_sec) * 1000000 + info->timestamp.tv_usec;
-        base = now - std::chrono::microseconds(wallUs - stampUs);
+    const std::int64_t stampUs = std::int64_t(info->timestamp.tv_sec) * 1000000 + info->timestamp.tv_usec;
+    if (stampUs != m_lastStampUs) {
+        m_lastStampUs = stampUs;
+        const Reading fresh{stampUs, info->read_index, std::int64_t(info->sink_usec), bool(info->playing)};
+        // A stream that stopped or started playing has moved for certain.
+        if (!fresh.playing || !m_used.playing)
+            m_readings.settle();
+        const auto later = std::chrono::duration_cast<std::chrono::microseconds>(
+            heardBy(fresh, info->write_index, now) - heardBy(m_used, info->write_index, now));
+        if (m_readings.take(later))
+            m_used = fresh;
     }
-    const std::int64_t queuedUs = (info->write_index - info->read_index) * 1000000 / (std::int64_t(m_rate) * FrameBytes);
     // Right after a start or a drop-out the queue is still filling up: a
     // short queue then is no near miss.
     const bool steady =
         info->playing && info->since_underrun > std::int64_t(m_sizing.frames()) * FrameBytes * 2;
-    return {base + std::chrono::microseconds(std::int64_t(info->sink_usec) + queuedUs), steady};
+    return {heardBy(m_used, info->write_index, now), steady};
+}
+
+PulseOutput::Clock::time_point PulseOutput::heardBy(const Reading &reading, std::int64_t writeIndex,
+                                                    Clock::time_point now) const
+{
+    // At the reading's stamp the server had read up to readIndex and its
+    // device held sinkUs more; what was written since is queued behind that.
+    Clock::time_point base = now;   // stalled: the queue starts once it is filled
+    if (reading.playing) {
+        // The stamp is on the wall clock; read it beside the monotonic one.
+        timespec wall{};
+        clock_gettime(CLOCK_REALTIME, &wall);
+        const std::int64_t wallUs = std::int64_t(wall.tv_sec) * 1000000 + wall.tv_nsec / 1000;
+        base = now - std::chrono::microseconds(wallUs - reading.stampUs);
+    }
+    const std::int64_t queuedUs = (writeIndex - reading.readIndex) * 1000000 / (std::int64_t(m_rate) * FrameBytes);
+    return base + std::chrono::microseconds(reading.sinkUs + queuedUs);
 }
 
 void PulseOutput::timingUpdated(pa_stream *, int success, void *data)
@@ -286,6 +304,7 @@ void PulseOutput::underflow(pa_stream *stream, void *data)
 {
     auto *self = static_cast<PulseOutput *>(data);
     self->m_underruns.fetch_add(1, std::memory_order_relaxed);
+    self->m_readings.settle();
     // The stream stopped until it is filled again, so every later frame is
     // heard later than the last timing info says: ask for a fresh one.
     if (pa_operation *op = pa_stream_update_timing_info(stream, timingUpdated, self))

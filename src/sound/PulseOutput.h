@@ -8,6 +8,7 @@
 // near miss grows it (AdaptiveBuffer) without stopping the sound.
 
 #include "sound/AdaptiveBuffer.h"
+#include "sound/TimingReadings.h"
 
 #include <QString>
 
@@ -70,8 +71,16 @@ private:
         Clock::time_point at;   // when the next frame written will be heard
         bool steady = false;    // playing, and not just refilled after a start or a drop-out
     };
-    // Output thread.
-    Heard heardOfNext(Clock::time_point now) const;
+    // What the output goes by from one timing reading of the server's.
+    struct Reading {
+        std::int64_t stampUs = 0;      // when the server took it, on the wall clock
+        std::int64_t readIndex = 0;    // bytes the server had read from the stream then
+        std::int64_t sinkUs = 0;       // and how long its device took to play them
+        bool playing = false;
+    };
+    // Output thread: when the next frame written will be heard.
+    Heard heardOfNext(Clock::time_point now);
+    Clock::time_point heardBy(const Reading &reading, std::int64_t writeIndex, Clock::time_point now) const;
     // Asks the server for a buffer of `frames` (0: keep it).
     void ask(int frames);
     bool waitReady(const std::function<int()> &state, QString *error, const QString &what);
@@ -94,6 +103,9 @@ private:
     bool m_running = false;    // under the loop's lock: connected, until lost
     void sayIfLost(bool good);
     Clock::time_point m_lastTimingAsk{};
+    TimingReadings m_readings;
+    Reading m_used;                    // the reading gone by
+    std::int64_t m_lastStampUs = -1;   // the newest reading seen, used or not
 };
 
 }  // namespace velorin
