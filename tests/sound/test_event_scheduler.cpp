@@ -50,6 +50,21 @@ TEST(EventScheduler, AppliesEachMessageBeforeTheBlockHoldingItsTime)
     EXPECT_EQ(scheduler.lateCount(), 0u);
 }
 
+TEST(EventScheduler, AMessageGoesInWithTheCallWhereItsBlockBegins)
+{
+    // Calls of 100 frames: the synth computes the block 64..127 whole during
+    // the first call, so a message at frame 110 must go in there, at 64.
+    EventScheduler scheduler(Rate, 0ms);
+    Recorder target;
+    scheduler.post(1, T0 + 110us * 1000 / 64);
+    scheduler.post(2, T0 + 300us * 1000 / 64);   // block 256..319, begun in the third call
+    for (int call = 0; call < 4; ++call)
+        scheduler.render(target, 100, T0 + call * 100us * 1000 / 64, EventScheduler::Anchor::Exact);
+    const std::vector<std::pair<long long, std::uint32_t>> expected = {{64, 1}, {256, 2}};
+    EXPECT_EQ(target.applied, expected);
+    EXPECT_EQ(scheduler.lateCount(), 0u);
+}
+
 TEST(EventScheduler, LateMessagesPlayAtTheNextBlockInTheOrderSent)
 {
     EventScheduler scheduler(Rate, 0ms);

@@ -105,8 +105,9 @@ Rendered play(const Pattern &pattern)
         }
     });
     // Paced like a sound card: each period is rendered at the time its first
-    // frame belongs to.
-    constexpr int Period = 256;
+    // frame belongs to. Like PulseAudio's requests, a period is no whole
+    // number of the synth's blocks.
+    constexpr int Period = 250;
     for (long long frame = 0; frame < total; frame += Period) {
         const Clock::time_point at = start + std::chrono::nanoseconds(frame * 1'000'000'000 / Rate);
         std::this_thread::sleep_until(at);
@@ -180,8 +181,10 @@ TEST(SynthTiming, LiveSendsStartInTheFirstRenderAfterThem)
     const long long frames = (long long)r.audio.size() / 2;
     for (std::size_t k = 0; k < r.posts.size(); ++k) {
         // From the render that began last before the post (it may have taken
-        // the message) to the first that began after it (it must have); the
-        // claves' attack reaches the onset level within two blocks.
+        // the message) to the first that began after it (it must have). The
+        // synth starts the note with the first block it computes in that
+        // render, and the claves' attack reaches the onset level within two
+        // blocks of it.
         long long earliest = 0, latest = frames;
         for (const auto &[frame, began] : r.calls) {
             if (began <= r.posts[k].first)
@@ -195,7 +198,8 @@ TEST(SynthTiming, LiveSendsStartInTheFirstRenderAfterThem)
         for (long long f = std::max(0LL, earliest - framesOf(50ms)); f < frames && onset < 0; ++f)
             if (level(r, f) > OnsetLevel)
                 onset = f;
-        EXPECT_TRUE(onset >= earliest && onset <= latest + 2 * Block)
+        const long long firstBlock = (latest + Block - 1) / Block * Block;
+        EXPECT_TRUE(onset >= earliest && onset <= firstBlock + 2 * Block)
             << "hit " << k << " at frame " << onset << ", not in the render after its post (frames " << earliest
             << ".." << latest << ")";
     }
