@@ -75,7 +75,7 @@ private:
     struct Reading {
         std::int64_t stampUs = 0;      // when the server took it, on the wall clock
         std::int64_t readIndex = 0;    // bytes the server had read from the stream then
-        std::int64_t sinkUs = 0;       // and how long its device took to play them
+        std::int64_t sinkUs = 0;       // and the sound its device still held then
         bool playing = false;
     };
     // Output thread: when the next frame written will be heard.
