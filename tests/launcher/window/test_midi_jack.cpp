@@ -199,8 +199,15 @@ TEST_F(MidiThroughJack, AKeyboardChosenInTheSettingsPlaysEveryActivity)
     auto *stage = new Form1(prompts, sharedMidiOut());
     stage->show();
     stage->player().setRepeatAllowed(true);
-    play(keyboard, {0x90, 60, 50});
-    EXPECT_TRUE(traced(0x007f3c90)) << trace().toStdString();
+    // As for any new JACK connection, the first note is sent until it arrives.
+    const QString firstNote = QStringLiteral(" 0x007f3c90\n");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            play(keyboard, {0x90, 60, 50});
+            return QTest::qWaitFor([&] { return trace().contains(firstNote); }, 100);
+        },
+        3000))
+        << trace().toStdString();
     EXPECT_EQ(stage->player().LastKey(PlayPath::Keyboard), 24);
     play(keyboard, {0x80, 60, 0});
     EXPECT_TRUE(traced(0x00003c80));
@@ -225,7 +232,7 @@ TEST_F(MidiThroughJack, AKeyboardChosenInTheSettingsPlaysEveryActivity)
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->show();
     play(keyboard, {0x90, 67, 70});
-    EXPECT_TRUE(traced(0x00464390));
+    EXPECT_TRUE(traced(0x00464390)) << trace().toStdString();
     play(keyboard, {0x80, 67, 0});
     EXPECT_TRUE(traced(0x00004380));
     editor->close();
@@ -269,8 +276,8 @@ TEST_F(MidiThroughJack, AnotherProgramHearsTheSuiteOnItsVelorinPort)
     MidiHandle handle = 0;
     ASSERT_EQ(midi->open(MidiDefaultDevice, &handle), MidiOk) << midi->errorText(MidiErrPortFailed).toStdString();
 
-    // JACK makes the listener's connection in a later cycle, and what is sent
-    // before that reaches nobody: the first note is sent until it arrives.
+    // JACK makes a new connection in a later cycle, and what is sent before
+    // that reaches nobody: the first note is sent until it arrives.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return midi->sendShort(handle, 0x00643C90) == MidiOk && received.has({0x90, 60, 100}); }, 3000));
     // A second handle on the same port (another activity) reaches it too, and
