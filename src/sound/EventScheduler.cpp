@@ -123,6 +123,12 @@ void EventScheduler::render(Target &target, int frames, Clock::time_point at, An
     drain();
     const std::int64_t start = std::int64_t(m_frames);
     const std::int64_t end = start + frames;
+    // The synth computes whole blocks: asked for frames that end inside a
+    // block, it computes all of it and keeps the rest for the next call. So a
+    // message goes in with the call in which its block begins, even when its
+    // own frame lies in the next call; left for that one, it would sound a
+    // whole block late.
+    auto blockStart = [](std::int64_t frame) { return frame / BlockFrames * BlockFrames; };
     // Late messages (their block was computed already) play at the first
     // frame still to come; equal frames keep the post order.
     for (std::size_t i = 0; i < m_pendingCount; ++i) {
@@ -131,25 +137,19 @@ void EventScheduler::render(Target &target, int frames, Clock::time_point at, An
             continue;
         }
         const std::int64_t frame = frameOf(m_pending[i].dueNs);
-        m_pending[i].late = frame < start || frame / BlockFrames * BlockFrames < start;
+        m_pending[i].late = frame < start || blockStart(frame) < start;
         m_pending[i].frame = std::max(start, frame);
     }
     std::sort(m_pending.get(), m_pending.get() + m_pendingCount, [](const Event &a, const Event &b) {
         return a.frame != b.frame ? a.frame < b.frame : a.serial < b.serial;
     });
 
-    // The synth computes whole blocks: asked for frames that end inside a
-    // block, it computes all of it and keeps the rest for the next call. So a
-    // message goes in with the call in which its block begins, even when its
-    // own frame lies in the next call; left for that one, it would sound a
-    // whole block late.
-    auto blockOf = [](const Event &event) { return event.frame / BlockFrames * BlockFrames; };
     std::int64_t position = start;
     std::size_t applied = 0;
-    for (; applied < m_pendingCount && blockOf(m_pending[applied]) < end; ++applied) {
+    for (; applied < m_pendingCount && blockStart(m_pending[applied].frame) < end; ++applied) {
         const Event &event = m_pending[applied];
         // Before the block that holds the event's frame.
-        const std::int64_t block = std::max(position, blockOf(event));
+        const std::int64_t block = std::max(position, blockStart(event.frame));
         if (block > position) {
             target.render(int(position - start), int(block - position));
             position = block;

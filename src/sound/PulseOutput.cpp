@@ -257,6 +257,10 @@ PulseOutput::Heard PulseOutput::heardOfNext(Clock::time_point now)
     const pa_timing_info *info = pa_stream_get_timing_info(m_stream);
     if (!info || info->read_index_corrupt || info->write_index_corrupt)
         return {now, false};   // before the first timing update: nothing is queued yet
+    // Readings are stamped on the wall clock: read it once beside the monotonic one.
+    timespec wall{};
+    clock_gettime(CLOCK_REALTIME, &wall);
+    const std::int64_t wallUs = std::int64_t(wall.tv_sec) * 1000000 + wall.tv_nsec / 1000;
     const std::int64_t stampUs = std::int64_t(info->timestamp.tv_sec) * 1000000 + info->timestamp.tv_usec;
     if (stampUs != m_lastStampUs) {
         m_lastStampUs = stampUs;
@@ -265,7 +269,7 @@ PulseOutput::Heard PulseOutput::heardOfNext(Clock::time_point now)
         if (!fresh.playing || !m_used.playing)
             m_readings.settle();
         const auto later = std::chrono::duration_cast<std::chrono::microseconds>(
-            heardBy(fresh, info->write_index, now) - heardBy(m_used, info->write_index, now));
+            heardBy(fresh, info->write_index, now, wallUs) - heardBy(m_used, info->write_index, now, wallUs));
         if (m_readings.take(later))
             m_used = fresh;
     }
@@ -273,22 +277,16 @@ PulseOutput::Heard PulseOutput::heardOfNext(Clock::time_point now)
     // short queue then is no near miss.
     const bool steady =
         info->playing && info->since_underrun > std::int64_t(m_sizing.frames()) * FrameBytes * 2;
-    return {heardBy(m_used, info->write_index, now), steady};
+    return {heardBy(m_used, info->write_index, now, wallUs), steady};
 }
 
 PulseOutput::Clock::time_point PulseOutput::heardBy(const Reading &reading, std::int64_t writeIndex,
-                                                    Clock::time_point now) const
+                                                    Clock::time_point now, std::int64_t wallUs) const
 {
     // At the reading's stamp the server had read up to readIndex and its
     // device held sinkUs more; what was written since is queued behind that.
-    Clock::time_point base = now;   // stalled: the queue starts once it is filled
-    if (reading.playing) {
-        // The stamp is on the wall clock; read it beside the monotonic one.
-        timespec wall{};
-        clock_gettime(CLOCK_REALTIME, &wall);
-        const std::int64_t wallUs = std::int64_t(wall.tv_sec) * 1000000 + wall.tv_nsec / 1000;
-        base = now - std::chrono::microseconds(wallUs - reading.stampUs);
-    }
+    // Stalled, the queue starts once it is filled.
+    const Clock::time_point base = reading.playing ? now - std::chrono::microseconds(wallUs - reading.stampUs) : now;
     const std::int64_t queuedUs = (writeIndex - reading.readIndex) * 1000000 / (std::int64_t(m_rate) * FrameBytes);
     return base + std::chrono::microseconds(reading.sinkUs + queuedUs);
 }

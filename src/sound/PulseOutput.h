@@ -80,7 +80,9 @@ private:
     };
     // Output thread: when the next frame written will be heard.
     Heard heardOfNext(Clock::time_point now);
-    Clock::time_point heardBy(const Reading &reading, std::int64_t writeIndex, Clock::time_point now) const;
+    // `now` on the monotonic clock is `wallUs` on the wall clock.
+    Clock::time_point heardBy(const Reading &reading, std::int64_t writeIndex, Clock::time_point now,
+                              std::int64_t wallUs) const;
     // Asks the server for a buffer of `frames` (0: keep it).
     void ask(int frames);
     bool waitReady(const std::function<int()> &state, QString *error, const QString &what);

@@ -110,7 +110,9 @@ int clicks(const std::string &logPath)
         // libpulse's smoothed clock (that one wanders by a millisecond or so
         // over tens of seconds): at `timestamp` the server had read up to
         // read_index and its device held sink_usec more. Nothing is written
-        // until the reading is in, so the click still ends the queue.
+        // until the reading is in, so the click still ends the queue. Worked
+        // out here rather than with the synth's output code: the clock that
+        // measures that code must not share its mistakes.
         bool updated = false;
         pa_operation *op = pa_stream_update_timing_info(
             stream, [](pa_stream *, int, void *flag) { *static_cast<bool *>(flag) = true; }, &updated);
