@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace velorin {
 
@@ -36,11 +35,8 @@ constexpr double StreamPull = 1.0 / 16;
 EventScheduler::EventScheduler(int sampleRate, std::chrono::microseconds latency)
     : m_rate(sampleRate),
       m_latencyNs(latency.count() * 1000),
-      m_ring(new Cell[RingSize]),
       m_pending(new Event[PendingSize])
 {
-    for (std::uint64_t i = 0; i < RingSize; ++i)
-        m_ring[i].sequence.store(i, std::memory_order_relaxed);
 }
 
 EventScheduler::~EventScheduler() = default;
@@ -57,28 +53,21 @@ void EventScheduler::post(std::uint32_t message, Clock::time_point due)
 
 void EventScheduler::post(std::uint32_t message, Clock::time_point due, bool live)
 {
-    // A bounded multi-producer ring: a cell is free for the producer whose
-    // position equals its sequence, and ready for the render side at position + 1.
-    const std::uint64_t position = m_head.fetch_add(1, std::memory_order_relaxed);
-    Cell &cell = m_ring[position % RingSize];
-    while (cell.sequence.load(std::memory_order_acquire) != position)
-        std::this_thread::yield();
-    cell.event.dueNs = nsOf(due);
-    cell.event.serial = position;
-    cell.event.message = message;
-    cell.event.live = live;
-    cell.sequence.store(position + 1, std::memory_order_release);
+    Event event;
+    event.dueNs = nsOf(due);
+    event.message = message;
+    event.live = live;
+    m_ring.push(event);
 }
 
 void EventScheduler::drain()
 {
     while (m_pendingCount < PendingSize) {
-        Cell &cell = m_ring[m_tail % RingSize];
-        if (cell.sequence.load(std::memory_order_acquire) != m_tail + 1)
-            break;   // empty, or its producer is still writing: later cells wait for it
-        m_pending[m_pendingCount++] = cell.event;
-        cell.sequence.store(m_tail + RingSize, std::memory_order_release);
-        ++m_tail;
+        Event &event = m_pending[m_pendingCount];
+        if (!m_ring.pop(event))
+            break;
+        event.serial = m_taken++;
+        ++m_pendingCount;
     }
 }
 

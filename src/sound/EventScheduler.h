@@ -13,6 +13,8 @@
 // A live message (a key, a click: no due time) skips the latency and plays at
 // the start of the next block rendered after it was posted.
 
+#include "core/BoundedRing.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -81,14 +83,10 @@ private:
     struct Event {
         std::int64_t dueNs = 0;
         std::int64_t frame = 0;   // render side: where it plays
-        std::uint64_t serial = 0; // post order
+        std::uint64_t serial = 0; // post order (the order the ring hands them over)
         std::uint32_t message = 0;
         bool live = false;
         bool late = false;
-    };
-    struct Cell {
-        std::atomic<std::uint64_t> sequence{0};
-        Event event;
     };
     static constexpr std::size_t PendingSize = 1 << 13;
 
@@ -98,13 +96,12 @@ private:
 
     const int m_rate;
     std::atomic<std::int64_t> m_latencyNs;
-    std::unique_ptr<Cell[]> m_ring;
-    std::atomic<std::uint64_t> m_head{0};
+    BoundedRing<Event, RingFull::Wait> m_ring{RingSize};
     std::atomic<std::uint64_t> m_late{0};
     std::atomic<bool> m_resync{false};
 
     // Render side only.
-    std::uint64_t m_tail = 0;
+    std::uint64_t m_taken = 0;   // events taken off the ring
     std::unique_ptr<Event[]> m_pending;
     std::size_t m_pendingCount = 0;
     std::uint64_t m_frames = 0;
