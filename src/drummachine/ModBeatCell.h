@@ -5,6 +5,8 @@
 // them are DrumSong (the song), DrumSequencer (playback), PatternEdits (the
 // Edit commands), DrumMachine (the three together) and DrumDocument (files).
 
+#include "sound/ShortMessage.h"
+
 #include <QString>
 
 #include <array>
@@ -25,16 +27,16 @@ inline constexpr int DrumDefaultTempo = 120;
 inline constexpr int DrumLeastInst = 35;
 inline constexpr int DrumGreatestInst = 81;
 inline constexpr int DrumGreatestVol = 127;
-inline constexpr std::uint32_t DrumProgramChange = 0xC9;  // program 0 on channel 10
+inline constexpr std::uint32_t DrumProgramChange = midi::programChange(midi::PercussionChannel, 0);  // program 0 on channel 10
 
 // The instrument of each track in a new song.
 inline constexpr std::array<std::int16_t, DrumTrackCount> DrumDefaultKit = {
     35, 37, 38, 39, 40, 42, 44, 46, 45, 47, 48, 50, 49, 51, 54, 56};
 
-// Note on, channel 10: Vol * 65536 + Inst * 256 + 0x99.
-constexpr std::int32_t drumNoteOn(int inst, int vol) { return vol * 65536 + inst * 256 + 0x99; }
+// Note on, channel 10, at the step's volume.
+constexpr std::int32_t drumNoteOn(int inst, int vol) { return std::int32_t(midi::noteOn(midi::PercussionChannel, inst, vol)); }
 // Note off, channel 10, velocity 0, for the key of a hit.
-constexpr std::uint32_t drumRelease(int inst) { return 0x89u + std::uint32_t(inst) * 256u; }
+constexpr std::uint32_t drumRelease(int inst) { return midi::noteOff(midi::PercussionChannel, inst); }
 // Step period in ms for a tempo: 60000 / tempo / 4, halves to the even
 // neighbour (120 -> 125, 48 -> 312, 80 -> 188, 240 -> 62).
 int drumPeriodForTempo(int tempo);

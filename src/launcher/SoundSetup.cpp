@@ -2,6 +2,7 @@
 
 #include "sound/ExternalPorts.h"
 #include "sound/MidiInput.h"
+#include "sound/ShortMessage.h"
 
 #include <QSettings>
 #include <algorithm>
@@ -156,7 +157,7 @@ int SoundSetup::startTestNote(int index, QString *error)
     if (code == MidiOk && handle == 0)
         code = MidiErrUnspecified;
     if (code == MidiOk)
-        code = m_midi.sendShort(handle, 0x90 | TestKey << 8 | 100 << 16);
+        code = m_midi.sendShort(handle, midi::noteOn(0, TestKey, 100));
     if (code != MidiOk) {
         if (handle)
             m_midi.close(handle);
@@ -172,7 +173,7 @@ void SoundSetup::stopTestNote()
 {
     if (!m_testHandle)
         return;
-    m_midi.sendShort(m_testHandle, 0x80 | TestKey << 8);
+    m_midi.sendShort(m_testHandle, midi::noteOff(0, TestKey));
     m_midi.close(m_testHandle);
     m_testHandle = 0;
 }

@@ -1,5 +1,6 @@
 #include "piano/PianoMidi.h"
 
+#include "sound/ShortMessage.h"
 #include "sound/SoundNotice.h"
 
 namespace velorin {
@@ -8,12 +9,11 @@ namespace {
 std::atomic<int> g_deviceId{MidiBuiltinSynth};
 }
 
-PianoMidi::PianoMidi(MidiSystem &midi, Prompts &prompts) : m_midi(midi), m_prompts(prompts) {}
+PianoMidi::PianoMidi(MidiSystem &midi, Prompts &prompts) : m_prompts(prompts), m_port(midi) {}
 
 PianoMidi::~PianoMidi()
 {
-    if (const MidiHandle handle = m_handle.exchange(0))
-        m_midi.close(handle);
+    m_port.close();
 }
 
 int PianoMidi::deviceId()
@@ -28,62 +28,46 @@ void PianoMidi::setDeviceId(int id)
 
 bool PianoMidi::open()
 {
-    if (m_handle.load())
+    if (m_port.isOpen())
         return true;
-    MidiHandle handle = 0;
-    const int result = m_midi.open(deviceId(), &handle);
-    if (result != MidiOk || handle == 0) {
-        const int code = result != MidiOk ? result : int(MidiErrUnspecified);
-        if (!SoundNotice::report(m_prompts, code, m_midi.errorText(code)))
+    const int result = m_port.open(deviceId());
+    if (result != MidiOk) {
+        if (!SoundNotice::report(m_prompts, result, m_port.errorText(result)))
             m_prompts.message(Prompts::Icon::None, PianoCaption, OpenFailedText);
         return false;
     }
-    m_handle = handle;
     return true;
 }
 
 void PianoMidi::close()
 {
-    const MidiHandle handle = m_handle.exchange(0);
-    if (!handle)
+    if (!m_port.isOpen())
         return;  // never opened: nothing to close, and the open already said so
-    const int result = m_midi.close(handle);
-    if (result != MidiOk)
+    if (m_port.close() != MidiOk)
         m_prompts.message(Prompts::Icon::None, PianoCaption, CloseFailedText);
 }
 
-std::uint32_t PianoMidi::pack(int status, int data1, int data2)
-{
-    return std::uint32_t(status & 0xFF) | (std::uint32_t(data1 & 0xFF) << 8) | (std::uint32_t(data2 & 0xFF) << 16);
-}
-
-void PianoMidi::send(std::uint32_t message)
-{
-    if (const MidiHandle handle = m_handle.load())
-        m_midi.sendShort(handle, message);
-}
-
+// Sends before an open, or after a failed one, go nowhere.
 void PianoMidi::noteOn(int channel, int note, int velocity)
 {
-    send(pack(0x90 + channel, note, velocity));
+    m_port.send(midi::noteOn(channel, note, velocity));
 }
 
 void PianoMidi::noteOff(int channel, int note)
 {
-    send(pack(0x80 + channel, note, 0));
+    m_port.send(midi::noteOff(channel, note));
 }
 
 void PianoMidi::programChange(int channel, int program)
 {
-    send(pack(0xB0 + channel, 0, 0));
-    send(pack(0xB0 + channel, 0x20, 0));
-    send(pack(0xC0 + channel, program, 0));
+    m_port.send(midi::bankSelect(channel, 0));
+    m_port.send(midi::bankSelectFine(channel, 0));
+    m_port.send(midi::programChange(channel, program));
 }
 
 void PianoMidi::noteOnAt(int channel, int note, int velocity, MidiClock::time_point due)
 {
-    if (const MidiHandle handle = m_handle.load())
-        m_midi.sendShortAt(handle, pack(0x90 + channel, note, velocity), due);
+    m_port.sendAt(midi::noteOn(channel, note, velocity), due);
 }
 
 }  // namespace velorin

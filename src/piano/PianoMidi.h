@@ -1,11 +1,11 @@
 #pragma once
-// The rhythm piano's MIDI output: one handle on the device of config.dat,
+// The rhythm piano's MIDI output: one port on the device of config.dat,
 // used by the keys on channel 0 and by the beat on channel 9. The keys send
-// from the window thread and the beat from the step timer's thread, so the
-// handle is an atomic and every send is lock-free on our side.
+// from the window thread and the beat from the step timer's thread; the
+// port's sends are lock-free on our side.
 
 #include "core/Prompts.h"
-#include "sound/MidiSystem.h"
+#include "sound/MidiPort.h"
 
 #include <atomic>
 #include <cstdint>
@@ -31,7 +31,7 @@ public:
     bool open();
     // Closes the handle; a failure says "Close MIDI Out failed".  // PianoMidiClose
     void close();
-    bool isOpen() const { return m_handle.load() != 0; }
+    bool isOpen() const { return m_port.isOpen(); }
 
     void noteOn(int channel, int note, int velocity);   // PianoNoteOn
     void noteOff(int channel, int note);                 // PianoNoteOff
@@ -40,14 +40,9 @@ public:
     // A note-on due at a step's scheduled time (the beat, on the timer thread).
     void noteOnAt(int channel, int note, int velocity, MidiClock::time_point due);
 
-    static std::uint32_t pack(int status, int data1, int data2);
-
 private:
-    void send(std::uint32_t message);
-
-    MidiSystem &m_midi;
     Prompts &m_prompts;
-    std::atomic<MidiHandle> m_handle{0};  // PianoOutHandle
+    MidiPort m_port;  // PianoOutHandle
 };
 
 inline const QString PianoCaption = QStringLiteral("多声道电子琴");

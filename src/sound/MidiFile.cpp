@@ -1,6 +1,7 @@
 #include "sound/MidiFile.h"
 
 #include "core/PlainFile.h"
+#include "sound/ShortMessage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,13 +40,7 @@ private:
 
 int dataBytes(std::uint32_t status)
 {
-    switch (status & 0xF0u) {
-    case 0xC0u:
-    case 0xD0u:
-        return 1;
-    default:
-        return 2;
-    }
+    return midi::kind(status) == midi::Program || midi::kind(status) == midi::ChannelPressure ? 1 : 2;
 }
 
 bool addEvent(smf_track_t *track, const std::vector<unsigned char> &bytes, std::int64_t tick)
@@ -88,19 +83,19 @@ QByteArray midiFileBytes(const MidiTimeline &timeline, QString *why)
 
     std::array<bool, 16> used{};
     for (const MidiTimelineEvent &e : timeline.events)
-        if ((e.message & 0x80u) && (e.message & 0xF0u) != 0xF0u)
-            used[e.message & 0x0Fu] = true;
+        if ((e.message & 0x80u) && midi::kind(e.message) != midi::System)
+            used[std::size_t(midi::channel(e.message))] = true;
     for (std::uint32_t channel = 0; channel < 16; ++channel) {
         if (!used[channel])
             continue;
         smf_track_t *track = smf_track_new();
         smf_add_track(smf.get(), track);
         for (const MidiTimelineEvent &e : timeline.events) {
-            if ((e.message & 0x80u) == 0 || (e.message & 0xF0u) == 0xF0u || (e.message & 0x0Fu) != channel)
+            if ((e.message & 0x80u) == 0 || midi::kind(e.message) == midi::System || std::uint32_t(midi::channel(e.message)) != channel)
                 continue;
-            std::vector<unsigned char> bytes{std::uint8_t(e.message), std::uint8_t((e.message >> 8) & 0x7F)};
+            std::vector<unsigned char> bytes{std::uint8_t(midi::status(e.message)), std::uint8_t(midi::data1(e.message) & 0x7F)};
             if (dataBytes(e.message) == 2)
-                bytes.push_back(std::uint8_t((e.message >> 16) & 0x7F));
+                bytes.push_back(std::uint8_t(midi::data2(e.message) & 0x7F));
             if (!addEvent(track, bytes, e.ms))
                 return fail(QStringLiteral("无法写入音符"));
         }
@@ -255,12 +250,11 @@ bool readTrack(ByteReader &in, int track, std::vector<TickedEvent> *events, QStr
         }
         running = status;
         int second = 0;
-        const int kind = status & 0xF0;
-        if (kind != 0xC0 && kind != 0xD0 && !in.byte(&second))
+        if (dataBytes(std::uint32_t(status)) == 2 && !in.byte(&second))
             return damaged(QStringLiteral("消息不完整"));
         if (first > 0x7F || second > 0x7F)
             return damaged(QStringLiteral("数据字节超出范围"));
-        events->push_back({tick, track, order++, std::uint32_t(status) | std::uint32_t(first) << 8 | std::uint32_t(second) << 16, 0});
+        events->push_back({tick, track, order++, midi::shortMessage(unsigned(status), unsigned(first), unsigned(second)), 0});
     }
 }
 
@@ -349,19 +343,19 @@ bool readMidiFile(const QByteArray &bytes, MidiFileContents *contents, QString *
                 tickSeconds = double(e.tempo) / 1e6 / quarterTicks;
             continue;
         }
-        const int channel = int(e.message & 0x0F);
-        const int kind = int(e.message & 0xF0);
-        const int key = int((e.message >> 8) & 0x7F);
-        const int velocity = int((e.message >> 16) & 0x7F);
-        if (kind == 0xC0) {
+        const int channel = midi::channel(e.message);
+        const unsigned kind = midi::kind(e.message);
+        const int key = int(midi::data1(e.message) & 0x7F);
+        const int velocity = int(midi::data2(e.message) & 0x7F);
+        if (kind == midi::Program) {
             programs[std::size_t(channel)] = key;
-        } else if (kind == 0x90 || kind == 0x80) {
+        } else if (kind == midi::NoteOn || kind == midi::NoteOff) {
             const auto sound = std::make_pair(channel, key);
             if (auto it = sounding.find(sound); it != sounding.end()) {
                 result.notes[it->second].end = seconds;
                 sounding.erase(it);
             }
-            if (kind == 0x90 && velocity > 0) {
+            if (kind == midi::NoteOn && velocity > 0) {
                 sounding[sound] = result.notes.size();
                 result.notes.push_back({channel, key, velocity, programs[std::size_t(channel)], seconds, seconds});
             }

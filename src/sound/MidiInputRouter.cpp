@@ -1,5 +1,7 @@
 #include "sound/MidiInputRouter.h"
 
+#include "sound/ShortMessage.h"
+
 #include <algorithm>
 
 namespace velorin {
@@ -45,28 +47,18 @@ void MidiInputRouter::receive(const std::uint8_t *bytes, std::size_t size)
 {
     if (size < 3)
         return;
-    const int kind = bytes[0] & 0xF0;
-    const int data1 = bytes[1] & 0x7F;
-    const int data2 = bytes[2] & 0x7F;
-    switch (kind) {
-    case 0x90:
-        if (data2 > 0) {
-            noteOn(data1, data2);
-            break;
-        }
-        [[fallthrough]];
-    case 0x80:
+    // Data bytes lose a stray top bit, as a receiver reads them.
+    const std::uint32_t message = midi::shortMessage(bytes[0], bytes[1] & 0x7Fu, bytes[2] & 0x7Fu);
+    const int data1 = int(midi::data1(message));
+    const int data2 = int(midi::data2(message));
+    if (midi::kind(message) == midi::NoteOn && data2 > 0)
+        noteOn(data1, data2);
+    else if (midi::kind(message) == midi::NoteOn || midi::kind(message) == midi::NoteOff)
         noteOff(data1);
-        break;
-    case 0xB0:
-        if (data1 == 120 || data1 == 123)   // all sound off, all notes off
-            releaseHeld();
-        else if (data1 == 64)
-            pedal(data2 >= 64);
-        break;
-    default:
-        break;
-    }
+    else if (midi::endsAllNotes(message))
+        releaseHeld();
+    else if (midi::kind(message) == midi::Control && data1 == int(midi::Sustain))
+        pedal(data2 >= 64);
 }
 
 void MidiInputRouter::noteOn(int note, int velocity)

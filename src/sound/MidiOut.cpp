@@ -1,11 +1,12 @@
 #include "sound/MidiOut.h"
 
+#include "sound/ShortMessage.h"
+
 namespace velorin {
 
 std::uint32_t MidiOut::pack(std::int16_t status, std::int16_t data1, std::int16_t data2)
 {
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>(status) + static_cast<std::int32_t>(data1) * 256
-                                      + static_cast<std::int32_t>(data2) * 65536);
+    return midi::shortMessageSum(status, data1, data2);
 }
 
 bool MidiOut::FillDeviceList(std::vector<DeviceEntry> &list)
@@ -26,14 +27,11 @@ bool MidiOut::FillDeviceList(std::vector<DeviceEntry> &list)
 bool MidiOut::OpenDevice(int id)
 {
     CloseDevice();
-    MidiHandle handle = 0;
-    const int rc = system().open(id, &handle);
-    if (rc != MidiOk || handle == 0) {
-        ShowDeviceError(rc != MidiOk ? rc : MidiErrUnspecified);
+    const int rc = m_port.open(id);
+    if (rc != MidiOk) {
+        ShowDeviceError(rc);
         return false;
     }
-    m_handle.store(handle, std::memory_order_release);
-    m_deviceId = id;
     m_errorShown = false;
     m_lastError = MidiOk;
     return true;
@@ -41,17 +39,16 @@ bool MidiOut::OpenDevice(int id)
 
 void MidiOut::CloseDevice()
 {
-    const MidiHandle handle = m_handle.exchange(0);
-    if (handle == 0)
+    if (!m_port.isOpen())
         return;
-    const int rc = system().close(handle);
+    const int rc = m_port.close();
     if (rc != MidiOk)
         ShowDeviceError(rc);
 }
 
 void MidiOut::SendShort(std::int16_t status, std::int16_t data1, std::int16_t data2)
 {
-    const int rc = system().sendShort(m_handle.load(std::memory_order_acquire), pack(status, data1, data2));
+    const int rc = m_port.send(pack(status, data1, data2));
     if (rc != MidiOk)
         ShowDeviceError(rc);
 }
@@ -59,31 +56,28 @@ void MidiOut::SendShort(std::int16_t status, std::int16_t data1, std::int16_t da
 int MidiOut::SendShortAt(std::int16_t status, std::int16_t data1, std::int16_t data2, MidiClock::time_point due,
                          MidiHandle *sentOn)
 {
-    const MidiHandle handle = m_handle.load(std::memory_order_acquire);
-    if (sentOn)
-        *sentOn = handle;
-    return system().sendShortAt(handle, pack(status, data1, data2), due);
+    return m_port.sendAt(pack(status, data1, data2), due, sentOn);
 }
 
 void MidiOut::NoteOn(std::int16_t channel, std::int16_t note, std::int16_t velocity)
 {
-    SendShort(static_cast<std::int16_t>(0x90 + channel), note, velocity);
+    SendShort(static_cast<std::int16_t>(midi::NoteOn + unsigned(channel)), note, velocity);
 }
 
 void MidiOut::NoteOff(std::int16_t channel, std::int16_t note)
 {
-    SendShort(static_cast<std::int16_t>(0x80 + channel), note, 0);
+    SendShort(static_cast<std::int16_t>(midi::NoteOff + unsigned(channel)), note, 0);
 }
 
 void MidiOut::ControlChange(std::int16_t channel, std::int16_t controller, std::int16_t value)
 {
-    SendShort(static_cast<std::int16_t>(0xB0 + channel), controller, value);
+    SendShort(static_cast<std::int16_t>(midi::Control + unsigned(channel)), controller, value);
 }
 
 void MidiOut::ProgramChange(std::int16_t channel, std::int16_t bank, std::int16_t program)
 {
-    ControlChange(channel, 0, bank);
-    SendShort(static_cast<std::int16_t>(0xC0 + channel), program, 0);
+    ControlChange(channel, midi::BankSelect, bank);
+    SendShort(static_cast<std::int16_t>(midi::Program + unsigned(channel)), program, 0);
 }
 
 void MidiOut::ShowDeviceError(int code)

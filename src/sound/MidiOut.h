@@ -3,10 +3,10 @@
 // output devices, keeps one open handle and packs channel messages. Failures
 // are reported through an error sink the window layer installs.
 
+#include "sound/MidiPort.h"
 #include "sound/MidiSystem.h"
 
 #include <QString>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -24,7 +24,7 @@ public:
 
     // The system is looked up on each call so tests may swap it.
     MidiOut() = default;
-    explicit MidiOut(MidiSystem *system) : m_system(system) {}
+    explicit MidiOut(MidiSystem *system) : m_port(system) {}
 
     void setErrorSink(ErrorSink sink) { m_errorSink = std::move(sink); }
 
@@ -45,23 +45,21 @@ public:
     void ProgramChange(std::int16_t channel, std::int16_t bank, std::int16_t program);
     void ShowDeviceError(int code);
 
-    MidiHandle DeviceHandle() const { return m_handle.load(std::memory_order_acquire); }
+    MidiHandle DeviceHandle() const { return m_port.handle(); }
     // The code of the latest failure, also one the layer kept quiet about;
     // MidiOk once a device opens again.
     int lastErrorCode() const { return m_lastError; }
-    int openDeviceId() const { return m_deviceId; }
+    int openDeviceId() const { return m_port.deviceId(); }
 
     // Packs status + data1 * 256 + data2 * 65536 the way the platform's 16-bit
     // callers did (the sum wraps to 32 bits).
     static std::uint32_t pack(std::int16_t status, std::int16_t data1, std::int16_t data2);
 
 private:
-    MidiSystem &system() { return m_system ? *m_system : midiSystem(); }
+    MidiSystem &system() { return m_port.system(); }
 
-    MidiSystem *m_system = nullptr;
-    // Atomic: sequencers on the step timer read it while the window opens and closes.
-    std::atomic<MidiHandle> m_handle{0};
-    int m_deviceId = 0;
+    // Sequencers on the step timer send through it while the window opens and closes.
+    MidiPort m_port;
     ErrorSink m_errorSink;
     int m_lastError = MidiOk;
     // A failure is shown once; the layer stays quiet until a device opens

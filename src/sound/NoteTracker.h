@@ -2,6 +2,8 @@
 // The notes one open handle has started and not yet stopped, so that
 // resetting or closing that handle silences exactly its own notes.
 
+#include "sound/ShortMessage.h"
+
 #include <bitset>
 #include <cstdint>
 
@@ -13,28 +15,16 @@ public:
     // "all notes off" / "all sound off" on a channel forget that channel.
     void follow(std::uint32_t message)
     {
-        const unsigned status = message & 0xFF;
-        const unsigned key = (message >> 8) & 0xFF;
-        const unsigned velocity = (message >> 16) & 0xFF;
-        const unsigned channel = status & 0x0F;
-        switch (status & 0xF0) {
-        case 0x90:
-            if (key < 128 && velocity > 0 && velocity < 128) {
-                m_on.set(index(channel, key));
-                break;
-            }
-            [[fallthrough]];
-        case 0x80:
+        const unsigned key = midi::data1(message);
+        const unsigned channel = unsigned(midi::channel(message));
+        if (midi::isNoteOn(message) && key < 128 && midi::data2(message) < 128) {
+            m_on.set(index(channel, key));
+        } else if (midi::kind(message) == midi::NoteOn || midi::kind(message) == midi::NoteOff) {
             if (key < 128)
                 m_on.reset(index(channel, key));
-            break;
-        case 0xB0:
-            if (key == 120 || key == 123)
-                for (unsigned k = 0; k < 128; ++k)
-                    m_on.reset(index(channel, k));
-            break;
-        default:
-            break;
+        } else if (midi::endsAllNotes(message)) {
+            for (unsigned k = 0; k < 128; ++k)
+                m_on.reset(index(channel, k));
         }
     }
 
@@ -52,7 +42,7 @@ public:
         for (unsigned channel = 0; channel < 16; ++channel)
             for (unsigned key = 0; key < 128; ++key)
                 if (m_on.test(index(channel, key)))
-                    noteOff(0x80u | channel | (key << 8));
+                    noteOff(midi::noteOff(int(channel), int(key)));
         m_on.reset();
     }
 

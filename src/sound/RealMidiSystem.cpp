@@ -2,6 +2,7 @@
 
 #include "sound/InheritingMutex.h"
 #include "sound/NoteTracker.h"
+#include "sound/ShortMessage.h"
 
 #include <QSettings>
 
@@ -19,30 +20,6 @@ const QString MapperName = QStringLiteral("MIDI Mapper");
 QString shownName(const std::string &full)
 {
     return QString::fromStdString(full).left(RealMidiSystem::NameLength);
-}
-
-// Bytes of one short message as they go on a MIDI wire; 0 when the message
-// cannot be sent as a short message at all.
-std::size_t wireLength(std::uint32_t message)
-{
-    const unsigned status = message & 0xFF;
-    const unsigned data1 = (message >> 8) & 0xFF;
-    const unsigned data2 = (message >> 16) & 0xFF;
-    if (status < 0x80 || status == 0xF0 || status == 0xF7)
-        return 0;
-    std::size_t length = 3;
-    switch (status & 0xF0) {
-    case 0xC0:
-    case 0xD0:
-        length = 2;
-        break;
-    case 0xF0:
-        length = status == 0xF2 ? 3 : (status == 0xF1 || status == 0xF3) ? 2 : 1;
-        break;
-    }
-    if ((length >= 2 && data1 > 127) || (length == 3 && data2 > 127))
-        return 0;
-    return length;
 }
 
 }  // namespace
@@ -218,12 +195,12 @@ int RealMidiSystem::send(MidiHandle handle, std::uint32_t message, std::optional
     if (slot->synthClient)
         return due ? m_synth->send(slot->synthClient, message, *due) : m_synth->send(slot->synthClient, message);
 
-    const std::size_t length = wireLength(message);
+    const std::size_t length = std::size_t(midi::wireLength(message));
     if (length == 0)
         return MidiOk;   // nothing a port could be sent
-    const unsigned char bytes[3] = {static_cast<unsigned char>(message & 0xFF),
-                                    static_cast<unsigned char>((message >> 8) & 0xFF),
-                                    static_cast<unsigned char>((message >> 16) & 0xFF)};
+    const unsigned char bytes[3] = {static_cast<unsigned char>(midi::status(message)),
+                                    static_cast<unsigned char>(midi::data1(message)),
+                                    static_cast<unsigned char>(midi::data2(message))};
     QString error;
     PortHandle &port = *slot->port;
     {
@@ -243,8 +220,8 @@ bool releaseOnPort(NoteTracker &notes, PortConnection &connection, QString *erro
 {
     bool ok = true;
     notes.releaseAll([&](std::uint32_t off) {
-        const unsigned char bytes[3] = {static_cast<unsigned char>(off & 0xFF),
-                                        static_cast<unsigned char>((off >> 8) & 0xFF), 0};
+        const unsigned char bytes[3] = {static_cast<unsigned char>(midi::status(off)),
+                                        static_cast<unsigned char>(midi::data1(off)), 0};
         ok = connection.send(bytes, 3, error) && ok;
     });
     return ok;
