@@ -95,6 +95,8 @@ class IdleTimer final : public StepTimerService {
 public:
     int setEvent(int, Callback) override { return 0; }
     void killEvent(int) override {}
+    bool setPeriod(int, int) override { return false; }
+    bool restartPeriod(int, int) override { return false; }
 };
 
 // Every track hits on every step: the most a step ever sends (32 messages).

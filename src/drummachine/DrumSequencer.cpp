@@ -5,7 +5,7 @@
 namespace velorin {
 
 DrumSequencer::DrumSequencer(MidiSystem &midi, StepTimerService &timer, DrumSong &song)
-    : m_midi(midi), m_timer(timer), m_song(song)
+    : m_midi(midi), m_timer(timer), m_song(song), m_port(midi)
 {
     rewind();
 }
@@ -15,7 +15,7 @@ DrumSequencer::~DrumSequencer()
     killTimer();
     m_playing = false;
     m_songPlaying = false;
-    if (m_handle.load() || m_periodBegun)
+    if (m_port.isOpen() || m_periodBegun)
         closeDevice();
 }
 
@@ -23,7 +23,7 @@ DrumSequencer::~DrumSequencer()
 
 DrumStartResult DrumSequencer::startDevice()
 {
-    if (m_handle.load())
+    if (m_port.isOpen())
         return {};
     auto failed = [](DrumStartResult::Failure failure, const QString &text) {
         // The program goes on (the launcher stays), so the message says what
@@ -40,17 +40,15 @@ DrumStartResult DrumSequencer::startDevice()
     m_timerRes = least;
     m_periodBegun = true;
 
-    MidiHandle handle = 0;
-    const int opened = m_midi.open(MidiDefaultDevice, &handle);
-    if (opened != MidiOk || handle == 0) {
+    const int opened = m_port.open(MidiDefaultDevice);
+    if (opened != MidiOk) {
         m_timer.endPeriod(m_timerRes);
         m_periodBegun = false;
         DrumStartResult result = failed(DrumStartResult::DeviceOpenFailed, QStringLiteral("鼓点编辑器 - 错误状态."));
-        result.deviceCode = opened != MidiOk ? opened : int(MidiErrUnspecified);
+        result.deviceCode = opened;
         return result;
     }
-    m_handle = handle;
-    m_midi.sendShort(handle, DrumProgramChange);
+    m_port.send(DrumProgramChange);
     return {};
 }
 
@@ -64,24 +62,19 @@ void DrumSequencer::closeDevice()
         m_timer.endPeriod(m_timerRes);
         m_periodBegun = false;
     }
-    if (const MidiHandle handle = m_handle.exchange(0)) {
-        m_midi.reset(handle);
-        m_midi.close(handle);
-    }
+    m_port.silenceAndClose();
 }
 
 void DrumSequencer::killTimer()
 {
-    // A pattern step may be replacing its timer (tempo change) while we stop:
-    // killing the old id waits for that step, which leaves the new id behind.
+    // Killing waits out a running step; a step only ever clears the id.
     while (const int id = m_timerId.exchange(0))
         m_timer.killEvent(id);
 }
 
 void DrumSequencer::resetDevice()
 {
-    if (const MidiHandle handle = m_handle.load())
-        m_midi.reset(handle);
+    m_port.reset();
 }
 
 void DrumSequencer::setListener(std::function<void(const SequencerEvent &)> listener)
@@ -206,7 +199,6 @@ void DrumSequencer::sendStep(int globalStep, MidiClock::time_point due)
 {
     if (globalStep < 0 || globalStep >= DrumStepCount)
         return;
-    const MidiHandle handle = m_handle.load(std::memory_order_relaxed);
     for (int t = 0; t < DrumTrackCount; ++t) {
         const SharedStepCell &c = m_song.shared(globalStep, t);
         if (c.Active.load(std::memory_order_relaxed) == 0)
@@ -214,11 +206,11 @@ void DrumSequencer::sendStep(int globalStep, MidiClock::time_point due)
         const auto message = std::uint32_t(c.NoteOnMsg.load(std::memory_order_relaxed));
         // Both carry the step's place on the grid, so the built-in synth
         // sounds them there however late this thread ran.
-        m_midi.sendShortAt(handle, message, due);
+        m_port.sendAt(message, due);
         // The release names the key of the message just sent, so an
         // instrument change landing between the two reads cannot leave the
         // sent note unreleased.
-        m_midi.sendShortAt(handle, drumRelease(int((message >> 8) & 0x7F)), due);
+        m_port.sendAt(drumRelease(int(midi::data1(message))), due);
     }
 }
 
@@ -242,15 +234,11 @@ void DrumSequencer::patternStep(int timerId)
     }
     m_playStep = step;
 
-    // A new tempo takes effect from the next step: this step already sounded
-    // on the old grid.
+    // A new tempo takes effect from the next step, one new period after
+    // this step's due time: the running timer is retimed in place.
     const int wanted = m_song.wantedPeriod();
-    if (wanted != m_timerPeriod.load()) {
-        m_timer.killEvent(timerId);
-        const int id = m_timer.setEvent(wanted, [this](int next) { patternStep(next); });
+    if (wanted != m_timerPeriod.load() && m_timer.setPeriod(timerId, wanted))
         m_timerPeriod = wanted;
-        m_timerId = id;
-    }
 }
 
 void DrumSequencer::songTick(int timerId)

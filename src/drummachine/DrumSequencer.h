@@ -10,6 +10,7 @@
 // lock the timer would wait on.
 
 #include "drummachine/DrumSong.h"
+#include "sound/MidiPort.h"
 #include "sound/MidiSystem.h"
 #include "sound/StepTimer.h"
 
@@ -39,7 +40,7 @@ public:
     // call twice.  // CloseDrumDevice
     void closeDevice();
     int timerResolution() const { return m_timerRes; }  // TimerRes
-    bool isDeviceOpen() const { return m_handle.load() != 0; }  // hMidiOut
+    bool isDeviceOpen() const { return m_port.isOpen(); }  // hMidiOut
 
     // ------------------------------------------------------------ patterns
     // First global step of the pattern the window shows and edits: the
@@ -109,7 +110,7 @@ private:
     int m_editFirst = 0;
 
     // Shared with the timer thread.
-    std::atomic<MidiHandle> m_handle{0};          // hMidiOut
+    MidiPort m_port;                              // hMidiOut
     std::atomic<int> m_timerId{0};                // TimerId
     std::atomic<int> m_timerPeriod{125};          // TimerPeriod
     std::atomic<int> m_ptrnFirst{0}, m_ptrnLast{15}, m_playStep{0};

@@ -1,5 +1,7 @@
 #include "noteeditor/NotePlayback.h"
 
+#include "sound/ShortMessage.h"
+
 #include <algorithm>
 
 namespace velorin {
@@ -7,18 +9,19 @@ namespace velorin {
 namespace {
 constexpr int kMostDevices = 10;
 
+// Row 0 is the top of the grid, note 127.
 std::uint32_t noteOnMessage(int channel, int row)
 {
-    return 0x90u + std::uint32_t(channel) + (std::uint32_t(127 - row) << 8) + (std::uint32_t(NotePlayback::Velocity) << 16);
+    return midi::noteOn(channel, 127 - row, NotePlayback::Velocity);
 }
 std::uint32_t noteOffMessage(int channel, int row)
 {
-    return 0x80u + std::uint32_t(channel) + (std::uint32_t(127 - row) << 8);
+    return midi::noteOff(channel, 127 - row);
 }
 }  // namespace
 
 NotePlayback::NotePlayback(MidiSystem &midi, StepTimerService &timer, const NoteSong &song)
-    : m_midi(midi), m_timer(timer), m_song(song)
+    : m_midi(midi), m_timer(timer), m_song(song), m_port(midi)
 {
     for (auto &v : m_lastValue)
         v = NoteEmpty;
@@ -64,12 +67,8 @@ int NotePlayback::openDevice(int id)
     releaseSounding({}, false);
     closeHandle();
     m_deviceId = id;
-    MidiHandle handle = 0;
-    int rc = m_midi.open(id, &handle);
-    if (rc == MidiOk && handle == 0)
-        rc = MidiErrUnspecified;
+    const int rc = m_port.open(id);
     if (rc == MidiOk) {
-        m_handle = handle;
         for (int t = 0; playing && t < NoteTrackCount; ++t) {
             const std::size_t i = std::size_t(t);
             if (held[i] < 0 || programs[i] < 0 || isMuted(t))
@@ -96,39 +95,34 @@ void NotePlayback::closeDevice()
 
 void NotePlayback::closeHandle()
 {
-    if (const MidiHandle handle = m_handle.exchange(0)) {
-        // The handle forgets nothing it started: auditions go too.
-        m_midi.reset(handle);
-        m_midi.close(handle);
-    }
+    // The handle forgets nothing it started: auditions go too.
+    m_port.silenceAndClose();
 }
 
 // ------------------------------------------------------------------ live sends
 
 void NotePlayback::send(std::uint32_t message)
 {
-    if (const MidiHandle handle = m_handle.load())
-        m_midi.sendShort(handle, message);
+    m_port.send(message);
 }
 
 void NotePlayback::sendAt(std::uint32_t message, MidiClock::time_point due)
 {
-    if (const MidiHandle handle = m_handle.load(std::memory_order_relaxed))
-        m_midi.sendShortAt(handle, message, due);
+    m_port.sendAt(message, due);
 }
 
 void NotePlayback::sendProgram(int channel, int program)
 {
-    send(0xB0u + std::uint32_t(channel));
-    send(0x20B0u + std::uint32_t(channel));
-    send(0xC0u + std::uint32_t(channel) + (std::uint32_t(program) << 8));
+    send(midi::bankSelect(channel, 0));
+    send(midi::bankSelectFine(channel, 0));
+    send(midi::programChange(channel, program));
 }
 
 void NotePlayback::sendProgramAt(int channel, int program, MidiClock::time_point due)
 {
-    sendAt(0xB0u + std::uint32_t(channel), due);
-    sendAt(0x20B0u + std::uint32_t(channel), due);
-    sendAt(0xC0u + std::uint32_t(channel) + (std::uint32_t(program) << 8), due);
+    sendAt(midi::bankSelect(channel, 0), due);
+    sendAt(midi::bankSelectFine(channel, 0), due);
+    sendAt(midi::programChange(channel, program), due);
 }
 
 void NotePlayback::noteOn(int channel, int row)
@@ -143,8 +137,7 @@ void NotePlayback::noteOff(int channel, int row)
 
 void NotePlayback::playNote(int channel, int note, int velocity)
 {
-    const std::uint32_t status = (velocity > 0 ? 0x90u : 0x80u) + std::uint32_t(channel & 0x0F);
-    send(status + (std::uint32_t(note & 0x7F) << 8) + (std::uint32_t(velocity & 0x7F) << 16));
+    send(velocity > 0 ? midi::noteOn(channel, note, velocity) : midi::noteOff(channel, note));
 }
 
 // ------------------------------------------------------------------ playback
@@ -184,8 +177,7 @@ bool NotePlayback::startTimer()
 
 void NotePlayback::killTimer()
 {
-    // A step may be replacing its timer (a tempo change) as we stop: killing
-    // the old id waits for that step, which leaves the new id behind.
+    // Killing waits out a running step; a step only ever clears the id.
     while (const int id = m_timerId.exchange(0))
         m_timer.killEvent(id);
 }
@@ -264,14 +256,11 @@ void NotePlayback::step(int timerId)
         m_playColumn = column + 1;
     }
 
-    // A new tempo takes effect from the next step.
+    // A new tempo takes effect from the next step, one new period after this
+    // step's due time: the running timer is retimed in place.
     const int wanted = m_columnMs.load();
-    if (wanted != m_timerPeriod.load()) {
-        m_timer.killEvent(timerId);
-        const int id = m_timer.setEvent(wanted, [this](int next) { step(next); });
+    if (wanted != m_timerPeriod.load() && m_timer.setPeriod(timerId, wanted))
         m_timerPeriod = wanted;
-        m_timerId = id;
-    }
 }
 
 }  // namespace velorin

@@ -10,6 +10,7 @@
 // and the tempo are atomics the window sets at any time.
 
 #include "noteeditor/NoteSong.h"
+#include "sound/MidiPort.h"
 #include "sound/MidiSystem.h"
 #include "sound/StepTimer.h"
 
@@ -55,7 +56,7 @@ public:
     int openDevice(int id);
     void closeDevice();
     int deviceId() const { return m_deviceId; }  // GridDevice
-    bool isDeviceOpen() const { return m_handle.load() != 0; }
+    bool isDeviceOpen() const { return m_port.isOpen(); }
     // The open-failure text the window shows.
     static QString openFailedText(int code) { return QStringLiteral("Couldn't open midi out, rc = ") + QString::number(code); }
     // The device layer's own text for a result code.
@@ -109,7 +110,7 @@ private:
     std::function<void(const PlaybackEvent &)> m_listener;
     int m_deviceId = MidiDefaultDevice;
 
-    std::atomic<MidiHandle> m_handle{0};  // hGridOut
+    MidiPort m_port;  // hGridOut
     std::array<std::atomic<bool>, NoteTrackCount> m_muted{};
     std::atomic<int> m_columnMs{125};
     std::atomic<int> m_timerPeriod{0};

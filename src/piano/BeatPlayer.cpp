@@ -40,8 +40,16 @@ void BeatPlayer::restartTimer(int intervalMs)
 void BeatPlayer::startStyle(int style)
 {
     style = std::clamp(style, 0, BeatStyleCount - 1);
-    // The old timer ends first, so no tick of the old style runs after this.
-    killTimer();
+    const int intervalMs = beatStyles()[std::size_t(style)].stepMs;
+    // The running timer counts afresh from now at the new interval. A tick
+    // of the old count still under way sees the restart mark (written before
+    // the new state) and plays nothing, so the intro starts one interval
+    // from now.
+    const int id = m_timerId.load();
+    if (id == 0 || !m_timer.restartPeriod(id, intervalMs))
+        restartTimer(intervalMs);
+    m_intervalMs = intervalMs;
+    m_restartedAt = m_timer.dueTime(0).time_since_epoch().count();
     State s = m_state.load();
     State next;
     do {
@@ -50,7 +58,6 @@ void BeatPlayer::startStyle(int style)
         next.step = 0;
         next.section = Intro;
     } while (!m_state.compare_exchange_weak(s, next));
-    restartTimer(beatStyles()[std::size_t(style)].stepMs);
 }
 
 void BeatPlayer::requestEnding()
@@ -81,10 +88,13 @@ void BeatPlayer::control(BeatCommand command)
 
 void BeatPlayer::tick(int timerId)
 {
+    const auto due = m_timer.dueTime(timerId);
     State s = m_state.load();
     State next;
     for (;;) {
-        if (s.section < 0)
+        // Read with each fresh state: a restart marks the time before it
+        // writes its state, so a tick that sees the new state sees the mark.
+        if (s.section < 0 || due.time_since_epoch().count() < m_restartedAt.load())
             return;
         next = s;
         const BeatSectionSteps &section = beatStyles()[std::size_t(s.style)].sections[std::size_t(s.section)];
@@ -104,7 +114,6 @@ void BeatPlayer::tick(int timerId)
     }
     const BeatStyle &style = beatStyles()[std::size_t(s.style)];
     const BeatStep &step = style.sections[std::size_t(s.section)].steps[std::size_t(s.step)];
-    const auto due = m_timer.dueTime(timerId);
     const int velocity = m_velocity.load();
     for (int i = 0; i < step.noteCount; ++i)
         m_midi.noteOnAt(BeatChannel, step.notes[std::size_t(i)], velocity, due);

@@ -14,7 +14,9 @@
 #include "sound/StepTimer.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <limits>
 
 namespace velorin {
 
@@ -76,6 +78,9 @@ private:
     std::atomic<State> m_state{State{}};
     std::atomic<int> m_velocity{127};
     std::atomic<int> m_timerId{0};
+    // The step timer's time of the latest style start: ticks due before it
+    // belong to the count that start replaced.
+    std::atomic<std::chrono::steady_clock::rep> m_restartedAt{std::numeric_limits<std::chrono::steady_clock::rep>::min()};
     int m_intervalMs = 0;  // window thread
 };
 

@@ -1,5 +1,6 @@
 #include "sound/ManualStepTimer.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace velorin {
@@ -10,13 +11,37 @@ int ManualStepTimer::setEvent(int delayMs, Callback callback)
         return 0;
     const int id = m_nextId;
     m_nextId = m_nextId == INT_MAX ? 1 : m_nextId + 1;
-    m_timers.emplace(id, std::make_shared<Entry>(Entry{delayMs, m_now + delayMs, std::move(callback)}));
+    m_timers.emplace(id, std::make_shared<Entry>(Entry{delayMs, m_now, m_now + delayMs, std::move(callback)}));
     return id;
 }
 
 void ManualStepTimer::killEvent(int id)
 {
     m_timers.erase(id);
+}
+
+bool ManualStepTimer::setPeriod(int id, int periodMs)
+{
+    auto it = m_timers.find(id);
+    if (it == m_timers.end() || periodMs < LeastPeriodMs || periodMs > GreatestPeriodMs)
+        return false;
+    Entry &entry = *it->second;
+    entry.periodMs = periodMs;
+    // A next tick already past fires at once, as on the real clock.
+    entry.dueMs = std::max(entry.lastDueMs + periodMs, m_now);
+    return true;
+}
+
+bool ManualStepTimer::restartPeriod(int id, int periodMs)
+{
+    auto it = m_timers.find(id);
+    if (it == m_timers.end() || periodMs < LeastPeriodMs || periodMs > GreatestPeriodMs)
+        return false;
+    Entry &entry = *it->second;
+    entry.periodMs = periodMs;
+    entry.lastDueMs = m_now;
+    entry.dueMs = m_now + periodMs;
+    return true;
 }
 
 std::chrono::steady_clock::time_point ManualStepTimer::dueTime(int) const
@@ -47,6 +72,7 @@ void ManualStepTimer::advance(std::int64_t ms)
         if (!due)
             break;
         m_now = due->dueMs;
+        due->lastDueMs = m_now;
         due->dueMs += due->periodMs;
         // `due` keeps the callback alive if it kills its own timer.
         due->callback(dueId);

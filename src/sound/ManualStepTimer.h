@@ -15,6 +15,8 @@ class ManualStepTimer final : public StepTimerService {
 public:
     int setEvent(int delayMs, Callback callback) override;
     void killEvent(int id) override;
+    bool setPeriod(int id, int periodMs) override;
+    bool restartPeriod(int id, int periodMs) override;
     // The manual clock's time (nowMs() after the clock's epoch); inside a
     // callback that is the tick's own time.
     std::chrono::steady_clock::time_point dueTime(int id) const override;
@@ -35,6 +37,7 @@ public:
 private:
     struct Entry {
         int periodMs = 0;
+        std::int64_t lastDueMs = 0;  // the tick last run, or the start
         std::int64_t dueMs = 0;
         Callback callback;
     };

@@ -93,12 +93,19 @@ void sleepUntilNs(std::int64_t deadline)
 // The tick the calling timer thread is running a callback for; 0 outside callbacks.
 thread_local int t_tickId = 0;
 thread_local std::int64_t t_tickDueNs = 0;
+thread_local void *t_tickTimer = nullptr;
+
+constexpr std::int64_t NoRestart = -1;
 
 }  // namespace
 
 struct RealStepTimer::Timer {
     int id = 0;
-    std::int64_t periodNs = 0;
+    // Read by the thread before each slice of sleep, so a change reaches a
+    // sleeping timer without waking it by hand.
+    std::atomic<std::int64_t> periodNs{0};
+    // A restart's new origin of the count, NoRestart when none is pending.
+    std::atomic<std::int64_t> restartNs{NoRestart};
     std::int64_t startNs = 0;
     Callback callback;              // touched only by the timer's own thread once it runs
     std::thread thread;
@@ -144,7 +151,7 @@ int RealStepTimer::setEvent(int delayMs, Callback callback)
         collectFinished(done);
         auto timer = std::make_shared<Timer>();
         timer->id = m_nextId;
-        timer->periodNs = delayMs * NsPerMs;
+        timer->periodNs = std::int64_t(delayMs) * NsPerMs;
         timer->startNs = monotonicNs();
         timer->callback = std::move(callback);
         try {
@@ -156,6 +163,7 @@ int RealStepTimer::setEvent(int delayMs, Callback callback)
         }
         if (timer) {
             id = timer->id;
+            ++m_threadsStarted;
             m_nextId = m_nextId == INT_MAX ? 1 : m_nextId + 1;
             timer->threadId = timer->thread.get_id();
             m_timers.emplace(id, std::move(timer));
@@ -198,6 +206,44 @@ std::chrono::steady_clock::time_point RealStepTimer::dueTime(int id) const
     return std::chrono::steady_clock::now();
 }
 
+bool RealStepTimer::setPeriod(int id, int periodMs)
+{
+    return retime(id, periodMs, false);
+}
+
+bool RealStepTimer::restartPeriod(int id, int periodMs)
+{
+    return retime(id, periodMs, true);
+}
+
+bool RealStepTimer::retime(int id, int periodMs, bool fromNow)
+{
+    if (periodMs < LeastPeriodMs || periodMs > GreatestPeriodMs || id == 0)
+        return false;
+    auto apply = [&](Timer &timer) {
+        if (timer.killed)
+            return false;
+        // The period first: the thread takes a restart's origin, then reads
+        // the period to go with it.
+        timer.periodNs = std::int64_t(periodMs) * NsPerMs;
+        if (fromNow)
+            timer.restartNs = monotonicNs();
+        return true;
+    };
+    // The timer's own callback: no lock, no lookup.
+    if (id == t_tickId && t_tickTimer)
+        return apply(*static_cast<Timer *>(t_tickTimer));
+    std::lock_guard lock(m_mutex);
+    auto it = m_timers.find(id);
+    return it != m_timers.end() && apply(*it->second);
+}
+
+int RealStepTimer::threadsStarted() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_threadsStarted;
+}
+
 int RealStepTimer::activeCount() const
 {
     std::lock_guard lock(m_mutex);
@@ -225,13 +271,21 @@ void RealStepTimer::run(Timer *timer)
     makeThreadRealtime("Step timer", FifoPriority);
     // setEvent holds the lock until the timer's entry is complete.
     { std::lock_guard lock(m_mutex); }
-    const std::int64_t period = timer->periodNs;
-    const std::int64_t start = timer->startNs;
-    std::int64_t tick = 1;
+    // Due time of the tick last run (the start before the first): the next
+    // is due one period later, whatever the period is by then.
+    std::int64_t lastDue = timer->startNs;
     for (;;) {
-        const std::int64_t deadline = start + tick * period;
-        for (std::int64_t now = monotonicNs(); now < deadline && !timer->killed; now = monotonicNs())
+        std::int64_t deadline = 0;
+        for (;;) {
+            const std::int64_t restart = timer->restartNs.exchange(NoRestart);
+            if (restart != NoRestart)
+                lastDue = restart;
+            deadline = lastDue + timer->periodNs.load();
+            const std::int64_t now = monotonicNs();
+            if (now >= deadline || timer->killed)
+                break;
             sleepUntilNs(std::min(deadline, now + SliceNs));
+        }
         timer->inCallback = true;
         if (timer->killed) {
             timer->inCallback = false;
@@ -240,15 +294,18 @@ void RealStepTimer::run(Timer *timer)
         }
         t_tickId = timer->id;
         t_tickDueNs = deadline;
+        t_tickTimer = timer;
         timer->callback(timer->id);
+        t_tickTimer = nullptr;
         t_tickId = 0;
         timer->inCallback = false;
         timer->inCallback.notify_all();
 
-        ++tick;
+        lastDue = deadline;
+        const std::int64_t period = timer->periodNs.load();
         const std::int64_t now = monotonicNs();
-        if (now - (start + tick * period) > period)
-            tick = (now - start) / period;  // drop what was missed; the latest due tick fires now
+        if (now - (lastDue + period) > period)
+            lastDue += ((now - lastDue) / period - 1) * period;  // drop what was missed; the latest due tick fires now
     }
     // Release what the callback holds on the thread that ran it.
     timer->callback = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
-// The periodic step timer that drives the drum sequencer and the note
-// editor's playback. Callbacks run off the window thread; a callback may kill
-// its own timer and start a successor with another period (a tempo change).
+// The periodic step timer that drives the sequencers (drum machine, note
+// editor playback, stage accompaniment, piano beat). Callbacks run off the
+// window thread. A tempo change retimes the running timer in place
+// (setPeriod, restartPeriod): same id, same thread, nothing allocated.
 // Models are given a StepTimerService so tests can drive them with
 // ManualStepTimer instead of real time.
 
@@ -41,6 +42,21 @@ public:
     // a lock that the callback takes.
     virtual void killEvent(int id) = 0;
 
+    // Changes a running timer's period on its own grid: the next tick comes
+    // periodMs after the tick last due (the start, before the first tick),
+    // and the ones after it every periodMs. Called from the timer's own
+    // callback this is lock-free and allocation-free and times the next tick
+    // from the tick being run. A next tick that would already be past fires
+    // at once. False (and nothing changes) for an unknown or killed id or a
+    // period outside devCaps().
+    virtual bool setPeriod(int id, int periodMs) = 0;
+    // Restarts a running timer's count from now, as a window timer given a
+    // new interval does: the next tick comes periodMs after this call, then
+    // every periodMs. Same id and thread; lock-free from its own callback.
+    // Called from another thread, the timer's thread sees the change within
+    // 20 ms of its sleep, so a next tick less than that away may come late.
+    virtual bool restartPeriod(int id, int periodMs) = 0;
+
     // Inside a callback of timer id: the time its tick was scheduled for
     // (start + k * period), however late the callback runs, so a sequencer
     // can send its notes due at that time (MidiSystem::sendShortAt).
@@ -63,8 +79,8 @@ private:
 };
 
 // The real service: one thread per timer, sleeping with clock_nanosleep on an
-// absolute monotonic schedule (tick k at start + k * period, so sleep errors
-// never add up). A thread per timer keeps a slow callback of one activity from
+// absolute monotonic schedule (each tick at the previous tick's due time plus
+// the period, so sleep errors never add up). A thread per timer keeps a slow callback of one activity from
 // delaying another's, and lets a callback kill and replace its own timer
 // without any hand-over between timers.
 //
@@ -86,14 +102,19 @@ public:
 
     int setEvent(int delayMs, Callback callback) override;
     void killEvent(int id) override;
+    bool setPeriod(int id, int periodMs) override;
+    bool restartPeriod(int id, int periodMs) override;
     std::chrono::steady_clock::time_point dueTime(int id) const override;
 
     // Timers started and not yet killed.
     int activeCount() const;
+    // Threads started since construction (one per setEvent that succeeded).
+    int threadsStarted() const;
 
 private:
     struct Timer;
     void run(Timer *timer);
+    bool retime(int id, int periodMs, bool fromNow);
     // Takes the threads of timers whose thread has ended out of the table;
     // the caller joins them after releasing the lock.
     void collectFinished(std::vector<std::thread> &done);
@@ -101,6 +122,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<int, std::shared_ptr<Timer>> m_timers;
     int m_nextId = 1;
+    int m_threadsStarted = 0;
     bool m_shuttingDown = false;
 };
 

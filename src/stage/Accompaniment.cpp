@@ -2,6 +2,7 @@
 
 #include "stage/ChordNames.h"
 #include "stage/KeyMap.h"
+#include "sound/ShortMessage.h"
 
 #include <algorithm>
 
@@ -183,13 +184,11 @@ void Accompaniment::tempoButton(int button)
     const int stepMs = TempoButtons[button].stepMs;
     if (stepMs == m_chordInterval.load())
         return;  // a running chord keeps its step
-    // The chord takes the new step at once, counted from now; the beat's next
-    // step picks it up.
-    const bool running = chordTimerRunning();
-    stopTimer(m_chordTimerId);
+    // The chord takes the new step at once, counted from now, on its running
+    // timer; the beat's next step picks it up.
     m_chordInterval = stepMs;
-    if (running)
-        startChordTimer();
+    if (const int id = m_chordTimerId.load())
+        m_timer.restartPeriod(id, stepMs);
 }
 
 void Accompaniment::beatButton(int pattern)
@@ -243,15 +242,11 @@ void Accompaniment::beatTick(int timerId)
         voice(BeatChannel, m_beatLastKey, key, due);
     m_rhythmStep.store(static_cast<std::int16_t>(step >= beatCycleLength(pattern) ? 0 : step),
                        std::memory_order_relaxed);
-    // A tempo change reaches the beat here, one step late. Its new timer's id
-    // is the last thing this step writes: a stop waiting for this step then
-    // finds it and stops it too.
+    // A tempo change reaches the beat here, one step late: its next step
+    // comes one new period after this one's due time.
     const int wanted = m_chordInterval.load();
-    if (wanted != m_beatInterval.load()) {
+    if (wanted != m_beatInterval.load() && m_timer.setPeriod(timerId, wanted))
         m_beatInterval = wanted;
-        m_timer.killEvent(timerId);
-        m_beatTimerId = m_timer.setEvent(wanted, [this](int next) { beatTick(next); });
-    }
 }
 
 void Accompaniment::ksvia(int index)
@@ -282,8 +277,8 @@ void Accompaniment::voice(int channel, std::atomic<std::int16_t> &lastKey, int i
             m_failureListener(VoiceSendFailure{rc, sentOn});
     };
     // Both due at the step's time, the release first.
-    send(0x80 + channel, last + base, 0);
-    send(0x90 + channel, index + base, velocity);
+    send(int(midi::NoteOff) + channel, last + base, 0);
+    send(int(midi::NoteOn) + channel, index + base, velocity);
     lastKey.store(static_cast<std::int16_t>(index), std::memory_order_relaxed);
     m_player.setRepeatAllowed(false);
 }

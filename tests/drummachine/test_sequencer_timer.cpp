@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 #include <thread>
+#include <vector>
 
 using namespace velorin;
 using velorin::test::CaptureMidi;
@@ -137,4 +138,41 @@ TEST(SequencerTimer, SongEndsOnTheTimerThread)
     EXPECT_TRUE(waitFor([&] { return rig.timer.activeCount() == 0; }));
     m.sequencer().stopSong();  // the window's Stop arriving late is harmless
     EXPECT_EQ(rig.timer.activeCount(), 0);
+}
+
+TEST(SequencerTimer, TempoChangeRetimesTheRunningTimerOnItsGrid)
+{
+    RealRig rig;
+    DrumMachine &m = *rig.m;
+    m.song().setTempo(240);  // 62 ms steps
+    for (int step = 0; step < 16; ++step)
+        m.toggleCell(step, 0);
+    ASSERT_TRUE(m.sequencer().playPattern());
+    const int id = m.sequencer().timerId();
+    ASSERT_TRUE(waitFor([&] { return rig.steps.load() >= 2; }));
+    m.song().setTempo(150);  // 100 ms steps
+    ASSERT_TRUE(waitFor([&] { return rig.steps.load() >= 6; }));
+    EXPECT_EQ(m.sequencer().timerId(), id);
+    m.sequencer().stopPattern();
+    EXPECT_EQ(rig.timer.threadsStarted(), 1);
+
+    // The hits' due times: 62 ms apart, then 100 ms apart from the step that
+    // saw the change, never a gap counted from the moment of the change.
+    std::vector<MidiClock::time_point> hits;
+    for (const auto &t : rig.midi.timedMessages())
+        if ((t.message & 0xFF) == 0x99)
+            hits.push_back(t.due);
+    ASSERT_GE(hits.size(), 6u);
+    int fast = 0;
+    for (std::size_t i = 1; i < hits.size(); ++i) {
+        const auto gap = hits[i] - hits[i - 1];
+        if (gap == 62ms) {
+            EXPECT_EQ(fast, int(i) - 1) << "no fast step after the change";
+            ++fast;
+        } else {
+            EXPECT_EQ(gap, 100ms) << i;
+        }
+    }
+    EXPECT_GE(fast, 1);
+    EXPECT_LT(fast, int(hits.size()) - 1);
 }

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 using namespace velorin;
 using namespace velorin::test;
@@ -68,4 +69,44 @@ TEST(PlaybackOnTheStepTimer, NoteOnItsChannelAtItsTimeInTheTrace)
     // Stamped when sent; generous bounds for a loaded machine.
     EXPECT_GE(off - on, 60000);
     EXPECT_LE(off - on, 400000);
+}
+
+TEST(PlaybackOnTheStepTimer, TempoChangeRetimesTheRunningTimerOnItsGrid)
+{
+    CaptureMidi midi;
+    RealStepTimer timer;
+    NoteSong song;
+    for (int column = 0; column < 12; ++column)
+        song.drawNote(0, 60 + column % 2, column, column, 0);  // a new note every column
+    NotePlayback playback(midi, timer, song);
+    ASSERT_EQ(playback.openDevice(MidiDefaultDevice), MidiOk);
+    playback.setTempo(300);
+    const auto fast = std::chrono::milliseconds(NoteSong::columnMs(300));
+    const auto slow = std::chrono::milliseconds(NoteSong::columnMs(200));
+    ASSERT_NE(fast, slow);
+    ASSERT_TRUE(playback.play(0));
+    std::this_thread::sleep_for(fast * 2);
+    playback.setTempo(200);
+    for (int i = 0; i < 300 && playback.isPlaying(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(playback.isPlaying());
+    EXPECT_EQ(timer.threadsStarted(), 1);
+
+    std::vector<MidiClock::time_point> starts;
+    for (const auto &t : midi.timedMessages())
+        if ((t.message & 0xF0) == 0x90 && t.dueGiven)
+            starts.push_back(t.due);
+    ASSERT_EQ(starts.size(), 12u);
+    int fastGaps = 0;
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        const auto gap = starts[i] - starts[i - 1];
+        if (gap == fast) {
+            EXPECT_EQ(fastGaps, int(i) - 1) << "no fast column after the change";
+            ++fastGaps;
+        } else {
+            EXPECT_EQ(gap, slow) << i;
+        }
+    }
+    EXPECT_GE(fastGaps, 1);
+    EXPECT_LT(fastGaps, 11);
 }

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,94 @@ TYPED_TEST(StepTimerContract, IdsAreNonZeroAndNeverReused)
         EXPECT_TRUE(seen.insert(id).second) << id;
         service.killEvent(id);
     }
+}
+
+namespace {
+
+// Runs the clock until done() holds: the manual one by `ms`, the real one in
+// real time.
+template <typename T, typename Pred>
+bool runUntil(T &timer, std::int64_t ms, Pred done)
+{
+    if constexpr (std::is_same_v<T, ManualStepTimer>) {
+        timer.advance(ms);
+        return done();
+    } else {
+        (void)ms;
+        return waitFor(done);
+    }
+}
+
+std::int64_t nsOf(Clock::time_point t)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
+
+constexpr std::int64_t NsPerMs = 1'000'000;
+
+}  // namespace
+
+TYPED_TEST(StepTimerContract, SetPeriodRetimesTheRunningTimerOnItsGrid)
+{
+    // A tempo change in the second tick: the third comes at the second's due
+    // time plus the new period, on the same timer.
+    StepTimerService &service = this->timer;
+    std::array<std::int64_t, 4> due{};
+    std::atomic<int> count{0};
+    std::atomic<int> wrong{0};
+    std::atomic<int> id{0};
+    id = service.setEvent(30, [&](int tick) {
+        const int n = count.load();
+        if (n >= int(due.size()))
+            return;
+        due[std::size_t(n)] = nsOf(service.dueTime(tick));
+        if (tick != id)
+            ++wrong;
+        if (n == 1 && !service.setPeriod(tick, 50))
+            ++wrong;
+        count.store(n + 1);
+    });
+    ASSERT_NE(id.load(), 0);
+    ASSERT_TRUE(runUntil(this->timer, 30 + 30 + 50 + 50, [&] { return count.load() == 4; }));
+    service.killEvent(id);
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(due[1] - due[0], 30 * NsPerMs);
+    EXPECT_EQ(due[2] - due[1], 50 * NsPerMs);
+    EXPECT_EQ(due[3] - due[2], 50 * NsPerMs);
+
+    // Nothing to retime once killed, nor for an unknown id or a bad period.
+    EXPECT_FALSE(service.setPeriod(id, 40));
+    EXPECT_FALSE(service.restartPeriod(id, 40));
+    EXPECT_FALSE(service.setPeriod(4711, 40));
+    const int other = service.setEvent(1000, [](int) {});
+    EXPECT_FALSE(service.setPeriod(other, 0));
+    EXPECT_FALSE(service.restartPeriod(other, StepTimerService::GreatestPeriodMs + 1));
+    service.killEvent(other);
+}
+
+TYPED_TEST(StepTimerContract, RestartPeriodCountsAfreshFromTheCall)
+{
+    // A window-thread change: the next tick comes one new period after the
+    // call, then every new period, on the same timer.
+    StepTimerService &service = this->timer;
+    std::array<std::int64_t, 3> due{};
+    std::atomic<int> count{0};
+    const int id = service.setEvent(200, [&](int tick) {
+        const int n = count.load();
+        if (n < int(due.size())) {
+            due[std::size_t(n)] = nsOf(service.dueTime(tick));
+            count.store(n + 1);
+        }
+    });
+    ASSERT_TRUE(runUntil(this->timer, 210, [&] { return count.load() == 1; }));
+    const std::int64_t before = nsOf(service.dueTime(0));
+    ASSERT_TRUE(service.restartPeriod(id, 30));
+    const std::int64_t after = nsOf(service.dueTime(0));
+    ASSERT_TRUE(runUntil(this->timer, 60, [&] { return count.load() == 3; }));
+    service.killEvent(id);
+    EXPECT_GE(due[1], before + 30 * NsPerMs);
+    EXPECT_LE(due[1], after + 30 * NsPerMs);
+    EXPECT_EQ(due[2] - due[1], 30 * NsPerMs);
 }
 
 // ---------------------------------------------------------------- real timer
@@ -340,6 +429,21 @@ TEST(RealStepTimer, CallbackCanReplaceItsTimerWithAnotherPeriod)
     std::lock_guard lock(mutex);
     EXPECT_EQ(calls, Generations);
     EXPECT_EQ(wrongIds, 0);
+    EXPECT_EQ(timer.activeCount(), 0);
+}
+
+TEST(RealStepTimer, RetimingStartsNoThread)
+{
+    RealStepTimer timer;
+    std::atomic<int> calls{0};
+    const int id = timer.setEvent(5, [&](int tick) {
+        timer.setPeriod(tick, calls.fetch_add(1) % 2 ? 5 : 6);
+    });
+    ASSERT_TRUE(waitFor([&] { return calls.load() >= 10; }));
+    EXPECT_TRUE(timer.restartPeriod(id, 4));
+    ASSERT_TRUE(waitFor([&] { return calls.load() >= 15; }));
+    timer.killEvent(id);
+    EXPECT_EQ(timer.threadsStarted(), 1);
     EXPECT_EQ(timer.activeCount(), 0);
 }
 

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <thread>
+#include <vector>
 
 using namespace velorin;
 using velorin::test::CaptureMidi;
@@ -76,4 +78,48 @@ TEST(AccompanimentOnTheStepTimer, OffButtonsLeaveNothingSoundingAndStopEndsTheSt
     const std::size_t sent = capture.messages().size();
     std::this_thread::sleep_for(250ms);
     EXPECT_EQ(capture.messages().size(), sent);
+}
+
+TEST(AccompanimentOnTheStepTimer, TempoButtonsRetimeTheRunningVoices)
+{
+    // The chord counts its new step from the button, the beat takes it at
+    // its next step; both keep their timers.
+    xz::FillChordNames();
+    CaptureMidi capture;
+    MidiOut out(&capture);
+    ASSERT_TRUE(out.OpenDevice(0));
+    NotePlayer player(out);
+    RealStepTimer timer;
+    Accompaniment accomp(out, player, timer);
+    accomp.tempoButton(6);  // 100 ms steps
+    accomp.chordButton(2);
+    accomp.beatButton(1);
+    const int chord = accomp.chordTimerId(), beat = accomp.beatTimerId();
+    const int started = timer.threadsStarted();
+    std::this_thread::sleep_for(250ms);
+    const auto before = MidiClock::now();
+    accomp.tempoButton(5);  // 150 ms steps
+    const auto after = MidiClock::now();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(accomp.chordTimerId(), chord);
+    EXPECT_EQ(accomp.beatTimerId(), beat);
+    EXPECT_EQ(accomp.beatIntervalMs(), 150);
+    accomp.stop();
+    EXPECT_EQ(timer.threadsStarted(), started);
+
+    // The chord's notes (a new key every step): 100 ms apart, the first
+    // after the button one new step after it, then 150 ms apart.
+    std::vector<MidiClock::time_point> steps;
+    for (const auto &t : capture.timedMessages())
+        if ((t.message & 0xFF) == 0x90u + std::uint32_t(Accompaniment::ChordChannel) && t.dueGiven)
+            steps.push_back(t.due);
+    const auto first = std::find_if(steps.begin(), steps.end(), [&](auto due) { return due > before; });
+    ASSERT_NE(first, steps.begin());
+    ASSERT_GE(steps.end() - first, 3);
+    for (auto it = steps.begin() + 1; it != first; ++it)
+        EXPECT_EQ(*it - *(it - 1), 100ms);
+    EXPECT_GE(*first, before + 150ms);
+    EXPECT_LE(*first, after + 150ms);
+    for (auto it = first + 1; it != steps.end(); ++it)
+        EXPECT_EQ(*it - *(it - 1), 150ms);
 }

@@ -679,6 +679,8 @@ class NoTimer final : public StepTimerService {
 public:
     int setEvent(int, Callback) override { return 0; }
     void killEvent(int) override {}
+    bool setPeriod(int, int) override { return false; }
+    bool restartPeriod(int, int) override { return false; }
     bool devCaps(int *, int *) override { return false; }
 };
 }  // namespace
