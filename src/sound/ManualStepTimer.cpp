@@ -20,28 +20,32 @@ void ManualStepTimer::killEvent(int id)
     m_timers.erase(id);
 }
 
-bool ManualStepTimer::setPeriod(int id, int periodMs)
+ManualStepTimer::Entry *ManualStepTimer::retimable(int id, int periodMs)
 {
     auto it = m_timers.find(id);
     if (it == m_timers.end() || periodMs < LeastPeriodMs || periodMs > GreatestPeriodMs)
-        return false;
-    Entry &entry = *it->second;
-    entry.periodMs = periodMs;
+        return nullptr;
+    it->second->periodMs = periodMs;
+    return it->second.get();
+}
+
+bool ManualStepTimer::setPeriod(int id, int periodMs)
+{
+    Entry *entry = retimable(id, periodMs);
     // A next tick already past fires at once, as on the real clock.
-    entry.dueMs = std::max(entry.lastDueMs + periodMs, m_now);
-    return true;
+    if (entry)
+        entry->dueMs = std::max(entry->lastDueMs + periodMs, m_now);
+    return entry;
 }
 
 bool ManualStepTimer::restartPeriod(int id, int periodMs)
 {
-    auto it = m_timers.find(id);
-    if (it == m_timers.end() || periodMs < LeastPeriodMs || periodMs > GreatestPeriodMs)
-        return false;
-    Entry &entry = *it->second;
-    entry.periodMs = periodMs;
-    entry.lastDueMs = m_now;
-    entry.dueMs = m_now + periodMs;
-    return true;
+    Entry *entry = retimable(id, periodMs);
+    if (entry) {
+        entry->lastDueMs = m_now;
+        entry->dueMs = m_now + periodMs;
+    }
+    return entry;
 }
 
 std::chrono::steady_clock::time_point ManualStepTimer::dueTime(int) const

@@ -41,6 +41,9 @@ private:
         std::int64_t dueMs = 0;
         Callback callback;
     };
+    // The running timer id, its period set to periodMs; null (and nothing
+    // changed) for an unknown id or a period outside devCaps().
+    Entry *retimable(int id, int periodMs);
     std::map<int, std::shared_ptr<Entry>> m_timers;
     std::int64_t m_now = 0;
     int m_nextId = 1;
