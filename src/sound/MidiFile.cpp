@@ -83,7 +83,7 @@ QByteArray midiFileBytes(const MidiTimeline &timeline, QString *why)
 
     std::array<bool, 16> used{};
     for (const MidiTimelineEvent &e : timeline.events)
-        if ((e.message & 0x80u) && midi::kind(e.message) != midi::System)
+        if (midi::isChannelMessage(e.message))
             used[std::size_t(midi::channel(e.message))] = true;
     for (std::uint32_t channel = 0; channel < 16; ++channel) {
         if (!used[channel])
@@ -91,7 +91,7 @@ QByteArray midiFileBytes(const MidiTimeline &timeline, QString *why)
         smf_track_t *track = smf_track_new();
         smf_add_track(smf.get(), track);
         for (const MidiTimelineEvent &e : timeline.events) {
-            if ((e.message & 0x80u) == 0 || midi::kind(e.message) == midi::System || std::uint32_t(midi::channel(e.message)) != channel)
+            if (!midi::isChannelMessage(e.message) || std::uint32_t(midi::channel(e.message)) != channel)
                 continue;
             std::vector<unsigned char> bytes{std::uint8_t(midi::status(e.message)), std::uint8_t(midi::data1(e.message) & 0x7F)};
             if (dataBytes(e.message) == 2)

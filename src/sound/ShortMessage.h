@@ -71,6 +71,8 @@ constexpr int channel(std::uint32_t message) { return int(message & 0x0Fu); }
 constexpr unsigned data1(std::uint32_t message) { return (message >> 8) & 0xFFu; }
 constexpr unsigned data2(std::uint32_t message) { return (message >> 16) & 0xFFu; }
 
+// A message of one channel: note, controller, program, pressure or bend.
+constexpr bool isChannelMessage(std::uint32_t message) { return status(message) >= 0x80 && kind(message) != System; }
 // A sounding note-on (velocity above 0).
 constexpr bool isNoteOn(std::uint32_t message) { return kind(message) == NoteOn && data2(message) > 0; }
 // A release: a note-off, or a note-on at velocity 0.

@@ -42,6 +42,10 @@ TEST(ShortMessage, ReadsMessagesApart)
     EXPECT_TRUE(midi::endsAllNotes(midi::allNotesOff(2)));
     EXPECT_TRUE(midi::endsAllNotes(midi::controlChange(2, int(midi::AllSoundOff), 0)));
     EXPECT_FALSE(midi::endsAllNotes(midi::controlChange(2, int(midi::Sustain), 127)));
+    EXPECT_TRUE(midi::isChannelMessage(midi::programChange(3, 1)));
+    EXPECT_TRUE(midi::isChannelMessage(0x004020E5u));
+    EXPECT_FALSE(midi::isChannelMessage(0x000000F8u));
+    EXPECT_FALSE(midi::isChannelMessage(0x0000003Cu));
 
     struct Case {
         std::uint32_t message;
