@@ -23,8 +23,8 @@ public:
 
     // Moves the clock forward by ms, firing every due callback at its own
     // time (nowMs() reads that time inside the callback). Timers due at the
-    // same instant fire in the order they were started. Kills and starts made
-    // by the callbacks take effect at once: a timer started inside advance()
+    // same instant fire in the order they were started. Kills, starts and
+    // retimes made by the callbacks take effect at once: a timer started inside advance()
     // fires within it when it falls due. Not to be called from a callback.
     void advance(std::int64_t ms);
     std::int64_t nowMs() const { return m_now; }

@@ -104,7 +104,7 @@ struct RealStepTimer::Timer {
     // Read by the thread before each slice of sleep, so a change reaches a
     // sleeping timer without waking it by hand.
     std::atomic<std::int64_t> periodNs{0};
-    // A restart's new origin of the count, NoRestart when none is pending.
+    // A restart's first tick (its due time), NoRestart when none is pending.
     std::atomic<std::int64_t> restartNs{NoRestart};
     std::int64_t startNs = 0;
     Callback callback;              // touched only by the timer's own thread once it runs
@@ -223,11 +223,12 @@ bool RealStepTimer::retime(int id, int periodMs, bool fromNow)
     auto apply = [&](Timer &timer) {
         if (timer.killed)
             return false;
-        // The period first: the thread takes a restart's origin, then reads
-        // the period to go with it.
-        timer.periodNs = std::int64_t(periodMs) * NsPerMs;
+        const std::int64_t period = std::int64_t(periodMs) * NsPerMs;
+        // A restart's first tick goes before the period, so a thread that
+        // reads the new period also sees the restart it belongs to.
         if (fromNow)
-            timer.restartNs = monotonicNs();
+            timer.restartNs = monotonicNs() + period;
+        timer.periodNs = period;
         return true;
     };
     // The timer's own callback: no lock, no lookup.
@@ -275,16 +276,20 @@ void RealStepTimer::run(Timer *timer)
     // is due one period later, whatever the period is by then.
     std::int64_t lastDue = timer->startNs;
     for (;;) {
+        std::int64_t restartDue = NoRestart;
         std::int64_t deadline = 0;
         for (;;) {
-            const std::int64_t restart = timer->restartNs.exchange(NoRestart);
-            if (restart != NoRestart)
-                lastDue = restart;
-            deadline = lastDue + timer->periodNs.load();
+            if (const std::int64_t restart = timer->restartNs.exchange(NoRestart); restart != NoRestart)
+                restartDue = restart;
+            deadline = restartDue != NoRestart ? restartDue : lastDue + timer->periodNs.load();
             const std::int64_t now = monotonicNs();
-            if (now >= deadline || timer->killed)
+            if (timer->killed)
                 break;
-            sleepUntilNs(std::min(deadline, now + SliceNs));
+            // A restart that came while the deadline was worked out wins.
+            if (now >= deadline && timer->restartNs.load() == NoRestart)
+                break;
+            if (now < deadline)
+                sleepUntilNs(std::min(deadline, now + SliceNs));
         }
         timer->inCallback = true;
         if (timer->killed) {
