@@ -41,7 +41,8 @@ std::unique_ptr<AudioFileOutput> AudioFileOutput::start(const QString &path, int
     info.samplerate = sampleRate;
     info.channels = 2;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE *file = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
+    // The descriptor stays ours to close, whatever libsndfile did with it.
+    SNDFILE *file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
     if (!file) {
         ::close(fd);
         *error = cannotWrite(path, QCoreApplication::translate("AudioFileOutput", "无法在此写入 WAV 文件"));
@@ -51,13 +52,13 @@ std::unique_ptr<AudioFileOutput> AudioFileOutput::start(const QString &path, int
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     // A valid, empty file from the start.
     sf_command(file, SFC_UPDATE_HEADER_NOW, nullptr, 0);
-    std::unique_ptr<AudioFileOutput> output(new AudioFileOutput(file, sampleRate, std::move(render)));
+    std::unique_ptr<AudioFileOutput> output(new AudioFileOutput(file, fd, sampleRate, std::move(render)));
     output->m_thread = std::thread([o = output.get()] { o->run(); });
     return output;
 }
 
-AudioFileOutput::AudioFileOutput(SNDFILE *file, int sampleRate, Render render)
-    : m_file(file), m_sampleRate(sampleRate), m_render(std::move(render))
+AudioFileOutput::AudioFileOutput(SNDFILE *file, int fd, int sampleRate, Render render)
+    : m_file(file), m_fd(fd), m_sampleRate(sampleRate), m_render(std::move(render))
 {
 }
 
@@ -70,8 +71,9 @@ AudioFileOutput::~AudioFileOutput()
     m_wake.notify_all();
     if (m_thread.joinable())
         m_thread.join();
-    sf_write_sync(m_file);
     sf_close(m_file);
+    ::fsync(m_fd);
+    ::close(m_fd);
 }
 
 void AudioFileOutput::run()

@@ -32,10 +32,11 @@ public:
     AudioFileOutput &operator=(const AudioFileOutput &) = delete;
 
 private:
-    AudioFileOutput(SNDFILE *file, int sampleRate, Render render);
+    AudioFileOutput(SNDFILE *file, int fd, int sampleRate, Render render);
     void run();
 
     SNDFILE *m_file;
+    int m_fd;
     int m_sampleRate;
     Render m_render;
     std::thread m_thread;
