@@ -1,7 +1,8 @@
 // The busiest music every General MIDI program can be asked for, exported:
-// eight tracks of loud chords on one instrument. Whatever the program, the
-// file is written (FLAC included), no sample reaches full scale and none
-// wraps round to the other side, and the music is still loud.
+// eight tracks of loud chords on one instrument, sixteen programs to a FLAC
+// file. Whatever the program, the file is written (FLAC's encoder refuses
+// samples past full scale), no sample reaches full scale and none wraps
+// round to the other side, and the music is still loud.
 #include "sound/AudioExport.h"
 #include "sound/BuiltinSynth.h"
 
