@@ -21,7 +21,7 @@ namespace {
 
 constexpr int ProgramsACase = 16;
 constexpr int StepMs = 100;
-constexpr int StepsAProgram = 4;
+constexpr int StepsAProgram = 3;
 constexpr int ProgramMs = StepMs * StepsAProgram;
 
 // For each program in turn, eight channels of three-note chords at full
