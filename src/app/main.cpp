@@ -14,6 +14,7 @@
 #include "sound/MidiInput.h"
 #include "sound/MidiSystem.h"
 #include "core/AppPaths.h"
+#include "core/TerminationSignals.h"
 #include "ui/KeyRepeat.h"
 #include "ui/QtTranslations.h"
 
@@ -75,6 +76,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    velorin::endEventLoopOnTerminationSignals();
     const QString settingsProblem = velorin::setUpApplication();
     velorin::loadQtTranslations();
     // A held key strikes once in every window: the repeats are told apart

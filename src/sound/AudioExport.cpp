@@ -4,6 +4,7 @@
 #include "sound/BuiltinSynth.h"
 #include "sound/MidiSystem.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <vector>
 
 namespace velorin {
@@ -46,6 +46,15 @@ sf_count_t deviceWrite(const void *data, sf_count_t count, void *device)
 }
 sf_count_t deviceTell(void *device) { return static_cast<QSaveFile *>(device)->pos(); }
 
+// libsndfile's own texts are English and, for an encoder's failure, often
+// "No Error."; the save file knows a disk's reason.
+QString writeFailure(const QSaveFile &file)
+{
+    if (file.error() != QFileDevice::NoError)
+        return QCoreApplication::translate("AudioExport", "音频文件写不下去：%1").arg(file.errorString());
+    return QCoreApplication::translate("AudioExport", "音频编码器无法写入这段声音，音频文件没有写成");
+}
+
 }  // namespace
 
 bool isAudioExportPath(const QString &path)
@@ -53,26 +62,47 @@ bool isAudioExportPath(const QString &path)
     return formatFor(path) != 0;
 }
 
+namespace {
+
+QString pathProblem(const QString &path)
+{
+    if (formatFor(path) == 0)
+        return QStringLiteral("不认识的音频文件类型（可用 .wav、.flac、.ogg）");
+    return PlainFile::refusesReplacing(path);
+}
+
+// Closes the export's client on every way out: the synth may serve more exports.
+class ClientScope {
+public:
+    ClientScope(BuiltinSynth &synth, int client) : m_synth(synth), m_client(client) {}
+    ~ClientScope() { m_synth.close(m_client); }
+    ClientScope(const ClientScope &) = delete;
+    ClientScope &operator=(const ClientScope &) = delete;
+
+private:
+    BuiltinSynth &m_synth;
+    int m_client;
+};
+
+}  // namespace
+
 AudioExportResult renderAudioFile(const MidiTimeline &timeline, const QString &path, const QString &soundFont,
                                   const RenderProgress &progress)
 {
-    AudioExportResult result;
-    const int format = formatFor(path);
-    if (format == 0) {
-        result.why = QStringLiteral("不认识的音频文件类型（可用 .wav、.flac、.ogg）");
-        return result;
-    }
-    if (const QString refused = PlainFile::refusesReplacing(path); !refused.isEmpty()) {
-        result.why = refused;
-        return result;
-    }
+    // Before the soundfont loads, which takes a while.
+    if (QString problem = pathProblem(path); !problem.isEmpty())
+        return {false, false, problem};
+    BuiltinSynth synth(BuiltinSynth::offlineConfig(soundFont));
+    return renderAudioFile(timeline, path, synth, progress);
+}
 
-    BuiltinSynth::Config config;
-    config.soundFont = soundFont;
-    config.output = BuiltinSynth::Output::None;
-    config.latency = std::chrono::microseconds(0);
-    config.renderThreads = int(std::max(1u, std::thread::hardware_concurrency()));
-    BuiltinSynth synth(config);
+AudioExportResult renderAudioFile(const MidiTimeline &timeline, const QString &path, BuiltinSynth &synth,
+                                  const RenderProgress &progress)
+{
+    AudioExportResult result;
+    if (result.why = pathProblem(path); !result.why.isEmpty())
+        return result;
+    const int format = formatFor(path);
     if (const int rc = synth.waitLoaded(); rc != MidiOk) {
         result.why = synth.failureText(rc);
         return result;
@@ -82,6 +112,7 @@ AudioExportResult renderAudioFile(const MidiTimeline &timeline, const QString &p
         result.why = synth.failureText(rc);
         return result;
     }
+    const ClientScope scope(synth, client);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -95,10 +126,13 @@ AudioExportResult renderAudioFile(const MidiTimeline &timeline, const QString &p
     info.format = format;
     SNDFILE *sound = sf_open_virtual(&io, SFM_WRITE, &info, &file);
     if (!sound) {
-        result.why = QString::fromLocal8Bit(sf_strerror(nullptr));
+        result.why = writeFailure(file);
         file.cancelWriting();
         return result;
     }
+    // The synth's limiter keeps every sample inside full scale; should one
+    // ever pass it, it is clipped, not wrapped round.
+    sf_command(sound, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     if ((format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS) {
         double quality = 0.6;
         sf_command(sound, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
@@ -132,19 +166,14 @@ AudioExportResult renderAudioFile(const MidiTimeline &timeline, const QString &p
             if (!progress(double(frame) / double(totalFrames))) {
                 sf_close(sound);
                 file.cancelWriting();
-                synth.close(client);
                 result.cancelled = true;
                 return result;
             }
         }
     }
-    if (!written)
-        result.why = QString::fromLocal8Bit(sf_strerror(sound));
     const bool closed = sf_close(sound) == 0;
-    synth.close(client);
     if (!written || !closed) {
-        if (result.why.isEmpty())
-            result.why = QStringLiteral("音频文件写不完整");
+        result.why = writeFailure(file);
         file.cancelWriting();
         return result;
     }

@@ -33,4 +33,10 @@ inline constexpr int AudioExportTailMs = 1500;
 AudioExportResult renderAudioFile(const MidiTimeline &timeline, const QString &path, const QString &soundFont = {},
                                   const RenderProgress &progress = {});
 
+class BuiltinSynth;
+// The same with a synth made for it (BuiltinSynth::offlineConfig()), so one
+// soundfont load serves many exports in a row.
+AudioExportResult renderAudioFile(const MidiTimeline &timeline, const QString &path, BuiltinSynth &synth,
+                                  const RenderProgress &progress = {});
+
 }  // namespace velorin

@@ -1,8 +1,12 @@
 #include "sound/BuiltinSynth.h"
 
-#include "sound/ExternalPorts.h"
+#include "core/UsableProcessors.h"
+#include "sound/AudioFileOutput.h"
+#include "sound/FallbackDriver.h"
+#include "sound/FluidLog.h"
 #include "sound/MidiSystem.h"
 #include "sound/PulseOutput.h"
+#include "sound/PulseReconnection.h"
 #include "sound/RealtimePriority.h"
 
 #include <QCoreApplication>
@@ -14,16 +18,9 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
+#include <cmath>
 #include <chrono>
-#include <cstring>
-#include <deque>
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <optional>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace velorin {
@@ -39,227 +36,6 @@ constexpr int AudioPriority = 60;
 std::mutex g_activeMutex;
 const BuiltinSynth *g_active = nullptr;
 
-// fluidsynth logs every failed driver attempt and every soundfont quirk to
-// stderr. Keep its warnings and errors here instead, so an error text can
-// quote the reason and the terminal stays quiet.
-struct FluidLog {
-    std::mutex mutex;
-    std::deque<std::pair<std::uint64_t, std::string>> lines;
-    std::uint64_t next = 0;
-};
-
-// Never destroyed: a synth torn down during static destruction may still log.
-FluidLog &fluidLog()
-{
-    static FluidLog *log = new FluidLog;
-    return *log;
-}
-
-void keepFluidMessage(int level, const char *message, void *)
-{
-    if (level > FLUID_WARN || !message)
-        return;
-    FluidLog &log = fluidLog();
-    std::lock_guard lock(log.mutex);
-    log.lines.emplace_back(log.next++, message);
-    while (log.lines.size() > 32)
-        log.lines.pop_front();
-}
-
-void installFluidLog()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
-            fluid_set_log_function(level, keepFluidMessage, nullptr);
-    });
-}
-
-std::uint64_t fluidLogMark()
-{
-    FluidLog &log = fluidLog();
-    std::lock_guard lock(log.mutex);
-    return log.next;
-}
-
-// The most recent fluidsynth message since mark, or an empty string.
-QString fluidLogSince(std::uint64_t mark)
-{
-    FluidLog &log = fluidLog();
-    std::lock_guard lock(log.mutex);
-    if (log.lines.empty() || log.lines.back().first < mark)
-        return {};
-    return QString::fromLocal8Bit(log.lines.back().second).trimmed();
-}
-
-// fluidsynth's SDL2 driver only works once the application has started SDL's
-// audio. libSDL2 is already in the process (fluidsynth links it), so find it
-// there rather than adding a build dependency for two calls.
-bool startSdlAudio()
-{
-    using WasInit = std::uint32_t (*)(std::uint32_t);
-    using InitSubSystem = int (*)(std::uint32_t);
-    constexpr std::uint32_t SdlInitAudio = 0x10;
-    auto wasInit = reinterpret_cast<WasInit>(dlsym(RTLD_DEFAULT, "SDL_WasInit"));
-    auto init = reinterpret_cast<InitSubSystem>(dlsym(RTLD_DEFAULT, "SDL_InitSubSystem"));
-    if (!wasInit || !init)
-        return false;
-    return (wasInit(SdlInitAudio) & SdlInitAudio) || init(SdlInitAudio) == 0;
-}
-
-// libasound prints a page of configuration complaints to stderr when there is
-// no sound card; while the ALSA driver is tried, send them nowhere (the
-// driver's own error still reaches the error text). libasound is in the
-// process already through fluidsynth.
-void ignoreAlsaMessage(const char *, int, const char *, int, const char *, ...) {}
-
-class QuietAlsa {
-public:
-    using Handler = void (*)(const char *, int, const char *, int, const char *, ...);
-    QuietAlsa() : m_set(reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler")))
-    {
-        if (m_set)
-            m_set(ignoreAlsaMessage);
-    }
-    ~QuietAlsa()
-    {
-        if (m_set)
-            m_set(nullptr);   // back to libasound's default
-    }
-
-private:
-    using SetHandler = int (*)(Handler);
-    SetHandler m_set;
-};
-
-}  // namespace
-
-// Renders the synth into a 16-bit stereo WAV file at the pace of the clock,
-// so notes land in the file where they were played. The header is rewritten
-// twice a second, so the file stays valid if the program is killed.
-class WavWriter {
-public:
-    static std::unique_ptr<WavWriter> start(BuiltinSynth *synth, const QString &path, QString *error)
-    {
-        const QByteArray name = QFile::encodeName(path);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            *error = QStringLiteral("内置合成器无法写入声音文件“%1”：%2。")
-                         .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-            return nullptr;
-        }
-        std::unique_ptr<WavWriter> writer(new WavWriter(synth, fd));
-        if (!writer->writeHeader()) {
-            *error = QStringLiteral("内置合成器无法写入声音文件“%1”：%2。")
-                         .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-            return nullptr;
-        }
-        writer->m_thread = std::thread([w = writer.get()] { w->run(); });
-        return writer;
-    }
-
-    ~WavWriter()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-        writeHeader();
-        ::fsync(m_fd);
-        ::close(m_fd);
-    }
-
-private:
-public:
-    static constexpr int BlockFrames = 256;
-
-private:
-    static constexpr std::uint32_t HeaderBytes = 44;
-    // Header sizes are 32-bit; stop before they would overflow.
-    static constexpr std::uint64_t MaxDataBytes = 0xFFFFFFFFull - HeaderBytes;
-
-    WavWriter(BuiltinSynth *synth, int fd) : m_synth(synth), m_fd(fd) {}
-
-    static void put16(unsigned char *p, std::uint16_t v)
-    {
-        p[0] = v & 0xFF;
-        p[1] = v >> 8;
-    }
-    static void put32(unsigned char *p, std::uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            p[i] = (v >> (8 * i)) & 0xFF;
-    }
-
-    bool writeHeader()
-    {
-        const auto data = static_cast<std::uint32_t>(m_dataBytes);
-        unsigned char h[HeaderBytes];
-        std::memcpy(h, "RIFF", 4);
-        put32(h + 4, 36 + data);
-        std::memcpy(h + 8, "WAVEfmt ", 8);
-        put32(h + 16, 16);
-        put16(h + 20, 1);   // PCM
-        put16(h + 22, 2);   // stereo
-        put32(h + 24, BuiltinSynth::SampleRate);
-        put32(h + 28, BuiltinSynth::SampleRate * 4);
-        put16(h + 32, 4);
-        put16(h + 34, 16);
-        std::memcpy(h + 36, "data", 4);
-        put32(h + 40, data);
-        return ::pwrite(m_fd, h, sizeof h, 0) == static_cast<ssize_t>(sizeof h);
-    }
-
-    void run()
-    {
-        using Clock = std::chrono::steady_clock;
-        std::array<std::int16_t, BlockFrames * 2> buffer{};
-        const Clock::time_point start = Clock::now();
-        std::uint64_t frames = 0;
-        std::uint64_t lastHeader = 0;
-        std::unique_lock lock(m_mutex);
-        while (!m_stop) {
-            lock.unlock();
-            // These frames belong to their place on the schedule, however
-            // late this thread woke up.
-            const auto at = start + std::chrono::nanoseconds(frames * 1000000000 / BuiltinSynth::SampleRate);
-            m_synth->renderS16(buffer.data(), BlockFrames, at);
-            const std::size_t bytes = buffer.size() * sizeof(std::int16_t);
-            bool ok = m_dataBytes + bytes <= MaxDataBytes;
-            if (ok) {
-                // The data reaches the file before the header counts it.
-                ok = ::pwrite(m_fd, buffer.data(), bytes, HeaderBytes + m_dataBytes) == static_cast<ssize_t>(bytes);
-                if (ok)
-                    m_dataBytes += bytes;
-            }
-            frames += BlockFrames;
-            if (ok && frames - lastHeader >= BuiltinSynth::SampleRate / 2) {
-                writeHeader();
-                lastHeader = frames;
-            }
-            lock.lock();
-            if (!ok)
-                break;
-            // Absolute schedule: a late wake-up is made up by the next blocks.
-            const auto due = start + std::chrono::microseconds(frames * 1000000 / BuiltinSynth::SampleRate);
-            m_wake.wait_until(lock, due, [this] { return m_stop; });
-        }
-    }
-
-    BuiltinSynth *m_synth;
-    int m_fd;
-    std::uint64_t m_dataBytes = 0;   // written by the thread; read after join
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stop = false;
-};
-
-namespace {
-
 std::chrono::microseconds framesToUs(int frames)
 {
     return std::chrono::microseconds(std::int64_t(frames) * 1000000 / BuiltinSynth::SampleRate);
@@ -273,7 +49,7 @@ std::chrono::microseconds defaultLatency(const BuiltinSynth::Config &config)
         return config.latency;
     switch (config.output) {
     case BuiltinSynth::Output::File:
-        return framesToUs(WavWriter::BlockFrames) + BuiltinSynth::SendMargin;
+        return framesToUs(AudioFileOutput::BlockFrames) + BuiltinSynth::SendMargin;
     case BuiltinSynth::Output::Device:
         // PulseAudio's stream raises it to what it really keeps ahead.
         return BuiltinSynth::SequencedFloor;
@@ -296,27 +72,22 @@ BuiltinSynth::Config withOutput(BuiltinSynth::Config config)
 // arrays, or one interleaved array (right = left + 1, step 2).
 class BuiltinSynth::SynthTarget final : public EventScheduler::Target {
 public:
-    SynthTarget(BuiltinSynth &synth, void *left, void *right, int step, bool s16)
-        : m_synth(synth), m_left(left), m_right(right), m_step(step), m_s16(s16)
+    SynthTarget(BuiltinSynth &synth, float *left, float *right, int step)
+        : m_synth(synth), m_left(left), m_right(right), m_step(step)
     {
     }
     void apply(std::uint32_t message) override { m_synth.apply(message); }
     void render(int offset, int frames) override
     {
-        if (m_s16)
-            fluid_synth_write_s16(m_synth.m_synth, frames, m_left, offset * m_step, m_step, m_right, offset * m_step,
-                                  m_step);
-        else
-            fluid_synth_write_float(m_synth.m_synth, frames, m_left, offset * m_step, m_step, m_right,
-                                    offset * m_step, m_step);
+        fluid_synth_write_float(m_synth.m_synth, frames, m_left, offset * m_step, m_step, m_right, offset * m_step,
+                                m_step);
     }
 
 private:
     BuiltinSynth &m_synth;
-    void *m_left;
-    void *m_right;
+    float *m_left;
+    float *m_right;
     int m_step;
-    bool m_s16;
 };
 
 BuiltinSynth::Buffer BuiltinSynth::bufferSetting()
@@ -339,16 +110,25 @@ bool BuiltinSynth::bufferPinned()
     return settings.contains(QStringLiteral("Sound/PeriodSize")) || settings.contains(QStringLiteral("Sound/Periods"));
 }
 
+BuiltinSynth::Config BuiltinSynth::offlineConfig(const QString &soundFont)
+{
+    Config config;
+    config.soundFont = soundFont;
+    config.output = Output::None;
+    config.latency = std::chrono::microseconds(0);
+    config.renderThreads = usableProcessors();
+    return config;
+}
+
 BuiltinSynth::BuiltinSynth(Config config)
-    : m_config(withOutput(std::move(config))), m_scheduler(SampleRate, defaultLatency(m_config))
+    : m_config(withOutput(std::move(config))), m_scheduler(SampleRate, defaultLatency(m_config)), m_limiter(SampleRate)
 {
     installFluidLog();
     m_soundFontPath = resolveSoundFont(m_config.soundFont);
 
     m_settings = new_fluid_settings();
     fluid_settings_setnum(m_settings, "synth.sample-rate", SampleRate);
-    // The library default (0.2) leaves a single note near -33 dB RMS.
-    fluid_settings_setnum(m_settings, "synth.gain", 0.4);
+    fluid_settings_setnum(m_settings, "synth.gain", Gain);
     // Loading every sample up front keeps program changes instant.
     if (fluid_settings_get_type(m_settings, "synth.dynamic-sample-loading") != FLUID_NO_TYPE)
         fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 0);
@@ -361,13 +141,7 @@ BuiltinSynth::~BuiltinSynth()
 {
     if (m_loader.joinable())
         m_loader.join();
-    {
-        std::lock_guard lock(m_recoveryMutex);
-        m_recoveryStop = true;
-    }
-    m_recoveryWake.notify_all();
-    if (m_recovery.joinable())
-        m_recovery.join();
+    m_reconnection.stop();
     {
         std::lock_guard lock(g_activeMutex);
         if (g_active == this)
@@ -377,10 +151,8 @@ BuiltinSynth::~BuiltinSynth()
         std::lock_guard lock(m_outputMutex);
         saveLearnedBuffer();
         m_pulse.reset();
-        if (m_driver)
-            delete_fluid_audio_driver(m_driver);
-        m_driver = nullptr;
-        m_writer.reset();
+        m_fallback.reset();
+        m_fileOutput.reset();
     }
     if (m_synth)
         delete_fluid_synth(m_synth);
@@ -470,8 +242,11 @@ int BuiltinSynth::startOutput()
         return MidiOk;
     case Output::File: {
         QString error;
-        m_writer = WavWriter::start(this, m_config.audioFile, &error);
-        if (!m_writer) {
+        auto render = [this](float *stereo, int frames, std::chrono::steady_clock::time_point at) {
+            renderLimited(stereo, frames, at, EventScheduler::Anchor::Exact);
+        };
+        m_fileOutput = AudioFileOutput::start(m_config.audioFile, SampleRate, render, &error);
+        if (!m_fileOutput) {
             m_outputError = error;
             return MidiErrNoAudioOutput;
         }
@@ -504,76 +279,34 @@ bool BuiltinSynth::startPulse(QString *why)
             heardAt + framesToUs(frames) - std::chrono::steady_clock::now());
         if (reach + SendMargin > m_scheduler.latency())
             m_scheduler.setLatency(std::min(reach + SendMargin, framesToUs(AdaptiveBuffer::LargestFrames * 2)));
-        SynthTarget target(*this, stereo, stereo + 1, 2, false);
-        m_scheduler.render(target, frames, heardAt, EventScheduler::Anchor::Stream);
+        renderLimited(stereo, frames, heardAt, EventScheduler::Anchor::Stream);
     };
     m_pulse = PulseOutput::start(
-        SampleRate, sizing, render, [this] { m_scheduler.resync(); }, [this] { pulseLost(); }, why);
+        SampleRate, sizing, render, [this] { m_scheduler.resync(); }, [this] { m_reconnection.lost(); }, why);
     return m_pulse != nullptr;
 }
 
-void BuiltinSynth::pulseLost()
+PulseReconnection::Steps BuiltinSynth::reconnectionSteps()
 {
-    std::lock_guard lock(m_recoveryMutex);
-    if (m_recoveryStop)
-        return;
-    m_pulseLost = true;
-    if (!m_recovery.joinable())
-        m_recovery = std::thread(&BuiltinSynth::recoverOutput, this);
-    m_recoveryWake.notify_all();
-}
-
-void BuiltinSynth::recoverOutput()
-{
-    std::unique_lock lock(m_recoveryMutex);
-    for (;;) {
-        m_recoveryWake.wait(lock, [this] { return m_recoveryStop || m_pulseLost; });
-        if (m_recoveryStop)
-            return;
-        m_pulseLost = false;
-        lock.unlock();
-        const bool back = reconnectPulse();
-        lock.lock();
-        if (!back)
-            return;
-    }
-}
-
-bool BuiltinSynth::reconnectPulse()
-{
-    {
+    PulseReconnection::Steps steps;
+    steps.closeStream = [this] {
         std::lock_guard lock(m_outputMutex);
         saveLearnedBuffer();
         m_pulse.reset();
         m_reconnecting = true;
-    }
-    // Meanwhile the synth renders into nothing in real time, so messages
-    // keep being taken in (no sender waits on a full ring) and a note held
-    // across the break is still held, and its release still comes, after it.
-    constexpr int KeepUpFrames = SampleRate / 50;
-    constexpr auto KeepUpPause = std::chrono::milliseconds(20);
-    constexpr auto RetryPause = std::chrono::seconds(1);
-    std::vector<float> nowhere(2 * KeepUpFrames);
-    auto nextTry = std::chrono::steady_clock::now() + RetryPause;
-    for (;;) {
-        {
-            std::unique_lock lock(m_recoveryMutex);
-            if (m_recoveryWake.wait_for(lock, KeepUpPause, [this] { return m_recoveryStop; }))
-                return false;
-        }
-        const auto now = std::chrono::steady_clock::now();
-        SynthTarget target(*this, nowhere.data(), nowhere.data() + 1, 2, false);
-        m_scheduler.render(target, KeepUpFrames, now, EventScheduler::Anchor::Exact);
-        if (now < nextTry)
-            continue;
+    };
+    steps.keepUp = [this](float *nowhere, int frames, std::chrono::steady_clock::time_point now) {
+        renderLimited(nowhere, frames, now, EventScheduler::Anchor::Exact);
+    };
+    steps.connect = [this] {
         std::lock_guard lock(m_outputMutex);
         QString why;
-        if (startPulse(&why)) {
-            m_reconnecting = false;
-            return true;
-        }
-        nextTry = std::chrono::steady_clock::now() + RetryPause;
-    }
+        if (!startPulse(&why))
+            return false;
+        m_reconnecting = false;
+        return true;
+    };
+    return steps;
 }
 
 void BuiltinSynth::saveLearnedBuffer()
@@ -601,36 +334,11 @@ int BuiltinSynth::startDriver()
 
     const Buffer buffer = bufferSetting();
     m_scheduler.setLatency(framesToUs(buffer.periodSize) + SendMargin);
-    fluid_settings_setint(m_settings, "audio.period-size", buffer.periodSize);
-
-    for (const char *driver : {"jack", "alsa", "sdl2"}) {
-        const QString name = QString::fromLatin1(driver);
-        // Connecting to JACK with no server running would try to start one.
-        if (name == QLatin1String("jack") && !jackServerSeemsRunning()) {
-            tried << QStringLiteral("jack（没有运行中的 JACK 服务）");
-            continue;
-        }
-        if (name == QLatin1String("sdl2") && !startSdlAudio()) {
-            tried << QStringLiteral("sdl2（SDL 声音无法启动）");
-            continue;
-        }
-        fluid_settings_setstr(m_settings, "audio.driver", driver);
-        QString why;
-        // A device that refuses the periods asked for may take one more.
-        for (int periods : {buffer.periods, buffer.periods + 1}) {
-            fluid_settings_setint(m_settings, "audio.periods", periods);
-            const std::uint64_t mark = fluidLogMark();
-            QuietAlsa quiet;
-            // Our own callback renders, so messages are placed in its frames.
-            m_driver = new_fluid_audio_driver2(m_settings, audioCallback, this);
-            if (m_driver) {
-                m_buffer = {buffer.periodSize, periods};
-                m_driverName = name;
-                return MidiOk;
-            }
-            why = fluidLogSince(mark);
-        }
-        tried << (why.isEmpty() ? name : QStringLiteral("%1（%2）").arg(name, why));
+    m_fallback = FallbackDriver::start(m_settings, buffer.periodSize, buffer.periods, audioCallback, this, &tried);
+    if (m_fallback) {
+        m_buffer = {buffer.periodSize, m_fallback->periods()};
+        m_driverName = m_fallback->name();
+        return MidiOk;
     }
     m_outputError = QStringLiteral("内置合成器找不到可用的声音输出，已尝试：%1。").arg(tried.join(QStringLiteral("；")));
     return MidiErrNoAudioOutput;
@@ -784,8 +492,7 @@ bool BuiltinSynth::render(float *stereo, int frames, std::chrono::steady_clock::
 {
     if (m_config.output != Output::None || waitLoaded() != MidiOk || frames < 0)
         return false;
-    SynthTarget target(*this, stereo, stereo + 1, 2, false);
-    m_scheduler.render(target, frames, at, EventScheduler::Anchor::Exact);
+    renderLimited(stereo, frames, at, EventScheduler::Anchor::Exact);
     return true;
 }
 
@@ -793,14 +500,24 @@ bool BuiltinSynth::render(std::int16_t *stereo, int frames)
 {
     if (m_config.output != Output::None || waitLoaded() != MidiOk || frames < 0)
         return false;
-    renderS16(stereo, frames, std::chrono::steady_clock::now());
+    constexpr int Chunk = 256;
+    float buffer[2 * Chunk];
+    const auto start = std::chrono::steady_clock::now();
+    for (int done = 0; done < frames; done += Chunk) {
+        const int n = std::min(Chunk, frames - done);
+        renderLimited(buffer, n, start + framesToUs(done), EventScheduler::Anchor::Exact);
+        for (int i = 0; i < 2 * n; ++i)
+            stereo[2 * done + i] = std::int16_t(std::lrint(buffer[i] * 32767.0f));
+    }
     return true;
 }
 
-void BuiltinSynth::renderS16(std::int16_t *stereo, int frames, std::chrono::steady_clock::time_point at)
+void BuiltinSynth::renderLimited(float *stereo, int frames, std::chrono::steady_clock::time_point at,
+                                 EventScheduler::Anchor anchor)
 {
-    SynthTarget target(*this, stereo, stereo + 1, 2, true);
-    m_scheduler.render(target, frames, at, EventScheduler::Anchor::Exact);
+    SynthTarget target(*this, stereo, stereo + 1, 2);
+    m_scheduler.render(target, frames, at, anchor);
+    m_limiter.process(stereo, frames);
 }
 
 int BuiltinSynth::audioCallback(void *data, int len, int, float *[], int nout, float *out[])
@@ -813,8 +530,9 @@ int BuiltinSynth::audioCallback(void *data, int len, int, float *[], int nout, f
     // This call's wake-up stands for the time its frames start; the
     // scheduler averages out the jitter of the wake-ups.
     const auto now = std::chrono::steady_clock::now();
-    SynthTarget target(*self, out[0], out[1], 1, false);
+    SynthTarget target(*self, out[0], out[1], 1);
     self->m_scheduler.render(target, len, now, EventScheduler::Anchor::Smoothed);
+    self->m_limiter.process(out[0], out[1], len);
     return FLUID_OK;
 }
 
@@ -824,7 +542,7 @@ double BuiltinSynth::outputLatencyMs() const
     std::lock_guard lock(m_outputMutex);
     if (m_pulse)
         return m_pulse->latencyMs();
-    return m_driver ? scheduled + m_buffer.latencyMs() : scheduled;
+    return m_fallback ? scheduled + m_buffer.latencyMs() : scheduled;
 }
 
 std::optional<BuiltinSynth::OutputStatus> BuiltinSynth::outputStatus() const
@@ -836,7 +554,7 @@ std::optional<BuiltinSynth::OutputStatus> BuiltinSynth::outputStatus() const
                             m_pulse->adaptive(), m_pulse->bufferFrames(), scheduledMs};
     if (m_reconnecting)
         return OutputStatus{m_driverName, 0, -1, false, 0, scheduledMs, true};
-    if (m_driver) {
+    if (m_fallback) {
         // A fluidsynth driver's callback runs a period ahead of the buffer.
         return OutputStatus{m_driverName, scheduledMs + m_buffer.latencyMs(), -1, false,
                             m_buffer.periodSize * m_buffer.periods, scheduledMs + m_buffer.latencyMs()};

@@ -3,11 +3,14 @@
 // open handle plays into. The soundfont loads on a background thread from
 // construction on; the sound output (an audio driver, or a WAV file paced in
 // real time) starts with the first open. Each client remembers the notes it
-// started, so resetting one client never cuts another one's notes.
+// started, so resetting one client never cuts another one's notes. Whatever
+// the output, the sound passes one limiter and never reaches full scale.
 
 #include "sound/EventScheduler.h"
 #include "sound/InheritingMutex.h"
+#include "sound/Limiter.h"
 #include "sound/NoteTracker.h"
+#include "sound/PulseReconnection.h"
 
 #include <QString>
 #include <atomic>
@@ -22,11 +25,11 @@
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
-typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 
 namespace velorin {
 
-class WavWriter;
+class AudioFileOutput;
+class FallbackDriver;
 class PulseOutput;
 
 class BuiltinSynth {
@@ -80,6 +83,10 @@ public:
     // Covers how late a sender runs after its due time (the step timer's
     // p99 is about 0.5 ms) and the jitter of the audio callback.
     static constexpr std::chrono::microseconds SendMargin{2000};
+
+    // For rendering a timeline offline as fast as it goes: Output::None, no
+    // latency, the voices shared out over the processors this process has.
+    static Config offlineConfig(const QString &soundFont = {});
 
     explicit BuiltinSynth(Config config);
     ~BuiltinSynth();
@@ -145,6 +152,9 @@ public:
     static std::optional<OutputStatus> activeOutputStatus();
 
     static constexpr int SampleRate = 44100;
+    // fluidsynth's output gain: a single note sounds at about -30 dB RMS, and
+    // a few voices at once leave headroom before the limiter has to act.
+    static constexpr double Gain = 0.3;
 
 private:
     void load();
@@ -152,22 +162,19 @@ private:
     int startDriver();
     bool startPulse(QString *why);
     void saveLearnedBuffer();
-    // The PulseAudio server went away: a thread of its own closes the stream,
-    // keeps the synth in time meanwhile and connects again once it is back.
-    void pulseLost();
-    void recoverOutput();
-    bool reconnectPulse();
+    PulseReconnection::Steps reconnectionSteps();
     struct Client {
         NoteTracker notes;
         std::chrono::steady_clock::time_point lastDue;   // latest due time of a sequenced message
     };
     class SynthTarget;
-    friend class WavWriter;
     static int audioCallback(void *data, int len, int nfx, float *fx[], int nout, float *out[]);
     void renderScheduled(EventScheduler::Target &target, int frames, std::chrono::steady_clock::time_point at,
                          EventScheduler::Anchor anchor);
     void apply(std::uint32_t message);
-    void renderS16(std::int16_t *stereo, int frames, std::chrono::steady_clock::time_point at);
+    // The synth's frames from `at` on, through the limiter.
+    void renderLimited(float *stereo, int frames, std::chrono::steady_clock::time_point at,
+                       EventScheduler::Anchor anchor);
     void releaseLocked(int client, Client &notes);
     int post(int client, std::uint32_t message, std::optional<std::chrono::steady_clock::time_point> due);
     bool sequencedPending(const Client &owner, std::chrono::steady_clock::time_point now) const;
@@ -194,25 +201,23 @@ private:
     // Guards the sound output, which can take hundreds of ms to start.
     mutable std::mutex m_outputMutex;
     bool m_outputRunning = false;
-    fluid_audio_driver_t *m_driver = nullptr;
-    std::unique_ptr<WavWriter> m_writer;
+    std::unique_ptr<FallbackDriver> m_fallback;
+    std::unique_ptr<AudioFileOutput> m_fileOutput;
     std::unique_ptr<PulseOutput> m_pulse;
     QString m_driverName;
     int m_learnedAtStart = 0;
     QString m_outputError;
     bool m_reconnecting = false;   // under m_outputMutex
 
-    std::mutex m_recoveryMutex;
-    std::condition_variable m_recoveryWake;
-    bool m_pulseLost = false;      // under m_recoveryMutex
-    bool m_recoveryStop = false;   // under m_recoveryMutex
-    std::thread m_recovery;
-
     QString m_soundFontError;   // under m_loadMutex
 
     EventScheduler m_scheduler;
+    // One stream's frames at a time: only one output renders at once.
+    Limiter m_limiter;
     Buffer m_buffer;               // of the running driver, under m_outputMutex
     std::atomic<bool> m_audioThreadAsked{false};
+    // Declared after everything its steps use, so it is made after them.
+    PulseReconnection m_reconnection{SampleRate, reconnectionSteps()};
 
 };
 
