@@ -1,7 +1,6 @@
 #include "drummachine/DrumDocument.h"
 
 #include "drummachine/DrumMachine.h"
-#include "drummachine/DrumStartup.h"
 #include "drummachine/ModFileIO.h"
 #include "drummachine/ModRecentFiles.h"
 
@@ -118,9 +117,8 @@ bool DrumDocument::openFile(const QString &path)
     return confirmDiscard() && load(path);
 }
 
-bool DrumDocument::openCommandLine(const QString &commandLine, const std::function<void()> &beforeReport)
+bool DrumDocument::openStartSong(const QString &path, const std::function<void()> &beforeReport)
 {
-    const QString path = drumCommandLinePath(commandLine);
     return !path.isEmpty() && load(path, beforeReport);
 }
 

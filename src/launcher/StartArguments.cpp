@@ -1,5 +1,6 @@
 #include "launcher/StartArguments.h"
 
+#include "core/FileTypes.h"
 #include "drummachine/DrumStartup.h"
 #include "noteeditor/NoteDocument.h"
 
@@ -123,12 +124,10 @@ StartArguments parseStartArguments(const QStringList &arguments)
 StartDocuments startDocuments(const QStringList &documents, const QString &workingFolder)
 {
     StartDocuments result;
-    result.commandLine = documents.join(u' ');
-    const QString song = drumCommandLinePath(result.commandLine);
-    if (!song.isEmpty()) {
+    // The drum machine's own form, "/open PATH.bcf", read here only.
+    const QString song = drumCommandLinePath(documents.join(u' '));
+    if (!song.isEmpty())
         result.drumSong = QDir::cleanPath(QDir(workingFolder).absoluteFilePath(song));
-        result.commandLine = QStringLiteral("/open ") + result.drumSong;
-    }
     if (song.isEmpty() && !documents.isEmpty()) {
         // Resolved against the starting process's folder, which for a
         // handed-over line is not this one's. Whatever is there goes to the
@@ -138,11 +137,10 @@ StartDocuments startDocuments(const QStringList &documents, const QString &worki
         const QFileInfo info(path);
         if (!info.exists() && !info.isSymLink()) {
             result.missing = path;
-        } else if (info.suffix().compare(QStringLiteral("bcf"), Qt::CaseInsensitive) == 0) {
+        } else if (activityFor(path) == FileActivity::DrumMachine) {
             // A drum song named alone (a double click in a file manager):
             // the drum machine, as its own "/open" form does.
             result.drumSong = path;
-            result.commandLine = QStringLiteral("/open ") + path;
         } else {
             result.noteSong = path;
         }

@@ -3,6 +3,7 @@
 #include "noteeditor/MidiImport.h"
 
 #include "core/AppPaths.h"
+#include "core/FileTypes.h"
 #include "noteeditor/DidFile.h"
 #include "sound/MidiFile.h"
 
@@ -61,16 +62,16 @@ Prompts::FileRequest NoteDocument::fileRequest(bool forSave)
     Prompts::FileRequest request;
     request.forSave = forSave;
     request.caption = QStringLiteral("打开文件");
-    request.filter = QStringLiteral("所有音乐文件 (*.did)");
+    request.filter = fileTypeFor(FileContent::NoteSong).dialogFilter();
     request.folder = dataFolder();
     return request;
 }
 
 QString NoteDocument::withExtension(const QString &chosen)
 {
-    if (chosen.endsWith(QStringLiteral(".did"), Qt::CaseInsensitive))
+    if (isFileOf(chosen, FileContent::NoteSong))
         return chosen;
-    return chosen + QStringLiteral(".did");
+    return chosen + u'.' + fileTypeFor(FileContent::NoteSong).suffixes.front();
 }
 
 QString NoteDocument::commandLinePath(const QStringList &arguments)
@@ -150,7 +151,11 @@ Prompts::FileRequest NoteDocument::midiImportRequest()
 {
     Prompts::FileRequest request;
     request.caption = QStringLiteral("导入 MIDI 文件");
-    request.filter = MidiFileFilter;
+    QStringList filters;
+    for (const FileType &type : fileTypes())
+        if (type.imports)
+            filters << type.dialogFilter();
+    request.filter = filters.join(QStringLiteral(";;"));
     request.folder = dataFolder();
     return request;
 }
@@ -193,7 +198,7 @@ bool NoteDocument::openFile(const QString &path)
         return false;
     // A MIDI file named on the command line or dropped on the editor is
     // imported, so a later Save asks for a name instead of writing over it.
-    if (isMidiFilePath(path))
+    if (const FileType *type = fileTypeOf(path); type && type->imports)
         return importMidiFile(path);
     return load(path);
 }

@@ -112,19 +112,17 @@ TEST(StartDocuments, DrumSongPathIsMadeAbsoluteAgainstTheStartsFolder)
 {
     struct Case {
         QStringList documents;
-        QString commandLine;
         QString drumSong;
     } cases[] = {
-        {{"/open", "beats/Groove 1.bcf"}, "/open /home/me/beats/Groove 1.bcf", "/home/me/beats/Groove 1.bcf"},
-        {{"/open", "/srv/x.BCF"}, "/open /srv/x.BCF", "/srv/x.BCF"},
-        {{"/open", "../up.bcf"}, "/open /home/up.bcf", "/home/up.bcf"},
-        {{"/open", "notes.did"}, "/open notes.did", ""},  // not a drum song
-        {{"song.bcf"}, "song.bcf", ""},                    // no /open
-        {{}, "", ""},
+        {{"/open", "beats/Groove 1.bcf"}, "/home/me/beats/Groove 1.bcf"},
+        {{"/open", "/srv/x.BCF"}, "/srv/x.BCF"},
+        {{"/open", "../up.bcf"}, "/home/up.bcf"},
+        {{"/open", "notes.did"}, ""},  // not a drum song
+        {{"song.bcf"}, ""},            // no /open, and nothing there
+        {{}, ""},
     };
     for (const Case &c : cases) {
         const StartDocuments docs = startDocuments(c.documents, QStringLiteral("/home/me"));
-        EXPECT_EQ(docs.commandLine, c.commandLine) << c.documents.join(u' ').toStdString();
         EXPECT_EQ(docs.drumSong, c.drumSong) << c.documents.join(u' ').toStdString();
     }
 }
@@ -198,9 +196,6 @@ TEST(StartDocuments, AFileOpensInTheActivityOfItsType)
         EXPECT_EQ(docs.drumSong, c.drumSong) << c.documents.join(u' ').toStdString();
         EXPECT_EQ(docs.noteSong, c.noteSong) << c.documents.join(u' ').toStdString();
         EXPECT_EQ(docs.missing, c.missing) << c.documents.join(u' ').toStdString();
-        if (!c.drumSong.isEmpty()) {
-            EXPECT_EQ(docs.commandLine, QStringLiteral("/open ") + c.drumSong);
-        }
     }
 }
 

@@ -111,12 +111,9 @@ FrmBeatCell::FrmBeatCell(std::unique_ptr<DrumMachine> machine, Prompts &prompts,
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon-drum.svg")));
     setFixedSize(kWidth, kHeight);
     // A note editor's song or a MIDI file is the note editor's to open.
-    FileDropTarget::attach(this, [this](const QString &path) {
-        if (isNoteEditorFile(path))
-            emit otherActivityFileDropped(path);
-        else
-            openDroppedFile(path);
-    });
+    FileDropTarget::attach(
+        this, FileActivity::DrumMachine, [this](const QString &path) { openDroppedFile(path); },
+        [this](const QString &path) { emit otherActivityFileDropped(path); });
     setMouseTracking(false);
     WindowMover::attach(this);
 
@@ -587,12 +584,10 @@ void FrmBeatCell::openDroppedFile(const QString &path)
         afterLoad();
 }
 
-void FrmBeatCell::loadCommandLine(const QString &commandLine)
+void FrmBeatCell::openStartSong(const QString &path)
 {
-    const bool loaded = m_document.openCommandLine(commandLine, [this] {
-        show();
-        QCoreApplication::processEvents();
-    });
+    // The message box's own loop paints the window under it.
+    const bool loaded = m_document.openStartSong(path, [this] { show(); });
     if (loaded)
         afterLoad();
 }
