@@ -13,6 +13,7 @@
 #include "ui/DroppedFile.h"
 #include "ui/PictureButton.h"
 #include "ui/WindowMover.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -134,7 +135,7 @@ FrmBeatCell::FrmBeatCell(std::unique_ptr<DrumMachine> machine, Prompts &prompts,
     m_rows[0]->paintBands();
     m_document.setChangeListener([this] { setCaption(); });
     New();
-    centreOnScreen();
+    centreOnScreen(this);
 }
 
 FrmBeatCell::~FrmBeatCell()
@@ -262,8 +263,8 @@ void FrmBeatCell::buildControls()
         m_rows[t] = row;
     }
 
-    // Kept for the other layout of the window; the picture buttons and the
-    // visible choosers do their work in this one.
+    // Never shown: the picture buttons play and stop; these hold whether
+    // Play or Stop applies now (the window's tests read it).
     CmdPatternRun = new QPushButton(QStringLiteral("&Play"), this);
     CmdPatternRun->setObjectName(QStringLiteral("CmdPatternRun"));
     CmdPatternRun->hide();
@@ -273,10 +274,6 @@ void FrmBeatCell::buildControls()
     CmdPatternStop->setEnabled(false);
     CmdPatternStop->hide();
     connect(CmdPatternStop, &QPushButton::clicked, this, &FrmBeatCell::StopPattern);
-    for (const char *text : {"Tempo:", "Instrument:", "Vol:", "Pattern:"}) {
-        auto *hidden = new QLabel(QString::fromLatin1(text), this);
-        hidden->hide();
-    }
 
     // Title bar buttons.
     auto titleButton = [this](const char *name, const QString &caption, char glyph, const QRect &geometry) {
@@ -380,15 +377,6 @@ void FrmBeatCell::buildMenus()
         menu->setFont(Art::font(9));
     }
     updatePasteEnabled();
-}
-
-void FrmBeatCell::centreOnScreen()
-{
-    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect g = s->geometry();
-    move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
 }
 
 void FrmBeatCell::showControlsFromModel()

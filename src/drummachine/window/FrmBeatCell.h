@@ -106,7 +106,6 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    void centreOnScreen();
     // Sets the choosers and track controls from the model, with m_loading set.
     void showControlsFromModel();
     // What every successful load does on the window side.

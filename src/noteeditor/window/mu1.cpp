@@ -11,6 +11,7 @@
 #include "ui/DroppedFile.h"
 #include "ui/Skin.h"
 #include "ui/WindowMover.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -112,10 +113,7 @@ void mu1::build(Prompts &prompts, MidiSystem &midi, StepTimerService &timer)
     m_editor->chooseInstrument(0);
     m_midiHookup = std::make_unique<MidiInputHookup>(this, *m_editor);
     refreshAll();
-    if (QScreen *s = QGuiApplication::primaryScreen()) {
-        const QRect g = s->availableGeometry();
-        move(g.x() + (g.width() - kWidth) / 2, g.y() + (g.height() - kHeight) / 2);
-    }
+    centreOnScreen(this);
     m_gridPanel->grid()->setFocus();
 }
 
