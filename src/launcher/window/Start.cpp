@@ -18,6 +18,7 @@
 #include "ui/PictureButton.h"
 #include "sound/SoundNotice.h"
 #include "ui/WindowMover.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -219,7 +220,7 @@ Start::Start(Prompts &prompts, QWidget *parent)
         button->setKeyboardFocusable(true);
 
     collapseMenu();
-    centreOnScreen();
+    centreOnScreen(this);
     DesktopEntry(QCoreApplication::applicationFilePath()).runFirstStart();
 }
 
@@ -433,24 +434,11 @@ void Start::openEntry(int index, const QString &document)
         return;
     m_opened[index] = window;
     window->show();
-    if (activity.hidesLauncher) {
-        // Let the new window appear and settle before the launcher goes.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        // If it already closed meanwhile, the launcher must stay: hiding it
-        // would leave the program running with no window at all.
-        if (m_opened[index] && m_opened[index]->isVisible())
-            hide();
-    }
-}
-
-void Start::centreOnScreen()
-{
-    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect g = s->geometry();
-    move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+    // The new window is mapped before the launcher is unmapped (the window
+    // system takes requests in order), so there is always a window. One that
+    // closed at once (a failed start) leaves the launcher up.
+    if (activity.hidesLauncher && window->isVisible())
+        hide();
 }
 
 void Start::paintEvent(QPaintEvent *)

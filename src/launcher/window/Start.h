@@ -86,7 +86,6 @@ private:
     // The open note editor or drum window, or nullptr.
     mu1 *noteEditor() const;
     FrmBeatCell *drumMachine() const;
-    void centreOnScreen();
     void openWhenAnswered(const velorin::StartDocuments &documents);
     // The buttons the arrow keys step through from where the focus is: the
     // open menu's entries, or the buttons outside the menu.
