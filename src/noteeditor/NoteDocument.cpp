@@ -14,6 +14,7 @@ namespace velorin {
 NoteDocument::NoteDocument(NoteSong &song, Prompts &prompts)
     : m_song(song), m_prompts(prompts), m_savedTempo(song.tempo())
 {
+    m_history.setUndoLimit(HistoryLimit);
     QObject::connect(&m_history, &QUndoStack::indexChanged, [this] { changed(); });
 }
 

@@ -294,3 +294,18 @@ TEST(NoteCommandLine, ThePathTheArgumentsName)
     EXPECT_EQ(NoteDocument::commandLinePath({QStringLiteral("song.txt")}), QStringLiteral("song.txt"));
     EXPECT_TRUE(NoteDocument::commandLinePath({}).isEmpty());
 }
+
+// The history keeps its last edits only; once the saved state has fallen
+// away, undoing every kept edit still leaves the song unsaved.
+TEST_F(Document, HistoryKeepsTheLastEditsAndStaysUnsavedPastThem)
+{
+    for (int i = 0; i < NoteDocument::HistoryLimit + 5; ++i)
+        draw(i % 8, 60 + i % 12, i % 1000, i % 1000);
+    EXPECT_EQ(document.history().count(), NoteDocument::HistoryLimit);
+    while (document.history().canUndo())
+        document.history().undo();
+    EXPECT_TRUE(document.isDirty());
+    // The five oldest edits stay in the song.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(song.note(i % 1000, i % 8), 60 + i % 12) << i;
+}
