@@ -77,4 +77,34 @@ TEST(FileDropTarget, AWindowDeletedBeforeTheDropIsTakenUpOpensNothing)
     EXPECT_EQ(opened, 0);
 }
 
+// An activity's window opens its own files and those of no known type (its
+// reader says why it cannot read them); another activity's go on.
+TEST(FileDropTarget, AFileOfAnotherActivityGoesThere)
+{
+    const struct {
+        FileActivity own;
+        const char *path;
+        bool here;
+    } cases[] = {
+        {FileActivity::NoteEditor, "/t/tune.did", true},   {FileActivity::NoteEditor, "/t/take.MID", true},
+        {FileActivity::NoteEditor, "/t/notes.txt", true},  {FileActivity::NoteEditor, "/t/groove.bcf", false},
+        {FileActivity::DrumMachine, "/t/groove.BCF", true}, {FileActivity::DrumMachine, "/t/noext", true},
+        {FileActivity::DrumMachine, "/t/tune.did", false}, {FileActivity::DrumMachine, "/t/take.midi", false},
+    };
+    for (const auto &c : cases) {
+        QWidget window;
+        window.resize(200, 100);
+        QStringList here, elsewhere;
+        FileDropTarget::attach(
+            &window, c.own, [&here](const QString &path) { here << path; },
+            [&elsewhere](const QString &path) { elsewhere << path; });
+        QMimeData file;
+        file.setUrls({QUrl::fromLocalFile(QString::fromUtf8(c.path))});
+        EXPECT_TRUE(dragAndDrop(window, file).drop);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(here.size(), c.here ? 1 : 0) << c.path;
+        EXPECT_EQ(elsewhere.size(), c.here ? 0 : 1) << c.path;
+    }
+}
+
 }  // namespace
