@@ -32,7 +32,7 @@ struct Outcome {
     QString err;
 };
 
-Outcome runVelorin(const QStringList &arguments, const QString &folder)
+Outcome runWithoutDisplay(const QString &command, const QStringList &arguments, const QString &folder)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
@@ -41,11 +41,24 @@ Outcome runVelorin(const QStringList &arguments, const QString &folder)
     QProcess program;
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(folder);
-    program.start(QStringLiteral(VELORIN_PROGRAM), arguments);
+    program.start(command, arguments);
     if (!program.waitForFinished(60000))
         return {};
     return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
             QString::fromLocal8Bit(program.readAllStandardError())};
+}
+
+Outcome runVelorin(const QStringList &arguments, const QString &folder)
+{
+    return runWithoutDisplay(QStringLiteral(VELORIN_PROGRAM), arguments, folder);
+}
+
+// A one-note song.
+void saveTune(const QString &path)
+{
+    auto song = std::make_unique<NoteSong>();
+    song->drawNote(0, 60, 0, 0, 0);
+    ASSERT_TRUE(saveDid(*song, path));
 }
 
 void write(const QString &path, const QByteArray &bytes)
@@ -142,9 +155,7 @@ TEST(ConversionProgram, FailuresSayWhyEndWithOneAndLeaveNoOutput)
 {
     QTemporaryDir folder;
     const QString dir = folder.path();
-    auto song = std::make_unique<NoteSong>();
-    song->drawNote(0, 60, 0, 0, 0);
-    ASSERT_TRUE(saveDid(*song, folder.filePath(QStringLiteral("tune.did"))));
+    saveTune(folder.filePath(QStringLiteral("tune.did")));
     write(folder.filePath(QStringLiteral("broken.did")), "not a song");
     write(folder.filePath(QStringLiteral("broken.mid")), QByteArray("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x40", 22));
     write(folder.filePath(QStringLiteral("old.mid")), "the old file");
@@ -196,17 +207,8 @@ Outcome runVelorinWithBytes(const QList<QByteArray> &arguments, const QString &f
             line += '\\' + QByteArray::number(static_cast<unsigned char>(c), 8).rightJustified(3, '0');
         line += "')\"";
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(folder);
-    program.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(line), QStringLiteral(VELORIN_PROGRAM)});
-    if (!program.waitForFinished(60000))
-        return {};
-    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
-            QString::fromLocal8Bit(program.readAllStandardError())};
+    return runWithoutDisplay(QStringLiteral("/bin/sh"),
+                             {QStringLiteral("-c"), QString::fromLatin1(line), QStringLiteral(VELORIN_PROGRAM)}, folder);
 }
 
 }  // namespace
@@ -217,9 +219,7 @@ TEST(ConversionProgram, AnOutputThatIsTheInputIsRefused)
 {
     QTemporaryDir folder;
     const QString dir = folder.path();
-    auto song = std::make_unique<NoteSong>();
-    song->drawNote(0, 60, 0, 0, 0);
-    ASSERT_TRUE(saveDid(*song, folder.filePath(QStringLiteral("tune.did"))));
+    saveTune(folder.filePath(QStringLiteral("tune.did")));
     ASSERT_EQ(runVelorin({QStringLiteral("--export"), QStringLiteral("tune.did"), QStringLiteral("in.mid")}, dir).exitCode, 0);
     const QByteArray midi = contents(folder.filePath(QStringLiteral("in.mid")));
     const QByteArray did = contents(folder.filePath(QStringLiteral("tune.did")));
@@ -247,9 +247,7 @@ TEST(ConversionProgram, NamesPassThroughAsTheSystemGivesThem)
 {
     RawFolder folder;
     const QString dir = folder.path();
-    auto song = std::make_unique<NoteSong>();
-    song->drawNote(0, 60, 0, 0, 0);
-    ASSERT_TRUE(saveDid(*song, folder.filePath(QStringLiteral("tune.did"))));
+    saveTune(folder.filePath(QStringLiteral("tune.did")));
     ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("tune.did")), folder.filePath(QStringLiteral("copy.did"))));
     ASSERT_EQ(::rename((folder.bytes() + "/copy.did").constData(), (folder.bytes() + "/\xe9.did").constData()), 0);
 
