@@ -183,8 +183,8 @@ ConversionResult importFile(const QString &in, const QString &out)
         return refusedAsInput(in, out);
     auto song = std::make_unique<NoteSong>();
     const NativeReadPath readable(in);
-    // The one importer so far; a file of no known type is offered to it too.
-    const MidiImportResult result = importMidiFile(readable.path(), *song);
+    // The type by IN's own name: the readable path may be /proc/self/fd/N.
+    const MidiImportResult result = importSongFile(readable.path(), *song, in);
     if (!result.ok)
         return failed(QStringLiteral("cannot import %1: %2").arg(native(in), result.error));
     QString why;

@@ -172,7 +172,7 @@ bool NoteDocument::importMidi()
 bool NoteDocument::importMidiFile(const QString &path)
 {
     NoteSong imported;
-    const MidiImportResult result = velorin::importMidiFile(path, imported);
+    const MidiImportResult result = importSongFile(path, imported);
     if (!result.ok) {
         m_prompts.message(Prompts::Icon::Warning, AppCaption,
                           QStringLiteral("无法导入 MIDI 文件 %1：\n%2\n当前乐曲没有改变。")
