@@ -82,7 +82,9 @@ int main(int argc, char *argv[])
     // A held key strikes once in every window: the repeats are told apart
     // from the first press.
     velorin::KeyRepeat::install();
-    const velorin::StartArguments arguments = velorin::parseStartArguments(app.arguments());
+    // The raw line again (it passes the window system's options), not Qt's
+    // copy, which spells names that are no UTF-8 with U+FFFD.
+    const velorin::StartArguments arguments = velorin::parseStartArguments(rawArguments);
     if (arguments.action == velorin::StartArguments::Action::Fail) {
         std::fputs(arguments.output.toLocal8Bit().constData(), stderr);
         return 1;

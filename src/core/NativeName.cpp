@@ -1,10 +1,12 @@
 #include "core/NativeName.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -113,6 +115,12 @@ QString displayName(const QString &name)
     return shown;
 }
 
+bool nameExists(const QString &name)
+{
+    struct stat info {};
+    return ::lstat(nameToNative(name).constData(), &info) == 0;
+}
+
 bool isSameFile(const QString &a, const QString &b)
 {
     struct stat first {}, second {};
@@ -140,7 +148,12 @@ NativeWritePath::NativeWritePath(const QString &name) : m_path(name)
 {
     if (isPlainName(name))
         return;
-    const QByteArray bytes = nameToNative(name);
+    QByteArray bytes = nameToNative(name);
+    // Through a link, what it names is replaced, as a save of a plain name does.
+    if (char *real = ::realpath(bytes.constData(), nullptr)) {
+        bytes = real;
+        std::free(real);
+    }
     const qsizetype slash = bytes.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : bytes.left(slash);
     m_final = bytes.mid(slash + 1);
@@ -170,6 +183,12 @@ bool NativeWritePath::commit(QString *why)
 {
     if (m_folder < 0)
         return true;
+    struct stat there {};
+    if (::fstatat(m_folder, m_final.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(there.st_mode)) {
+        if (why)
+            *why = QCoreApplication::translate("PlainFile", "这不是一个普通文件");
+        return false;
+    }
     if (::renameat(m_folder, m_temporary.constData(), m_folder, m_final.constData()) != 0) {
         if (why)
             *why = systemReason();

@@ -18,6 +18,8 @@ bool isPlainName(const QString &name);
 // For messages: each escaped byte shown as U+FFFD.
 QString displayName(const QString &name);
 
+// Whether anything is there under the name (a dangling link counts).
+bool nameExists(const QString &name);
 // Whether both names lead, through any links, to one file (the same device
 // and inode); false when either is not there.
 bool isSameFile(const QString &a, const QString &b);
@@ -39,7 +41,8 @@ private:
 
 // A name Qt's writers can write `name` through: itself when plain; else a
 // hidden file with the same suffix in the same folder, which commit()
-// renames to `name` (one rename: an old file there stays whole until then).
+// renames to `name`, or to what a link there names (one rename: an old file
+// there stays whole until then; anything but a regular file is refused).
 // Without commit() the hidden file is removed.
 class NativeWritePath {
 public:

@@ -1,5 +1,7 @@
 #include "drummachine/DrumDocument.h"
 
+#include "core/NativeName.h"
+
 #include "drummachine/DrumMachine.h"
 #include "drummachine/ModFileIO.h"
 #include "drummachine/ModRecentFiles.h"
@@ -92,14 +94,15 @@ QString DrumDocument::target() const
 bool DrumDocument::load(const QString &path, const std::function<void()> &beforeReport)
 {
     QString reason;
-    if (!ReadSongFile(m_machine, path, &reason)) {
+    if (!ReadSongFile(m_machine, NativeReadPath(path).path(), &reason)) {
         if (beforeReport)
             beforeReport();
-        m_prompts.message(Prompts::Icon::Warning, DrumErrorCaption, withReason(DrumOpenFailedText + DisplayTitle(path), reason));
+        m_prompts.message(Prompts::Icon::Warning, DrumErrorCaption,
+                          withReason(DrumOpenFailedText + DisplayTitle(displayName(path)), reason));
         return false;
     }
     m_ownsFile = true;
-    setFile(ShortPath(path), DisplayTitle(path));
+    setFile(ShortPath(path), DisplayTitle(displayName(path)));
     NoteRecentFile(m_path);
     return true;
 }
@@ -125,7 +128,8 @@ bool DrumDocument::openStartSong(const QString &path, const std::function<void()
 bool DrumDocument::saveTo(const QString &path, const QString &titleOnFailure)
 {
     QString reason;
-    const bool ok = WriteSongFile(m_machine.song(), path, &reason);
+    NativeWritePath writable(path);
+    const bool ok = WriteSongFile(m_machine.song(), writable.path(), &reason) && writable.commit(&reason);
     if (ok)
         m_machine.markSaved();
     changed();
@@ -153,7 +157,7 @@ bool DrumDocument::saveAs()
     const QString path = m_prompts.chooseFile(fileRequest(true));
     if (path.isEmpty())
         return false;
-    const QString title = DisplayTitle(path);
+    const QString title = DisplayTitle(displayName(path));
     if (!saveTo(path, title))
         return false;
     m_ownsFile = true;

@@ -1,6 +1,7 @@
 #include "launcher/StartArguments.h"
 
 #include "core/FileTypes.h"
+#include "core/NativeName.h"
 #include "drummachine/DrumStartup.h"
 #include "noteeditor/NoteDocument.h"
 
@@ -134,8 +135,7 @@ StartDocuments startDocuments(const QStringList &documents, const QString &worki
         // note editor, whose reader says why it cannot open what it cannot.
         const QString path =
             QDir::cleanPath(QDir(workingFolder).absoluteFilePath(NoteDocument::commandLinePath(documents)));
-        const QFileInfo info(path);
-        if (!info.exists() && !info.isSymLink()) {
+        if (!nameExists(path)) {
             result.missing = path;
         } else if (activityFor(path) == FileActivity::DrumMachine) {
             // A drum song named alone (a double click in a file manager):
@@ -150,7 +150,7 @@ StartDocuments startDocuments(const QStringList &documents, const QString &worki
 
 QString missingDocumentText(const QString &path)
 {
-    return QStringLiteral("找不到要打开的文件 %1，没有打开任何文件。").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("找不到要打开的文件 %1，没有打开任何文件。").arg(displayName(QDir::toNativeSeparators(path)));
 }
 
 QString versionText()

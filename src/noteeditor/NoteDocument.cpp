@@ -4,6 +4,7 @@
 
 #include "core/AppPaths.h"
 #include "core/FileTypes.h"
+#include "core/NativeName.h"
 #include "noteeditor/DidFile.h"
 #include "sound/MidiFile.h"
 
@@ -43,7 +44,7 @@ QString NoteDocument::caption() const
         return NewCaption;
     if (!m_named || m_path.isEmpty())
         return EditorCaption;
-    return EditorCaption + QStringLiteral(" - ") + m_path;
+    return EditorCaption + QStringLiteral(" - ") + displayName(m_path);
 }
 
 bool NoteDocument::isDirty() const
@@ -124,9 +125,9 @@ bool NoteDocument::load(const QString &path)
     NoteSong loaded;
     loaded.setTempo(m_song.tempo());
     QString why;
-    if (!loadDid(path, loaded, &why)) {
+    if (!loadDid(NativeReadPath(path).path(), loaded, &why)) {
         m_prompts.message(Prompts::Icon::Warning, AppCaption,
-                          QStringLiteral("无法打开音乐文件 %1：\n%2").arg(QDir::toNativeSeparators(path), why));
+                          QStringLiteral("无法打开音乐文件 %1：\n%2").arg(displayName(QDir::toNativeSeparators(path)), why));
         return false;
     }
     m_song.restore(loaded.columns(0, NoteLastColumn));
@@ -172,11 +173,11 @@ bool NoteDocument::importMidi()
 bool NoteDocument::importMidiFile(const QString &path)
 {
     NoteSong imported;
-    const MidiImportResult result = importSongFile(path, imported);
+    const MidiImportResult result = importSongFile(NativeReadPath(path).path(), imported, path);
     if (!result.ok) {
         m_prompts.message(Prompts::Icon::Warning, AppCaption,
                           QStringLiteral("无法导入 MIDI 文件 %1：\n%2\n当前乐曲没有改变。")
-                              .arg(QDir::toNativeSeparators(path), result.error));
+                              .arg(displayName(QDir::toNativeSeparators(path)), result.error));
         return false;
     }
     m_song.assign(imported);
@@ -207,9 +208,11 @@ bool NoteDocument::openFile(const QString &path)
 bool NoteDocument::saveTo(const QString &path)
 {
     QString why;
-    if (!saveDid(m_song, path, &why)) {
+    NativeWritePath writable(path);
+    if (!saveDid(m_song, writable.path(), &why) || !writable.commit(&why)) {
         m_prompts.message(Prompts::Icon::Warning, AppCaption,
-                          QStringLiteral("无法保存音乐文件 %1：\n%2\n原来的文件没有改变。").arg(QDir::toNativeSeparators(path), why));
+                          QStringLiteral("无法保存音乐文件 %1：\n%2\n原来的文件没有改变。")
+                              .arg(displayName(QDir::toNativeSeparators(path)), why));
         return false;
     }
     setPath(path);

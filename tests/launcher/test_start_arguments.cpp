@@ -1,7 +1,10 @@
 // The command line: options, --help and --version, and what the document
 // arguments open (at start and when a later start hands them over).
 
+#include "core/NativeName.h"
 #include "launcher/StartArguments.h"
+
+#include "RawFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +13,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velorin;
 using Action = StartArguments::Action;
@@ -231,4 +236,16 @@ TEST(StartArguments, WrongOptionEndsTheProgramWithoutADisplay)
                 << err.toStdString();
         }
     }
+}
+
+// A file whose name is no UTF-8 is there, and goes on under its own bytes.
+TEST(StartDocuments, ANameInOtherBytesIsFound)
+{
+    test::RawFolder dir;
+    const int fd = ::open((dir.bytes() + "/\xe9.did").constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const StartDocuments docs = startDocuments({nameFromNative("\xe9.did")}, dir.path());
+    EXPECT_TRUE(docs.missing.isEmpty());
+    EXPECT_EQ(nameToNative(docs.noteSong), dir.bytes() + "/\xe9.did");
 }
