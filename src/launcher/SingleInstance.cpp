@@ -1,7 +1,5 @@
 #include "launcher/SingleInstance.h"
 
-#include "core/NativeName.h"
-
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,15 +10,12 @@
 #include <QTimer>
 #include <QtEndian>
 
-#include <algorithm>
-
 namespace velorin {
 
 namespace {
 
 // A hand-over: a 4-byte big-endian length, then that many bytes of JSON
-// {"version": 1, "folder": ..., "arguments": [...]} (and "nativeArguments",
-// their bytes in base64, when one is no UTF-8). The running program
+// {"version": 1, "folder": ..., "arguments": [...]}. The running program
 // answers one byte once it has taken it.
 constexpr int ProtocolVersion = 1;
 constexpr char Taken = 'T';
@@ -127,10 +122,6 @@ void SingleInstance::readFrom(QLocalSocket *socket)
         }
         arguments << arg.toString();
     }
-    const QJsonArray native = message.value(QStringLiteral("nativeArguments")).toArray();
-    if (native.size() == arguments.size())
-        for (qsizetype i = 0; i < native.size(); ++i)
-            arguments[i] = nameFromNative(QByteArray::fromBase64(native[i].toString().toLatin1()));
     socket->setProperty("velorinDone", true);
     // Answer first: the later start ends at once, whatever acting on the
     // arguments asks of the user here.
@@ -147,13 +138,6 @@ SingleInstance::Outcome SingleInstance::handOver(const QString &workingFolder, c
     message.insert(QStringLiteral("version"), ProtocolVersion);
     message.insert(QStringLiteral("folder"), workingFolder);
     message.insert(QStringLiteral("arguments"), QJsonArray::fromStringList(arguments));
-    // JSON text is UTF-8: names that are no UTF-8 also go as their bytes.
-    if (!std::all_of(arguments.cbegin(), arguments.cend(), isPlainName)) {
-        QJsonArray bytes;
-        for (const QString &argument : arguments)
-            bytes.append(QString::fromLatin1(nameToNative(argument).toBase64()));
-        message.insert(QStringLiteral("nativeArguments"), bytes);
-    }
     const QByteArray body = QJsonDocument(message).toJson(QJsonDocument::Compact);
     if (body.size() > MaxMessage)
         return Outcome::NoAnswer;

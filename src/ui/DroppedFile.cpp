@@ -1,5 +1,7 @@
 #include "ui/DroppedFile.h"
 
+#include "core/NativeName.h"
+
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -11,9 +13,14 @@ QString droppedLocalFile(const QMimeData *mime)
 {
     if (!mime || !mime->hasUrls())
         return {};
-    for (const QUrl &url : mime->urls())
-        if (url.isLocalFile())
-            return url.toLocalFile();
+    for (const QUrl &url : mime->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        // The path's bytes as the file manager sent them: toLocalFile()
+        // would spell bytes that are no UTF-8 as U+FFFD.
+        const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        return url.host().isEmpty() ? nameFromNative(bytes) : url.toLocalFile();
+    }
     return {};
 }
 

@@ -150,7 +150,8 @@ TEST_F(SingleInstanceTest, LaterStartHandsItsArgumentsToTheRunningOne)
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[1].arguments, QStringList{QStringLiteral("x")});
 
-    // A name that is no UTF-8 arrives as the same bytes.
+    // A name that is no UTF-8 arrives as the same bytes (JSON escapes
+    // the code units that stand for them).
     const QStringList raw{QStringLiteral("a.did"), nameFromNative("\xe9\xff.did")};
     EXPECT_EQ(laterStart(QStringLiteral("/tmp"), raw), Outcome::HandedOver);
     ASSERT_EQ(received.size(), 3u);

@@ -3,6 +3,7 @@
 // local file is refused and opens nothing; a window deleted before the drop
 // is taken up opens nothing.
 
+#include "core/NativeName.h"
 #include "ui/DroppedFile.h"
 
 #include <QDropEvent>
@@ -62,6 +63,15 @@ TEST(FileDropTarget, ALocalFileArrivesOnceAfterTheDropAndAnythingElseIsRefused)
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(opened.size(), 1);
+
+    // A name that is no UTF-8 arrives as its bytes; a plain one as it is.
+    for (const QByteArray &name : {QByteArray("/tmp/\xe9 t.did"), QByteArray("/tmp/\xe6\x9b\xb2 %.did")}) {
+        QMimeData named;
+        named.setUrls({QUrl(QStringLiteral("file://") + QString::fromLatin1(name.toPercentEncoding("/")))});
+        EXPECT_TRUE(dragAndDrop(window, named).drop);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(nameToNative(opened.back()), name);
+    }
 }
 
 TEST(FileDropTarget, AWindowDeletedBeforeTheDropIsTakenUpOpensNothing)
