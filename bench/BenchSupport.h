@@ -5,7 +5,6 @@
 // note editor song.
 
 #include "core/Prompts.h"
-#include "noteeditor/NoteSong.h"
 
 #include <algorithm>
 #include <atomic>
@@ -126,13 +125,5 @@ private:
     std::atomic<bool> m_stop{false};
     std::vector<std::thread> m_threads;
 };
-
-// A new note on every column of every track: the most notes a song can hold.
-inline void fillBusySong(velorin::NoteSong &song)
-{
-    for (int t = 0; t < velorin::NoteTrackCount; ++t)
-        for (int c = 0; c <= velorin::NoteLastColumn; ++c)
-            song.setCell(c, t, 55 + (c * 7 + t * 3) % 25, t);
-}
 
 }  // namespace bench

@@ -8,6 +8,7 @@
 //   bench_audio_export [--runs N] [--tempo BPM] [--flac | --ogg | --all] [--program P] [--tracks N]
 
 #include "BenchSupport.h"
+#include "BusySongs.h"
 
 #include "noteeditor/NoteExport.h"
 #include "noteeditor/NoteSong.h"
@@ -31,23 +32,11 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Every track plays all the way: notes of one to four columns, each track
-// in its own register, the instrument changing every 64 columns.
 std::unique_ptr<NoteSong> fullSong(int tempo, int program, int tracks)
 {
     auto song = std::make_unique<NoteSong>();
     song->setTempo(tempo);
-    for (int t = 0; t < tracks; ++t) {
-        int column = 0, i = 0;
-        while (column <= NoteLastColumn) {
-            const int length = 1 + (i * 7 + t) % 4;
-            const int key = 36 + t * 6 + (i * 5) % 12;
-            song->drawNote(t, 127 - key, column, column + length - 1,
-                           program >= 0 ? program : (t * 8 + column / 64) % 128);
-            column += length;
-            ++i;
-        }
-    }
+    busy::fullTracks(*song, program, tracks);
     return song;
 }
 

@@ -11,6 +11,7 @@
 //   bench_jianpu [--runs N]
 
 #include "BenchSupport.h"
+#include "BusySongs.h"
 
 #include "noteeditor/JianpuLayout.h"
 #include "noteeditor/NoteSong.h"
@@ -30,20 +31,6 @@ using namespace velorin;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-void fillTune(NoteSong &song)
-{
-    const int lengths[] = {2, 2, 4, 6, 2, 8, 3, 1, 4, 12};
-    for (int t = 0; t < NoteTrackCount; ++t) {
-        int c = t;  // staggered starts: every track ties over beats somewhere
-        for (int i = 0; c <= NoteLastColumn; ++i) {
-            const int length = lengths[(i + t) % 10];
-            if ((i + t) % 7 != 3)  // now and then a rest
-                song.drawNote(t, 50 + (i * 5 + t * 2) % 30, c, c + length - 1, t);
-            c += length;
-        }
-    }
-}
 
 void report(const char *song, const char *what, const std::vector<double> &ms)
 {
@@ -76,7 +63,7 @@ int main(int argc, char **argv)
 
     for (const char *name : {"busy", "tune"}) {
         auto song = std::make_unique<NoteSong>();
-        (std::string(name) == "busy" ? bench::fillBusySong : fillTune)(*song);
+        (std::string(name) == "busy" ? busy::everyColumn : busy::tiedTune)(*song);
         JianpuSheet sheet = buildJianpuSheet(*song, QString::fromLatin1(name));
         JianpuLayout layout = JianpuArt::layoutPages(sheet, JianpuArt::A4);
         int notes = 0;

@@ -14,6 +14,7 @@
 
 // Before Qt: it names a variable "slots".
 #include "BenchSupport.h"
+#include "BusySongs.h"
 #include "GridSlots.h"
 
 #include "noteeditor/DidFile.h"
@@ -86,7 +87,7 @@ public:
 void benchRedraw(mu1 &window)
 {
     NoteEditor &editor = window.editor();
-    bench::fillBusySong(editor.song());
+    busy::everyColumn(editor.song());
     editor.setCurColumn(5);
     editor.selectTrack(3);
     NoteArt::GridView view;
@@ -139,7 +140,7 @@ void benchPlayback(int columns)
     window.show();
     NoteEditor &editor = window.editor();
     // A new note on track 1 in every column, the other tracks busy too.
-    bench::fillBusySong(editor.song());
+    busy::everyColumn(editor.song());
     for (int c = 0; c < NoteColumnCount; ++c)
         editor.song().setCell(c, 0, c % 2 ? 60 : 61, 0);
     for (int c = columns; c <= NoteLastColumn; ++c)
@@ -194,7 +195,7 @@ void benchPlayback(int columns)
 void benchFiles()
 {
     NoteSong song;
-    bench::fillBusySong(song);
+    busy::everyColumn(song);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("full.did"));
     std::vector<double> save, load;

@@ -1,6 +1,7 @@
 // Velorin: starts the sound system (the soundfont loads in the background)
 // and opens the launcher. "/open <song>.bcf" on the command line starts the
-// drum machine with that song, a lone PATH.did the note editor on that song.
+// drum machine with that song, a lone PATH.did the note editor on that song
+// (the launcher hands each activity its document).
 // While Velorin runs, a later start hands its arguments to it and ends.
 
 #include "drummachine/DrumStartup.h"
@@ -14,13 +15,14 @@
 #include "sound/MidiInput.h"
 #include "sound/MidiSystem.h"
 #include "core/AppPaths.h"
+#include "core/FileTypes.h"
+#include "core/NativeName.h"
 #include "core/TerminationSignals.h"
 #include "ui/KeyRepeat.h"
 #include "ui/QtTranslations.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -30,22 +32,23 @@
 int main(int argc, char *argv[])
 {
     // --help, --version and a wrong option answer without a window system.
+    // Names as the system gave them, also those that are no UTF-8.
     QStringList rawArguments;
     for (int i = 0; i < argc; ++i)
-        rawArguments << QString::fromLocal8Bit(argv[i]);
+        rawArguments << velorin::nameFromNative(QByteArray(argv[i]));
     switch (const auto early = velorin::parseStartArguments(rawArguments); early.action) {
     case velorin::StartArguments::Action::Print:
         std::fputs(early.output.toLocal8Bit().constData(), stdout);
         return 0;
     case velorin::StartArguments::Action::Fail:
-        std::fputs(early.output.toLocal8Bit().constData(), stderr);
+        std::fputs(velorin::displayName(early.output).toLocal8Bit().constData(), stderr);
         return 1;
     case velorin::StartArguments::Action::Convert: {
         // No single-instance hand-over: a conversion runs beside a running
         // Velorin. A sheet needs fonts, so a window system, but the offscreen
         // one: conversions run on a machine without a display.
         const bool sheet = early.conversion == velorin::StartArguments::Conversion::Export &&
-                           velorin::sheetExportExtensions().contains(QFileInfo(early.to).suffix().toLower());
+                           velorin::isFileOf(early.to, velorin::FileContent::Sheet);
         if (sheet)
             qputenv("QT_QPA_PLATFORM", "offscreen");
         const std::unique_ptr<QCoreApplication> app =
@@ -53,9 +56,8 @@ int main(int argc, char *argv[])
         if (const QString problem = velorin::setUpApplication(); !problem.isEmpty())
             std::fprintf(stderr, "velorin: %s\n", problem.toLocal8Bit().constData());
         const velorin::OutputFormat sheetFormat{
-            velorin::sheetExportExtensions(),
-            [](const velorin::ExportInput &input, const QString &out, QString *why) {
-                if (input.kind != velorin::ExportInput::Kind::NoteSong) {
+            velorin::FileContent::Sheet, [](const velorin::ExportInput &input, const QString &out, QString *why) {
+                if (input.content != velorin::FileContent::NoteSong) {
                     *why = QStringLiteral("a sheet is made from a note editor song (.did) only");
                     return false;
                 }
@@ -82,7 +84,9 @@ int main(int argc, char *argv[])
     // A held key strikes once in every window: the repeats are told apart
     // from the first press.
     velorin::KeyRepeat::install();
-    const velorin::StartArguments arguments = velorin::parseStartArguments(app.arguments());
+    // The raw line again (it passes the window system's options), not Qt's
+    // copy, which spells names that are no UTF-8 with U+FFFD.
+    const velorin::StartArguments arguments = velorin::parseStartArguments(rawArguments);
     if (arguments.action == velorin::StartArguments::Action::Fail) {
         std::fputs(arguments.output.toLocal8Bit().constData(), stderr);
         return 1;
@@ -107,7 +111,6 @@ int main(int argc, char *argv[])
         velorin::removeLeftoverSaves();
 
     const velorin::StartDocuments documents = velorin::startDocuments(arguments.documents, QDir::currentPath());
-    velorin::setDrumCommandLine(documents.commandLine);
 
     velorin::SoundOptions options = velorin::SoundOptions::fromEnvironment();
     if (!arguments.audioFile.isEmpty())

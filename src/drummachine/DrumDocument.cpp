@@ -1,7 +1,8 @@
 #include "drummachine/DrumDocument.h"
 
+#include "core/NativeName.h"
+
 #include "drummachine/DrumMachine.h"
-#include "drummachine/DrumStartup.h"
 #include "drummachine/ModFileIO.h"
 #include "drummachine/ModRecentFiles.h"
 
@@ -93,14 +94,15 @@ QString DrumDocument::target() const
 bool DrumDocument::load(const QString &path, const std::function<void()> &beforeReport)
 {
     QString reason;
-    if (!ReadSongFile(m_machine, path, &reason)) {
+    if (!ReadSongFile(m_machine, NativeReadPath(path).path(), &reason)) {
         if (beforeReport)
             beforeReport();
-        m_prompts.message(Prompts::Icon::Warning, DrumErrorCaption, withReason(DrumOpenFailedText + DisplayTitle(path), reason));
+        m_prompts.message(Prompts::Icon::Warning, DrumErrorCaption,
+                          withReason(DrumOpenFailedText + DisplayTitle(displayName(path)), reason));
         return false;
     }
     m_ownsFile = true;
-    setFile(ShortPath(path), DisplayTitle(path));
+    setFile(ShortPath(path), DisplayTitle(displayName(path)));
     NoteRecentFile(m_path);
     return true;
 }
@@ -118,16 +120,16 @@ bool DrumDocument::openFile(const QString &path)
     return confirmDiscard() && load(path);
 }
 
-bool DrumDocument::openCommandLine(const QString &commandLine, const std::function<void()> &beforeReport)
+bool DrumDocument::openStartSong(const QString &path, const std::function<void()> &beforeReport)
 {
-    const QString path = drumCommandLinePath(commandLine);
     return !path.isEmpty() && load(path, beforeReport);
 }
 
 bool DrumDocument::saveTo(const QString &path, const QString &titleOnFailure)
 {
     QString reason;
-    const bool ok = WriteSongFile(m_machine.song(), path, &reason);
+    NativeWritePath writable(path);
+    const bool ok = WriteSongFile(m_machine.song(), writable.path(), &reason) && writable.commit(&reason);
     if (ok)
         m_machine.markSaved();
     changed();
@@ -155,7 +157,7 @@ bool DrumDocument::saveAs()
     const QString path = m_prompts.chooseFile(fileRequest(true));
     if (path.isEmpty())
         return false;
-    const QString title = DisplayTitle(path);
+    const QString title = DisplayTitle(displayName(path));
     if (!saveTo(path, title))
         return false;
     m_ownsFile = true;

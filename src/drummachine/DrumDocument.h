@@ -1,7 +1,7 @@
 #pragma once
 // The drum song as a document: its file path and title, whether this song
 // owns that file, its unsaved changes, and the file commands (New, Open,
-// Save, Save As, a dropped file, the command line) as one flow that asks the
+// Save, Save As, a dropped file, the song the program starts on) as one flow that asks the
 // user through the prompts it was given. The window stops playback before
 // calling in and redraws from the results.
 
@@ -51,10 +51,10 @@ public:
     bool open();     // Open: asks, then the Open dialog
     // A dropped file, read in place of the song.
     bool openFile(const QString &path);
-    // The program's command line: a "/open <path>.bcf" line opens that song
-    // without asking; before a failure is reported, beforeReport runs (the
-    // window shows itself). Another line does nothing.
-    bool openCommandLine(const QString &commandLine, const std::function<void()> &beforeReport = {});
+    // The song the drum machine starts on (named on the command line):
+    // read without asking; before a failure is reported, beforeReport runs
+    // (the window shows itself).
+    bool openStartSong(const QString &path, const std::function<void()> &beforeReport = {});
 
     // Save: to the song's file, or through Save As when a new song's default
     // file already exists (it may hold an older song). False when not saved.

@@ -8,12 +8,6 @@ namespace velorin {
 
 namespace {
 
-QString &commandLineStore()
-{
-    static QString line;
-    return line;
-}
-
 std::unique_ptr<ProcessLock> &instanceLock()
 {
     static std::unique_ptr<ProcessLock> lock;
@@ -21,16 +15,6 @@ std::unique_ptr<ProcessLock> &instanceLock()
 }
 
 }  // namespace
-
-void setDrumCommandLine(const QString &commandLine)
-{
-    commandLineStore() = commandLine;
-}
-
-QString drumCommandLine()
-{
-    return commandLineStore();
-}
 
 QString drumCommandLinePath(const QString &commandLine)
 {

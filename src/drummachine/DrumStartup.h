@@ -1,18 +1,14 @@
 #pragma once
-// What starting the drum machine needs besides its window: the program's
-// command line as the drum window reads it, and the program's instance lock.
+// What starting the drum machine needs besides its window: the song its
+// command-line form names, and the program's instance lock.
 
 #include <QString>
 
 namespace velorin {
 
-// The program's command line: on this platform the program's arguments
-// joined with spaces, so "/open /home/me/Beat 1.bcf" opens that song. main
-// sets it once; the drum machine reads it when it starts.
-void setDrumCommandLine(const QString &commandLine);
-QString drumCommandLine();
-// The song path the command line names, or an empty string when it is not
-// of the form "/open <path ending in .bcf>".
+// The song path a command line names (the program's arguments joined with
+// spaces, so "/open /home/me/Beat 1.bcf" names that song), or an empty
+// string when it is not of the form "/open <path ending in .bcf>".
 QString drumCommandLinePath(const QString &commandLine);
 
 // True once this process holds the program's instance lock (a ProcessLock in

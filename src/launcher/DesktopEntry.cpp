@@ -55,12 +55,13 @@ QString xmlEscaped(const QString &text)
 
 const std::vector<DesktopEntry::SongType> &DesktopEntry::songTypes()
 {
-    static const std::vector<SongType> types = {
-        {QStringLiteral("application/x-velorin-drum-song"), QStringLiteral("*.bcf"), QStringLiteral("Velorin drum song"),
-         QStringLiteral("Velorin 鼓曲"), QStringLiteral(":/assets/mime-drum-song.svg")},
-        {QStringLiteral("application/x-velorin-note-song"), QStringLiteral("*.did"), QStringLiteral("Velorin song"),
-         QStringLiteral("Velorin 乐曲"), QStringLiteral(":/assets/mime-note-song.svg")},
-    };
+    static const std::vector<SongType> types = [] {
+        std::vector<SongType> own;
+        for (const FileType &type : fileTypes())
+            if (type.isOwnMimeType())
+                own.push_back(type);
+        return own;
+    }();
     return types;
 }
 
@@ -69,7 +70,9 @@ QStringList DesktopEntry::acceptedTypes()
     QStringList types;
     for (const SongType &type : songTypes())
         types << type.mimeType;
-    types << QStringLiteral("audio/midi");
+    for (const FileType &type : fileTypes())
+        if (!type.isOwnMimeType() && type.opensIn != FileActivity::None && !types.contains(type.mimeType))
+            types << type.mimeType;
     return types;
 }
 
@@ -80,10 +83,11 @@ QString DesktopEntry::mimeText()
     for (const SongType &type : songTypes()) {
         text += QStringLiteral("  <mime-type type=\"%1\">\n"
                                "    <comment>%2</comment>\n"
-                               "    <comment xml:lang=\"zh_CN\">%3</comment>\n"
-                               "    <glob pattern=\"%4\"/>\n"
-                               "  </mime-type>\n")
-                    .arg(type.mimeType, xmlEscaped(type.comment), xmlEscaped(type.commentZh), type.pattern);
+                               "    <comment xml:lang=\"zh_CN\">%3</comment>\n")
+                    .arg(type.mimeType, xmlEscaped(type.comment), xmlEscaped(type.commentZh));
+        for (const QString &pattern : type.patterns())
+            text += QStringLiteral("    <glob pattern=\"%1\"/>\n").arg(xmlEscaped(pattern));
+        text += QStringLiteral("  </mime-type>\n");
     }
     text += QStringLiteral("</mime-info>\n");
     return text;

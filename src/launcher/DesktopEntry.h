@@ -5,6 +5,8 @@
 // icon for each), so that a file manager opens a drum song or a song of the
 // note editor with the program.
 
+#include "core/FileTypes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,16 +16,12 @@ namespace velorin {
 
 class DesktopEntry {
 public:
-    // A file type the program declares as its own.
-    struct SongType {
-        QString mimeType;  // application/x-velorin-...
-        QString pattern;   // *.bcf
-        QString comment;
-        QString commentZh;
-        QString iconAsset;  // the icon's resource
-    };
+    // A file type the program declares as its own: the file-type table's
+    // rows with a MIME type of ours (comments and an icon).
+    using SongType = FileType;
     static const std::vector<SongType> &songTypes();
-    // Every type the entry accepts: ours, and MIDI files for the note editor.
+    // Every type the entry accepts: ours, and those others open in an
+    // activity (MIDI files for the note editor).
     static QStringList acceptedTypes();
 
     // programPath: the absolute path of the program the entry starts.

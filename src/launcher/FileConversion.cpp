@@ -1,5 +1,6 @@
 #include "launcher/FileConversion.h"
 
+#include "core/NativeName.h"
 #include "core/PlainFile.h"
 #include "drummachine/DrumExport.h"
 #include "drummachine/ModFileIO.h"
@@ -13,6 +14,7 @@
 #include "stage/PerformanceExport.h"
 #include "stage/PerformanceLibrary.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,19 +49,31 @@ bool writeAudio(const ExportInput &input, const QString &out, QString *why)
     return result.ok;
 }
 
-// Every format --export writes, by OUT's extension: one line each.
+// The writers of this library, by the content they write.
 const std::vector<OutputFormat> &outputFormats()
 {
     static const std::vector<OutputFormat> formats = {
-        {{QStringLiteral("mid"), QStringLiteral("midi")}, writeMidi},
-        {{QStringLiteral("wav"), QStringLiteral("flac"), QStringLiteral("ogg")}, writeAudio},
+        {FileContent::MidiFile, writeMidi},
+        {FileContent::Audio, writeAudio},
     };
     return formats;
 }
 
 QString native(const QString &path)
 {
-    return QDir::toNativeSeparators(path);
+    return displayName(QDir::toNativeSeparators(path));
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("FileConversion", text);
+}
+
+// Writing OUT would destroy IN: a link, a hard link or the same name.
+ConversionResult refusedAsInput(const QString &in, const QString &out)
+{
+    return {false, tr("cannot write %1: it is the input %2 itself (through a link); nothing was written.")
+                       .arg(native(out), native(in))};
 }
 
 ConversionResult failed(const QString &text)
@@ -88,69 +102,94 @@ bool readBounded(const QString &path, qint64 limit, QByteArray *bytes, QString *
 
 ConversionResult exportFile(const QString &in, const QString &out, const std::vector<OutputFormat> &more)
 {
-    const QString outSuffix = QFileInfo(out).suffix().toLower();
     std::vector<OutputFormat> formats = outputFormats();
     formats.insert(formats.end(), more.begin(), more.end());
-    const OutputFormat *format = nullptr;
-    QStringList known;
-    for (const OutputFormat &f : formats) {
-        if (f.suffixes.contains(outSuffix))
-            format = &f;
-        for (const QString &suffix : f.suffixes)
+    auto writerOf = [&formats](FileContent content) -> const OutputFormat * {
+        for (const OutputFormat &f : formats)
+            if (f.content == content)
+                return &f;
+        return nullptr;
+    };
+    const FileType *outType = fileTypeOf(out);
+    const OutputFormat *format = outType && outType->exportOutput ? writerOf(outType->content) : nullptr;
+    if (!format) {
+        QStringList known;
+        for (const QString &suffix :
+             suffixesWhere([&](const FileType &t) { return t.exportOutput && writerOf(t.content); }))
             known << QLatin1Char('.') + suffix;
-    }
-    if (!format)
         return failed(QStringLiteral("cannot export to %1: unknown file type '.%2' (known: %3).")
-                          .arg(native(out), outSuffix, known.join(QStringLiteral(", "))));
+                          .arg(native(out), displayName(QFileInfo(out).suffix().toLower()), known.join(QStringLiteral(", "))));
+    }
+    const FileType *inType = fileTypeOf(in);
+    if (!inType || !inType->exportInput) {
+        QStringList known;
+        for (const QString &suffix : suffixesWhere([](const FileType &t) { return t.exportInput; }))
+            known << QLatin1Char('.') + suffix;
+        return failed(QStringLiteral("cannot export %1: unknown file type (known: %2).")
+                          .arg(native(in), known.join(QStringLiteral(", "))));
+    }
+    if (isSameFile(in, out))
+        return refusedAsInput(in, out);
 
+    const NativeReadPath readable(in);
     ExportInput input;
-    input.path = in;
+    input.content = inType->content;
+    input.path = readable.path();
     MidiTimeline timeline;
     auto noteSong = std::make_unique<NoteSong>();
     auto drumSong = std::make_unique<DrumSong>();
-    const QString inSuffix = QFileInfo(in).suffix().toLower();
     QString why;
-    if (inSuffix == QLatin1String("did")) {
-        if (!loadDid(in, *noteSong, &why))
+    switch (inType->content) {
+    case FileContent::NoteSong:
+        if (!loadDid(input.path, *noteSong, &why))
             return failed(QStringLiteral("cannot read the song %1: %2").arg(native(in), why));
-        input.kind = ExportInput::Kind::NoteSong;
         input.noteSong = noteSong.get();
         timeline = noteSongTimeline(*noteSong);
-    } else if (inSuffix == QLatin1String("bcf")) {
-        QFile file(in);
+        break;
+    case FileContent::DrumSong: {
+        QFile file(input.path);
         if (!PlainFile::openForReading(file, &why))
             return failed(QStringLiteral("cannot read the drum song %1: %2").arg(native(in), why));
         const std::optional<SongData> data = ParseSong(file);
         if (!data)
             return failed(QStringLiteral("cannot read the drum song %1: the file is damaged.").arg(native(in)));
         drumSong->apply(*data);
-        input.kind = ExportInput::Kind::DrumSong;
         timeline = drumTimeline(*drumSong, 1);
-    } else if (inSuffix == QLatin1String("tnr")) {
+        break;
+    }
+    case FileContent::Performance: {
         QByteArray bytes;
-        if (!readBounded(in, PerformanceLibrary::MaxPerformanceBytes, &bytes, &why))
+        if (!readBounded(input.path, PerformanceLibrary::MaxPerformanceBytes, &bytes, &why))
             return failed(QStringLiteral("cannot read the performance %1: %2").arg(native(in), why));
-        input.kind = ExportInput::Kind::Performance;
         timeline = performanceTimeline(PerformanceLibrary::decodeText(bytes));
-    } else {
-        return failed(QStringLiteral("cannot export %1: unknown file type (known: .did, .bcf, .tnr).").arg(native(in)));
+        break;
+    }
+    default:
+        // A row that says --export reads it, with no reader here yet.
+        return failed(QStringLiteral("cannot export %1: no reader for its type.").arg(native(in)));
     }
     input.timeline = &timeline;
-    if (!format->write(input, out, &why))
+    NativeWritePath writable(out);
+    if (!format->write(input, writable.path(), &why) || !writable.commit(&why))
         return failed(QStringLiteral("cannot write %1: %2").arg(native(out), why));
     return {true, {}};
 }
 
 ConversionResult importFile(const QString &in, const QString &out)
 {
-    if (QFileInfo(out).suffix().toLower() != QLatin1String("did"))
+    if (!isFileOf(out, FileContent::NoteSong))
         return failed(QStringLiteral("cannot import into %1: the output must be a song (.did).").arg(native(out)));
+    if (isSameFile(in, out))
+        return refusedAsInput(in, out);
     auto song = std::make_unique<NoteSong>();
-    const MidiImportResult result = importMidiFile(in, *song);
+    const NativeReadPath readable(in);
+    // The type by IN's own name: the readable path may be /proc/self/fd/N.
+    const MidiImportResult result = importSongFile(readable.path(), *song, in);
     if (!result.ok)
         return failed(QStringLiteral("cannot import %1: %2").arg(native(in), result.error));
     QString why;
-    if (!saveDid(*song, out, &why))
+    NativeWritePath writable(out);
+    if (!saveDid(*song, writable.path(), &why) || !writable.commit(&why))
         return failed(QStringLiteral("cannot write %1: %2").arg(native(out), why));
     // What did not fit is worth knowing, though the import went through.
     if (!result.dropped.isEmpty())

@@ -5,6 +5,8 @@
 // makes a note editor song of a MIDI file. Whatever fails leaves no OUT
 // behind (an OUT that was there stays as it was).
 
+#include "core/FileTypes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,11 +19,11 @@ class NoteSong;
 class DrumSong;
 struct MidiTimeline;
 
-// What --export read: the input's kind with what it holds. `timeline` is
+// What --export read: the input's content with what it holds. `timeline` is
 // what its playback sends; noteSong is set for a note editor song only.
+// `path` opens the input (for a writer that reads it again).
 struct ExportInput {
-    enum class Kind { NoteSong, DrumSong, Performance };
-    Kind kind = Kind::NoteSong;
+    FileContent content = FileContent::NoteSong;
     QString path;
     const NoteSong *noteSong = nullptr;
     const MidiTimeline *timeline = nullptr;
@@ -32,15 +34,18 @@ struct ConversionResult {
     QString message;  // for standard error when not ok (without "velorin: ")
 };
 
-// One format --export writes, chosen by OUT's extension (lower case, no dot).
+// The writer of one content --export writes; the file-type table says which
+// suffixes are that content's.
 struct OutputFormat {
-    QStringList suffixes;
+    FileContent content;
     std::function<bool(const ExportInput &input, const QString &out, QString *why)> write;
 };
 
-// Input kind by IN's extension (.did, .bcf, .tnr), output by OUT's: .mid,
-// .wav, .flac, .ogg, or one of `more` (formats of the window layers, which
-// this library cannot link).
+// Input and output by their rows in the file-type table: IN one that
+// --export reads (.did, .bcf, .tnr), OUT one it writes and has a writer for:
+// MIDI files and audio here, or one of `more` (formats of the window
+// layers, which this library cannot link). An OUT that is IN, through any
+// link, is refused. Names are as the system gave them (see NativeName.h).
 ConversionResult exportFile(const QString &in, const QString &out, const std::vector<OutputFormat> &more = {});
 ConversionResult importFile(const QString &in, const QString &out);
 

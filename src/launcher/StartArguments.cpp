@@ -1,5 +1,7 @@
 #include "launcher/StartArguments.h"
 
+#include "core/FileTypes.h"
+#include "core/NativeName.h"
 #include "drummachine/DrumStartup.h"
 #include "noteeditor/NoteDocument.h"
 
@@ -123,26 +125,22 @@ StartArguments parseStartArguments(const QStringList &arguments)
 StartDocuments startDocuments(const QStringList &documents, const QString &workingFolder)
 {
     StartDocuments result;
-    result.commandLine = documents.join(u' ');
-    const QString song = drumCommandLinePath(result.commandLine);
-    if (!song.isEmpty()) {
+    // The drum machine's own form, "/open PATH.bcf", read here only.
+    const QString song = drumCommandLinePath(documents.join(u' '));
+    if (!song.isEmpty())
         result.drumSong = QDir::cleanPath(QDir(workingFolder).absoluteFilePath(song));
-        result.commandLine = QStringLiteral("/open ") + result.drumSong;
-    }
     if (song.isEmpty() && !documents.isEmpty()) {
         // Resolved against the starting process's folder, which for a
         // handed-over line is not this one's. Whatever is there goes to the
         // note editor, whose reader says why it cannot open what it cannot.
         const QString path =
             QDir::cleanPath(QDir(workingFolder).absoluteFilePath(NoteDocument::commandLinePath(documents)));
-        const QFileInfo info(path);
-        if (!info.exists() && !info.isSymLink()) {
+        if (!nameExists(path)) {
             result.missing = path;
-        } else if (info.suffix().compare(QStringLiteral("bcf"), Qt::CaseInsensitive) == 0) {
+        } else if (activityFor(path) == FileActivity::DrumMachine) {
             // A drum song named alone (a double click in a file manager):
             // the drum machine, as its own "/open" form does.
             result.drumSong = path;
-            result.commandLine = QStringLiteral("/open ") + path;
         } else {
             result.noteSong = path;
         }
@@ -152,7 +150,7 @@ StartDocuments startDocuments(const QStringList &documents, const QString &worki
 
 QString missingDocumentText(const QString &path)
 {
-    return QStringLiteral("找不到要打开的文件 %1，没有打开任何文件。").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("找不到要打开的文件 %1，没有打开任何文件。").arg(displayName(QDir::toNativeSeparators(path)));
 }
 
 QString versionText()

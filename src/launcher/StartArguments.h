@@ -37,13 +37,11 @@ StartArguments parseStartArguments(const QStringList &arguments);
 // What document arguments ask the activities to open: "/open PATH.bcf" or a
 // drum song's path (.bcf) the drum machine, anything else (a .did song, a
 // .mid file) the note editor.
+// Paths are made absolute here: the drum window changes the current folder
+// as it starts, and a handed-over line comes from another process's folder.
 struct StartDocuments {
-    // The arguments joined with spaces, as the activities read the program's
-    // command line; a drum song's path is made absolute here (the drum window
-    // changes the current folder before it reads the line, and a handed-over
-    // line comes from another process's folder).
-    QString commandLine;
-    QString drumSong;  // the absolute path of "/open PATH.bcf", else empty
+    // The absolute path of "/open PATH.bcf" or of a drum song named alone, else empty.
+    QString drumSong;
     // The absolute path of anything else the arguments name that is there,
     // for the note editor (it reads any file it is given); else empty.
     QString noteSong;

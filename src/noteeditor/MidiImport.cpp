@@ -1,5 +1,7 @@
 #include "noteeditor/MidiImport.h"
 
+#include "core/FileTypes.h"
+
 #include "core/PlainFile.h"
 #include "sound/MidiFile.h"
 
@@ -132,6 +134,17 @@ MidiImportResult importMidiFile(const QString &path, NoteSong &into)
         return result;
     }
     return importMidi(bytes, into);
+}
+
+MidiImportResult importSongFile(const QString &path, NoteSong &into, const QString &typeName)
+{
+    const FileType *type = fileTypeOf(typeName.isEmpty() ? path : typeName);
+    // A new importer is one more case here.
+    switch (type && type->imports ? type->content : FileContent::MidiFile) {
+    case FileContent::MidiFile:
+    default:
+        return importMidiFile(path, into);
+    }
 }
 
 }  // namespace velorin

@@ -22,5 +22,10 @@ struct MidiImportResult {
 MidiImportResult importMidi(const QByteArray &bytes, NoteSong &into);
 // The same from a file.
 MidiImportResult importMidiFile(const QString &path, NoteSong &into);
+// Any file an import reads, by its row in the file-type table (a MIDI file
+// so far); a file of no known type is offered to the MIDI reader, which
+// says why it cannot read it. The type is typeName's when given (the name
+// the user gave, where `path` is another way to the file), else path's.
+MidiImportResult importSongFile(const QString &path, NoteSong &into, const QString &typeName = {});
 
 }  // namespace velorin

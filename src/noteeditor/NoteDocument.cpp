@@ -3,6 +3,8 @@
 #include "noteeditor/MidiImport.h"
 
 #include "core/AppPaths.h"
+#include "core/FileTypes.h"
+#include "core/NativeName.h"
 #include "noteeditor/DidFile.h"
 #include "sound/MidiFile.h"
 
@@ -13,6 +15,7 @@ namespace velorin {
 NoteDocument::NoteDocument(NoteSong &song, Prompts &prompts)
     : m_song(song), m_prompts(prompts), m_savedTempo(song.tempo())
 {
+    m_history.setUndoLimit(HistoryLimit);
     QObject::connect(&m_history, &QUndoStack::indexChanged, [this] { changed(); });
 }
 
@@ -41,7 +44,7 @@ QString NoteDocument::caption() const
         return NewCaption;
     if (!m_named || m_path.isEmpty())
         return EditorCaption;
-    return EditorCaption + QStringLiteral(" - ") + m_path;
+    return EditorCaption + QStringLiteral(" - ") + displayName(m_path);
 }
 
 bool NoteDocument::isDirty() const
@@ -61,16 +64,16 @@ Prompts::FileRequest NoteDocument::fileRequest(bool forSave)
     Prompts::FileRequest request;
     request.forSave = forSave;
     request.caption = QStringLiteral("打开文件");
-    request.filter = QStringLiteral("所有音乐文件 (*.did)");
+    request.filter = fileTypeFor(FileContent::NoteSong).dialogFilter();
     request.folder = dataFolder();
     return request;
 }
 
 QString NoteDocument::withExtension(const QString &chosen)
 {
-    if (chosen.endsWith(QStringLiteral(".did"), Qt::CaseInsensitive))
+    if (isFileOf(chosen, FileContent::NoteSong))
         return chosen;
-    return chosen + QStringLiteral(".did");
+    return chosen + u'.' + fileTypeFor(FileContent::NoteSong).suffixes.front();
 }
 
 QString NoteDocument::commandLinePath(const QStringList &arguments)
@@ -122,9 +125,9 @@ bool NoteDocument::load(const QString &path)
     NoteSong loaded;
     loaded.setTempo(m_song.tempo());
     QString why;
-    if (!loadDid(path, loaded, &why)) {
+    if (!loadDid(NativeReadPath(path).path(), loaded, &why)) {
         m_prompts.message(Prompts::Icon::Warning, AppCaption,
-                          QStringLiteral("无法打开音乐文件 %1：\n%2").arg(QDir::toNativeSeparators(path), why));
+                          QStringLiteral("无法打开音乐文件 %1：\n%2").arg(displayName(QDir::toNativeSeparators(path)), why));
         return false;
     }
     m_song.restore(loaded.columns(0, NoteLastColumn));
@@ -150,7 +153,11 @@ Prompts::FileRequest NoteDocument::midiImportRequest()
 {
     Prompts::FileRequest request;
     request.caption = QStringLiteral("导入 MIDI 文件");
-    request.filter = MidiFileFilter;
+    QStringList filters;
+    for (const FileType &type : fileTypes())
+        if (type.imports)
+            filters << type.dialogFilter();
+    request.filter = filters.join(QStringLiteral(";;"));
     request.folder = dataFolder();
     return request;
 }
@@ -166,11 +173,11 @@ bool NoteDocument::importMidi()
 bool NoteDocument::importMidiFile(const QString &path)
 {
     NoteSong imported;
-    const MidiImportResult result = velorin::importMidiFile(path, imported);
+    const MidiImportResult result = importSongFile(NativeReadPath(path).path(), imported, path);
     if (!result.ok) {
         m_prompts.message(Prompts::Icon::Warning, AppCaption,
                           QStringLiteral("无法导入 MIDI 文件 %1：\n%2\n当前乐曲没有改变。")
-                              .arg(QDir::toNativeSeparators(path), result.error));
+                              .arg(displayName(QDir::toNativeSeparators(path)), result.error));
         return false;
     }
     m_song.assign(imported);
@@ -193,7 +200,7 @@ bool NoteDocument::openFile(const QString &path)
         return false;
     // A MIDI file named on the command line or dropped on the editor is
     // imported, so a later Save asks for a name instead of writing over it.
-    if (isMidiFilePath(path))
+    if (const FileType *type = fileTypeOf(path); type && type->imports)
         return importMidiFile(path);
     return load(path);
 }
@@ -201,9 +208,11 @@ bool NoteDocument::openFile(const QString &path)
 bool NoteDocument::saveTo(const QString &path)
 {
     QString why;
-    if (!saveDid(m_song, path, &why)) {
+    NativeWritePath writable(path);
+    if (!saveDid(m_song, writable.path(), &why) || !writable.commit(&why)) {
         m_prompts.message(Prompts::Icon::Warning, AppCaption,
-                          QStringLiteral("无法保存音乐文件 %1：\n%2\n原来的文件没有改变。").arg(QDir::toNativeSeparators(path), why));
+                          QStringLiteral("无法保存音乐文件 %1：\n%2\n原来的文件没有改变。")
+                              .arg(displayName(QDir::toNativeSeparators(path)), why));
         return false;
     }
     setPath(path);

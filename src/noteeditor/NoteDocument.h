@@ -26,6 +26,10 @@ public:
     static inline const QString NewCaption = QStringLiteral("Velorin新的音乐文件");
     static inline const QString AskNewText = QStringLiteral("是否建立一个新的音乐文档？");
     static inline const QString AskSaveText = QStringLiteral("是否保存对当前乐曲的修改？");
+    // Edits the history keeps; older ones fall away, so a long session's
+    // saved columns do not grow without end (a whole-song edit keeps the
+    // whole song).
+    static constexpr int HistoryLimit = 1000;
 
     // Keeps references to both; they must outlive it.
     NoteDocument(NoteSong &song, Prompts &prompts);

@@ -1,5 +1,6 @@
 #include "sound/MidiFile.h"
 
+#include "core/FileTypes.h"
 #include "core/PlainFile.h"
 #include "sound/ShortMessage.h"
 
@@ -370,8 +371,7 @@ bool readMidiFile(const QByteArray &bytes, MidiFileContents *contents, QString *
 
 bool isMidiFilePath(const QString &path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("mid") || suffix == QLatin1String("midi");
+    return isFileOf(path, FileContent::MidiFile);
 }
 
 }  // namespace velorin

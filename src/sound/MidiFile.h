@@ -11,6 +11,8 @@
 // timeline's times then land on ticks exactly, and a reader shows the steps
 // as sixteenths.
 
+#include "core/FileTypes.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -59,9 +61,9 @@ struct MidiFileContents {
 bool readMidiFile(const QByteArray &bytes, MidiFileContents *contents, QString *why);
 
 // A MIDI file by its name (.mid or .midi, either case), and the file
-// dialogs' filter for one.
+// dialogs' filter for one: the file-type table's row.
 bool isMidiFilePath(const QString &path);
-inline const QString MidiFileFilter = QStringLiteral("MIDI 文件 (*.mid *.midi)");
+inline const QString MidiFileFilter = fileTypeFor(FileContent::MidiFile).dialogFilter();
 
 // Files larger than this are refused before parsing: a song for eight
 // monophonic tracks of 1001 columns is tiny beside it.

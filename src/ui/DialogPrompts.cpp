@@ -77,8 +77,6 @@ QString DialogPrompts::chooseFile(const FileRequest &request)
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     DialogLook::apply(dialog);
     const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    // Let the dialog's area repaint before the caller goes on working.
-    QCoreApplication::processEvents();
     return ok ? dialog.selectedFiles().first() : QString();
 }
 

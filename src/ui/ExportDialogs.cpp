@@ -84,11 +84,11 @@ bool exportAudioWithDialog(QWidget *parent, Prompts &prompts, const MidiTimeline
     progress.setAutoReset(false);
     DialogLook::apply(progress);
     // The render runs here, between looks at the dialog: the synth renders
-    // many times faster than real time, so the dialog stays lively.
+    // many times faster than real time, and a modal progress dialog handles
+    // its own events (Cancel, repaints) as its value is set.
     const AudioExportResult result =
         renderAudioFile(timeline, path, SoundOptions::fromEnvironment().soundFont, [&progress](double done) {
             progress.setValue(int(done * 1000));
-            QCoreApplication::processEvents();
             return !progress.wasCanceled();
         });
     progress.close();

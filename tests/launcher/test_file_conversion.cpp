@@ -7,6 +7,7 @@
 #include "noteeditor/NoteSong.h"
 
 #include "MidiFileTools.h"
+#include "RawFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+
+#include <unistd.h>
 
 using namespace velorin;
 using namespace velorin::test;
@@ -28,7 +32,7 @@ struct Outcome {
     QString err;
 };
 
-Outcome runVelorin(const QStringList &arguments, const QString &folder)
+Outcome runWithoutDisplay(const QString &command, const QStringList &arguments, const QString &folder)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
@@ -37,11 +41,24 @@ Outcome runVelorin(const QStringList &arguments, const QString &folder)
     QProcess program;
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(folder);
-    program.start(QStringLiteral(VELORIN_PROGRAM), arguments);
+    program.start(command, arguments);
     if (!program.waitForFinished(60000))
         return {};
     return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
             QString::fromLocal8Bit(program.readAllStandardError())};
+}
+
+Outcome runVelorin(const QStringList &arguments, const QString &folder)
+{
+    return runWithoutDisplay(QStringLiteral(VELORIN_PROGRAM), arguments, folder);
+}
+
+// A one-note song.
+void saveTune(const QString &path)
+{
+    auto song = std::make_unique<NoteSong>();
+    song->drawNote(0, 60, 0, 0, 0);
+    ASSERT_TRUE(saveDid(*song, path));
 }
 
 void write(const QString &path, const QByteArray &bytes)
@@ -138,9 +155,7 @@ TEST(ConversionProgram, FailuresSayWhyEndWithOneAndLeaveNoOutput)
 {
     QTemporaryDir folder;
     const QString dir = folder.path();
-    auto song = std::make_unique<NoteSong>();
-    song->drawNote(0, 60, 0, 0, 0);
-    ASSERT_TRUE(saveDid(*song, folder.filePath(QStringLiteral("tune.did"))));
+    saveTune(folder.filePath(QStringLiteral("tune.did")));
     write(folder.filePath(QStringLiteral("broken.did")), "not a song");
     write(folder.filePath(QStringLiteral("broken.mid")), QByteArray("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x40", 22));
     write(folder.filePath(QStringLiteral("old.mid")), "the old file");
@@ -177,4 +192,74 @@ TEST(ConversionProgram, FailuresSayWhyEndWithOneAndLeaveNoOutput)
     }
     // Nothing else was left behind (no temporary files either).
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 5);
+}
+
+namespace {
+
+// Runs the program with arguments as raw bytes (QProcess would spell them
+// as UTF-8), through the shell's printf.
+Outcome runVelorinWithBytes(const QList<QByteArray> &arguments, const QString &folder)
+{
+    QByteArray line = "exec \"$0\"";
+    for (const QByteArray &argument : arguments) {
+        line += " \"$(printf '";
+        for (const char c : argument)
+            line += '\\' + QByteArray::number(static_cast<unsigned char>(c), 8).rightJustified(3, '0');
+        line += "')\"";
+    }
+    return runWithoutDisplay(QStringLiteral("/bin/sh"),
+                             {QStringLiteral("-c"), QString::fromLatin1(line), QStringLiteral(VELORIN_PROGRAM)}, folder);
+}
+
+}  // namespace
+
+// An output that is the input, by a link or a second name for the same
+// file, would be written over the input: refused, and the input stays.
+TEST(ConversionProgram, AnOutputThatIsTheInputIsRefused)
+{
+    QTemporaryDir folder;
+    const QString dir = folder.path();
+    saveTune(folder.filePath(QStringLiteral("tune.did")));
+    ASSERT_EQ(runVelorin({QStringLiteral("--export"), QStringLiteral("tune.did"), QStringLiteral("in.mid")}, dir).exitCode, 0);
+    const QByteArray midi = contents(folder.filePath(QStringLiteral("in.mid")));
+    const QByteArray did = contents(folder.filePath(QStringLiteral("tune.did")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("in.mid"), folder.filePath(QStringLiteral("out.did"))));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("tune.did")), folder.filePath(QStringLiteral("out.mid"))));
+    ASSERT_EQ(::link(QFile::encodeName(folder.filePath(QStringLiteral("in.mid"))).constData(),
+                     QFile::encodeName(folder.filePath(QStringLiteral("hard.did"))).constData()), 0);
+    const QStringList cases[] = {
+        {QStringLiteral("--import"), QStringLiteral("in.mid"), QStringLiteral("out.did")},
+        {QStringLiteral("--import"), QStringLiteral("in.mid"), QStringLiteral("hard.did")},
+        {QStringLiteral("--export"), QStringLiteral("tune.did"), QStringLiteral("out.mid")},
+        {QStringLiteral("--export"), QStringLiteral("./tune.did"), QStringLiteral("out.mid")},
+    };
+    for (const QStringList &arguments : cases) {
+        const Outcome run = runVelorin(arguments, dir);
+        EXPECT_EQ(run.exitCode, 1) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("is the input"))) << run.err.toStdString();
+    }
+    EXPECT_EQ(contents(folder.filePath(QStringLiteral("in.mid"))), midi);
+    EXPECT_EQ(contents(folder.filePath(QStringLiteral("tune.did"))), did);
+}
+
+// Names that are no UTF-8 are read and written under the bytes given.
+TEST(ConversionProgram, NamesPassThroughAsTheSystemGivesThem)
+{
+    RawFolder folder;
+    const QString dir = folder.path();
+    saveTune(folder.filePath(QStringLiteral("tune.did")));
+    ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("tune.did")), folder.filePath(QStringLiteral("copy.did"))));
+    ASSERT_EQ(::rename((folder.bytes() + "/copy.did").constData(), (folder.bytes() + "/\xe9.did").constData()), 0);
+
+    Outcome run = runVelorinWithBytes({"--export", "\xe9.did", "\xff\xfe.mid"}, dir);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(folder.has("\xff\xfe.mid"));
+    run = runVelorinWithBytes({"--import", "\xff\xfe.mid", "sub\xe9/\xfe.did"}, dir);
+    EXPECT_EQ(run.exitCode, 1) << "no such folder";
+    run = runVelorinWithBytes({"--import", "\xff\xfe.mid", "\xfe.did"}, dir);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // Nothing under another name, nothing left half-written.
+    QByteArrayList names = folder.names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (QByteArrayList{"tune.did", "\xe9.did", "\xfe.did", "\xff\xfe.mid"}));
 }

@@ -4,6 +4,7 @@
 
 #include "launcher/SingleInstance.h"
 
+#include "core/NativeName.h"
 #include "drummachine/DrumStartup.h"
 
 #include <QCoreApplication>
@@ -148,6 +149,13 @@ TEST_F(SingleInstanceTest, LaterStartHandsItsArgumentsToTheRunningOne)
     EXPECT_EQ(laterStart(QStringLiteral("/tmp"), {QStringLiteral("x")}), Outcome::HandedOver);
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[1].arguments, QStringList{QStringLiteral("x")});
+
+    // A name that is no UTF-8 arrives as the same bytes (JSON escapes
+    // the code units that stand for them).
+    const QStringList raw{QStringLiteral("a.did"), nameFromNative("\xe9\xff.did")};
+    EXPECT_EQ(laterStart(QStringLiteral("/tmp"), raw), Outcome::HandedOver);
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[2].arguments, raw);
 
     // Only this user may connect.
     const QFileInfo socket(first.socketPath());

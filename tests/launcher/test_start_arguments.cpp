@@ -1,7 +1,10 @@
 // The command line: options, --help and --version, and what the document
 // arguments open (at start and when a later start hands them over).
 
+#include "core/NativeName.h"
 #include "launcher/StartArguments.h"
+
+#include "RawFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +13,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velorin;
 using Action = StartArguments::Action;
@@ -112,19 +117,17 @@ TEST(StartDocuments, DrumSongPathIsMadeAbsoluteAgainstTheStartsFolder)
 {
     struct Case {
         QStringList documents;
-        QString commandLine;
         QString drumSong;
     } cases[] = {
-        {{"/open", "beats/Groove 1.bcf"}, "/open /home/me/beats/Groove 1.bcf", "/home/me/beats/Groove 1.bcf"},
-        {{"/open", "/srv/x.BCF"}, "/open /srv/x.BCF", "/srv/x.BCF"},
-        {{"/open", "../up.bcf"}, "/open /home/up.bcf", "/home/up.bcf"},
-        {{"/open", "notes.did"}, "/open notes.did", ""},  // not a drum song
-        {{"song.bcf"}, "song.bcf", ""},                    // no /open
-        {{}, "", ""},
+        {{"/open", "beats/Groove 1.bcf"}, "/home/me/beats/Groove 1.bcf"},
+        {{"/open", "/srv/x.BCF"}, "/srv/x.BCF"},
+        {{"/open", "../up.bcf"}, "/home/up.bcf"},
+        {{"/open", "notes.did"}, ""},  // not a drum song
+        {{"song.bcf"}, ""},            // no /open, and nothing there
+        {{}, ""},
     };
     for (const Case &c : cases) {
         const StartDocuments docs = startDocuments(c.documents, QStringLiteral("/home/me"));
-        EXPECT_EQ(docs.commandLine, c.commandLine) << c.documents.join(u' ').toStdString();
         EXPECT_EQ(docs.drumSong, c.drumSong) << c.documents.join(u' ').toStdString();
     }
 }
@@ -198,9 +201,6 @@ TEST(StartDocuments, AFileOpensInTheActivityOfItsType)
         EXPECT_EQ(docs.drumSong, c.drumSong) << c.documents.join(u' ').toStdString();
         EXPECT_EQ(docs.noteSong, c.noteSong) << c.documents.join(u' ').toStdString();
         EXPECT_EQ(docs.missing, c.missing) << c.documents.join(u' ').toStdString();
-        if (!c.drumSong.isEmpty()) {
-            EXPECT_EQ(docs.commandLine, QStringLiteral("/open ") + c.drumSong);
-        }
     }
 }
 
@@ -236,4 +236,16 @@ TEST(StartArguments, WrongOptionEndsTheProgramWithoutADisplay)
                 << err.toStdString();
         }
     }
+}
+
+// A file whose name is no UTF-8 is there, and goes on under its own bytes.
+TEST(StartDocuments, ANameInOtherBytesIsFound)
+{
+    test::RawFolder dir;
+    const int fd = ::open((dir.bytes() + "/\xe9.did").constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const StartDocuments docs = startDocuments({nameFromNative("\xe9.did")}, dir.path());
+    EXPECT_TRUE(docs.missing.isEmpty());
+    EXPECT_EQ(nameToNative(docs.noteSong), dir.bytes() + "/\xe9.did");
 }

@@ -1,10 +1,12 @@
 // The song as a document: file dialogs, Save As naming, the unsaved-changes
 // question, refused and failed files, and the edit history.
 
+#include "core/NativeName.h"
 #include "noteeditor/DidFile.h"
 #include "noteeditor/NoteCommands.h"
 #include "noteeditor/NoteDocument.h"
 
+#include "RawFolder.h"
 #include "RecordingPrompts.h"
 
 #include <QDir>
@@ -293,4 +295,43 @@ TEST(NoteCommandLine, ThePathTheArgumentsName)
               QStringLiteral("/a/b c.did"));
     EXPECT_EQ(NoteDocument::commandLinePath({QStringLiteral("song.txt")}), QStringLiteral("song.txt"));
     EXPECT_TRUE(NoteDocument::commandLinePath({}).isEmpty());
+}
+
+// The history keeps its last edits only; once the saved state has fallen
+// away, undoing every kept edit still leaves the song unsaved.
+TEST_F(Document, HistoryKeepsTheLastEditsAndStaysUnsavedPastThem)
+{
+    for (int i = 0; i < NoteDocument::HistoryLimit + 5; ++i)
+        draw(i % 8, 60 + i % 12, i % 1000, i % 1000);
+    EXPECT_EQ(document.history().count(), NoteDocument::HistoryLimit);
+    while (document.history().canUndo())
+        document.history().undo();
+    EXPECT_TRUE(document.isDirty());
+    // The five oldest edits stay in the song.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(song.note(i % 1000, i % 8), 60 + i % 12) << i;
+}
+
+// A song whose name is no UTF-8 opens, and saves back under the same bytes.
+TEST(NoteDocumentNames, ASongNamedInOtherBytesOpensAndSavesInPlace)
+{
+    test::RawFolder folder;
+    NoteSong written;
+    written.drawNote(2, 70, 5, 6, 0);
+    ASSERT_TRUE(saveDid(written, folder.filePath(QStringLiteral("plain.did"))));
+    ASSERT_EQ(::rename((folder.bytes() + "/plain.did").constData(), (folder.bytes() + "/\xe9t\xe9.did").constData()), 0);
+
+    NoteSong song;
+    RecordingPrompts prompts;
+    NoteDocument document(song, prompts);
+    const QString name = nameFromNative(folder.bytes() + "/\xe9t\xe9.did");
+    ASSERT_TRUE(document.openFile(name)) << (prompts.messages.empty() ? "" : prompts.messages[0].text.toStdString());
+    EXPECT_EQ(song.note(5, 2), 70);
+    EXPECT_TRUE(document.caption().endsWith(QStringLiteral("/\uFFFDt\uFFFD.did")));
+    document.history().push(new DrawNoteCommand(song, 3, 71, 9, 9, 0));
+    ASSERT_TRUE(document.save());
+    EXPECT_EQ(folder.names(), QByteArrayList{"\xe9t\xe9.did"});
+    NoteSong back;
+    ASSERT_TRUE(loadDid(NativeReadPath(name).path(), back));
+    EXPECT_EQ(back.note(9, 3), 71);
 }

@@ -4,6 +4,7 @@
 // Render the PDFs with pdftoppm to see the printed pages.
 
 #include "ShotSupport.h"
+#include "BusySongs.h"
 #include "core/AppPaths.h"
 #include "noteeditor/DidFile.h"
 #include "noteeditor/NoteSong.h"
@@ -44,15 +45,6 @@ void fillTune(NoteSong &song)
     song.setTempo(96);
 }
 
-void fillBusy(NoteSong &song)
-{
-    for (int t = 0; t < NoteTrackCount; ++t)
-        for (int c = 0; c < NoteColumnCount - 4; c += 2 + (t % 3)) {
-            const int row = 56 + ((c * (t + 3) / 2 + t * 3) % 23);
-            song.drawNote(t, row, c, c + (t % 3), t * 8);
-        }
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -89,7 +81,7 @@ int main(int argc, char **argv)
     }
     {
         NoteSong song;
-        fillBusy(song);
+        busy::parts(song, NoteColumnCount - 4);
         const QString path = folder + QStringLiteral("/八声部.did");
         ok = saveDid(song, path) && ok;
         ok = exportSheetFile(path, folder + QStringLiteral("/jianpu-busy.pdf")) && ok;

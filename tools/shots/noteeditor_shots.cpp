@@ -3,6 +3,7 @@
 // playing (the cursor after a page turn).
 
 #include "ShotSupport.h"
+#include "BusySongs.h"
 #include "noteeditor/window/GridPanel.h"
 #include "noteeditor/window/mu1.h"
 #include "sound/ManualStepTimer.h"
@@ -27,16 +28,6 @@ void mouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button
     QCoreApplication::sendEvent(target, &e);
 }
 
-// A song using every track: melody, counter-melody, chords and bass.
-void fillBusy(NoteSong &song)
-{
-    for (int t = 0; t < NoteTrackCount; ++t)
-        for (int c = 0; c < 200; c += 2 + (t % 3)) {
-            const int row = 56 + ((c * (t + 3) / 2 + t * 3) % 23);
-            song.drawNote(t, row, c, c + (t % 3), t * 8);
-        }
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -58,7 +49,7 @@ int main(int argc, char **argv)
     // A note drawn with the mouse on track 1, then the busy song on top.
     mouse(grid, QEvent::MouseButtonPress, QPoint(8 * 16 + 8, 3 * 16 + 8), Qt::LeftButton, Qt::LeftButton);
     mouse(grid, QEvent::MouseButtonRelease, QPoint(12 * 16 + 8, 3 * 16 + 8), Qt::LeftButton, Qt::NoButton);
-    fillBusy(editor.song());
+    busy::parts(editor.song(), 200);
     editor.selectTrack(2);
     window.gridPanel().redraw();
     ok = shots::save(window, folder + QStringLiteral("/noteeditor-busy.png")) && ok;

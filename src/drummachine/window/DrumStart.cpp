@@ -11,7 +11,7 @@
 
 namespace velorin {
 
-DrumLaunch StartDrumMachine(Prompts &prompts, const QString &commandLine)
+DrumLaunch StartDrumMachine(Prompts &prompts, const QString &song)
 {
     auto fail = [&](Prompts::Icon icon, const QString &caption, const QString &text) {
         prompts.message(icon, caption, text);
@@ -34,10 +34,10 @@ DrumLaunch StartDrumMachine(Prompts &prompts, const QString &commandLine)
         return fail(Prompts::Icon::Critical, started.caption, started.message);
     }
 
-    // 6. The window, with its load sequence and the command line.
+    // 6. The window, with its load sequence and the song it starts on.
     auto *window = new FrmBeatCell(std::move(machine), prompts);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->loadCommandLine(commandLine);
+    window->openStartSong(song);
     window->show();
     window->raise();
     window->activateWindow();

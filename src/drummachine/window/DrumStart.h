@@ -2,7 +2,7 @@
 // The launcher's drum entry: the platform and single-instance checks, the
 // device start-up (an output device, the step timer, the default device with
 // program change 0 on channel 10), then the drum window, loaded with the
-// command line and shown.
+// song it starts on and shown.
 
 #include <QString>
 
@@ -18,7 +18,8 @@ struct DrumLaunch {
     FrmBeatCell *window = nullptr;  // deletes itself when closed
 };
 
-// The prompts are handed to the window and must outlive it.
-DrumLaunch StartDrumMachine(Prompts &prompts, const QString &commandLine);
+// The prompts are handed to the window and must outlive it. `song`: the
+// drum song to open (an absolute path), or empty for a new one.
+DrumLaunch StartDrumMachine(Prompts &prompts, const QString &song);
 
 }  // namespace velorin

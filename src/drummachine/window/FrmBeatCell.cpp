@@ -13,6 +13,7 @@
 #include "ui/DroppedFile.h"
 #include "ui/PictureButton.h"
 #include "ui/WindowMover.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -111,12 +112,9 @@ FrmBeatCell::FrmBeatCell(std::unique_ptr<DrumMachine> machine, Prompts &prompts,
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon-drum.svg")));
     setFixedSize(kWidth, kHeight);
     // A note editor's song or a MIDI file is the note editor's to open.
-    FileDropTarget::attach(this, [this](const QString &path) {
-        if (isNoteEditorFile(path))
-            emit otherActivityFileDropped(path);
-        else
-            openDroppedFile(path);
-    });
+    FileDropTarget::attach(
+        this, FileActivity::DrumMachine, [this](const QString &path) { openDroppedFile(path); },
+        [this](const QString &path) { emit otherActivityFileDropped(path); });
     setMouseTracking(false);
     WindowMover::attach(this);
 
@@ -137,7 +135,7 @@ FrmBeatCell::FrmBeatCell(std::unique_ptr<DrumMachine> machine, Prompts &prompts,
     m_rows[0]->paintBands();
     m_document.setChangeListener([this] { setCaption(); });
     New();
-    centreOnScreen();
+    centreOnScreen(this);
 }
 
 FrmBeatCell::~FrmBeatCell()
@@ -265,8 +263,8 @@ void FrmBeatCell::buildControls()
         m_rows[t] = row;
     }
 
-    // Kept for the other layout of the window; the picture buttons and the
-    // visible choosers do their work in this one.
+    // Never shown: the picture buttons play and stop; these hold whether
+    // Play or Stop applies now (the window's tests read it).
     CmdPatternRun = new QPushButton(QStringLiteral("&Play"), this);
     CmdPatternRun->setObjectName(QStringLiteral("CmdPatternRun"));
     CmdPatternRun->hide();
@@ -276,10 +274,6 @@ void FrmBeatCell::buildControls()
     CmdPatternStop->setEnabled(false);
     CmdPatternStop->hide();
     connect(CmdPatternStop, &QPushButton::clicked, this, &FrmBeatCell::StopPattern);
-    for (const char *text : {"Tempo:", "Instrument:", "Vol:", "Pattern:"}) {
-        auto *hidden = new QLabel(QString::fromLatin1(text), this);
-        hidden->hide();
-    }
 
     // Title bar buttons.
     auto titleButton = [this](const char *name, const QString &caption, char glyph, const QRect &geometry) {
@@ -383,15 +377,6 @@ void FrmBeatCell::buildMenus()
         menu->setFont(Art::font(9));
     }
     updatePasteEnabled();
-}
-
-void FrmBeatCell::centreOnScreen()
-{
-    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect g = s->geometry();
-    move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
 }
 
 void FrmBeatCell::showControlsFromModel()
@@ -587,12 +572,10 @@ void FrmBeatCell::openDroppedFile(const QString &path)
         afterLoad();
 }
 
-void FrmBeatCell::loadCommandLine(const QString &commandLine)
+void FrmBeatCell::openStartSong(const QString &path)
 {
-    const bool loaded = m_document.openCommandLine(commandLine, [this] {
-        show();
-        QCoreApplication::processEvents();
-    });
+    // The message box's own loop paints the window under it.
+    const bool loaded = m_document.openStartSong(path, [this] { show(); });
     if (loaded)
         afterLoad();
 }

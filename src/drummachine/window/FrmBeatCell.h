@@ -42,10 +42,10 @@ public:
     DrumMachine &machine() const { return *m_machine; }
     DrumDocument &document() { return m_document; }
 
-    // The program's command line, examined once the window has loaded: a
-    // "/open <path>.bcf" line opens that song (a failure is reported after
-    // the window is shown).
-    void loadCommandLine(const QString &commandLine);
+    // The song the drum machine starts on, read once the window has loaded
+    // without asking (a failure is reported after the window is shown);
+    // nothing when empty.
+    void openStartSong(const QString &path);
 
     // Before the program ends without closing its windows: stops playback
     // and, with unsaved changes, asks whether to save. False when the user
@@ -106,7 +106,6 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    void centreOnScreen();
     // Sets the choosers and track controls from the model, with m_loading set.
     void showControlsFromModel();
     // What every successful load does on the window side.

@@ -5,6 +5,7 @@
 #include "drummachine/DrumMachine.h"
 #include "core/Prompts.h"
 #include "ui/Art.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -142,11 +143,7 @@ FrmSong::FrmSong(DrumMachine &machine, Prompts &prompts, QWidget *parent)
     showEntries(-1);
     ChkLoop->setChecked(m_machine.song().loops());
 
-    // Centred on the screen.
-    if (QScreen *s = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen()) {
-        const QRect g = s->geometry();
-        move(g.x() + (g.width() - kWidth) / 2, g.y() + (g.height() - kHeight) / 2);
-    }
+    centreOnScreen(this, parent);
 }
 
 FrmSong::~FrmSong()
@@ -236,7 +233,6 @@ void FrmSong::CmdSongRun_Click()
         return;
     }
     setEditing(false);
-    QCoreApplication::processEvents();
     m_songPlaying = true;
     // A song read from a file may begin with an end mark although later
     // entries are listed; there is nothing to play then.
@@ -252,7 +248,6 @@ void FrmSong::CmdSongStop_Click()
     m_machine.sequencer().stopSong();
     m_songPlaying = false;
     setEditing(true);
-    QCoreApplication::processEvents();
 }
 
 void FrmSong::songEnded()

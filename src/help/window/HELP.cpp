@@ -4,6 +4,7 @@
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
 #include "ui/WindowMover.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -117,7 +118,7 @@ HELP::HELP(Prompts &prompts, QWidget *parent) : QWidget(parent), m_prompts(promp
     connect(Picture9, &PictureButton::clicked, this, &QWidget::close);
 
     showStudio();
-    centreOnScreen();
+    centreOnScreen(this);
 }
 
 bool HELP::studioShown() const
@@ -172,15 +173,6 @@ bool HELP::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void HELP::centreOnScreen()
-{
-    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect g = s->geometry();
-    move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
 }
 
 void HELP::paintEvent(QPaintEvent *)

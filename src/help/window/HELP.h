@@ -39,7 +39,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void centreOnScreen();
     void fitText();
 
     Prompts &m_prompts;

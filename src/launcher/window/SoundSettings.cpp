@@ -6,6 +6,7 @@
 #include "sound/BuiltinSynth.h"
 #include "sound/MidiInput.h"
 #include "ui/WindowMover.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -207,10 +208,7 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
     });
     connect(m_test, &PictureButton::clicked, this, &SoundSettings::playTestNote);
 
-    if (QScreen *s = QGuiApplication::primaryScreen()) {
-        const QRect g = s->geometry();
-        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
-    }
+    centreOnScreen(this);
     probeSynth();
 }
 

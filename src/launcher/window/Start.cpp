@@ -2,7 +2,6 @@
 
 #include "core/HomePage.h"
 #include "drummachine/window/DrumStart.h"
-#include "drummachine/DrumStartup.h"
 #include "drummachine/window/FrmBeatCell.h"
 #include "help/window/HELP.h"
 #include "launcher/DesktopEntry.h"
@@ -10,7 +9,6 @@
 #include "launcher/window/SoundSettings.h"
 #include "launcher/window/StartArt.h"
 #include "minigame/window/sztcs.h"
-#include "noteeditor/NoteCommandLine.h"
 #include "noteeditor/window/mu1.h"
 #include "piano/window/quanynFRM.h"
 #include "stage/window/Form1.h"
@@ -20,6 +18,7 @@
 #include "ui/PictureButton.h"
 #include "sound/SoundNotice.h"
 #include "ui/WindowMover.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -40,24 +39,29 @@ namespace velorin {
 
 namespace {
 
-// Makes an activity window that brings the launcher back as it closes.
+// Makes an activity window that brings the launcher back as it closes; an
+// activity that shows documents opens on the one given (none when empty).
 template <class Window>
-QWidget *openWindow(Start &launcher)
+QWidget *openWindow(Start &launcher, const QString &document)
 {
     auto *window = new Window(launcher.prompts(), sharedMidiOut());
     window->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(window, &Window::closed, &launcher, &Start::activityClosed);
     if constexpr (requires { &Window::otherActivityFileDropped; })
         QObject::connect(window, &Window::otherActivityFileDropped, &launcher, &Start::openDroppedFile);
+    if constexpr (requires { window->openSong(document); }) {
+        if (!document.isEmpty())
+            window->openSong(document);
+    }
     return window;
 }
 
 // The drum machine opens through its start-up checks and over the visible
 // launcher. When a check fails (its message was shown) there is no window and
 // the launcher stays, with every other open activity.
-QWidget *startDrumEntry(Start &launcher)
+QWidget *startDrumEntry(Start &launcher, const QString &song)
 {
-    FrmBeatCell *window = StartDrumMachine(launcher.prompts(), drumCommandLine()).window;
+    FrmBeatCell *window = StartDrumMachine(launcher.prompts(), song).window;
     if (window) {
         QObject::connect(window, &FrmBeatCell::closed, &launcher, &Start::activityClosed);
         QObject::connect(window, &FrmBeatCell::otherActivityFileDropped, &launcher, &Start::openDroppedFile);
@@ -66,7 +70,7 @@ QWidget *startDrumEntry(Start &launcher)
 }
 
 // The help window opens over the visible launcher; it plays nothing.
-QWidget *openHelp(Start &launcher)
+QWidget *openHelp(Start &launcher, const QString &)
 {
     auto *window = new HELP(launcher.prompts());
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -76,11 +80,12 @@ QWidget *openHelp(Start &launcher)
 
 struct Activity {
     const char *control;
-    QWidget *(*open)(Start &);  // nullptr: not part of this build yet
+    QWidget *(*open)(Start &, const QString &document);  // nullptr: not part of this build yet
     bool hidesLauncher;         // false: opens over the visible launcher
 };
 
-// Which control opens what. A control without a window is shown disabled.
+// Which control opens what, in the order of Start::Entry. A control without
+// a window is shown disabled.
 const Activity kActivities[] = {
     {"Image6", &openWindow<mu1>, true},    // multi-track note editor
     {"Image8", &startDrumEntry, false},    // drum machine
@@ -195,13 +200,13 @@ Start::Start(Prompts &prompts, QWidget *parent)
     });
     connect(m_soundButton, &PictureButton::clicked, this, &Start::openSoundSettings);
 
-    static_assert(std::size(kActivities) == 6, "one control and one window slot per activity");
+    static_assert(std::size(kActivities) == EntryCount, "one control and one window slot per activity");
     for (int i = 0; i < int(std::size(kActivities)); ++i) {
         auto *control = findChild<PictureButton *>(QString::fromLatin1(kActivities[i].control));
         Q_ASSERT(control);
         m_controls[i] = control;
         if (kActivities[i].open) {
-            connect(control, &PictureButton::clicked, this, [this, i] { openEntry(i); });
+            connect(control, &PictureButton::clicked, this, [this, i] { openEntry(i, {}); });
         } else {
             control->setEnabled(false);
             control->setHoverEnabled(false);
@@ -215,7 +220,7 @@ Start::Start(Prompts &prompts, QWidget *parent)
         button->setKeyboardFocusable(true);
 
     collapseMenu();
-    centreOnScreen();
+    centreOnScreen(this);
     DesktopEntry(QCoreApplication::applicationFilePath()).runFirstStart();
 }
 
@@ -284,9 +289,19 @@ void Start::exitProgram()
     QCoreApplication::exit(0);
 }
 
-void Start::openDrumMachine()
+void Start::openDrumMachine(const QString &song)
 {
-    openEntry(1);
+    openEntry(DrumMachine, song);
+}
+
+mu1 *Start::noteEditor() const
+{
+    return qobject_cast<mu1 *>(m_opened[NoteEditor].data());
+}
+
+FrmBeatCell *Start::drumMachine() const
+{
+    return qobject_cast<FrmBeatCell *>(m_opened[DrumMachine].data());
 }
 
 void Start::openDocuments(const StartDocuments &documents)
@@ -297,29 +312,26 @@ void Start::openDocuments(const StartDocuments &documents)
     }
     if (!documents.noteSong.isEmpty()) {
         // An open editor asks about its unsaved changes before it loads.
-        if (auto *editor = qobject_cast<mu1 *>(m_opened[0].data())) {
+        if (mu1 *editor = noteEditor()) {
             editor->show();
             editor->raise();
             editor->activateWindow();
             editor->openSong(documents.noteSong);
         } else {
-            setNoteEditorSong(documents.noteSong);
-            openNoteEditor();
+            openNoteEditor(documents.noteSong);
         }
         return;
     }
     if (documents.drumSong.isEmpty())
         return;
-    // The drum machine reads the program's command line when it starts.
-    setDrumCommandLine(documents.commandLine);
-    if (auto *drum = qobject_cast<FrmBeatCell *>(m_opened[1].data())) {
+    if (FrmBeatCell *drum = drumMachine()) {
         drum->show();
         drum->raise();
         drum->activateWindow();
         drum->openDroppedFile(documents.drumSong);
         return;
     }
-    openDrumMachine();
+    openDrumMachine(documents.drumSong);
 }
 
 void Start::openDroppedFile(const QString &path)
@@ -359,9 +371,9 @@ void Start::bringForward()
     front->activateWindow();
 }
 
-void Start::openNoteEditor()
+void Start::openNoteEditor(const QString &song)
 {
-    openEntry(0);
+    openEntry(NoteEditor, song);
 }
 
 void Start::openSoundSettings()
@@ -402,7 +414,7 @@ void Start::checkSoundOutput()
     m_soundCheck->start();
 }
 
-void Start::openEntry(int index)
+void Start::openEntry(int index, const QString &document)
 {
     const Activity &activity = kActivities[index];
     if (!activity.open)
@@ -417,29 +429,16 @@ void Start::openEntry(int index)
         open->activateWindow();
         return;
     }
-    QWidget *window = activity.open(*this);
+    QWidget *window = activity.open(*this, document);
     if (!window)
         return;
     m_opened[index] = window;
     window->show();
-    if (activity.hidesLauncher) {
-        // Let the new window appear and settle before the launcher goes.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        // If it already closed meanwhile, the launcher must stay: hiding it
-        // would leave the program running with no window at all.
-        if (m_opened[index] && m_opened[index]->isVisible())
-            hide();
-    }
-}
-
-void Start::centreOnScreen()
-{
-    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect g = s->geometry();
-    move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+    // The new window is mapped before the launcher is unmapped (the window
+    // system takes requests in order), so there is always a window. One that
+    // closed at once (a failed start) leaves the launcher up.
+    if (activity.hidesLauncher && window->isVisible())
+        hide();
 }
 
 void Start::paintEvent(QPaintEvent *)

@@ -15,8 +15,10 @@
 
 namespace velorin {
 
+class FrmBeatCell;
 class PictureButton;
 class SoundSettings;
+class mu1;
 
 class Start : public QWidget {
     Q_OBJECT
@@ -41,11 +43,12 @@ public slots:
     // window's close handling; an open drum window with unsaved changes
     // asks first, and Cancel keeps the program running.
     void exitProgram();
-    // The drum entry (as when the program is started to open a drum song).
+    // The drum entry, on the song given (an absolute path) or a new one.
     // When the drum machine cannot start, the launcher stays.
-    void openDrumMachine();
-    // The note editor entry (as when the program is started on a .did song).
-    void openNoteEditor();
+    void openDrumMachine(const QString &song = {});
+    // The note editor entry, on the song given (any file: its reader says
+    // why it cannot read one) or a new one.
+    void openNoteEditor(const QString &song = {});
     // The gear button: the sound settings window (one at a time).
     void openSoundSettings();
     // Opens and closes the built-in synth once, off the window thread, and
@@ -77,8 +80,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void openEntry(int index);
-    void centreOnScreen();
+    // The activities, in the order of the table in Start.cpp.
+    enum Entry { NoteEditor, DrumMachine, Stage, RhythmPiano, MiniGame, Help, EntryCount };
+    void openEntry(int index, const QString &document);
+    // The open note editor or drum window, or nullptr.
+    mu1 *noteEditor() const;
+    FrmBeatCell *drumMachine() const;
     void openWhenAnswered(const velorin::StartDocuments &documents);
     // The buttons the arrow keys step through from where the focus is: the
     // open menu's entries, or the buttons outside the menu.
@@ -102,10 +109,10 @@ private:
     QThread *m_soundCheck = nullptr;
 
     std::array<PictureButton *, 5> m_entries{};
-    std::array<PictureButton *, 6> m_controls{};  // in the order of the activity table
-    // The window each entry opened, while it is open: choosing the entry
-    // again brings that window forward instead of opening a second one.
-    std::array<QPointer<QWidget>, 6> m_opened;
+    std::array<PictureButton *, EntryCount> m_controls{};  // by Entry
+    // The window each entry opened, by Entry, while it is open: choosing the
+    // entry again brings that window forward instead of opening a second one.
+    std::array<QPointer<QWidget>, EntryCount> m_opened;
     std::unique_ptr<Prompts> m_ownPrompts;  // the real ones, unless prompts were given
     Prompts &m_prompts;
     QPixmap m_backdrop;

@@ -7,6 +7,7 @@
 #include "ui/PictureButton.h"
 #include "sound/SoundNotice.h"
 #include "ui/WindowMover.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -112,7 +113,7 @@ sztcs::sztcs(Prompts &prompts, MidiOut &out, TickSource *ticks, RandomSource *ra
     setFocusPolicy(Qt::StrongFocus);
     setFont(Art::font(9));
     build();
-    centreOnScreen();
+    centreOnScreen(this);
 
     // No sound output at all is explained once a run, not in the drivers' words.
     m_out.setErrorSink([this](const QString &text) {
@@ -225,15 +226,6 @@ void sztcs::build()
         connect(button, &PictureButton::clicked, this, [this, set] { m_game.chooseColourSet(set); });
         m_colourSets[set - 1] = button;
     }
-}
-
-void sztcs::centreOnScreen()
-{
-    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect g = s->geometry();
-    move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
 }
 
 void sztcs::gameChanged()

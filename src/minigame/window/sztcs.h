@@ -52,7 +52,6 @@ protected:
 private:
     sztcs(Prompts &prompts, MidiOut &out, TickSource *ticks, RandomSource *random, QWidget *parent);
     void build();
-    void centreOnScreen();
     void gameChanged() override;
     void gameLeft() override;
 

@@ -1,5 +1,6 @@
 #include "noteeditor/window/JianpuExport.h"
 
+#include "core/FileTypes.h"
 #include "noteeditor/DidFile.h"
 #include "noteeditor/NoteSong.h"
 #include "noteeditor/window/JianpuArt.h"
@@ -55,7 +56,7 @@ bool knownFormat(const QString &path, QString *error)
 
 QStringList sheetExportExtensions()
 {
-    return {QStringLiteral("pdf"), QStringLiteral("svg"), QStringLiteral("png")};
+    return suffixesWhere([](const FileType &type) { return type.content == FileContent::Sheet; });
 }
 
 void paintSheetPages(QPagedPaintDevice &device, const JianpuSheet &sheet)

@@ -5,13 +5,13 @@
 #include "noteeditor/window/NoteArt.h"
 #include "sound/InstrumentCatalogue.h"
 #include "sound/SoundNotice.h"
-#include "noteeditor/NoteCommandLine.h"
 #include "noteeditor/NoteExport.h"
 #include "ui/ExportDialogs.h"
 #include "ui/Art.h"
 #include "ui/DroppedFile.h"
 #include "ui/Skin.h"
 #include "ui/WindowMover.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -81,12 +81,9 @@ void mu1::build(Prompts &prompts, MidiSystem &midi, StepTimerService &timer)
     setObjectName(QStringLiteral("mu1"));
     // A drum song is the drum machine's; any other file is offered to the
     // editor, whose reader says why it cannot read what it cannot.
-    FileDropTarget::attach(this, [this](const QString &path) {
-        if (isDrumSongFile(path))
-            emit otherActivityFileDropped(path);
-        else
-            openSong(path);
-    });
+    FileDropTarget::attach(
+        this, FileActivity::NoteEditor, [this](const QString &path) { openSong(path); },
+        [this](const QString &path) { emit otherActivityFileDropped(path); });
     setWindowTitle(NoteDocument::EditorCaption);
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon-editor.svg")));
     setFixedSize(kWidth, kHeight);
@@ -111,18 +108,12 @@ void mu1::build(Prompts &prompts, MidiSystem &midi, StepTimerService &timer)
     m_editor->document().setChangeListener([this] { refreshAll(); });
 
     // Opening: the device (MIDI Mapper), the first instrument (program 0 on
-    // channel 0), then a file named on the command line.
+    // channel 0); the launcher then opens the song the editor starts on.
     chooseDevice(0);
     m_editor->chooseInstrument(0);
     m_midiHookup = std::make_unique<MidiInputHookup>(this, *m_editor);
     refreshAll();
-    if (QScreen *s = QGuiApplication::primaryScreen()) {
-        const QRect g = s->availableGeometry();
-        move(g.x() + (g.width() - kWidth) / 2, g.y() + (g.height() - kHeight) / 2);
-    }
-    const QString path = noteEditorCommandLinePath();
-    if (!path.isEmpty() && m_editor->openFile(path))
-        m_gridPanel->showView();
+    centreOnScreen(this);
     m_gridPanel->grid()->setFocus();
 }
 

@@ -8,6 +8,7 @@
 #include "ui/Skin.h"
 #include "ui/KeyRepeat.h"
 #include "ui/PictureButton.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,7 +73,7 @@ void PianoWindow::buildShared(const QString &switchCaption)
 
     m_piano->load();
     m_midiHookup = std::make_unique<MidiInputHookup>(this, *m_piano);
-    centreOnScreen();
+    centreOnScreen(this);
     qApp->installEventFilter(this);
 }
 
@@ -139,12 +140,6 @@ void PianoWindow::buildMenu()
         if (Picture10)
             Picture10->setState(PictureButton::Normal);
     });
-}
-
-void PianoWindow::centreOnScreen()
-{
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 }
 
 void PianoWindow::paintEvent(QPaintEvent *)

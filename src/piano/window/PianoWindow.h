@@ -77,7 +77,6 @@ private:
     void buildInstruments();
     void buildMenu();
     void letGo();
-    void centreOnScreen();
 
     Devices m_devices;
     std::unique_ptr<RhythmPiano> m_piano;

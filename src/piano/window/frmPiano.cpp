@@ -126,30 +126,10 @@ void frmPiano::buildLegendSwitch()
 
 void frmPiano::setLegendsShown(bool shown)
 {
+    // All at once: the window repaints them together when the click is over.
     m_legendsWanted = shown;
-    // A click during the walk changes where it is going; the walk in
-    // progress picks the new wish up.
-    if (m_legendsBusy)
-        return;
-    m_legendsBusy = true;
-    QPointer<frmPiano> alive(this);
-    bool again = true;
-    while (again && alive) {
-        again = false;
-        const bool target = m_legendsWanted;
-        for (QLabel *label : Label6) {
-            if (!alive)
-                return;
-            if (label->isVisibleTo(this) == m_legendsWanted)
-                continue;
-            label->setVisible(m_legendsWanted);
-            QCoreApplication::processEvents();
-        }
-        if (alive && m_legendsWanted != target)
-            again = true;
-    }
-    if (alive)
-        m_legendsBusy = false;
+    for (QLabel *label : Label6)
+        label->setVisible(shown);
 }
 
 PianoWindow *frmPiano::makeOther(const Devices &devices)

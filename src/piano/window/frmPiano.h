@@ -49,7 +49,6 @@ private:
     DotMark *Shape1 = nullptr;
     DotMark *Shape2 = nullptr;
     bool m_legendsWanted = false;
-    bool m_legendsBusy = false;
 };
 
 }  // namespace velorin

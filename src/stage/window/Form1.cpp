@@ -16,6 +16,7 @@
 #include "ui/PictureButton.h"
 #include "sound/SoundNotice.h"
 #include "ui/WindowMover.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -135,8 +136,7 @@ void Form1::load()
 
     m_player.setBaseNote(36);
 
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 
     m_settings->showSettings();
     m_recorderPanel->showLibrary();

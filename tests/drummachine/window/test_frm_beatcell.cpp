@@ -451,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
                               }},
                       LoadWay{"CommandLine",
                               [](FrmBeatCell &w, RecordingPrompts &, const QString &path) {
-                                  w.loadCommandLine(QStringLiteral("/open ") + path);
+                                  w.openStartSong(path);
                               }}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -490,12 +490,12 @@ TEST_F(DrumWindow, FailedOpenReportsAndKeepsTheSong)
     EXPECT_TRUE(active(1, 1));
     EXPECT_EQ(m_window->document().title(), QStringLiteral("新的鼓曲"));
 
-    // The same from the command line, and a line of another form is ignored.
+    // The same as the song the drum machine starts on; none given opens nothing.
     m_prompts.messages.clear();
-    m_window->loadCommandLine(QStringLiteral("/open ") + bad);
+    m_window->openStartSong(bad);
     ASSERT_EQ(m_prompts.messages.size(), 1u);
     EXPECT_EQ(m_prompts.messages[0].text, QStringLiteral("打开鼓点文件 Broken.bcf"));
-    m_window->loadCommandLine(QStringLiteral("/open ") + songFile(QStringLiteral("x.txt")));
+    m_window->openStartSong(QString());
     EXPECT_EQ(m_prompts.messages.size(), 1u);
 }
 

@@ -209,7 +209,7 @@ TEST_F(Launcher, StageClosingDuringItsOpeningLeavesTheLauncherUp)
     click(launcher::StageEntry);
     qApp->removeEventFilter(&closer);
 
-    EXPECT_EQ(visibleTopLevel(QString::fromLatin1(launcher::StageWindow)), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !visibleTopLevel(QString::fromLatin1(launcher::StageWindow)); }));
     EXPECT_TRUE(m_launcher->isVisible());
     EXPECT_FALSE(m_launcher->menuExpanded());
 }

@@ -170,12 +170,11 @@ TEST_F(LauncherDrum, DrumMachineThatCannotStartReturnsToTheLauncher)
 TEST_F(LauncherDrum, StartedToOpenASongThatCannotPlayKeepsTheLauncher)
 {
     // As the program does for "/open song.bcf": the drum entry from the event loop.
-    setDrumCommandLine(QStringLiteral("/open ") + m_dir.path() + QStringLiteral("/song.bcf"));
+    const QString song = m_dir.path() + QStringLiteral("/song.bcf");
     m_capture.failingOpen.insert(-1);
-    QTimer::singleShot(0, m_launcher.get(), &Start::openDrumMachine);
+    QTimer::singleShot(0, m_launcher.get(), [this, song] { m_launcher->openDrumMachine(song); });
     QTimer::singleShot(300, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QCoreApplication::exec(), 99);
-    setDrumCommandLine(QString());
     EXPECT_EQ(m_launcherPrompts.messages.size(), 1u);
     EXPECT_TRUE(m_launcher->isVisible());
     EXPECT_TRUE(drumWindows().empty());
@@ -212,7 +211,6 @@ TEST_F(LauncherDrum, HandedOverSongOpensTheDrumMachineOrIsReadIntoItsOpenWindow)
     question.close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return drum->document().path() == m_dir.path() + QStringLiteral("/c.bcf"); }));
     EXPECT_TRUE(m_launcherPrompts.messages.empty());
-    setDrumCommandLine(QString());
 }
 
 // A drum song dropped on the launcher opens the drum machine on it; one
@@ -261,5 +259,4 @@ TEST_F(LauncherDrum, DroppedFilesOpenWhereTheirTypeBelongs)
     EXPECT_EQ(drum->document().path(), other) << "the drum song stays";
     if (editor)
         editor->close();
-    setDrumCommandLine(QString());
 }

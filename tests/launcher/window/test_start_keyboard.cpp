@@ -137,6 +137,7 @@ TEST_F(LauncherKeyboard, ReturnOnAnEntryOpensItAndTheLauncherComesBackCollapsed)
             stage = w;
     ASSERT_NE(stage, nullptr);
     EXPECT_FALSE(m_launcher->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(stage));
 
     stage->close();
     ASSERT_TRUE(m_launcher->isVisible());

@@ -3,6 +3,7 @@
 // local file is refused and opens nothing; a window deleted before the drop
 // is taken up opens nothing.
 
+#include "core/NativeName.h"
 #include "ui/DroppedFile.h"
 
 #include <QDropEvent>
@@ -62,6 +63,15 @@ TEST(FileDropTarget, ALocalFileArrivesOnceAfterTheDropAndAnythingElseIsRefused)
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(opened.size(), 1);
+
+    // A name that is no UTF-8 arrives as its bytes; a plain one as it is.
+    for (const QByteArray &name : {QByteArray("/tmp/\xe9 t.did"), QByteArray("/tmp/\xe6\x9b\xb2 %.did")}) {
+        QMimeData named;
+        named.setUrls({QUrl(QStringLiteral("file://") + QString::fromLatin1(name.toPercentEncoding("/")))});
+        EXPECT_TRUE(dragAndDrop(window, named).drop);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(nameToNative(opened.back()), name);
+    }
 }
 
 TEST(FileDropTarget, AWindowDeletedBeforeTheDropIsTakenUpOpensNothing)
@@ -75,6 +85,36 @@ TEST(FileDropTarget, AWindowDeletedBeforeTheDropIsTakenUpOpensNothing)
     window.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(opened, 0);
+}
+
+// An activity's window opens its own files and those of no known type (its
+// reader says why it cannot read them); another activity's go on.
+TEST(FileDropTarget, AFileOfAnotherActivityGoesThere)
+{
+    const struct {
+        FileActivity own;
+        const char *path;
+        bool here;
+    } cases[] = {
+        {FileActivity::NoteEditor, "/t/tune.did", true},   {FileActivity::NoteEditor, "/t/take.MID", true},
+        {FileActivity::NoteEditor, "/t/notes.txt", true},  {FileActivity::NoteEditor, "/t/groove.bcf", false},
+        {FileActivity::DrumMachine, "/t/groove.BCF", true}, {FileActivity::DrumMachine, "/t/noext", true},
+        {FileActivity::DrumMachine, "/t/tune.did", false}, {FileActivity::DrumMachine, "/t/take.midi", false},
+    };
+    for (const auto &c : cases) {
+        QWidget window;
+        window.resize(200, 100);
+        QStringList here, elsewhere;
+        FileDropTarget::attach(
+            &window, c.own, [&here](const QString &path) { here << path; },
+            [&elsewhere](const QString &path) { elsewhere << path; });
+        QMimeData file;
+        file.setUrls({QUrl::fromLocalFile(QString::fromUtf8(c.path))});
+        EXPECT_TRUE(dragAndDrop(window, file).drop);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(here.size(), c.here ? 1 : 0) << c.path;
+        EXPECT_EQ(elsewhere.size(), c.here ? 0 : 1) << c.path;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+#include "core/FileTypes.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace velorin {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("FileTypes", text);
+}
+
+std::vector<FileType> makeTable()
+{
+    using C = FileContent;
+    using A = FileActivity;
+    std::vector<FileType> table;
+    auto row = [&table](FileType type) { table.push_back(std::move(type)); };
+    // content, suffixes, opens in, imports, export in, export out, filter, MIME type, own type's comments and icon
+    row({C::DrumSong, {QStringLiteral("bcf")}, A::DrumMachine, false, true, false, tr("鼓点编辑器 文件"),
+         QStringLiteral("application/x-velorin-drum-song"), QStringLiteral("Velorin drum song"), tr("Velorin 鼓曲"),
+         QStringLiteral(":/assets/mime-drum-song.svg")});
+    row({C::NoteSong, {QStringLiteral("did")}, A::NoteEditor, false, true, false, tr("所有音乐文件"),
+         QStringLiteral("application/x-velorin-note-song"), QStringLiteral("Velorin song"), tr("Velorin 乐曲"),
+         QStringLiteral(":/assets/mime-note-song.svg")});
+    row({C::Performance, {QStringLiteral("tnr")}, A::None, false, true, false, tr("演奏文件"), {}, {}, {}, {}});
+    row({C::MidiFile, {QStringLiteral("mid"), QStringLiteral("midi")}, A::NoteEditor, true, false, true,
+         tr("MIDI 文件"), QStringLiteral("audio/midi"), {}, {}, {}});
+    row({C::Audio, {QStringLiteral("wav")}, A::None, false, false, true, tr("WAV 音频"), QStringLiteral("audio/x-wav"),
+         {}, {}, {}});
+    row({C::Audio, {QStringLiteral("flac")}, A::None, false, false, true, tr("FLAC 音频"), QStringLiteral("audio/flac"),
+         {}, {}, {}});
+    row({C::Audio, {QStringLiteral("ogg")}, A::None, false, false, true, tr("Ogg Vorbis 音频"),
+         QStringLiteral("audio/ogg"), {}, {}, {}});
+    row({C::Sheet, {QStringLiteral("pdf")}, A::None, false, false, true, tr("PDF 文件"),
+         QStringLiteral("application/pdf"), {}, {}, {}});
+    row({C::Sheet, {QStringLiteral("svg")}, A::None, false, false, true, tr("SVG 图像"), QStringLiteral("image/svg+xml"),
+         {}, {}, {}});
+    row({C::Sheet, {QStringLiteral("png")}, A::None, false, false, true, tr("PNG 图像"), QStringLiteral("image/png"),
+         {}, {}, {}});
+    return table;
+}
+
+}  // namespace
+
+QStringList FileType::patterns() const
+{
+    QStringList result;
+    for (const QString &suffix : suffixes)
+        result << QStringLiteral("*.") + suffix;
+    return result;
+}
+
+QString FileType::dialogFilter() const
+{
+    return filterName + QStringLiteral(" (") + patterns().join(u' ') + u')';
+}
+
+const std::vector<FileType> &fileTypes()
+{
+    static const std::vector<FileType> table = makeTable();
+    return table;
+}
+
+const FileType *fileTypeOf(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix.isEmpty())
+        return nullptr;
+    for (const FileType &type : fileTypes())
+        if (type.suffixes.contains(suffix))
+            return &type;
+    return nullptr;
+}
+
+const FileType &fileTypeFor(FileContent content)
+{
+    for (const FileType &type : fileTypes())
+        if (type.content == content)
+            return type;
+    Q_UNREACHABLE();
+}
+
+bool isFileOf(const QString &path, FileContent content)
+{
+    const FileType *type = fileTypeOf(path);
+    return type && type->content == content;
+}
+
+FileActivity activityFor(const QString &path)
+{
+    const FileType *type = fileTypeOf(path);
+    return type ? type->opensIn : FileActivity::None;
+}
+
+}  // namespace velorin
