@@ -8,6 +8,7 @@
 #include "sound/PulseOutput.h"
 #include "sound/PulseReconnection.h"
 #include "sound/RealtimePriority.h"
+#include "sound/ShortMessage.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -346,40 +347,36 @@ int BuiltinSynth::startDriver()
 
 void BuiltinSynth::apply(std::uint32_t message)
 {
-    const int status = message & 0xFF;
-    const int data1 = (message >> 8) & 0xFF;
-    const int data2 = (message >> 16) & 0xFF;
-    const int channel = status & 0x0F;
     // Running status and system messages have no meaning for a single short
     // message here; data bytes above 127 cannot come from a MIDI wire.
-    if (status < 0x80 || status >= 0xF0 || data1 > 127)
+    if (!midi::isChannelMessage(message) || midi::wireLength(message) == 0)
         return;
-    const bool twoDataBytes = (status & 0xF0) != 0xC0 && (status & 0xF0) != 0xD0;
-    if (twoDataBytes && data2 > 127)
-        return;
-    switch (status & 0xF0) {
-    case 0x80:
+    const int channel = midi::channel(message);
+    const int data1 = int(midi::data1(message));
+    const int data2 = int(midi::data2(message));
+    switch (midi::kind(message)) {
+    case midi::NoteOff:
         fluid_synth_noteoff(m_synth, channel, data1);
         break;
-    case 0x90:
+    case midi::NoteOn:
         if (data2 == 0)
             fluid_synth_noteoff(m_synth, channel, data1);
         else
             fluid_synth_noteon(m_synth, channel, data1, data2);
         break;
-    case 0xA0:
+    case midi::KeyPressure:
         fluid_synth_key_pressure(m_synth, channel, data1, data2);
         break;
-    case 0xB0:
+    case midi::Control:
         fluid_synth_cc(m_synth, channel, data1, data2);
         break;
-    case 0xC0:
+    case midi::Program:
         fluid_synth_program_change(m_synth, channel, data1);
         break;
-    case 0xD0:
+    case midi::ChannelPressure:
         fluid_synth_channel_pressure(m_synth, channel, data1);
         break;
-    case 0xE0:
+    case midi::PitchBend:
         fluid_synth_pitch_bend(m_synth, channel, data1 | (data2 << 7));
         break;
     }
@@ -453,8 +450,8 @@ void BuiltinSynth::releaseLocked(int client, Client &owner)
     const bool sequenced = sequencedPending(owner, now);
     const auto due = std::max(now, owner.lastDue);
     owner.notes.releaseAll([this, client, due, sequenced](std::uint32_t off) {
-        const unsigned channel = off & 0x0F;
-        const unsigned key = (off >> 8) & 0x7F;
+        const unsigned channel = unsigned(midi::channel(off));
+        const unsigned key = midi::data1(off) & 0x7F;
         // The synth keeps one voice per channel and key: if another client
         // struck the same note since, the sound is that client's now.
         bool heldElsewhere = false;
