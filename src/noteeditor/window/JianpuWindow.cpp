@@ -8,6 +8,7 @@
 #include "noteeditor/window/NoteArt.h"
 #include "ui/Art.h"
 #include "ui/DialogLook.h"
+#include "ui/ExportDialogs.h"
 #include "ui/Skin.h"
 
 #include <QComboBox>
@@ -213,7 +214,8 @@ void JianpuWindow::exportSheet()
     request.filter = QStringLiteral("PDF 文件 (*.pdf);;SVG 图片 (*.svg);;PNG 图片 (*.png)");
     const QString song = m_editor.document().path();
     const QString folder = song.isEmpty() ? QDir::homePath() : QFileInfo(song).absolutePath();
-    request.folder = folder;
+    // The sheet's title (the song's name) is the name to suggest, as printing does.
+    request.folder = QDir(folder).filePath(m_view->sheet().title + QStringLiteral(".pdf"));
     request.defaultSuffix = QStringLiteral("pdf");
     const QString path = m_prompts.chooseFile(request);
     if (path.isEmpty())
@@ -221,6 +223,8 @@ void JianpuWindow::exportSheet()
     QString error;
     if (!writeSheetFile(m_view->sheet(), path, &error))
         m_prompts.message(Prompts::Icon::Critical, NoteDocument::AppCaption, error);
+    else
+        sayExported(this, m_prompts, tr("简谱"), path);
 }
 
 void JianpuWindow::resizeEvent(QResizeEvent *)
