@@ -1,7 +1,8 @@
 // The 简谱 window over the note editor: opened by its button and menu entry,
 // following edits, undo and the tempo; its cursor following playback bar by
 // bar; a click on a note scrolling the editor there; the key, time and part
-// choices; and the export through the file dialog.
+// choices; and the export through the file dialog, which suggests the
+// song's name and says where the sheet went.
 
 #include "noteeditor/window/JianpuSheetView.h"
 #include "noteeditor/window/JianpuWindow.h"
@@ -14,7 +15,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -171,4 +174,29 @@ TEST_F(Jianpu, KeyTimeAndPartChoicesAndExport)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("<svg"));
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(Jianpu, ExportSuggestsTheSongsNameAndSaysWhereTheSheetWent)
+{
+    draw(0, 3);
+    QTemporaryDir dir;
+    prompts.chosenFiles.push_back(dir.filePath(QStringLiteral("晚风.did")));
+    editor->SaveAs();
+    JianpuWindow *window = open();
+    ASSERT_NE(window, nullptr);
+
+    const QString out = dir.filePath(QStringLiteral("晚风.pdf"));
+    prompts.chosenFiles.push_back(out);
+    control<QPushButton>(window, names::JianpuExport)->click();
+    EXPECT_EQ(prompts.fileRequests.back().folder, out) << "beside the song, with its name";
+    EXPECT_TRUE(QFile::exists(out));
+
+    auto *box = window->findChild<QMessageBox *>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(QDir::toNativeSeparators(out))) << box->text().toStdString();
+    for (QAbstractButton *button : box->buttons())
+        if (button->text() == QStringLiteral("打开所在文件夹"))
+            button->click();
+    ASSERT_EQ(prompts.openedUrls.size(), 1u);
+    EXPECT_EQ(prompts.openedUrls[0], QUrl::fromLocalFile(QDir(dir.path()).absolutePath()));
 }
