@@ -13,13 +13,12 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 #include <atomic>
 #include <functional>
-#include <memory>
+#include <thread>
 
 namespace velorin {
 
@@ -152,16 +151,18 @@ public:
         });
         m_poll.start();
 
-        m_thread.reset(QThread::create([this] { m_outcome = m_kind.work(m_timeline, m_path, m_shared); }));
-        connect(m_thread.get(), &QThread::finished, this, &ExportRun::finish);
-        m_thread->start();
+        m_thread = std::thread([this] {
+            m_outcome = m_kind.work(m_timeline, m_path, m_shared);
+            // The worker's last act: the window thread joins it before it reads the outcome.
+            QMetaObject::invokeMethod(this, [this] { finish(); }, Qt::QueuedConnection);
+        });
     }
 
     ~ExportRun() override
     {
         m_shared.cancel.store(true);
-        if (m_thread)
-            m_thread->wait();
+        if (m_thread.joinable())
+            m_thread.join();
         delete m_progress;
     }
 
@@ -172,6 +173,7 @@ private:
     // On the window thread, once the worker is done with everything it shares.
     void finish()
     {
+        m_thread.join();
         m_poll.stop();
         delete m_progress;
         if (m_outcome.ok)
@@ -190,7 +192,7 @@ private:
     Outcome m_outcome;  // written by the worker, read after it finished
     QPointer<QProgressDialog> m_progress;
     QTimer m_poll;
-    std::unique_ptr<QThread> m_thread;
+    std::thread m_thread;
 };
 
 void exportWithDialog(QWidget *parent, Prompts &prompts, ExportKind kind, MidiTimeline timeline,
