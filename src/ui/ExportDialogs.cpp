@@ -62,6 +62,9 @@ struct ExportKind {
     std::function<QString(const QString &path)> refuses;
     // Runs on the worker thread: nothing of the window may be touched.
     std::function<Outcome(const MidiTimeline &, const QString &path, Progress &)> work;
+    bool cancellable = true;  // else the progress dialog only moves
+    // Says a failure, on the window thread; none: sayExportFailed().
+    std::function<void(Prompts &, const QString &path, const QString &why)> failed = {};
 };
 
 ExportKind midiKind()
@@ -137,6 +140,8 @@ public:
         m_progress->setAutoClose(false);
         m_progress->setAutoReset(false);
         m_progress->setValue(0);
+        if (!m_kind.cancellable)
+            m_progress->setCancelButton(nullptr);
         DialogLook::apply(*m_progress);
         connect(m_progress, &QProgressDialog::canceled, this, [this] { m_shared.cancel.store(true); });
 
@@ -178,6 +183,8 @@ private:
         delete m_progress;
         if (m_outcome.ok)
             sayExported(m_parent, m_prompts, m_kind.what, m_path);
+        else if (!m_outcome.cancelled && !m_shared.cancel.load() && m_kind.failed)
+            m_kind.failed(m_prompts, m_path, m_outcome.why);
         else if (!m_outcome.cancelled && !m_shared.cancel.load())
             sayExportFailed(m_prompts, m_kind, m_path, m_outcome.why);
         deleteLater();
@@ -234,6 +241,23 @@ void exportAudioWithDialog(QWidget *parent, Prompts &prompts, MidiTimeline timel
 {
     exportWithDialog(parent, prompts, audioKind(SoundOptions::fromEnvironment().soundFont), std::move(timeline),
                      song);
+}
+
+void runExport(QWidget *parent, Prompts &prompts, const QString &path, const QString &what,
+               std::function<bool(const QString &path, QString *why)> write,
+               std::function<void(const QString &why)> failed)
+{
+    ExportKind kind;
+    kind.what = what;
+    kind.working = ExportDialogs::tr("正在导出%1 %2...").arg(what, QStringLiteral("%1"));
+    kind.cancellable = false;
+    kind.work = [write = std::move(write)](const MidiTimeline &, const QString &to, Progress &) {
+        Outcome outcome;
+        outcome.ok = write(to, &outcome.why);
+        return outcome;
+    };
+    kind.failed = [failed = std::move(failed)](Prompts &, const QString &, const QString &why) { failed(why); };
+    new ExportRun(parent, prompts, std::move(kind), MidiTimeline{}, path);
 }
 
 QMessageBox *sayExported(QWidget *parent, Prompts &prompts, const QString &what, const QString &path)

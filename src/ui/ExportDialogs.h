@@ -8,6 +8,8 @@
 #include "core/Prompts.h"
 #include "sound/MidiFile.h"
 
+#include <functional>
+
 class QMessageBox;
 class QWidget;
 
@@ -29,6 +31,15 @@ Prompts::FileRequest exportFileRequest(const QString &caption, const QString &fi
 // why it failed. Closing parent during the export cancels it.
 void exportMidiWithDialog(QWidget *parent, Prompts &prompts, MidiTimeline timeline, const QString &song = {});
 void exportAudioWithDialog(QWidget *parent, Prompts &prompts, MidiTimeline timeline, const QString &song = {});
+
+// Any other export's writing and its end, as above: write(path) runs off the
+// window thread (it must touch nothing of the windows and leave nothing at
+// path when it fails) under a progress dialog that moves but cannot cancel;
+// failed(why) is called on the window thread, or the end is said with what
+// (the file's kind, e.g. 简谱).
+void runExport(QWidget *parent, Prompts &prompts, const QString &path, const QString &what,
+               std::function<bool(const QString &path, QString *why)> write,
+               std::function<void(const QString &why)> failed);
 
 // The message at the end of an export: what was written where, and a button
 // (打开所在文件夹) that opens the folder through prompts. Shown at once,

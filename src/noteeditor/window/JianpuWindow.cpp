@@ -220,11 +220,12 @@ void JianpuWindow::exportSheet()
     const QString path = m_prompts.chooseFile(request);
     if (path.isEmpty())
         return;
-    QString error;
-    if (!writeSheetFile(m_view->sheet(), path, &error))
-        m_prompts.message(Prompts::Icon::Critical, NoteDocument::AppCaption, error);
-    else
-        sayExported(this, m_prompts, tr("简谱"), path);
+    // Every page of a long song takes a while to draw (a PNG most): the sheet
+    // is written beside the window, which goes on painting.
+    runExport(
+        this, m_prompts, path, tr("简谱"),
+        [sheet = m_view->sheet()](const QString &to, QString *why) { return writeSheetFile(sheet, to, why); },
+        [this](const QString &why) { m_prompts.message(Prompts::Icon::Critical, NoteDocument::AppCaption, why); });
 }
 
 void JianpuWindow::resizeEvent(QResizeEvent *)

@@ -170,6 +170,8 @@ TEST_F(Jianpu, KeyTimeAndPartChoicesAndExport)
     const QString out = dir.filePath(QStringLiteral("谱.svg"));
     prompts.chosenFiles.push_back(out);
     control<QPushButton>(window, names::JianpuExport)->click();
+    // The sheet is written beside the window; its end is a message over it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<QMessageBox *>() != nullptr; }, 20000));
     QFile file(out);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("<svg"));
@@ -189,14 +191,22 @@ TEST_F(Jianpu, ExportSuggestsTheSongsNameAndSaysWhereTheSheetWent)
     prompts.chosenFiles.push_back(out);
     control<QPushButton>(window, names::JianpuExport)->click();
     EXPECT_EQ(prompts.fileRequests.back().folder, out) << "beside the song, with its name";
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (box = window->findChild<QMessageBox *>()) != nullptr; }, 20000));
     EXPECT_TRUE(QFile::exists(out));
-
-    auto *box = window->findChild<QMessageBox *>();
-    ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->text().contains(QDir::toNativeSeparators(out))) << box->text().toStdString();
     for (QAbstractButton *button : box->buttons())
         if (button->text() == QStringLiteral("打开所在文件夹"))
             button->click();
     ASSERT_EQ(prompts.openedUrls.size(), 1u);
     EXPECT_EQ(prompts.openedUrls[0], QUrl::fromLocalFile(QDir(dir.path()).absolutePath()));
+
+    // A sheet that cannot be written is said, and nothing says it went anywhere.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<QMessageBox *>() == nullptr; }));
+    prompts.chosenFiles.push_back(dir.filePath(QStringLiteral("没有的文件夹/晚风.pdf")));
+    control<QPushButton>(window, names::JianpuExport)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.messages.empty(); }, 20000));
+    EXPECT_EQ(prompts.messages[0].icon, Prompts::Icon::Critical);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("晚风.pdf"))) << prompts.messages[0].text.toStdString();
+    EXPECT_EQ(window->findChild<QMessageBox *>(), nullptr);
 }
