@@ -4,60 +4,85 @@
 #include "core/PlainFile.h"
 #include "sound/ShortMessage.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-
-#include <smf.h>
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <map>
-#include <memory>
 
 namespace velorin {
 
 namespace {
 
-struct SmfDeleter {
-    void operator()(smf_t *smf) const { smf_delete(smf); }
-};
-using SmfPointer = std::unique_ptr<smf_t, SmfDeleter>;
-
-// libsmf reports through glib's log (domain "libsmf"); what it says while
-// writing this program's own timeline is no news for the terminal.
-class QuietSmf {
-public:
-    QuietSmf() { m_handler = g_log_set_handler("libsmf", GLogLevelFlags(G_LOG_LEVEL_MASK), &QuietSmf::drop, nullptr); }
-    ~QuietSmf() { g_log_remove_handler("libsmf", m_handler); }
-    QuietSmf(const QuietSmf &) = delete;
-    QuietSmf &operator=(const QuietSmf &) = delete;
-
-private:
-    static void drop(const gchar *, GLogLevelFlags, const gchar *, gpointer) {}
-    guint m_handler = 0;
-};
+// The largest delta time a file can hold: four bytes of seven bits, some 74
+// hours at one tick a millisecond.
+constexpr std::int64_t LargestDelta = 0x0FFFFFFF;
 
 int dataBytes(std::uint32_t status)
 {
     return midi::kind(status) == midi::Program || midi::kind(status) == midi::ChannelPressure ? 1 : 2;
 }
 
-bool addEvent(smf_track_t *track, const std::vector<unsigned char> &bytes, std::int64_t tick)
+void putBig(QByteArray &out, std::uint32_t value, int size)
 {
-    smf_event_t *event = smf_event_new_from_pointer(const_cast<unsigned char *>(bytes.data()), int(bytes.size()));
-    if (!event)
-        return false;
-    smf_track_add_event_pulses(track, event, int(tick));
-    return true;
+    for (int shift = (size - 1) * 8; shift >= 0; shift -= 8)
+        out.append(char((value >> shift) & 0xFFu));
 }
+
+void putNumber(QByteArray &out, std::uint32_t value)
+{
+    char bytes[4];
+    int count = 0;
+    bytes[count++] = char(value & 0x7Fu);
+    while ((value >>= 7) != 0)
+        bytes[count++] = char(0x80u | (value & 0x7Fu));
+    while (count > 0)
+        out.append(bytes[--count]);
+}
+
+// One track chunk, its events appended at their ticks (never before the
+// last one), each with its status byte; the end-of-track at `end`.
+class TrackChunk {
+public:
+    explicit TrackChunk(QByteArray &file) : m_file(file), m_start(file.size())
+    {
+        m_file.append("MTrk", 4);
+        putBig(m_file, 0, 4);  // the length, filled in by finish()
+    }
+    bool add(std::int64_t tick, const char *bytes, int size)
+    {
+        if (tick < m_last || tick - m_last > LargestDelta)
+            return false;
+        putNumber(m_file, std::uint32_t(tick - m_last));
+        m_file.append(bytes, size);
+        m_last = tick;
+        return true;
+    }
+    bool finish(std::int64_t end)
+    {
+        if (!add(std::max(end, m_last), "\xFF\x2F\x00", 3))
+            return false;
+        const qsizetype length = m_file.size() - m_start - 8;
+        for (int i = 0; i < 4; ++i)
+            m_file[m_start + 4 + i] = char((std::uint32_t(length) >> (24 - 8 * i)) & 0xFFu);
+        return true;
+    }
+
+private:
+    QByteArray &m_file;
+    qsizetype m_start;
+    std::int64_t m_last = 0;
+};
 
 }  // namespace
 
+// Written here rather than by a library: the file is a header and a few
+// chunks of delta-timed messages, and the bytes come straight out of memory
+// in one pass, however long the piece (libsmf's save reads every file back
+// and frees that copy in time that grows with the square of its events).
 QByteArray midiFileBytes(const MidiTimeline &timeline, QString *why)
 {
-    const QuietSmf quiet;
     auto fail = [why](const QString &text) {
         if (why)
             *why = text;
@@ -67,55 +92,58 @@ QByteArray midiFileBytes(const MidiTimeline &timeline, QString *why)
     const int division = 4 * timeline.stepMs;
     if (timeline.stepMs < 1 || division > 0x7FFF)
         return fail(QStringLiteral("每步 %1 毫秒超出 MIDI 文件能表示的范围").arg(timeline.stepMs));
-    SmfPointer smf(smf_new());
-    if (!smf || smf_set_ppqn(smf.get(), division) != 0 || smf_set_format(smf.get(), 1) != 0)
-        return fail(QStringLiteral("无法建立 MIDI 文件"));
 
     std::int64_t end = timeline.endMs;
     for (const MidiTimelineEvent &e : timeline.events)
         end = std::max(end, e.ms);
 
-    smf_track_t *tempo = smf_track_new();
-    smf_add_track(smf.get(), tempo);
-    const std::uint32_t quarterUs = std::uint32_t(division) * 1000u;
-    if (!addEvent(tempo, {0xFF, 0x51, 0x03, std::uint8_t(quarterUs >> 16), std::uint8_t(quarterUs >> 8), std::uint8_t(quarterUs)}, 0) ||
-        !addEvent(tempo, {0xFF, 0x58, 0x04, 4, 2, 24, 8}, 0) || smf_track_add_eot_pulses(tempo, int(end)) != 0)
-        return fail(QStringLiteral("无法写入速度"));
-
-    std::array<bool, 16> used{};
-    for (const MidiTimelineEvent &e : timeline.events)
+    // Each channel's messages in time order; a sequencer sends them so, and
+    // messages due at the same millisecond keep the order they were sent in.
+    std::array<std::vector<MidiTimelineEvent>, 16> channels;
+    for (const MidiTimelineEvent &e : timeline.events) {
+        if (e.ms < 0)
+            return fail(QStringLiteral("有消息在乐曲开始之前"));
         if (midi::isChannelMessage(e.message))
-            used[std::size_t(midi::channel(e.message))] = true;
-    for (std::uint32_t channel = 0; channel < 16; ++channel) {
-        if (!used[channel])
-            continue;
-        smf_track_t *track = smf_track_new();
-        smf_add_track(smf.get(), track);
-        for (const MidiTimelineEvent &e : timeline.events) {
-            if (!midi::isChannelMessage(e.message) || std::uint32_t(midi::channel(e.message)) != channel)
-                continue;
-            std::vector<unsigned char> bytes{std::uint8_t(midi::status(e.message)), std::uint8_t(midi::data1(e.message) & 0x7F)};
-            if (dataBytes(e.message) == 2)
-                bytes.push_back(std::uint8_t(midi::data2(e.message) & 0x7F));
-            if (!addEvent(track, bytes, e.ms))
-                return fail(QStringLiteral("无法写入音符"));
-        }
-        if (smf_track_add_eot_pulses(track, int(end)) != 0)
-            return fail(QStringLiteral("无法写入音轨结尾"));
+            channels[std::size_t(midi::channel(e.message))].push_back(e);
+    }
+    const auto earlier = [](const MidiTimelineEvent &a, const MidiTimelineEvent &b) { return a.ms < b.ms; };
+    int tracks = 1;
+    for (std::vector<MidiTimelineEvent> &events : channels) {
+        if (!std::is_sorted(events.begin(), events.end(), earlier))
+            std::stable_sort(events.begin(), events.end(), earlier);
+        tracks += events.empty() ? 0 : 1;
     }
 
-    // libsmf writes only to a named file: a private folder holds it until
-    // its bytes are read back.
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return fail(QStringLiteral("无法建立临时文件夹"));
-    const QString scratch = folder.filePath(QStringLiteral("song.mid"));
-    if (smf_save(smf.get(), QFile::encodeName(scratch).constData()) != 0)
-        return fail(QStringLiteral("无法写出 MIDI 文件"));
-    QFile file(scratch);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    return file.readAll();
+    QByteArray file;
+    file.reserve(qsizetype(64 + timeline.events.size() * 4));
+    file.append("MThd", 4);
+    putBig(file, 6, 4);
+    putBig(file, 1, 2);  // format 1: the tempo track, then one track a channel
+    putBig(file, std::uint32_t(tracks), 2);
+    putBig(file, std::uint32_t(division), 2);
+
+    TrackChunk tempo(file);
+    const std::uint32_t quarterUs = std::uint32_t(division) * 1000u;
+    const char tempoEvent[] = {'\xFF', '\x51', '\x03', char(quarterUs >> 16), char((quarterUs >> 8) & 0xFFu),
+                               char(quarterUs & 0xFFu)};
+    const char meter[] = {'\xFF', '\x58', '\x04', 4, 2, 24, 8};
+    if (!tempo.add(0, tempoEvent, sizeof tempoEvent) || !tempo.add(0, meter, sizeof meter) || !tempo.finish(end))
+        return fail(QStringLiteral("乐曲太长，MIDI 文件表示不了"));
+
+    for (const std::vector<MidiTimelineEvent> &events : channels) {
+        if (events.empty())
+            continue;
+        TrackChunk track(file);
+        for (const MidiTimelineEvent &e : events) {
+            const char bytes[] = {char(midi::status(e.message)), char(midi::data1(e.message) & 0x7Fu),
+                                  char(midi::data2(e.message) & 0x7Fu)};
+            if (!track.add(e.ms, bytes, 1 + dataBytes(e.message)))
+                return fail(QStringLiteral("乐曲太长，MIDI 文件表示不了"));
+        }
+        if (!track.finish(end))
+            return fail(QStringLiteral("乐曲太长，MIDI 文件表示不了"));
+    }
+    return file;
 }
 
 bool writeMidiFile(const MidiTimeline &timeline, const QString &path, QString *why)
@@ -126,10 +154,10 @@ bool writeMidiFile(const MidiTimeline &timeline, const QString &path, QString *w
 
 namespace {
 
-// The reader is this program's own: libsmf, which writes the files, reads
-// a damaged one in part (a cut track comes back short, and every track after
-// a chunk of another kind is lost) and stops the process on an assertion for
-// some bytes (a data byte with its top bit set), as fuzzing showed.
+// The reader is this program's own: libsmf reads a damaged file in part (a
+// cut track comes back short, and every track after a chunk of another kind
+// is lost) and stops the process on an assertion for some bytes (a data byte
+// with its top bit set), as fuzzing showed.
 class ByteReader {
 public:
     ByteReader(const QByteArray &bytes, qsizetype from, qsizetype to) : m_bytes(bytes), m_at(from), m_end(to) {}

@@ -1,7 +1,7 @@
 #pragma once
 // Standard MIDI Files: a timeline of short messages (what a sequencer sends,
-// with the millisecond each one is due) written as a type 1 file through
-// libsmf, and any file (type 0, 1 or 2, any division and tempo map) read
+// with the millisecond each one is due) written as a type 1 file in one
+// pass, and any file (type 0, 1 or 2, any division and tempo map) read
 // back as notes with their times in seconds by a reader of our own, which
 // refuses a damaged file whole.
 //
@@ -34,11 +34,13 @@ struct MidiTimeline {
 };
 
 // The file's bytes: a tempo track, then one track per channel that has any
-// event, in channel order, each event at its millisecond. Empty with *why set
-// when libsmf refuses (a step outside 1..8191 ms).
+// event, in channel order, each event at its millisecond; time grows with
+// the events alone. Empty with *why set when the file cannot hold the
+// timeline (a step outside 1..8191 ms, a message before the start, more than
+// 74 hours).
 QByteArray midiFileBytes(const MidiTimeline &timeline, QString *why = nullptr);
-// The same written to path through a temporary file (a failed write leaves
-// what was there).
+// The same written to path through a temporary file beside it (a failed or
+// killed write leaves what was there).
 bool writeMidiFile(const MidiTimeline &timeline, const QString &path, QString *why = nullptr);
 
 // A file read back: its notes with times from the tempo map.

@@ -1,12 +1,16 @@
 #pragma once
 // The export commands every activity offers (导出 MIDI 文件..., 导出音频文件...):
-// the save dialog, the write, the progress of an audio render that can be
-// cancelled, and the message when something fails. The activity gives the
-// timeline of what its playback sends.
+// the save dialog, the write off the window thread with a progress dialog
+// that can be cancelled, and at the end a message that says where the file
+// went (with a button that opens its folder) or why it failed. The activity
+// gives the timeline of what its playback sends.
 
 #include "core/Prompts.h"
 #include "sound/MidiFile.h"
 
+#include <functional>
+
+class QMessageBox;
 class QWidget;
 
 namespace velorin {
@@ -14,13 +18,32 @@ namespace velorin {
 inline const QString ExportMidiCaption = QStringLiteral("导出 MIDI 文件...");
 inline const QString ExportAudioCaption = QStringLiteral("导出音频文件...");
 
-// Both save dialogs start in the data folder with the suggested name.
-// Asks where, writes; false when cancelled or failed (the failure said).
-bool exportMidiWithDialog(Prompts &prompts, const MidiTimeline &timeline, const QString &suggestedName = {});
-// Asks where, renders with a progress dialog over parent (shown once the
-// render takes longer than a moment); a cancelled or failed render leaves
-// no file.
-bool exportAudioWithDialog(QWidget *parent, Prompts &prompts, const MidiTimeline &timeline,
-                           const QString &suggestedName = {});
+// The save dialog of an export: beside `song` when it is a file's path (the
+// song's own folder, its name with `suffix`), else in the data folder with
+// `song` as the name to suggest (a performance's name), or none.
+Prompts::FileRequest exportFileRequest(const QString &caption, const QString &filter, const QString &suffix,
+                                       const QString &song);
+
+// Asks where, then writes off the window thread and returns at once, so the
+// window goes on painting. A window-modal progress dialog over parent shows
+// once the export takes longer than a moment; cancelling it leaves no file
+// (an older one stays). The end is said over parent: where the file went, or
+// why it failed. Closing parent during the export cancels it.
+void exportMidiWithDialog(QWidget *parent, Prompts &prompts, MidiTimeline timeline, const QString &song = {});
+void exportAudioWithDialog(QWidget *parent, Prompts &prompts, MidiTimeline timeline, const QString &song = {});
+
+// Any other export's writing and its end, as above: write(path) runs off the
+// window thread (it must touch nothing of the windows and leave nothing at
+// path when it fails) under a progress dialog that moves but cannot cancel;
+// failed(why) is called on the window thread, or the end is said with what
+// (the file's kind, e.g. 简谱).
+void runExport(QWidget *parent, Prompts &prompts, const QString &path, const QString &what,
+               std::function<bool(const QString &path, QString *why)> write,
+               std::function<void(const QString &why)> failed);
+
+// The message at the end of an export: what was written where, and a button
+// (打开所在文件夹) that opens the folder through prompts. Shown at once,
+// window-modal over parent, without waiting; deleted when closed.
+QMessageBox *sayExported(QWidget *parent, Prompts &prompts, const QString &what, const QString &path);
 
 }  // namespace velorin

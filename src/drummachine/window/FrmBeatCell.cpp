@@ -556,7 +556,7 @@ void FrmBeatCell::SaveAs()
 
 void FrmBeatCell::ExportMidi()
 {
-    exportMidiWithDialog(m_prompts, drumTimeline(m_machine->song(), m_machine->shownPattern()), m_document.path());
+    exportMidiWithDialog(this, m_prompts, drumTimeline(m_machine->song(), m_machine->shownPattern()), m_document.path());
 }
 
 void FrmBeatCell::ExportAudio()

@@ -8,6 +8,7 @@
 #include "noteeditor/window/NoteArt.h"
 #include "ui/Art.h"
 #include "ui/DialogLook.h"
+#include "ui/ExportDialogs.h"
 #include "ui/Skin.h"
 
 #include <QComboBox>
@@ -213,14 +214,18 @@ void JianpuWindow::exportSheet()
     request.filter = QStringLiteral("PDF 文件 (*.pdf);;SVG 图片 (*.svg);;PNG 图片 (*.png)");
     const QString song = m_editor.document().path();
     const QString folder = song.isEmpty() ? QDir::homePath() : QFileInfo(song).absolutePath();
-    request.folder = folder;
+    // The sheet's title (the song's name) is the name to suggest, as printing does.
+    request.folder = QDir(folder).filePath(m_view->sheet().title + QStringLiteral(".pdf"));
     request.defaultSuffix = QStringLiteral("pdf");
     const QString path = m_prompts.chooseFile(request);
     if (path.isEmpty())
         return;
-    QString error;
-    if (!writeSheetFile(m_view->sheet(), path, &error))
-        m_prompts.message(Prompts::Icon::Critical, NoteDocument::AppCaption, error);
+    // Every page of a long song takes a while to draw (a PNG most): the sheet
+    // is written beside the window, which goes on painting.
+    runExport(
+        this, m_prompts, path, tr("简谱"),
+        [sheet = m_view->sheet()](const QString &to, QString *why) { return writeSheetFile(sheet, to, why); },
+        [this](const QString &why) { m_prompts.message(Prompts::Icon::Critical, NoteDocument::AppCaption, why); });
 }
 
 void JianpuWindow::resizeEvent(QResizeEvent *)

@@ -472,7 +472,7 @@ bool mu1::hasNotesToExport()
 void mu1::ExportMidi()
 {
     if (hasNotesToExport())
-        exportMidiWithDialog(*m_prompts, noteSongTimeline(m_editor->song()), m_editor->document().path());
+        exportMidiWithDialog(this, *m_prompts, noteSongTimeline(m_editor->song()), m_editor->document().path());
 }
 
 void mu1::ExportAudio()

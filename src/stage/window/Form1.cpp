@@ -155,7 +155,7 @@ void Form1::exportPerformance(const QString &text, const QString &name, bool aud
     if (audio)
         exportAudioWithDialog(this, m_prompts, timeline, name);
     else
-        exportMidiWithDialog(m_prompts, timeline, name);
+        exportMidiWithDialog(this, m_prompts, timeline, name);
     focusStage();
 }
 

@@ -19,6 +19,7 @@
 #include "sound/MidiOut.h"
 #include "stage/window/Form1.h"
 #include "ui/DialogPrompts.h"
+#include "ui/ExportDialogs.h"
 #include "sound/SoundNotice.h"
 
 #include <QAbstractItemView>
@@ -156,6 +157,10 @@ const Case kCases[] = {
     {"GameRefusal", game, refuse},
     {"Stage", stage, nullptr},
     {"StageQuestion", stage, ask},
+    {"StageExportDone", stage,
+     [](QWidget *w, Tools &t) {
+         sayExported(w, t.prompts, QStringLiteral("MIDI 文件"), t.songs + QStringLiteral("/一段很长的演奏名字.mid"));
+     }},
     {"Drums", drums, nullptr},
     {"DrumsFileDialog", drums, chooseFile},
     {"DrumsMenu", drums, [](QWidget *w, Tools &) { popUp(child<QMenu>(w, "DrumPopup"), w); }},

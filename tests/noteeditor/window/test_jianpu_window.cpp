@@ -1,7 +1,8 @@
 // The 简谱 window over the note editor: opened by its button and menu entry,
 // following edits, undo and the tempo; its cursor following playback bar by
 // bar; a click on a note scrolling the editor there; the key, time and part
-// choices; and the export through the file dialog.
+// choices; and the export through the file dialog, which suggests the
+// song's name and says where the sheet went.
 
 #include "noteeditor/window/JianpuSheetView.h"
 #include "noteeditor/window/JianpuWindow.h"
@@ -14,7 +15,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -167,8 +170,43 @@ TEST_F(Jianpu, KeyTimeAndPartChoicesAndExport)
     const QString out = dir.filePath(QStringLiteral("谱.svg"));
     prompts.chosenFiles.push_back(out);
     control<QPushButton>(window, names::JianpuExport)->click();
+    // The sheet is written beside the window; its end is a message over it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<QMessageBox *>() != nullptr; }, 20000));
     QFile file(out);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("<svg"));
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(Jianpu, ExportSuggestsTheSongsNameAndSaysWhereTheSheetWent)
+{
+    draw(0, 3);
+    QTemporaryDir dir;
+    prompts.chosenFiles.push_back(dir.filePath(QStringLiteral("晚风.did")));
+    editor->SaveAs();
+    JianpuWindow *window = open();
+    ASSERT_NE(window, nullptr);
+
+    const QString out = dir.filePath(QStringLiteral("晚风.pdf"));
+    prompts.chosenFiles.push_back(out);
+    control<QPushButton>(window, names::JianpuExport)->click();
+    EXPECT_EQ(prompts.fileRequests.back().folder, out) << "beside the song, with its name";
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (box = window->findChild<QMessageBox *>()) != nullptr; }, 20000));
+    EXPECT_TRUE(QFile::exists(out));
+    EXPECT_TRUE(box->text().contains(QDir::toNativeSeparators(out))) << box->text().toStdString();
+    for (QAbstractButton *button : box->buttons())
+        if (button->text() == QStringLiteral("打开所在文件夹"))
+            button->click();
+    ASSERT_EQ(prompts.openedUrls.size(), 1u);
+    EXPECT_EQ(prompts.openedUrls[0], QUrl::fromLocalFile(QDir(dir.path()).absolutePath()));
+
+    // A sheet that cannot be written is said, and nothing says it went anywhere.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<QMessageBox *>() == nullptr; }));
+    prompts.chosenFiles.push_back(dir.filePath(QStringLiteral("没有的文件夹/晚风.pdf")));
+    control<QPushButton>(window, names::JianpuExport)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.messages.empty(); }, 20000));
+    EXPECT_EQ(prompts.messages[0].icon, Prompts::Icon::Critical);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("晚风.pdf"))) << prompts.messages[0].text.toStdString();
+    EXPECT_EQ(window->findChild<QMessageBox *>(), nullptr);
 }
