@@ -8,7 +8,11 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace velorin {
 
@@ -48,11 +52,24 @@ Prompts::Button DialogPrompts::messageWithDetails(Icon icon, const QString &capt
         if (box.buttonRole(button) != QMessageBox::ActionRole)
             continue;
         auto *edit = box.findChild<QTextEdit *>();
-        auto rename = [button, edit] {
+        const QString show = QStringLiteral("详细信息…");
+        const QString hide = QStringLiteral("隐藏详细信息");
+        auto rename = [button, edit, show, hide] {
             const bool open = edit && edit->isVisible();
-            button->setText(open ? QStringLiteral("隐藏详细信息") : QStringLiteral("详细信息…"));
+            button->setText(open ? hide : show);
         };
         rename();
+        // Qt sizes the toggle for its own two names: room for the longer of ours.
+        button->ensurePolished();
+        QStyleOptionButton option;
+        option.initFrom(button);
+        int least = 0;
+        for (const QString &text : {show, hide}) {
+            option.text = text;
+            const QSize content = button->fontMetrics().size(Qt::TextShowMnemonic, text);
+            least = std::max(least, button->style()->sizeFromContents(QStyle::CT_PushButton, &option, content, button).width());
+        }
+        button->setMinimumWidth(least);
         QObject::connect(button, &QAbstractButton::clicked, &box, rename, Qt::QueuedConnection);
     }
     return Button(box.exec());
