@@ -216,8 +216,10 @@ QString SoundSetup::realtimeNotice(const std::optional<RealtimeResult> &audioThr
     return QCoreApplication::translate(
         "SoundSetup",
         "合成器的音频线程没有得到实时优先级，电脑忙时声音可能断续。\n"
-        "获得的办法：运行 sudo apt install jackd2（已装过则 sudo dpkg-reconfigure jackd2），"
-        "问到是否启用实时优先级时选“是”；再运行 sudo adduser $USER audio，重新登录后启动本软件。");
+        "获得它：安装 jackd2，问到是否启用实时优先级时选“是”；再把自己加入 audio 组，然后重新登录：\n"
+        "    sudo apt install jackd2\n"
+        "    （已经装过的：sudo dpkg-reconfigure jackd2）\n"
+        "    sudo adduser $USER audio");
 }
 
 QString SoundSetup::statusText(const SynthStatus &status)

@@ -7,6 +7,7 @@
 #include "launcher/window/SoundSettings.h"
 #include "launcher/window/Start.h"
 #include "sound/MidiSystem.h"
+#include "sound/RealtimePriority.h"
 #include "ui/PictureButton.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QTest>
 #include <cstdio>
+#include <thread>
 
 using namespace velorin;
 
@@ -111,7 +113,34 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("%s\n", qPrintable(path));
+    bool ok = shots::saveOver(launcher, {&settings}, out + QStringLiteral("/sound-settings-over-launcher.png"));
+
+    // 自动 chosen: the 段 list off, and what a click on it says.
+    auto *size = settings.findChild<QComboBox *>(QStringLiteral("PeriodSize"));
+    auto *periods = settings.findChild<QComboBox *>(QStringLiteral("Periods"));
+    if (size && periods) {
+        size->setCurrentIndex(0);
+        QApplication::setActiveWindow(&settings);
+        QTest::mouseClick(periods, Qt::LeftButton);
+        QTest::qWait(100);
+        QList<QWidget *> over{&settings};
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible())
+                over << w;
+        ok = shots::saveOver(launcher, over, out + QStringLiteral("/sound-settings-auto-periods.png")) && ok;
+    }
     settings.close();
+
+    // An audio thread that went without realtime priority.
+    RealtimeOptions nowhere;
+    nowhere.tryFifo = false;
+    nowhere.busAddress = QStringLiteral("unix:path=/nonexistent/bus");
+    std::thread([&] { makeThreadRealtime(SynthAudioRole, 20, nowhere); }).join();
+    SoundSettings noRealtime(prompts, midi);
+    noRealtime.show();
+    QTest::qWait(200);
+    ok = shots::saveOver(launcher, {&noRealtime}, out + QStringLiteral("/sound-settings-no-realtime.png")) && ok;
+    noRealtime.close();
     setMidiSystem(nullptr);
-    return 0;
+    return ok ? 0 : 1;
 }

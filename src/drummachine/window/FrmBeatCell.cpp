@@ -46,8 +46,9 @@ constexpr int kVolX = 240;
 constexpr int kLampX = 366;  // centre of a track's hit lamp
 constexpr int kArrowWidth = 14;
 constexpr int kStepLampY = 140;
-// Over the top of the grid, where a randomized pattern draws the eye.
-const QRect kUndoHintRect(FrmBeatCell::GridX - 6, 92, 290, 50);
+// Over the grid, where a randomized pattern draws the eye; a click on a
+// cell or 8 seconds take it away.
+const QRect kUndoHintRect(FrmBeatCell::GridX - 6, 300, 290, 50);
 constexpr int kUndoHintMs = 8000;
 
 DrumArt::WindowLayout windowLayout()
@@ -497,6 +498,8 @@ void FrmBeatCell::paintEvent(QPaintEvent *)
 
 void FrmBeatCell::cellPressed(int track, QPoint pos)
 {
+    if (m_undoHint)
+        m_undoHint->hide();
     PressedStep = std::clamp(pos.x() / TrackRow::CellWidth, 0, DrumStepsPerPattern - 1);
     m_pressedTrack = track;
     PressedRect = QRect(PressedStep * TrackRow::CellWidth, 0, TrackRow::CellWidth, TrackRow::Height);

@@ -344,8 +344,12 @@ void SoundSettings::showRealtime()
 
 bool SoundSettings::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_periods && !m_periods->isEnabled() && event->type() == QEvent::MouseButtonPress) {
-        QToolTip::showText(m_periods->mapToGlobal(QPoint(0, m_periods->height())), periodsLockedText(), m_periods);
+    const QEvent::Type type = event->type();
+    if (watched == m_periods && !m_periods->isEnabled() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
+        // On the release: a tip shown on the press would go with the release.
+        if (type == QEvent::MouseButtonRelease)
+            QToolTip::showText(m_periods->mapToGlobal(QPoint(0, m_periods->height())), periodsLockedText(), m_periods);
         return true;
     }
     return QWidget::eventFilter(watched, event);

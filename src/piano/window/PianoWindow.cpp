@@ -74,11 +74,13 @@ void PianoWindow::buildShared(const QString &switchCaption)
     buildInstruments();
     buildMenu();
 
-    // The instrument that sounds, whichever way it was chosen.
+    // The instrument that sounds, whichever way it was chosen: in the head
+    // of the 常用乐器 panel, right of its title.
     m_instrumentNow = new QLabel(this);
     m_instrumentNow->setObjectName(QStringLiteral("InstrumentNow"));
-    m_instrumentNow->setGeometry(menuButtonRect().translated(0, menuButtonRect().height() + 6).adjusted(0, 0, 0, -10));
-    m_instrumentNow->setAlignment(Qt::AlignCenter);
+    const QRect panel = instrumentPanel();
+    m_instrumentNow->setGeometry(panel.left() + 90, panel.top() + 5, panel.width() - 102, 20);
+    m_instrumentNow->setAlignment(Qt::AlignRight | Qt::AlignTop);
     m_instrumentNow->setFont(Art::font(9, QFont::Bold));
     m_instrumentNow->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(Art::AmberLight.name()));
     m_instrumentNow->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -157,8 +159,8 @@ void PianoWindow::buildMenu()
 
 void PianoWindow::showProgram(int program)
 {
-    // A button lights only for its own program; one from the menu is named
-    // under the menu button, so the sheet never shows one and plays another.
+    // A button lights only for its own program, and the name in the panel's
+    // head is always the one that sounds.
     const auto it = std::find(InstrumentButtonPrograms.begin(), InstrumentButtonPrograms.end(), program);
     m_shownInstrument = it == InstrumentButtonPrograms.end() ? -1 : int(it - InstrumentButtonPrograms.begin());
     for (PictureButton *b : m_instrumentButtons)

@@ -321,6 +321,7 @@ TEST_F(SoundSettingsWindow, TheOffPeriodListLooksOffAndSaysWhyWhenClicked)
     EXPECT_GE(Art::contrast(on, off), 2.5) << on.name().toStdString() << " " << off.name().toStdString();
 
     QTest::mouseClick(periods, Qt::LeftButton);
+    EXPECT_TRUE(QToolTip::isVisible()) << "still up after the button's release";
     EXPECT_EQ(QToolTip::text(), SoundSettings::periodsLockedText());
     EXPECT_FALSE(periods->view()->isVisible());
     EXPECT_EQ(periods->toolTip(), SoundSettings::periodsLockedText()) << "hovering says it too";
