@@ -4,12 +4,11 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -17,6 +16,31 @@
 namespace velorin {
 
 namespace {
+
+// Keeps a widget at least this wide: QMessageBox sets its details toggle's
+// size again as it shows it.
+class KeepWidth : public QObject {
+public:
+    KeepWidth(QWidget *widget, int least) : QObject(widget), m_least(least)
+    {
+        widget->installEventFilter(this);
+        apply(widget);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
+            apply(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    void apply(QWidget *widget) const
+    {
+        if (widget->minimumWidth() < m_least)
+            widget->setMinimumWidth(m_least);
+    }
+    int m_least;
+};
 
 QWidget *dialogParent()
 {
@@ -60,16 +84,11 @@ Prompts::Button DialogPrompts::messageWithDetails(Icon icon, const QString &capt
         };
         rename();
         // Qt sizes the toggle for its own two names: room for the longer of ours.
-        button->ensurePolished();
-        QStyleOptionButton option;
-        option.initFrom(button);
-        int least = 0;
-        for (const QString &text : {show, hide}) {
-            option.text = text;
-            const QSize content = button->fontMetrics().size(Qt::TextShowMnemonic, text);
-            least = std::max(least, button->style()->sizeFromContents(QStyle::CT_PushButton, &option, content, button).width());
-        }
-        button->setMinimumWidth(least);
+        box.ensurePolished();  // the style sheet's font
+        const QFontMetrics metrics = button->fontMetrics();
+        const int least = std::max(metrics.horizontalAdvance(show), metrics.horizontalAdvance(hide)) +
+                          2 * DialogLook::ButtonSideRoom + 4;
+        new KeepWidth(button, least);
         QObject::connect(button, &QAbstractButton::clicked, &box, rename, Qt::QueuedConnection);
     }
     return Button(box.exec());

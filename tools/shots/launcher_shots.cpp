@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <thread>
@@ -142,5 +143,19 @@ int main(int argc, char **argv)
     ok = shots::saveOver(launcher, {&noRealtime}, out + QStringLiteral("/sound-settings-no-realtime.png")) && ok;
     noRealtime.close();
     setMidiSystem(nullptr);
+
+    // A run with --audio-file, after 试听中央 C played into the file.
+    QTemporaryDir takes;
+    SoundOptions options;
+    options.audioFile = takes.filePath(QStringLiteral("take.wav"));
+    std::unique_ptr<MidiSystem> real = createRealMidiSystem(options);
+    {
+        SoundSettings toFile(prompts, *real);
+        toFile.show();
+        QTest::qWait(1500);  // the soundfont loads
+        toFile.playTestNote();
+        QTest::qWait(700);
+        ok = shots::saveOver(launcher, {&toFile}, out + QStringLiteral("/sound-settings-audio-file.png")) && ok;
+    }
     return ok ? 0 : 1;
 }

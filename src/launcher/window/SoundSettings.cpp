@@ -320,7 +320,11 @@ void SoundSettings::showLatency()
 
 void SoundSettings::showOutputNow()
 {
-    m_outputNow->setText(SoundSetup::outputNowText(BuiltinSynth::activeOutputStatus()));
+    // A long file name is cut in its middle, each line within the field.
+    QStringList lines = SoundSetup::outputNowText(BuiltinSynth::activeOutputStatus()).split(u'\n');
+    for (QString &line : lines)
+        line = m_outputNow->fontMetrics().elidedText(line, Qt::ElideMiddle, m_outputNow->width());
+    m_outputNow->setText(lines.join(u'\n'));
     showRealtime();
 }
 

@@ -422,6 +422,10 @@ void Start::openEntry(int index)
         return;
     m_opened[index] = window;
     window->show();
+    // It takes the keyboard (its Esc, its keys) also where no window
+    // manager hands it over.
+    window->raise();
+    window->activateWindow();
     if (activity.hidesLauncher) {
         // Let the new window appear and settle before the launcher goes.
         QCoreApplication::processEvents();

@@ -104,8 +104,8 @@ TEST(DialogLanguage, DetailsToggleFitsBothOfItsNames)
                 QCoreApplication::processEvents();
             }
             shown << toggle->text();
-            // Room for the text inside the button's frame and padding.
-            spare << toggle->width() - toggle->fontMetrics().horizontalAdvance(toggle->text()) - 2 * 6;
+            // Room for the text inside the dialogs' button border (1 px) and padding (14 px).
+            spare << toggle->width() - toggle->fontMetrics().horizontalAdvance(toggle->text()) - 2 * (14 + 1);
         }
     });
     prompts.messageWithDetails(Prompts::Icon::Warning, QStringLiteral("声音"), QStringLiteral("没有声音输出"),
