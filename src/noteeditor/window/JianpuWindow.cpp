@@ -7,8 +7,8 @@
 #include "noteeditor/window/JianpuSheetView.h"
 #include "noteeditor/window/NoteArt.h"
 #include "ui/Art.h"
-#include "ui/DialogLook.h"
 #include "ui/CloseKeys.h"
+#include "ui/DialogLook.h"
 #include "ui/Skin.h"
 #include "ui/WindowMover.h"
 

@@ -252,6 +252,11 @@ struct PlaceCase {
     bool besideTheEditor;  // else over its grid, below the controls
 };
 
+void PrintTo(const PlaceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class JianpuPlacementOn : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(JianpuPlacementOn, LeavesTheEditorsControlsInView)
