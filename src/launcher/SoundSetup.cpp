@@ -4,6 +4,8 @@
 #include "sound/MidiInput.h"
 #include "sound/ShortMessage.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QSettings>
 #include <algorithm>
 
@@ -198,10 +200,27 @@ QString SoundSetup::outputNowText(const std::optional<BuiltinSynth::OutputStatus
         return QStringLiteral("%1 服务断开了，正在重新连接…").arg(status->output);
     // Two lines: which output, then its figures.
     QString text = status->adaptive ? QStringLiteral("%1（自动缓冲）").arg(status->output) : status->output;
+    if (!status->file.isEmpty())
+        text = QCoreApplication::translate("SoundSetup", "写入文件 %1").arg(QFileInfo(status->file).fileName());
     text += QStringLiteral("\n当前延迟 %1 ms").arg(status->latencyMs, 0, 'f', 1);
     if (status->underruns >= 0)
         text += QStringLiteral(" · 本次欠载 %1 次").arg(status->underruns);
     return text;
+}
+
+QString SoundSetup::realtimeNotice(const std::optional<RealtimeResult> &audioThread)
+{
+    if (!audioThread || audioThread->kind != RealtimeResult::Normal)
+        return {};
+    // Debian's audio group gets its realtime limit from the JACK packages
+    // (/etc/security/limits.d/audio.conf); RealtimeKit needs no setup.
+    return QCoreApplication::translate(
+        "SoundSetup",
+        "合成器的音频线程没有得到实时优先级，电脑忙时声音可能断续。\n"
+        "获得它：安装 jackd2，问到是否启用实时优先级时选“是”；再把自己加入 audio 组，然后重新登录：\n"
+        "    sudo apt install jackd2\n"
+        "    （已经装过的：sudo dpkg-reconfigure jackd2）\n"
+        "    sudo adduser $USER audio");
 }
 
 QString SoundSetup::statusText(const SynthStatus &status)

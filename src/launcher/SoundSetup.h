@@ -7,6 +7,7 @@
 
 #include "sound/BuiltinSynth.h"
 #include "sound/MidiSystem.h"
+#include "sound/RealtimePriority.h"
 
 #include <QList>
 #include <QString>
@@ -103,6 +104,10 @@ public:
     static QString statusText(const SynthStatus &status);
     // The running output's latency and this run's under-runs, as shown.
     static QString outputNowText(const std::optional<BuiltinSynth::OutputStatus> &status);
+    // When the synth's audio thread runs without realtime priority: that
+    // it may drop out under load and how an ordinary user gets the
+    // priority. Empty while it has it, or before the thread asked.
+    static QString realtimeNotice(const std::optional<RealtimeResult> &audioThread);
 
 private:
     MidiSystem &m_midi;

@@ -109,6 +109,8 @@ void RhythmPiano::selectProgram(int program)
     program = std::clamp(program, 0, 127);
     m_program = program;
     m_midi.programChange(PianoChannel, program);
+    if (m_showProgram)
+        m_showProgram(program);
 }
 
 void RhythmPiano::selectBaseKey(int key)

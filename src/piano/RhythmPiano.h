@@ -31,6 +31,8 @@ public:
     // Told when a key or cap shows pressed or normal, and when the base key changes.
     void setShowKey(PianoKeyboard::ShowKey show) { m_keyboard.setShowKey(std::move(show)); }
     void setShowBaseKey(std::function<void(int)> show) { m_showBaseKey = std::move(show); }
+    // Told each program selected, from a button, the menu or a bank key.
+    void setShowProgram(std::function<void(int)> show) { m_showProgram = std::move(show); }
 
     // Reads config.dat, opens the device, loads the beat (stopped), sets the
     // velocity and the first program: 0 in the scale window, bank 1 in the
@@ -74,6 +76,7 @@ private:
     QString m_configPath;
     PianoSettings m_settings;
     std::function<void(int)> m_showBaseKey;
+    std::function<void(int)> m_showProgram;
     int m_program = -1;
     bool m_loaded = false;
     bool m_writeFailed = false;

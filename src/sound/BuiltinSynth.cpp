@@ -219,7 +219,8 @@ int BuiltinSynth::open(int *client)
             if (const int rc = startOutput(); rc != MidiOk)
                 return rc;
             m_outputRunning = true;
-            if (m_config.output == Output::Device) {
+            // A file output is what the user hears too (later), and is shown.
+            if (m_config.output != Output::None) {
                 std::lock_guard active(g_activeMutex);
                 g_active = this;
             }
@@ -551,6 +552,8 @@ std::optional<BuiltinSynth::OutputStatus> BuiltinSynth::outputStatus() const
                             m_pulse->adaptive(), m_pulse->bufferFrames(), scheduledMs};
     if (m_reconnecting)
         return OutputStatus{m_driverName, 0, -1, false, 0, scheduledMs, true};
+    if (m_fileOutput)
+        return OutputStatus{QStringLiteral("WAV"), scheduledMs, -1, false, 0, scheduledMs, false, m_config.audioFile};
     if (m_fallback) {
         // A fluidsynth driver's callback runs a period ahead of the buffer.
         return OutputStatus{m_driverName, scheduledMs + m_buffer.latencyMs(), -1, false,

@@ -145,6 +145,7 @@ public:
         int bufferFrames = 0;    // the buffer asked for
         double sequencedMs = 0;  // from a sequenced message's due time to its sound
         bool reconnecting = false;  // the server went away; it is tried again every second
+        QString file{};          // the WAV file written, for a file output
     };
     // The running device output's status; nothing while none runs.
     std::optional<OutputStatus> outputStatus() const;

@@ -4,7 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QMutex>
-#include <QSet>
+#include <QHash>
 #include <QtGlobal>
 
 #include <pthread.h>
@@ -112,16 +112,17 @@ RealtimeResult askRealtimeKit(int priority, const RealtimeOptions &options, bool
     return result;
 }
 
+QMutex g_loggedMutex;
+QHash<QString, RealtimeResult> g_logged;  // the first result of each role
+
 void logOnce(const char *role, const RealtimeResult &result)
 {
-    static QMutex mutex;
-    static QSet<QString> logged;
     const QString key = QString::fromLatin1(role);
     {
-        QMutexLocker lock(&mutex);
-        if (logged.contains(key))
+        QMutexLocker lock(&g_loggedMutex);
+        if (g_logged.contains(key))
             return;
-        logged.insert(key);
+        g_logged.insert(key, result);
     }
     qInfo("%s thread: %s", role, qPrintable(result.detail));
 }
@@ -174,6 +175,15 @@ RealtimeResult makeThreadRealtime(const char *role, int priority, const Realtime
         result.detail = QStringLiteral("normal priority (SCHED_FIFO: %1; %2)").arg(fifoRefused, result.detail);
     logOnce(role, result);
     return result;
+}
+
+std::optional<RealtimeResult> realtimeResultOf(const char *role)
+{
+    QMutexLocker lock(&g_loggedMutex);
+    const auto it = g_logged.constFind(QString::fromLatin1(role));
+    if (it == g_logged.constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 }  // namespace velorin

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace velorin {
 
 struct RealtimeResult {
@@ -32,5 +34,11 @@ struct RealtimeOptions {
 // Makes the calling thread realtime at `priority` (1..99; RealtimeKit grants
 // at most its own maximum) and logs once per role which priority it got.
 RealtimeResult makeThreadRealtime(const char *role, int priority, const RealtimeOptions &options = {});
+
+// The role of the built-in synth's audio thread, whichever output runs it.
+inline constexpr char SynthAudioRole[] = "Synth audio";
+// What the first call for `role` in this process obtained (what was
+// logged); nothing before that call. For windows that tell the user.
+std::optional<RealtimeResult> realtimeResultOf(const char *role);
 
 }  // namespace velorin

@@ -73,6 +73,7 @@ QString styleSheet()
                "QDialog { background: %1; color: %2; }"
                "QLabel, QCheckBox, QRadioButton { color: %2; background: transparent; }"
                "QPushButton { color: %2; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %3, stop:1 %1);"
+               // Border and padding as ButtonSideRoom says.
                " border: 1px solid %4; border-radius: 6px; padding: 4px 14px; min-width: 56px; }"
                "QPushButton:hover { border-color: %5; }"
                "QPushButton:default { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %6, stop:1 %7);"

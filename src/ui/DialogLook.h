@@ -14,6 +14,8 @@ class QFileDialog;
 namespace velorin::DialogLook {
 
 QString styleSheet();
+// A dialog button's border and side padding in that style sheet, each side.
+inline constexpr int ButtonSideRoom = 1 + 14;
 
 // The icon of a message box kind, drawn at the given logical size and pixel
 // ratio (a null pixmap for NoIcon).

@@ -4,15 +4,43 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace velorin {
 
 namespace {
+
+// Keeps a widget at least this wide: QMessageBox sets its details toggle's
+// size again as it shows it.
+class KeepWidth : public QObject {
+public:
+    KeepWidth(QWidget *widget, int least) : QObject(widget), m_least(least)
+    {
+        widget->installEventFilter(this);
+        apply(widget);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
+            apply(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    void apply(QWidget *widget) const
+    {
+        if (widget->minimumWidth() < m_least)
+            widget->setMinimumWidth(m_least);
+    }
+    int m_least;
+};
 
 QWidget *dialogParent()
 {
@@ -48,11 +76,19 @@ Prompts::Button DialogPrompts::messageWithDetails(Icon icon, const QString &capt
         if (box.buttonRole(button) != QMessageBox::ActionRole)
             continue;
         auto *edit = box.findChild<QTextEdit *>();
-        auto rename = [button, edit] {
+        const QString show = QStringLiteral("详细信息…");
+        const QString hide = QStringLiteral("隐藏详细信息");
+        auto rename = [button, edit, show, hide] {
             const bool open = edit && edit->isVisible();
-            button->setText(open ? QStringLiteral("隐藏详细信息") : QStringLiteral("详细信息…"));
+            button->setText(open ? hide : show);
         };
         rename();
+        // Qt sizes the toggle for its own two names: room for the longer of ours.
+        box.ensurePolished();  // the style sheet's font
+        const QFontMetrics metrics = button->fontMetrics();
+        const int least = std::max(metrics.horizontalAdvance(show), metrics.horizontalAdvance(hide)) +
+                          2 * DialogLook::ButtonSideRoom + 4;
+        new KeepWidth(button, least);
         QObject::connect(button, &QAbstractButton::clicked, &box, rename, Qt::QueuedConnection);
     }
     return Button(box.exec());

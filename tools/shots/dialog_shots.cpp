@@ -19,6 +19,7 @@
 #include "sound/SoundNotice.h"
 
 #include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <functional>
@@ -48,7 +50,8 @@ void show(QWidget &window)
 // Runs ask(), which opens a modal box over the window; once the box has
 // laid out (and a file dialog has listed its folder), saves both, then
 // dismisses the box.
-void shootModal(QWidget &window, const char *name, const std::function<void()> &ask)
+void shootModal(QWidget &window, const char *name, const std::function<void()> &ask,
+                const std::function<void(QDialog *)> &before = {})
 {
     bool done = false;
     QTimer look;
@@ -59,6 +62,8 @@ void shootModal(QWidget &window, const char *name, const std::function<void()> &
             return;
         done = true;
         look.stop();
+        if (before)
+            before(dialog);
         QTest::qWait(500);
         g_ok = shots::saveOver(window, {dialog}, g_out + u'/' + QString::fromLatin1(name) + QStringLiteral(".png")) && g_ok;
         dialog->done(0);
@@ -188,6 +193,19 @@ int main(int argc, char **argv)
             prompts.messageWithDetails(Prompts::Icon::Warning, SoundNotice::caption(), SoundNotice::text(),
                                        QStringLiteral("pulseaudio: Connection refused\njack: server not running"));
         });
+        // The details open: the toggle then reads 隐藏详细信息, whole.
+        shootModal(
+            launcher, "launcher-no-sound-notice-details",
+            [&] {
+                prompts.messageWithDetails(Prompts::Icon::Warning, SoundNotice::caption(), SoundNotice::text(),
+                                           QStringLiteral("pulseaudio: Connection refused\njack: server not running"));
+            },
+            [](QDialog *dialog) {
+                auto *box = qobject_cast<QMessageBox *>(dialog);
+                for (QAbstractButton *b : box ? box->buttons() : QList<QAbstractButton *>())
+                    if (box->buttonRole(b) == QMessageBox::ActionRole)
+                        b->click();
+            });
         launcher.close();
     }
     setStepTimer(nullptr);

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdio>
 #include <memory>
@@ -62,6 +63,21 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     bool ok = window.grab().toImage().save(folder + QStringLiteral("/drum-window.png"));
     window.StopPattern();
+
+    // Ctrl+Z pressed as in other programs: the pattern randomized, and the
+    // one hint where undo is.
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    ok = shots::save(window, folder + QStringLiteral("/drum-undo-hint.png")) && ok;
+    QTest::keyClick(&window, Qt::Key_Backspace, Qt::AltModifier);
+
+    {
+        // A new song's list: empty, and saying what goes in it.
+        FrmSong empty(window.machine(), prompts, &window);
+        empty.show();
+        ok = shots::saveOver(window, {&empty}, folder + QStringLiteral("/song-window-empty.png")) && ok;
+        empty.close();
+    }
 
     DrumSong &song = window.machine().song();
     for (int pattern : {1, 2, 1, 17})

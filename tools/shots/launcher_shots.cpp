@@ -7,13 +7,16 @@
 #include "launcher/window/SoundSettings.h"
 #include "launcher/window/Start.h"
 #include "sound/MidiSystem.h"
+#include "sound/RealtimePriority.h"
 #include "ui/PictureButton.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <thread>
 
 using namespace velorin;
 
@@ -111,7 +114,48 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("%s\n", qPrintable(path));
+    bool ok = shots::saveOver(launcher, {&settings}, out + QStringLiteral("/sound-settings-over-launcher.png"));
+
+    // 自动 chosen: the 段 list off, and what a click on it says.
+    auto *size = settings.findChild<QComboBox *>(QStringLiteral("PeriodSize"));
+    auto *periods = settings.findChild<QComboBox *>(QStringLiteral("Periods"));
+    if (size && periods) {
+        size->setCurrentIndex(0);
+        QApplication::setActiveWindow(&settings);
+        QTest::mouseClick(periods, Qt::LeftButton);
+        QTest::qWait(100);
+        QList<QWidget *> over{&settings};
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible())
+                over << w;
+        ok = shots::saveOver(launcher, over, out + QStringLiteral("/sound-settings-auto-periods.png")) && ok;
+    }
     settings.close();
+
+    // An audio thread that went without realtime priority.
+    RealtimeOptions nowhere;
+    nowhere.tryFifo = false;
+    nowhere.busAddress = QStringLiteral("unix:path=/nonexistent/bus");
+    std::thread([&] { makeThreadRealtime(SynthAudioRole, 20, nowhere); }).join();
+    SoundSettings noRealtime(prompts, midi);
+    noRealtime.show();
+    QTest::qWait(200);
+    ok = shots::saveOver(launcher, {&noRealtime}, out + QStringLiteral("/sound-settings-no-realtime.png")) && ok;
+    noRealtime.close();
     setMidiSystem(nullptr);
-    return 0;
+
+    // A run with --audio-file, after 试听中央 C played into the file.
+    QTemporaryDir takes;
+    SoundOptions options;
+    options.audioFile = takes.filePath(QStringLiteral("take.wav"));
+    std::unique_ptr<MidiSystem> real = createRealMidiSystem(options);
+    {
+        SoundSettings toFile(prompts, *real);
+        toFile.show();
+        QTest::qWait(1500);  // the soundfont loads
+        toFile.playTestNote();
+        QTest::qWait(700);
+        ok = shots::saveOver(launcher, {&toFile}, out + QStringLiteral("/sound-settings-audio-file.png")) && ok;
+    }
+    return ok ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "ui/DialogPrompts.h"
 #include "ui/PictureButton.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -61,6 +62,20 @@ int main(int argc, char **argv)
         ok = shots::save(scale, folder + QStringLiteral("/piano-scale.png")) && ok;
         QTest::mouseRelease(view, Qt::LeftButton);
         scale.close();
+    }
+    // 42 中提琴 from 更多乐器 in both windows: no button lit, the viola named.
+    for (const bool chromatic : {false, true}) {
+        std::unique_ptr<PianoWindow> window;
+        if (chromatic)
+            window = std::make_unique<frmPiano>(devices);
+        else
+            window = std::make_unique<quanynFRM>(devices);
+        window->show();
+        if (QAction *viola = window->findChild<QAction *>(QStringLiteral("mnuPiano_41")))
+            viola->trigger();
+        ok = shots::save(*window, folder + (chromatic ? QStringLiteral("/piano-chromatic-viola.png")
+                                                       : QStringLiteral("/piano-scale-viola.png"))) && ok;
+        window->close();
     }
     {
         frmPiano piano(devices);

@@ -33,6 +33,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace velorin {
 
@@ -46,6 +47,10 @@ constexpr int kVolX = 240;
 constexpr int kLampX = 366;  // centre of a track's hit lamp
 constexpr int kArrowWidth = 14;
 constexpr int kStepLampY = 140;
+// Over the grid, where a randomized pattern draws the eye; a click on a
+// cell or 8 seconds take it away.
+const QRect kUndoHintRect(FrmBeatCell::GridX - 6, 300, 290, 50);
+constexpr int kUndoHintMs = 8000;
 
 DrumArt::WindowLayout windowLayout()
 {
@@ -359,6 +364,10 @@ void FrmBeatCell::buildMenus()
         addAction(action);
         if (operation == &PatternEdits::paste)
             m_mnuPaste = action;
+        if (operation == &PatternEdits::randomizePattern) {
+            m_mnuRandomize = action;
+            action->installEventFilter(this);  // tells the key from a menu click
+        }
     }
     connect(m_mnuEdit, &QMenu::aboutToShow, this, &FrmBeatCell::updatePasteEnabled);
 
@@ -474,6 +483,8 @@ void FrmBeatCell::paintEvent(QPaintEvent *)
 
 void FrmBeatCell::cellPressed(int track, QPoint pos)
 {
+    if (m_undoHint)
+        m_undoHint->hide();
     PressedStep = std::clamp(pos.x() / TrackRow::CellWidth, 0, DrumStepsPerPattern - 1);
     m_pressedTrack = track;
     PressedRect = QRect(PressedStep * TrackRow::CellWidth, 0, TrackRow::CellWidth, TrackRow::Height);
@@ -655,6 +666,40 @@ void FrmBeatCell::runEdit(PatternEdits::Operation operation)
     m_machine->edit(operation, entry == commands.end() ? QString() : QString(entry->caption).remove(QLatin1Char('&')));
     showModel();
     updatePasteEnabled();
+    const bool byKey = std::exchange(m_randomizeByKey, false);
+    if (byKey && operation == &PatternEdits::randomizePattern)
+        showUndoHint();
+}
+
+bool FrmBeatCell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_mnuRandomize && event->type() == QEvent::Shortcut)
+        m_randomizeByKey = true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmBeatCell::showUndoHint()
+{
+    // Users of every other program press Ctrl+Z to undo: tell them once,
+    // where their eyes are, how to get the groove back.
+    if (m_undoHintShown)
+        return;
+    m_undoHintShown = true;
+    if (!m_undoHint) {
+        m_undoHint = new QLabel(this);
+        m_undoHint->setObjectName(QStringLiteral("UndoHint"));
+        m_undoHint->setAlignment(Qt::AlignCenter);
+        m_undoHint->setWordWrap(true);
+        m_undoHint->setFont(Art::font(9, QFont::Bold));
+        m_undoHint->setStyleSheet(DrumArt::styleSheet(QStringLiteral(
+            "QLabel { color: $ink; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 $amberLight,"
+            " stop:1 $amber); border: 1px solid $amberDeep; border-radius: 8px; padding: 4px 10px; }")));
+        m_undoHint->setText(tr("Ctrl+Z 在鼓点编辑器里是“随机图案”。要撤销，请按 Alt+Backspace。"));
+        m_undoHint->setGeometry(kUndoHintRect);
+    }
+    m_undoHint->show();
+    m_undoHint->raise();
+    QTimer::singleShot(kUndoHintMs, m_undoHint, &QWidget::hide);
 }
 
 void FrmBeatCell::showModel()
@@ -666,6 +711,8 @@ void FrmBeatCell::showModel()
 
 void FrmBeatCell::Undo()
 {
+    if (m_undoHint)
+        m_undoHint->hide();  // understood
     if (m_machine->undo())
         showModel();
 }

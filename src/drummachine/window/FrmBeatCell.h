@@ -102,6 +102,7 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void closeEvent(QCloseEvent *) override;
     void contextMenuEvent(QContextMenuEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
@@ -118,6 +119,9 @@ private:
     void refreshHeader();
     void onSequencerEvent(SequencerEvent event);
     void setPlayingStep(int globalStep);
+    // Ctrl+Z randomizes here; the first time it does by the key, the window
+    // says where undo is, over the grid.
+    void showUndoHint();
 
     void cellPressed(int track, QPoint pos);
     void cellMoved(int track, QPoint pos);
@@ -154,6 +158,10 @@ private:
     QAction *m_mnuUndo = nullptr;
     QAction *m_mnuRedo = nullptr;
     QAction *m_mnuSongMode = nullptr;
+    QAction *m_mnuRandomize = nullptr;
+    QLabel *m_undoHint = nullptr;
+    bool m_randomizeByKey = false;  // the action's trigger came from Ctrl+Z
+    bool m_undoHintShown = false;
 
     // The cell being clicked.
     int PressedStep = -1;

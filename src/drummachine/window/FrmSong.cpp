@@ -74,6 +74,14 @@ FrmSong::FrmSong(DrumMachine &machine, Prompts &prompts, QWidget *parent)
         "QListWidget { background: $black; color: $displayInk; border: 1px solid $displayRim; border-radius: 4px; }"
         "QListWidget::item { padding: 1px 4px; }"
         "QListWidget::item:selected { background: $amber; color: $ink; }")) + Skin::scrollBars(DrumArt::scheme()));
+    // An empty list says what goes in it, in the entries' own place and ink.
+    m_emptyLine = new QLabel(QCoreApplication::translate("FrmSong", "还没有段落：选好 Pattern，按 Add 加入。"),
+                             LstSong->viewport());
+    m_emptyLine->setObjectName(QStringLiteral("LstSongEmpty"));
+    m_emptyLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_emptyLine->setFont(Art::font(9));
+    m_emptyLine->setStyleSheet(DrumArt::styleSheet(QStringLiteral("QLabel { color: $displayInk; background: transparent; }")));
+    m_emptyLine->setGeometry(6, 4, kListFrame.width() - 14, 20);
 
     auto *caption = new QLabel(QStringLiteral("Pattern:"), this);
     caption->setStyleSheet(DrumArt::styleSheet(QStringLiteral("QLabel { color: $ivory; font-weight: bold; }")));
@@ -156,6 +164,7 @@ void FrmSong::showEntries(int select)
 {
     LstSong->clear();
     LstSong->addItems(m_editor.entries());
+    m_emptyLine->setVisible(LstSong->count() == 0);
     if (select >= 0 && select < LstSong->count())
         LstSong->setCurrentRow(select);
 }

@@ -59,6 +59,7 @@ private:
     bool m_songPlaying = false;
 
     QListWidget *LstSong = nullptr;
+    QLabel *m_emptyLine = nullptr;  // over the list while it has no entries
     QLabel *LblSongPtrn = nullptr;
     ArrowSlider *VsbSongPtrn = nullptr;
     QPushButton *CmdAdd = nullptr;

@@ -2,6 +2,7 @@
 
 #include "help/window/HelpArt.h"
 #include "ui/Art.h"
+#include "ui/CloseKeys.h"
 #include "ui/PictureButton.h"
 #include "ui/WindowMover.h"
 #include "ui/WindowPlacement.h"
@@ -53,6 +54,7 @@ HELP::HELP(Prompts &prompts, QWidget *parent) : QWidget(parent), m_prompts(promp
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(12030 / 15, 6495 / 15);
     WindowMover::attach(this);
+    CloseKeys::attach(this);
     setFont(Art::font(9));
 
     Label10 = new QLabel(this);

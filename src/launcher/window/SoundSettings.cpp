@@ -1,10 +1,12 @@
 #include "launcher/window/SoundSettings.h"
 
 #include "ui/Art.h"
+#include "ui/CloseKeys.h"
 #include "ui/PictureButton.h"
 #include "ui/Skin.h"
 #include "sound/BuiltinSynth.h"
 #include "sound/MidiInput.h"
+#include "sound/RealtimePriority.h"
 #include "ui/WindowMover.h"
 #include "ui/WindowPlacement.h"
 
@@ -19,6 +21,7 @@
 #include <QTextLayout>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
 
 namespace velorin {
 
@@ -29,6 +32,13 @@ constexpr int kLabelX = 32;
 constexpr int kFieldX = 132;
 constexpr int kFieldRight = 428;
 
+// Text of a control that is off: about 3:1 on the window, far from the
+// 12:1 of one that is on.
+QColor dimInk()
+{
+    return QColor(0x7c, 0x84, 0xa8);
+}
+
 // Child selectors ('>'): the window's own fields and labels, not those of a
 // dialog opened over it.
 QString fieldStyle()
@@ -38,8 +48,11 @@ QString fieldStyle()
                " padding: 2px 8px; }"
                "#SoundSettings > QComboBox:hover { border-color: %4; }"
                "#SoundSettings > QComboBox::drop-down { border: none; width: 18px; }"
+               // Disabled reads as such: dim text on the window's own ground, a dashed rim.
+               "#SoundSettings > QComboBox:disabled { color: %6; background: transparent; border: 1px dashed %3; }"
                "#SoundSettings > QLabel { color: %5; }")
-        .arg(Art::Ivory.name(), Art::NightDeep.name(), Art::NightLight.name(), Art::Amber.name(), Art::Mist.name());
+        .arg(Art::Ivory.name(), Art::NightDeep.name(), Art::NightLight.name(), Art::Amber.name(), Art::Mist.name(),
+             dimInk().name());
 }
 
 QLabel *label(QWidget *parent, const QString &text, const QRect &place, const QString &name = QString())
@@ -65,7 +78,8 @@ QComboBox *listField(QWidget *parent, const char *name, const QRect &place)
     auto *arrow = new QLabel(QStringLiteral("▾"), box);
     arrow->setGeometry(place.width() - 20, 0, 16, place.height());
     arrow->setAlignment(Qt::AlignCenter);
-    arrow->setStyleSheet(QStringLiteral("color: %1;").arg(Art::Amber.name()));
+    arrow->setStyleSheet(QStringLiteral("QLabel { color: %1; } QLabel:disabled { color: %2; }")
+                             .arg(Art::Amber.name(), dimInk().name()));
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     return box;
 }
@@ -105,6 +119,7 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
     setWindowTitle(QStringLiteral("声音设置"));
     setFixedSize(kSize);
     WindowMover::attach(this);
+    CloseKeys::attach(this);
     setStyleSheet(fieldStyle());
 
     auto *close = new PictureButton(QStringLiteral("CloseSettings"), this);
@@ -174,6 +189,8 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
         }
         showLatency();
     });
+    // A disabled list takes no clicks: say why instead of nothing.
+    m_periods->installEventFilter(this);
     connect(m_periods, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_setup.setPeriods(m_periods->itemData(index).toInt());
         showLatency();
@@ -201,12 +218,23 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
     refresh->start(500);
     showOutputNow();
 
+    // Shown, and the window grown for it, once the audio thread went without
+    // realtime priority.
+    m_realtime = label(this, QString(), QRect(kLabelX, y + 90, kFieldRight - kLabelX, 0), QStringLiteral("RealtimeNotice"));
+    m_realtime->setFont(Art::font(9));
+    m_realtime->setWordWrap(true);
+    m_realtime->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_realtime->setTextInteractionFlags(Qt::TextSelectableByMouse);  // the commands can be copied
+    m_realtime->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(Art::AmberLight.name()));
+    m_realtime->hide();
+
     m_test = new PictureButton(QStringLiteral("TestNote"), this);
     m_test->setGeometry((kSize.width() - 132) / 2, kSize.height() - 62, 132, 36);
     m_test->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
         Art::paintButton(p, r, QStringLiteral("试听中央 C"), s, Art::ButtonStyle::Warm, 10.5);
     });
     connect(m_test, &PictureButton::clicked, this, &SoundSettings::playTestNote);
+    showRealtime();
 
     centreOnScreen(this);
     probeSynth();
@@ -282,13 +310,56 @@ void SoundSettings::showLatency()
 {
     const bool adapts = m_setup.bufferAdapts();
     m_periods->setEnabled(!adapts);
+    m_periods->setToolTip(adapts ? periodsLockedText() : QString());
+    m_periods->setCursor(adapts ? Qt::ArrowCursor : Art::handCursor());
     m_latency->setText(adapts ? QStringLiteral("随负载调整")
                               : QStringLiteral("延迟 ") + SoundSetup::latencyText(m_setup.periodSize(), m_setup.periods()));
 }
 
 void SoundSettings::showOutputNow()
 {
-    m_outputNow->setText(SoundSetup::outputNowText(BuiltinSynth::activeOutputStatus()));
+    // A long file name is cut in its middle, each line within the field.
+    QStringList lines = SoundSetup::outputNowText(BuiltinSynth::activeOutputStatus()).split(u'\n');
+    for (QString &line : lines)
+        line = m_outputNow->fontMetrics().elidedText(line, Qt::ElideMiddle, m_outputNow->width());
+    m_outputNow->setText(lines.join(u'\n'));
+    showRealtime();
+}
+
+void SoundSettings::showRealtime()
+{
+    if (!m_test)
+        return;  // still being built
+    const QString notice = SoundSetup::realtimeNotice(realtimeResultOf(SynthAudioRole));
+    if (notice == m_realtime->text() && m_realtime->isHidden() == notice.isEmpty())
+        return;
+    m_realtime->setText(notice);
+    const int height = notice.isEmpty() ? 0 : m_realtime->heightForWidth(m_realtime->width()) + 2;
+    m_realtime->resize(m_realtime->width(), height);
+    m_realtime->setVisible(!notice.isEmpty());
+    // The window grows below the notice; the test button stays at its foot.
+    const int grown = kSize.height() + (notice.isEmpty() ? 0 : height + 10);
+    setFixedSize(kSize.width(), grown);
+    m_test->move(m_test->x(), grown - 62);
+    update();
+}
+
+bool SoundSettings::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_periods && !m_periods->isEnabled() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
+        // On the release: a tip shown on the press would go with the release.
+        if (type == QEvent::MouseButtonRelease)
+            QToolTip::showText(m_periods->mapToGlobal(QPoint(0, m_periods->height())), periodsLockedText(), m_periods);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString SoundSettings::periodsLockedText()
+{
+    return tr("自动缓冲时段数随负载调整。要固定段数，请先在左边选一个帧数。");
 }
 
 void SoundSettings::showStatus(const SoundSetup::SynthStatus &status)

@@ -24,6 +24,8 @@ public:
     ~SoundSettings() override;
 
     SoundSetup &setup() { return m_setup; }
+    // What a click on the 段 list says while the buffer adapts.
+    static QString periodsLockedText();
 
 public slots:
     void chooseSoundFont();
@@ -31,11 +33,13 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showSoundFont();
     void showLatency();
     void showOutputNow();
+    void showRealtime();
     void showStatus(const SoundSetup::SynthStatus &status);
     void probeSynth();
     // Fills the default input's list anew when the sources changed.
@@ -53,6 +57,7 @@ private:
     QLabel *m_latency = nullptr;
     QLabel *m_state = nullptr;
     QLabel *m_outputNow = nullptr;
+    QLabel *m_realtime = nullptr;
     PictureButton *m_test = nullptr;
     QThread *m_probe = nullptr;
 };

@@ -434,6 +434,10 @@ void Start::openEntry(int index, const QString &document)
         return;
     m_opened[index] = window;
     window->show();
+    // It takes the keyboard (its Esc, its keys) also where no window
+    // manager hands it over.
+    window->raise();
+    window->activateWindow();
     // The new window is mapped before the launcher is unmapped (the window
     // system takes requests in order), so there is always a window. One that
     // closed at once (a failed start) leaves the launcher up.

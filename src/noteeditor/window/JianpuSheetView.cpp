@@ -81,6 +81,20 @@ QRect JianpuSheetView::barRect(int bar) const
     return QRectF(kGap + r.x() * Zoom, pageTop(l.page) + r.y() * Zoom, r.width() * Zoom, r.height() * Zoom).toAlignedRect();
 }
 
+QRect JianpuSheetView::barShowRect(int bar) const
+{
+    QRect r = barRect(bar);
+    int line = -1, placed = -1;
+    if (r.isEmpty() || !m_layout.find(bar, &line, &placed))
+        return r;
+    const int page = m_layout.lines[std::size_t(line)].page;
+    for (int l = 0; l < line; ++l)
+        if (m_layout.lines[std::size_t(l)].page == page)
+            return r;  // not the page's first line
+    r.setTop(int(pageTop(page)));
+    return r;
+}
+
 QPoint JianpuSheetView::columnPoint(int column) const
 {
     const int bar = m_sheet.barOf(column);

@@ -23,6 +23,10 @@ public:
     int cursorBar() const { return m_cursorBar; }
     // Where a bar stands in the view, for scrolling to it; empty when none.
     QRect barRect(int bar) const;
+    // What to bring into view for a bar: its rect, reaching up to the top of
+    // its page when it is on the page's first line, so the title and the key
+    // show with the first bar of a page, not cut.
+    QRect barShowRect(int bar) const;
     // Where a column's note stands in the view (its slot in the first part).
     QPoint columnPoint(int column) const;
 

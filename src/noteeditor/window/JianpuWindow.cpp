@@ -7,9 +7,11 @@
 #include "noteeditor/window/JianpuSheetView.h"
 #include "noteeditor/window/NoteArt.h"
 #include "ui/Art.h"
+#include "ui/CloseKeys.h"
 #include "ui/DialogLook.h"
 #include "ui/ExportDialogs.h"
 #include "ui/Skin.h"
+#include "ui/WindowMover.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -25,48 +27,80 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QStyle>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace velorin {
 
 namespace {
 
-constexpr int kBarHeight = 44;  // the controls above the sheet
+constexpr int kRowHeight = 44;  // one row of controls above the sheet
+// The choices end at 424; then 打印…, 导出… and the × with their gaps.
+constexpr int kOneRowWidth = 424 + 12 + 74 + 8 + 74 + 8 + 26 + 10 + 8;
 
 const JianpuMeter kMeters[] = {JianpuMeter::FourFour, JianpuMeter::TwoFour, JianpuMeter::ThreeFour,
                                JianpuMeter::SixEight};
 
 }  // namespace
 
+JianpuPlacement JianpuWindow::place(const QRect &room, const QRect &editor, int editorControls)
+{
+    const int gap = 10;  // clear of the screen's edges and of the editor
+    const int height = std::max(LeastSize.height(), std::min(WantedSize.height(), room.height() - 4 * gap));
+    JianpuPlacement out{QRect(0, 0, WantedSize.width(), height), editor};
+    out.sheet.moveTop(room.top() + (room.height() - height) / 2);
+    const int right = room.right() - gap - (editor.right() + gap);  // widths free beside it
+    const int left = editor.left() - gap - (room.left() + gap);
+    if (std::max(left, right) >= LeastSize.width()) {
+        // Beside it, on the side with more room, as wide as that room allows.
+        const int width = std::min(WantedSize.width(), std::max(left, right));
+        out.sheet.setWidth(width);
+        out.sheet.moveLeft(right >= left ? editor.right() + gap + 1 : editor.left() - gap - width);
+        return out;
+    }
+    if (room.width() - 3 * gap - editor.width() >= LeastSize.width()) {
+        // Room for both only with the editor at the left edge: it moves there.
+        out.editor.moveLeft(room.left() + gap);
+        const int width = std::min(WantedSize.width(), room.right() - gap - (out.editor.right() + gap));
+        out.sheet.setWidth(width);
+        out.sheet.moveLeft(out.editor.right() + gap + 1);
+        return out;
+    }
+    // A narrow screen: over the editor's grid, below its controls.
+    const int top = std::min(editor.top() + editorControls, room.bottom() - gap - LeastSize.height());
+    out.sheet = QRect(0, top, std::min(WantedSize.width(), room.width() - 2 * gap), 0);
+    out.sheet.setBottom(room.bottom() - gap);
+    out.sheet.moveRight(room.right() - gap);
+    return out;
+}
+
 JianpuWindow::JianpuWindow(NoteEditor &editor, Prompts &prompts, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_editor(editor), m_prompts(prompts)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_editor(editor), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("JianpuWindow"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon-editor.svg")));
     setStyleSheet(NoteArt::styleSheet(objectName()));
     setFont(Art::font(9));
-    setMinimumSize(460, 360);
-    // As tall as a page wants, within the screen; beside the editor where
-    // there is room, else at the screen's right edge, so the editor's
-    // grid and buttons stay in view.
-    QRect room(0, 0, 800, 600);
+    setMinimumSize(LeastSize);
+    // Beside the editor, so its grid and controls stay in view.
+    QRect room(0, 0, 1600, 1200);
     if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         room = screen->availableGeometry();
-    const QSize size = QSize(std::min(760, room.width() - 40), std::min(860, room.height() - 40)).expandedTo(minimumSize());
-    QRect place = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, room);
     if (parent) {
-        // 10 pixels clear of the screen's edges leave room for a frame.
-        const QRect editor = parent->frameGeometry();
-        const int gap = 10;
-        if (editor.right() + gap + size.width() <= room.right() - gap)
-            place.moveLeft(editor.right() + gap);
-        else if (editor.left() - gap - size.width() >= room.left() + gap)
-            place.moveLeft(editor.left() - gap - size.width());
-        else
-            place.moveRight(room.right() - gap);
+        const JianpuPlacement at = place(room, parent->frameGeometry(), EditorControlsHeight);
+        if (at.editor.topLeft() != parent->frameGeometry().topLeft())
+            parent->move(at.editor.topLeft());
+        setGeometry(at.sheet);
+    } else {
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, WantedSize.boundedTo(room.size()), room));
     }
-    setGeometry(place);
+    // Frameless like the rest of the suite: dragged by its bar, sized by its
+    // corner, closed by its own × or the keys.
+    WindowMover::attach(this, [this](const QPoint &pos) { return pos.y() < m_barHeight; });
+    CloseKeys::attach(this, {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_J)});
 
     int x = 12;
     auto label = [&](const QString &text, int width) {
@@ -99,6 +133,12 @@ JianpuWindow::JianpuWindow(NoteEditor &editor, Prompts &prompts, QWidget *parent
     m_export->setToolTip(QStringLiteral("导出为 PDF、SVG 或 PNG 文件"));
     connect(m_print, &QPushButton::clicked, this, &JianpuWindow::print);
     connect(m_export, &QPushButton::clicked, this, &JianpuWindow::exportSheet);
+    m_close = new QPushButton(this);
+    m_close->setObjectName(QStringLiteral("JianpuClose"));
+    m_close->setToolTip(tr("关闭（Esc）"));
+    m_close->setFocusPolicy(Qt::NoFocus);
+    m_close->setIcon(NoteArt::icon(NoteArt::Glyph::Close, Art::Ivory));
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("JianpuScroll"));
@@ -111,6 +151,8 @@ JianpuWindow::JianpuWindow(NoteEditor &editor, Prompts &prompts, QWidget *parent
     // The pages are as wide as the viewport, which learns its width late.
     m_scroll->viewport()->installEventFilter(this);
     connect(m_view, &JianpuSheetView::columnClicked, this, &JianpuWindow::columnChosen);
+    m_grip = new QSizeGrip(this);
+    m_grip->setObjectName(QStringLiteral("JianpuGrip"));
 
     for (QComboBox *box : {m_key, m_meter, m_part}) {
         connect(box, &QComboBox::currentIndexChanged, this, [this] {
@@ -188,9 +230,27 @@ void JianpuWindow::setPlayingColumn(int column)
     if (bar == m_view->cursorBar())
         return;
     m_view->setCursorBar(bar);
-    const QRect r = m_view->barRect(bar);
-    if (!r.isEmpty())
-        m_scroll->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 20, r.height() / 2 + 40);
+    followCursor();
+}
+
+void JianpuWindow::followCursor()
+{
+    // Only once the pages are laid out at the viewport's real width: before
+    // that every position is a guess that would stay scrolled off.
+    const QRect r = m_view->barShowRect(m_view->cursorBar());
+    if (r.isEmpty() || !isVisible())
+        return;
+    const int margin = 12;
+    auto bringIn = [margin](QScrollBar *bar, int from, int to, int span) {
+        const int shown = bar->value();
+        if (from >= shown && to <= shown + span)
+            return;  // in view already: the page stays still
+        // The bar's start near the top (or left), its page's head with it.
+        bar->setValue(std::clamp(from - margin, bar->minimum(), bar->maximum()));
+    };
+    const QSize span = m_scroll->viewport()->size();
+    bringIn(m_scroll->verticalScrollBar(), r.top(), r.bottom(), span.height());
+    bringIn(m_scroll->horizontalScrollBar(), r.left(), r.right(), span.width());
 }
 
 void JianpuWindow::print()
@@ -230,15 +290,32 @@ void JianpuWindow::exportSheet()
 
 void JianpuWindow::resizeEvent(QResizeEvent *)
 {
-    m_print->setGeometry(width() - 168, 10, 74, 24);
-    m_export->setGeometry(width() - 86, 10, 74, 24);
-    m_scroll->setGeometry(0, kBarHeight, width(), height() - kBarHeight);
+    // One row where the choices and the buttons fit side by side; else the
+    // buttons take a second row, the × staying at the top right.
+    m_close->setGeometry(width() - 36, 10, 26, 24);
+    const bool oneRow = width() >= kOneRowWidth;
+    m_barHeight = oneRow ? kRowHeight : 2 * kRowHeight - 10;
+    const int buttonsRight = oneRow ? width() - 44 : width() - 10;
+    const int buttonsY = oneRow ? 10 : kRowHeight;
+    m_export->setGeometry(buttonsRight - 74, buttonsY, 74, 24);
+    m_print->setGeometry(buttonsRight - 74 - 8 - 74, buttonsY, 74, 24);
+    m_scroll->setGeometry(0, m_barHeight, width(), height() - m_barHeight);
+    m_grip->setGeometry(width() - 16, height() - 16, 16, 16);
+    m_grip->raise();
+}
+
+void JianpuWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    followCursor();
 }
 
 bool JianpuWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
         m_view->setViewWidth(m_scroll->viewport()->width());
+        followCursor();  // the pages moved with the new width
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -246,10 +323,13 @@ void JianpuWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Art::Night);
-    QLinearGradient band(0, 0, 0, kBarHeight);
+    QLinearGradient band(0, 0, 0, m_barHeight);
     band.setColorAt(0, Art::NightDeep);
     band.setColorAt(1, Art::Night);
-    p.fillRect(QRect(0, 0, width(), kBarHeight), band);
+    p.fillRect(QRect(0, 0, width(), m_barHeight), band);
+    // Without a window manager's frame, a rim tells the window from the editor.
+    p.setPen(Art::withAlpha(Art::Periwinkle, 160));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 }  // namespace velorin

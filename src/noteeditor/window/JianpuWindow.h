@@ -6,11 +6,13 @@
 
 #include "noteeditor/JianpuSheet.h"
 
+#include <QRect>
 #include <QWidget>
 
 class QComboBox;
 class QPushButton;
 class QScrollArea;
+class QSizeGrip;
 class QTimer;
 
 namespace velorin {
@@ -19,10 +21,25 @@ class JianpuSheetView;
 class NoteEditor;
 class Prompts;
 
+// Where the window opens, and where the editor then stands.
+struct JianpuPlacement {
+    QRect sheet;
+    QRect editor;
+};
+
 class JianpuWindow : public QWidget {
     Q_OBJECT
 public:
     JianpuWindow(NoteEditor &editor, Prompts &prompts, QWidget *parent = nullptr);
+
+    static constexpr QSize WantedSize{760, 860};
+    static constexpr QSize LeastSize{460, 360};
+    static constexpr int EditorControlsHeight = 136;  // the editor's rows above its grid
+    // Beside the editor in the screen's free room (`room`), as wide as the
+    // room there allows; when neither side has room for the least width the
+    // editor moves to the left edge to make it; a screen too narrow for both
+    // gets the sheet over the editor's grid, below its controls.
+    static JianpuPlacement place(const QRect &room, const QRect &editor, int editorControls);
 
     // The song or its name changed: the sheet is rebuilt once the events
     // at hand are done, so a burst of edits costs one rebuild.
@@ -40,12 +57,15 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *) override;
+    void showEvent(QShowEvent *) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *) override;
 
 private:
     void rebuild();
     void fillKeys(int bestKey);
+    // Scrolls the lit bar into view (with its page's head on a first line).
+    void followCursor();
 
     NoteEditor &m_editor;
     Prompts &m_prompts;
@@ -54,6 +74,9 @@ private:
     QComboBox *m_part = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_export = nullptr;
+    QPushButton *m_close = nullptr;
+    QSizeGrip *m_grip = nullptr;
+    int m_barHeight = 44;
     QScrollArea *m_scroll = nullptr;
     JianpuSheetView *m_view = nullptr;
     QTimer *m_rebuild = nullptr;

@@ -213,7 +213,13 @@ void mu1::buildTools()
     JianpuBut->setGeometry(316, 32, 52, 24);
     JianpuBut->setFocusPolicy(Qt::NoFocus);
     JianpuBut->setToolTip(QStringLiteral("用简谱看、打印和导出这首乐曲"));
-    connect(JianpuBut, &QPushButton::clicked, this, &mu1::showJianpu);
+    // The button opens the sheet and closes it again.
+    connect(JianpuBut, &QPushButton::clicked, this, [this] {
+        if (m_jianpu && m_jianpu->isVisible())
+            m_jianpu->close();
+        else
+            showJianpu();
+    });
 
     m_closeButton = new QPushButton(this);
     m_closeButton->setObjectName(QStringLiteral("CloseBut"));

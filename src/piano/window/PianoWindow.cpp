@@ -13,9 +13,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace velorin {
 
@@ -44,6 +47,7 @@ PianoWindow::PianoWindow(PianoLayout layout, const Devices &devices, QWidget *pa
     setFocusPolicy(Qt::StrongFocus);
     m_piano->setShowKey([this](int table, int index, bool pressed) { showKey(table, index, pressed); });
     m_piano->setShowBaseKey([this](int key) { showBaseKey(key); });
+    m_piano->setShowProgram([this](int program) { showProgram(program); });
 }
 
 PianoWindow::~PianoWindow()
@@ -71,6 +75,17 @@ void PianoWindow::buildShared(const QString &switchCaption)
     buildInstruments();
     buildMenu();
 
+    // The instrument that sounds, whichever way it was chosen: in the head
+    // of the 常用乐器 panel, right of its title.
+    m_instrumentNow = new QLabel(this);
+    m_instrumentNow->setObjectName(QStringLiteral("InstrumentNow"));
+    const QRect panel = instrumentPanel();
+    m_instrumentNow->setGeometry(panel.left() + 90, panel.top() + 5, panel.width() - 102, 20);
+    m_instrumentNow->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_instrumentNow->setFont(Art::font(9, QFont::Bold));
+    m_instrumentNow->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(Art::AmberLight.name()));
+    m_instrumentNow->setAttribute(Qt::WA_TransparentForMouseEvents);
+
     m_piano->load();
     m_midiHookup = std::make_unique<MidiInputHookup>(this, *m_piano);
     centreOnScreen(this);
@@ -94,6 +109,7 @@ void PianoWindow::buildInstruments()
             for (PictureButton *b : m_instrumentButtons)
                 b->update();
         });
+        // The click then selects its program, which lights it for good.
         connect(button, &PictureButton::clicked, this,
                 [this, n] { m_piano->selectProgram(InstrumentButtonPrograms[std::size_t(n)]); });
         m_instrumentButtons[std::size_t(n)] = button;
@@ -140,6 +156,19 @@ void PianoWindow::buildMenu()
         if (Picture10)
             Picture10->setState(PictureButton::Normal);
     });
+}
+
+void PianoWindow::showProgram(int program)
+{
+    // A button lights only for its own program, and the name in the panel's
+    // head is always the one that sounds.
+    const auto it = std::find(InstrumentButtonPrograms.begin(), InstrumentButtonPrograms.end(), program);
+    m_shownInstrument = it == InstrumentButtonPrograms.end() ? -1 : int(it - InstrumentButtonPrograms.begin());
+    for (PictureButton *b : m_instrumentButtons)
+        if (b)
+            b->update();
+    if (m_instrumentNow)
+        m_instrumentNow->setText(tr("当前乐器：%1 %2").arg(program + 1).arg(InstrumentCatalogue::melodicName(program)));
 }
 
 void PianoWindow::paintEvent(QPaintEvent *)

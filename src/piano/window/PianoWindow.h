@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 
+class QLabel;
 class QMenu;
 
 namespace velorin {
@@ -41,6 +42,8 @@ public:
 
     RhythmPiano &piano() { return *m_piano; }
     QMenu *instrumentMenu() const { return m_menu; }  // mnuPiano
+    // The lit instrument button: the one whose program sounds, -1 when the
+    // menu chose another.
     int shownInstrumentButton() const { return m_shownInstrument; }
 
 signals:
@@ -76,6 +79,7 @@ private:
     void unloadOnce();
     void buildInstruments();
     void buildMenu();
+    void showProgram(int program);
     void letGo();
 
     Devices m_devices;
@@ -86,6 +90,7 @@ private:
     PictureButton *Picture10 = nullptr;  // instrument menu
     std::array<PictureButton *, 8> m_instrumentButtons{};  // Picture22..Picture29
     QMenu *m_menu = nullptr;
+    QLabel *m_instrumentNow = nullptr;  // the sounding instrument's number and name
     int m_shownInstrument = 0;
     bool m_switching = false;
     bool m_unloaded = false;

@@ -638,6 +638,36 @@ TEST_F(DrumWindow, AltBackspaceUndoesAClickAndCtrlZStillRandomizes)
     EXPECT_EQ(model().trackVol(4), 127);
 }
 
+// Ctrl+Z randomizes as it always did; the first time the key does, the
+// window says where undo is, and only then: the menu entry and later keys
+// say nothing.
+TEST_F(DrumWindow, CtrlZRandomizeSaysOnceWhereUndoIs)
+{
+    auto hint = [this] { return m_window->findChild<QLabel *>(QStringLiteral("UndoHint")); };
+    QAction *randomize = nullptr;
+    for (QAction *a : m_window->actions())
+        if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Z))
+            randomize = a;
+    ASSERT_NE(randomize, nullptr);
+    randomize->trigger();  // as from the menu
+    EXPECT_TRUE(!hint() || !hint()->isVisible()) << "chosen from the menu, the user knows what it did";
+
+    clickCell(2, 5);
+    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_NE(hint(), nullptr);
+    EXPECT_TRUE(hint()->isVisible());
+    EXPECT_TRUE(hint()->text().contains(QStringLiteral("Alt+Backspace")));
+    EXPECT_TRUE(hint()->text().contains(QStringLiteral("撤销")));
+    const QRect shown = hint()->geometry();
+    EXPECT_TRUE(m_window->rect().contains(shown));
+    EXPECT_GE(shown.height(), hint()->heightForWidth(shown.width())) << "the whole text fits";
+
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_FALSE(hint()->isVisible()) << "undo was found";
+    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(hint()->isVisible()) << "said once";
+}
+
 TEST_F(DrumWindow, SongModeChainsPatternsAndReturnsWhenTheSongEnds)
 {
     for (int pattern : {3, 1}) {

@@ -207,3 +207,20 @@ TEST_F(SongWindow, PlayLocksEditingUntilStop)
     EXPECT_TRUE(m_capture.messages().empty());
 }
 
+
+TEST_F(SongWindow, AnEmptyListSaysWhatGoesInIt)
+{
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_song.get()));
+    auto *line = control<QLabel>("LstSongEmpty");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(line->text().contains(QStringLiteral("Add")));
+    addPatterns({3});
+    EXPECT_FALSE(line->isVisible()) << "the entries take its place";
+    control<QListWidget>(names::LstSong)->setCurrentRow(0);
+    click(names::CmdDelete);
+    EXPECT_TRUE(line->isVisible());
+    m_song->Undo();
+    EXPECT_FALSE(line->isVisible()) << "undo brings the entry back";
+}

@@ -8,6 +8,7 @@
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
@@ -124,6 +125,16 @@ TEST_F(HelpWindow, TheCrossClosesIt)
 {
     QSignalSpy closed(window.get(), &HELP::closed);
     click(Names::Close);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(HelpWindow, EscClosesIt)
+{
+    QSignalSpy closed(window.get(), &HELP::closed);
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(window->isVisible());
 }

@@ -85,6 +85,36 @@ TEST(DialogLanguage, DetailsToggleKeepsTheNameTheProgramsTextsUse)
     EXPECT_EQ(texts, want);
 }
 
+// Both of the toggle's names fit it whole, before and after it is clicked
+// (Qt sizes the button for its own, shorter names).
+TEST(DialogLanguage, DetailsToggleFitsBothOfItsNames)
+{
+    DialogPrompts prompts;
+    QStringList shown;
+    QList<int> spare;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        QAbstractButton *toggle = nullptr;
+        for (QAbstractButton *b : box->buttons())
+            if (box->buttonRole(b) == QMessageBox::ActionRole)
+                toggle = b;
+        ASSERT_NE(toggle, nullptr);
+        for (int click = 0; click < 3; ++click) {
+            if (click > 0) {
+                toggle->click();
+                QCoreApplication::processEvents();
+            }
+            shown << toggle->text();
+            // Room for the text inside the dialogs' button border (1 px) and padding (14 px).
+            spare << toggle->width() - toggle->fontMetrics().horizontalAdvance(toggle->text()) - 2 * (14 + 1);
+        }
+    });
+    prompts.messageWithDetails(Prompts::Icon::Warning, QStringLiteral("声音"), QStringLiteral("没有声音输出"),
+                               QStringLiteral("pulse: connection refused"));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("详细信息…"), QStringLiteral("隐藏详细信息"), QStringLiteral("详细信息…")}));
+    for (int room : spare)
+        EXPECT_GE(room, 0) << shown.join(u' ').toStdString();
+}
+
 TEST(DialogLanguage, FileDialogReadsChinese)
 {
     QTemporaryDir dir;

@@ -12,7 +12,9 @@
 #include "launcher/window/Start.h"
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
+#include "sound/RealtimePriority.h"
 #include "sound/SoundNotice.h"
+#include "ReadableText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +26,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <QAbstractItemView>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -262,4 +267,100 @@ TEST_F(SoundSettingsWindow, TheOutputLineFitsItsFieldAtItsLongest)
         EXPECT_LE(line->fontMetrics().boundingRect(box, 0, text).width(), box.width()) << text.toStdString();
         EXPECT_LE(line->fontMetrics().boundingRect(box, 0, text).height(), box.height()) << text.toStdString();
     }
+}
+
+// With --audio-file the output is the file: once the test note has played
+// into it, the window names it instead of saying nothing has started.
+TEST_F(SoundSettingsWindow, AnAudioFileRunNamesItsFileAsTheOutput)
+{
+    QTemporaryDir out;
+    SoundOptions options;
+    options.audioFile = out.filePath(QStringLiteral("take.wav"));
+    std::unique_ptr<MidiSystem> real = createRealMidiSystem(options);
+    {
+        SoundSettings window(m_prompts, *real);
+        window.show();
+        auto *now = child<QLabel>(&window, "OutputNow");
+        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(&window, names::SynthState)->text(), QStringLiteral("就绪"), 10000);
+        child<QComboBox>(&window, names::DefaultOutput)->setCurrentIndex(0);
+        QTest::mouseClick(child<PictureButton>(&window, names::TestNote), Qt::LeftButton);
+        EXPECT_TRUE(m_prompts.messages.empty());
+        QTRY_VERIFY_WITH_TIMEOUT(now->text().startsWith(QStringLiteral("写入文件 take.wav")), 3000);
+        EXPECT_TRUE(now->text().contains(QStringLiteral("当前延迟"))) << now->text().toStdString();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.setup().testNoteSounding(), 3000);
+    }
+    real.reset();
+    EXPECT_GT(QFileInfo(options.audioFile).size(), 44) << "the note went into the file";
+}
+
+// Under 自动 the 段 list is off: it looks off, and a click on it says why.
+TEST_F(SoundSettingsWindow, TheOffPeriodListLooksOffAndSaysWhyWhenClicked)
+{
+    SoundSettings *window = openFromGear();
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto *size = child<QComboBox>(window, names::PeriodSize);
+    auto *periods = child<QComboBox>(window, names::Periods);
+    // The brightest pixel of the field is its text.
+    auto brightest = [periods] {
+        const QImage image = periods->grab().toImage();
+        QColor best(Qt::black);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor c = image.pixelColor(x, y); c.lightnessF() > best.lightnessF())
+                    best = c;
+        return best;
+    };
+    size->setCurrentIndex(size->findData(256));
+    ASSERT_TRUE(periods->isEnabled());
+    const QColor on = brightest();
+    size->setCurrentIndex(0);  // 自动
+    ASSERT_FALSE(periods->isEnabled());
+    const QColor off = brightest();
+    EXPECT_GE(Art::contrast(on, off), 2.5) << on.name().toStdString() << " " << off.name().toStdString();
+
+    QTest::mouseClick(periods, Qt::LeftButton);
+    EXPECT_TRUE(QToolTip::isVisible()) << "still up after the button's release";
+    EXPECT_EQ(QToolTip::text(), SoundSettings::periodsLockedText());
+    EXPECT_FALSE(periods->view()->isVisible());
+    EXPECT_EQ(periods->toolTip(), SoundSettings::periodsLockedText()) << "hovering says it too";
+
+    // Esc closes the window.
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST(SoundSetupText, RealtimeNoticeOnlyWhenTheAudioThreadWentWithout)
+{
+    EXPECT_TRUE(SoundSetup::realtimeNotice(std::nullopt).isEmpty()) << "not asked yet";
+    for (auto kind : {RealtimeResult::Fifo, RealtimeResult::RealtimeKit})
+        EXPECT_TRUE(SoundSetup::realtimeNotice(RealtimeResult{kind, 20, {}}).isEmpty()) << kind;
+    const QString notice = SoundSetup::realtimeNotice(RealtimeResult{RealtimeResult::Normal, 0, {}});
+    for (const char *says : {"实时优先级", "jackd2", "adduser $USER audio", "重新登录"})
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(says))) << says;
+}
+
+// An ordinary user without RealtimeKit: the window says so and how to get
+// it, and grows to hold it with the test button below.
+TEST_F(SoundSettingsWindow, NoRealtimePriorityIsSaidInTheWindow)
+{
+    RealtimeOptions nowhere;
+    nowhere.tryFifo = false;
+    nowhere.busAddress = QStringLiteral("unix:path=/nonexistent/bus");
+    std::thread([&] { makeThreadRealtime(SynthAudioRole, 20, nowhere); }).join();
+    ASSERT_EQ(realtimeResultOf(SynthAudioRole)->kind, RealtimeResult::Normal);
+
+    SoundSettings *window = openFromGear();
+    ASSERT_NE(window, nullptr);
+    auto *notice = child<QLabel>(window, "RealtimeNotice");
+    auto *state = child<QLabel>(window, "OutputNow");
+    auto *test = child<PictureButton>(window, names::TestNote);
+    ASSERT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), SoundSetup::realtimeNotice(realtimeResultOf(SynthAudioRole)));
+    EXPECT_GE(notice->height(), notice->heightForWidth(notice->width())) << "every line shows";
+    EXPECT_GE(notice->y(), state->geometry().bottom()) << "below the output's state";
+    EXPECT_GT(test->y(), notice->geometry().bottom());
+    EXPECT_LE(test->geometry().bottom(), window->height() - 12);
+    EXPECT_TRUE(test::offScreen(window).isEmpty()) << test::offScreen(window).toStdString();
 }

@@ -68,3 +68,17 @@ TEST_F(LauncherEntries, HelpOpensOverTheLauncherOnTheStudioPage)
     EXPECT_EQ(visibleTopLevel(HelpWindowName), nullptr);
     EXPECT_TRUE(m_launcher->isVisible());
 }
+
+// Help takes the keyboard as it opens, so its Esc works also where no
+// window manager hands the keyboard over.
+TEST_F(LauncherEntries, HelpTakesTheKeyboardAndEscClosesIt)
+{
+    QApplication::setActiveWindow(m_launcher.get());
+    click(launcher::HelpButton);
+    QWidget *help = visibleTopLevel(HelpWindowName);
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
+    EXPECT_EQ(visibleTopLevel(HelpWindowName), nullptr);
+    EXPECT_TRUE(m_launcher->isVisible());
+}

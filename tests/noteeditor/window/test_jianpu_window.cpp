@@ -14,16 +14,22 @@
 #include "RecordingPrompts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace velorin;
 using namespace velorin::test;
@@ -210,3 +216,108 @@ TEST_F(Jianpu, ExportSuggestsTheSongsNameAndSaysWhereTheSheetWent)
     EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("晚风.pdf"))) << prompts.messages[0].text.toStdString();
     EXPECT_EQ(window->findChild<QMessageBox *>(), nullptr);
 }
+
+// Every way to close the sheet works without a window manager: its own ×,
+// Esc, Ctrl+W, Ctrl+J and the editor's 简谱 button, which opens it again.
+TEST_F(Jianpu, ClosesByItsCrossItsKeysAndTheEditorsButton)
+{
+    draw(0, 3);
+    const std::vector<std::function<void(JianpuWindow *)>> ways = {
+        [](JianpuWindow *w) { QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("JianpuClose")), Qt::LeftButton); },
+        [](JianpuWindow *w) { QTest::keyClick(w, Qt::Key_Escape); },
+        [](JianpuWindow *w) { QTest::keyClick(w, Qt::Key_W, Qt::ControlModifier); },
+        [](JianpuWindow *w) { QTest::keyClick(w, Qt::Key_J, Qt::ControlModifier); },
+        [this](JianpuWindow *) { QTest::mouseClick(control<QPushButton>(editor.get(), names::JianpuBut), Qt::LeftButton); },
+    };
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        QPointer<JianpuWindow> window = open();
+        ASSERT_TRUE(window && window->isVisible()) << i;
+        EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint) << "draws its own ×";
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ways[i](window);
+        EXPECT_TRUE(!window || !window->isVisible()) << "way " << i;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // And the button opens it once more.
+    EXPECT_TRUE(open()->isVisible());
+}
+
+// Opened while the first bar plays: the first page from its top, the
+// title and the lit bar in view, not a blank page scrolled to its foot;
+// later bars come into view whole as playback reaches them.
+TEST_F(Jianpu, OpenedDuringPlaybackShowsThePlayingBarWithItsPagesHead)
+{
+    draw(0, 3);
+    const int row = NoteSong::rowOf(editor->editor().song().note(0, 0));
+    for (int bar = 1; bar < 24; ++bar)
+        editor->editor().song().drawNote(0, row, bar * 16, bar * 16 + 3, 0);
+    editor->Play();
+    timer.advance(125 * 2);
+    QCoreApplication::processEvents();
+    control<QAction>(editor.get(), names::MnuJianpu)->trigger();
+    JianpuWindow *window = editor->jianpuWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    JianpuSheetView &view = window->sheetView();
+    auto *scroll = control<QScrollArea>(window, "JianpuScroll");
+    auto inView = [&](const QRect &r) {
+        const QRect shown(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value(),
+                          scroll->viewport()->width(), scroll->viewport()->height());
+        return shown.contains(r);
+    };
+    EXPECT_EQ(view.cursorBar(), 0);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0) << "the page's head, title and all";
+    EXPECT_TRUE(inView(view.barRect(0)));
+
+    // Bar by bar to the last: each lit bar is whole in view when it lights.
+    for (int bar = 1; bar < 24; ++bar) {
+        timer.advance(125 * 16);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(view.cursorBar(), bar);
+        EXPECT_TRUE(inView(view.barRect(bar))) << "bar " << bar;
+    }
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0) << "the sheet followed";
+    editor->Stop();
+}
+
+// Where the sheet opens on the screens users have: never over the editor's
+// controls, inside the screen, at least its least size.
+struct PlaceCase {
+    const char *name;
+    QSize screen;
+    bool besideTheEditor;  // else over its grid, below the controls
+};
+
+void PrintTo(const PlaceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class JianpuPlacementOn : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(JianpuPlacementOn, LeavesTheEditorsControlsInView)
+{
+    const PlaceCase &c = GetParam();
+    const QRect room(QPoint(0, 0), c.screen);
+    const QRect editor = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(712, 586), room);
+    const JianpuPlacement at = JianpuWindow::place(room, editor, JianpuWindow::EditorControlsHeight);
+    EXPECT_TRUE(room.contains(at.sheet)) << at.sheet.x() << "," << at.sheet.y() << " " << at.sheet.width() << "x" << at.sheet.height();
+    EXPECT_TRUE(room.contains(at.editor));
+    EXPECT_EQ(at.editor.size(), editor.size());
+    EXPECT_GE(at.sheet.width(), JianpuWindow::LeastSize.width());
+    EXPECT_GE(at.sheet.height(), JianpuWindow::LeastSize.height());
+    EXPECT_LE(at.sheet.width(), JianpuWindow::WantedSize.width());
+    const QRect controls(at.editor.topLeft(), QSize(at.editor.width(), JianpuWindow::EditorControlsHeight));
+    EXPECT_FALSE(at.sheet.intersects(controls));
+    EXPECT_EQ(!at.sheet.intersects(at.editor), c.besideTheEditor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JianpuPlacementOn,
+                         ::testing::Values(PlaceCase{"Large", {2560, 1440}, true},
+                                           PlaceCase{"Tall", {1600, 1200}, true},
+                                           PlaceCase{"Laptop", {1280, 800}, true},
+                                           PlaceCase{"FullHd", {1920, 1080}, true},
+                                           PlaceCase{"Small", {1024, 768}, false}),
+                         [](const auto &info) { return std::string(info.param.name); });

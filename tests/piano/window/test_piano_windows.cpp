@@ -241,7 +241,19 @@ TEST_F(PianoWindows, InstrumentButtonsAndTheMenuChangeTheProgram)
         EXPECT_TRUE(programs[p]->text().endsWith(InstrumentCatalogue::melodicName(p))) << p;
     programs[71]->trigger();
     EXPECT_EQ(capture.messages(), (Messages{0xB0u, 0xB0u + (0x20u << 8), 0xC0u + (71u << 8)}));
-    EXPECT_EQ(w->shownInstrumentButton(), 4) << "the buttons stay as they were";
+    auto *now = w->findChild<QLabel *>(QStringLiteral("InstrumentNow"));
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(w->shownInstrumentButton(), 7) << "the clarinet from the menu is the clarinet button's";
+    EXPECT_TRUE(now->text().endsWith(QStringLiteral("72 ") + InstrumentCatalogue::melodicName(71)));
+    // One no button has: no button lit, its name shown, whole.
+    programs[41]->trigger();
+    EXPECT_EQ(w->shownInstrumentButton(), -1);
+    EXPECT_TRUE(now->isVisible());
+    EXPECT_TRUE(now->text().endsWith(QStringLiteral("42 ") + InstrumentCatalogue::melodicName(41))) << now->text().toStdString();
+    EXPECT_LE(now->fontMetrics().horizontalAdvance(now->text()), now->width());
+    click(w, "Picture22");
+    EXPECT_EQ(w->shownInstrumentButton(), 0);
+    EXPECT_TRUE(now->text().endsWith(InstrumentCatalogue::melodicName(0)));
     EXPECT_EQ(child(w, MenuButton)->cursor().shape(), Art::handCursor().shape());
 }
 
