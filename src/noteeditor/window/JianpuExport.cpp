@@ -4,6 +4,7 @@
 #include "noteeditor/DidFile.h"
 #include "noteeditor/NoteSong.h"
 #include "noteeditor/window/JianpuArt.h"
+#include "noteeditor/window/JianpuPrintFont.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -31,7 +32,7 @@ void paintStacked(QPainter &p, const JianpuSheet &sheet, const JianpuLayout &lay
     for (int page = 0; page < layout.pageCount; ++page) {
         p.save();
         p.translate(0, page * (JianpuArt::A4.height() + kPageGap));
-        JianpuArt::paintPage(p, JianpuArt::A4, {&sheet, &layout, page, -1, JianpuArt::printColours()});
+        JianpuArt::paintPage(p, JianpuArt::A4, {&sheet, &layout, page, -1, JianpuArt::printColours(), {}});
         p.restore();
     }
 }
@@ -120,7 +121,7 @@ bool writePng(const JianpuSheet &sheet, QIODevice &out)
         {
             QPainter painter(&page);
             painter.scale(kPngScale, kPngScale);
-            JianpuArt::paintPage(painter, JianpuArt::A4, {&sheet, &layout, index, -1, JianpuArt::printColours()});
+            JianpuArt::paintPage(painter, JianpuArt::A4, {&sheet, &layout, index, -1, JianpuArt::printColours(), {}});
         }
         for (int y = 0; ok && y < page.height(); ++y, ++rows)
             ok = pngRow(p, page.constScanLine(y));
@@ -152,6 +153,8 @@ void paintSheetPages(QPagedPaintDevice &device, const JianpuSheet &sheet)
 {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     const JianpuLayout layout = JianpuArt::layoutPages(sheet, JianpuArt::A4);
+    // Printers take PDF too: the same text as the PDF file's.
+    const QString family = JianpuPrintFont::family();
     QPainter p(&device);
     // Page units are points, whatever the device's resolution.
     const QRect paper = device.pageLayout().fullRectPixels(device.logicalDpiX());
@@ -161,7 +164,7 @@ void paintSheetPages(QPagedPaintDevice &device, const JianpuSheet &sheet)
             device.newPage();
         p.save();
         p.scale(scale, scale);
-        JianpuArt::paintPage(p, JianpuArt::A4, {&sheet, &layout, page, -1, JianpuArt::printColours()});
+        JianpuArt::paintPage(p, JianpuArt::A4, {&sheet, &layout, page, -1, JianpuArt::printColours(), family});
         p.restore();
     }
 }

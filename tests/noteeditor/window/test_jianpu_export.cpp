@@ -1,8 +1,9 @@
 // The jianpu sheet out of the program: the SVG holds every degree as text in
 // reading order, the PDF has one page per laid-out page and its text, the
 // PNG is A4 pages, and a damaged song or an unknown format writes nothing.
-// Every format refuses what is no plain file, and fails on a full disk with
-// the old file whole.
+// The PDF's text, read back by another program, is the sheet's own
+// characters. Every format refuses what is no plain file, and fails on a
+// full disk with the old file whole.
 
 #include "FileSizeLimit.h"
 #include "noteeditor/DidFile.h"
@@ -14,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,6 +103,34 @@ TEST_F(Export, PdfHasEveryPageAndItsText)
         const auto count = QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)")));
         EXPECT_EQ(count, pages) << bars;
     }
+}
+
+// The CJK font draws 音, 文 and 页 with the glyphs of the radicals ⾳, ⽂
+// and ⻚, and beside a Latin letter it draws digits with glyphs no
+// character maps to; copied or searched, the text must still be the
+// sheet's.
+TEST_F(Export, PdfTextReadsBackAsTheCharactersOnThePage)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is one of the test packages";
+    NoteSong song;
+    ASSERT_TRUE(loadDid(writeSong(1), song));
+    const QString title = QStringLiteral("Fugue_1 新的音乐文件 C4/4");
+    const QString out = path(QStringLiteral("text.pdf"));
+    QString error;
+    ASSERT_TRUE(writeSheetFile(buildJianpuSheet(song, title), out, &error)) << error.toStdString();
+    QProcess reader;
+    reader.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), out, QStringLiteral("-")});
+    ASSERT_TRUE(reader.waitForFinished(10000));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    // The reader guesses where spaces were from the gaps; only the
+    // characters are compared.
+    const auto bare = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    for (const QString &expected : {title, QStringLiteral("音轨1"), QStringLiteral("第 1 页 / 共 1 页"),
+                                    QStringLiteral("3 5 6 1")})
+        EXPECT_TRUE(bare(text).contains(bare(expected))) << expected.toStdString() << " in:\n" << text.toStdString();
+    for (QChar c : text)
+        EXPECT_FALSE(c.unicode() >= 0x2e80 && c.unicode() < 0x2fe0) << "a radical: U+" << std::hex << int(c.unicode());
 }
 
 TEST_F(Export, PngIsStackedA4Pages)
