@@ -6,6 +6,7 @@ VELORIN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev
   libfluidsynth-dev fluid-soundfont-gm librtmidi-dev libxcb-xkb-dev libpulse-dev libsmf-dev libsndfile1-dev libpng-dev
+  libfontconfig-dev
   fonts-noto-cjk qt6-translations-l10n
   # RtMidi's JACK library in the form the JACK server of the tests comes
   # with; the other form would make installing that server remove RtMidi.

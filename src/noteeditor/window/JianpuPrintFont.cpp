@@ -8,11 +8,12 @@
 #include <QRawFont>
 #include <QTemporaryDir>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <memory>
-#include <vector>
+#include <optional>
 
 namespace velorin::JianpuPrintFont {
 
@@ -154,27 +155,96 @@ std::uint32_t checksum(const QByteArray &table)
     return sum;
 }
 
-// Writes the font of one weight as an OpenType file of its own, a table at
-// a time (the outlines alone are megabytes); false when the font has no
-// full-range Unicode map to start from or the file could not be written.
-bool writeDerivedFont(const QRawFont &font, const QString &style, QIODevice &out)
+// Where the suite's font of one weight lives: its file and the face in it.
+struct Source {
+    QString file;
+    int face = 0;
+};
+
+std::optional<Source> sourceOf(const QFont &font)
 {
-    const std::map<std::uint32_t, std::uint32_t> map = characters(font.fontTable("cmap"));
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(font.family().toUtf8().constData()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, font.weight() >= QFont::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    std::optional<Source> source;
+    FcChar8 *file = nullptr;
+    int index = 0;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch
+        && FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
+        source = Source{QFile::decodeName(reinterpret_cast<const char *>(file)), index & 0xffff};
+    if (match)
+        FcPatternDestroy(match);
+    return source;
+}
+
+struct Entry {
+    std::uint32_t checksum = 0, offset = 0, length = 0;
+};
+
+// The table directory of one face of an OpenType file or collection.
+std::map<QByteArray, Entry> directoryOf(QFile &file, int face)
+{
+    std::map<QByteArray, Entry> tables;
+    QByteArray head = file.read(12);
+    qint64 at = 0;
+    if (head.startsWith("ttcf")) {
+        if (face >= int(u32(head, 8)) || !file.seek(12 + qint64(face) * 4))
+            return {};
+        at = u32(file.read(4), 0);
+        if (!file.seek(at))
+            return {};
+        head = file.read(12);
+    }
+    const int count = u16(head, 4);
+    const QByteArray records = file.read(qint64(count) * 16);
+    if (head.size() < 12 || records.size() < count * 16)
+        return {};
+    for (int i = 0; i < count; ++i)
+        tables[records.mid(i * 16, 4)] = {u32(records, i * 16 + 4), u32(records, i * 16 + 8), u32(records, i * 16 + 12)};
+    return tables;
+}
+
+// Writes the font of one weight as an OpenType file of its own: the
+// source's tables copied a piece at a time (the outlines alone are
+// megabytes), a new character map and names. False when the source is not
+// the face Qt draws with, has no full-range Unicode map, or a write fails.
+bool writeDerivedFont(const QFont &font, const QString &style, QIODevice &out)
+{
+    const std::optional<Source> source = sourceOf(font);
+    if (!source)
+        return false;
+    QFile in(source->file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    std::map<QByteArray, Entry> entries = directoryOf(in, source->face);
+    auto read = [&in](const Entry &e) { return in.seek(e.offset) ? in.read(e.length) : QByteArray(); };
+    const QByteArray cmap = entries.count("cmap") ? read(entries["cmap"]) : QByteArray();
+    if (cmap.isEmpty() || cmap != QRawFont::fromFont(font).fontTable("cmap"))
+        return false;
+    const std::map<std::uint32_t, std::uint32_t> map = characters(cmap);
     if (map.empty())
         return false;
-    // Layout tables that only position glyphs stay; the substitutions go.
-    std::map<QByteArray, QByteArray> tables;
+
+    // Copied: outlines, metrics, and the layout tables that only position
+    // glyphs; the substitutions stay behind.
+    std::map<QByteArray, QByteArray> made{{"cmap", cmapTable(map)}, {"name", nameTable(style)}};
+    std::map<QByteArray, Entry> tables;
     for (const char *tag : {"CFF ", "CFF2", "glyf", "loca", "cvt ", "fpgm", "prep", "gasp", "head", "hhea", "hmtx",
                             "maxp", "OS/2", "post", "GDEF", "GPOS", "kern"}) {
-        QByteArray table = font.fontTable(tag);
-        if (!table.isEmpty())
-            tables[QByteArray(tag)] = std::move(table);
+        if (entries.count(tag))
+            tables[tag] = entries[tag];
     }
     const bool cff = tables.count("CFF ") || tables.count("CFF2");
     if (!tables.count("head") || !tables.count("hmtx") || !(cff || tables.count("glyf")))
         return false;
-    tables["cmap"] = cmapTable(map);
-    tables["name"] = nameTable(style);
+    for (const auto &[tag, bytes] : made)
+        tables[tag] = {checksum(bytes), 0, std::uint32_t(bytes.size())};
 
     const auto count = std::uint16_t(tables.size());
     std::uint16_t power = 1, log = 0;
@@ -188,18 +258,28 @@ bool writeDerivedFont(const QRawFont &font, const QString &style, QIODevice &out
     put16(directory, std::uint16_t(power * 16));
     put16(directory, log);
     put16(directory, std::uint16_t(count * 16 - power * 16));
-    qsizetype offset = 12 + qsizetype(count) * 16;
-    for (const auto &[tag, table] : tables) {  // the map keeps the tags sorted
+    qint64 offset = 12 + qint64(count) * 16;
+    for (const auto &[tag, e] : tables) {  // the map keeps the tags sorted
         directory += tag;
-        put32(directory, checksum(table));
+        put32(directory, e.checksum);
         put32(directory, std::uint32_t(offset));
-        put32(directory, std::uint32_t(table.size()));
-        offset += (table.size() + 3) & ~qsizetype(3);
+        put32(directory, e.length);
+        offset += (qint64(e.length) + 3) & ~qint64(3);
     }
     bool ok = out.write(directory) == directory.size();
-    for (const auto &[tag, table] : tables) {
-        const QByteArray padding((4 - table.size() % 4) % 4, '\0');
-        ok = ok && out.write(table) == table.size() && out.write(padding) == padding.size();
+    for (const auto &[tag, e] : tables) {
+        if (made.count(tag)) {
+            ok = ok && out.write(made[tag]) == made[tag].size();
+        } else {
+            ok = ok && in.seek(e.offset);
+            for (qint64 left = e.length; ok && left > 0;) {
+                const QByteArray piece = in.read(std::min<qint64>(left, 1 << 20));
+                ok = !piece.isEmpty() && out.write(piece) == piece.size();
+                left -= piece.size();
+            }
+        }
+        const QByteArray padding((4 - e.length % 4) % 4, '\0');
+        ok = ok && out.write(padding) == padding.size();
     }
     return ok;
 }
@@ -214,8 +294,7 @@ QString makeFamily()
                                         std::pair{QFont::Bold, QStringLiteral("Bold")}}) {
         const QString path = folder.filePath(style + QStringLiteral(".otf"));
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !writeDerivedFont(QRawFont::fromFont(Art::font(12, weight)), style, file)
-            || !file.flush())
+        if (!file.open(QIODevice::WriteOnly) || !writeDerivedFont(Art::font(12, weight), style, file) || !file.flush())
             continue;
         file.close();
         any = QFontDatabase::addApplicationFont(path) >= 0 || any;

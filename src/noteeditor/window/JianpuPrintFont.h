@@ -16,8 +16,9 @@
 
 namespace velorin::JianpuPrintFont {
 
-// The family, made and registered on first use; the suite's family when
-// its font cannot be copied (then the text is as it was).
+// The family, made on first use from the suite's font file into a
+// temporary folder of this run, and registered with Qt; the suite's family
+// when its file cannot be found or copied (then the text is as it was).
 QString family();
 
 }  // namespace velorin::JianpuPrintFont
