@@ -102,35 +102,44 @@ bool Save::open(QString *why)
     return false;
 }
 
-bool Save::writeOut()
+bool Save::writeOut(const char *data, qint64 length)
 {
     // A short write is no error to Qt; the rest is tried again, which the
     // system then refuses with its reason (a full disk, a size limit).
-    for (qint64 done = 0; m_failure.isEmpty() && done < m_pending.size();) {
-        const qint64 n = m_file.write(m_pending.constData() + done, m_pending.size() - done);
+    for (qint64 done = 0; m_failure.isEmpty() && done < length;) {
+        const qint64 n = m_file.write(data + done, length - done);
         if (n <= 0)
             m_failure = m_file.error() != QFileDevice::NoError ? m_file.errorString() : systemReason(EIO);
         else
             done += n;
     }
-    m_pending.clear();
     return m_failure.isEmpty();
+}
+
+bool Save::writePending()
+{
+    const bool ok = writeOut(m_pending.constData(), m_pending.size());
+    m_pending.clear();
+    return ok;
 }
 
 qint64 Save::writeData(const char *data, qint64 length)
 {
     if (!m_failure.isEmpty())
         return -1;
-    m_pending.append(data, length);
-    if (m_pending.size() >= kChunk && !writeOut())
-        return -1;
-    return length;
+    // Small writes are gathered, so the file is not written a few bytes
+    // at a time; a large one goes out as it is.
+    if (m_pending.size() + length < kChunk) {
+        m_pending.append(data, length);
+        return length;
+    }
+    return writePending() && writeOut(data, length) ? length : -1;
 }
 
 bool Save::commit(QString *why)
 {
     QIODevice::close();
-    if (writeOut() && m_file.commit())
+    if (writePending() && m_file.commit())
         return true;
     if (m_failure.isEmpty())
         m_failure = m_file.errorString();

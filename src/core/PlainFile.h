@@ -56,7 +56,8 @@ protected:
 
 private:
     using QIODevice::open;
-    bool writeOut();
+    bool writeOut(const char *data, qint64 length);
+    bool writePending();
 
     static constexpr qint64 kChunk = 64 * 1024;
     QSaveFile m_file;
