@@ -224,8 +224,11 @@ bool writeDerivedFont(const QFont &font, const QString &style, QIODevice &out)
         return false;
     std::map<QByteArray, Entry> entries = directoryOf(in, source->face);
     auto read = [&in](const Entry &e) { return in.seek(e.offset) ? in.read(e.length) : QByteArray(); };
+    // The same face as Qt's: the weights share a character map, not a head.
+    const QRawFont drawn = QRawFont::fromFont(font);
     const QByteArray cmap = entries.count("cmap") ? read(entries["cmap"]) : QByteArray();
-    if (cmap.isEmpty() || cmap != QRawFont::fromFont(font).fontTable("cmap"))
+    const QByteArray head = entries.count("head") ? read(entries["head"]) : QByteArray();
+    if (cmap.isEmpty() || head.isEmpty() || cmap != drawn.fontTable("cmap") || head != drawn.fontTable("head"))
         return false;
     const std::map<std::uint32_t, std::uint32_t> map = characters(cmap);
     if (map.empty())
