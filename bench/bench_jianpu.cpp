@@ -5,7 +5,7 @@
 //  1. model: the sheet built from the song;
 //  2. layout: the sheet laid out on A4 pages, with the fonts' metrics;
 //  3. build + layout, what the 简谱 window does after every edit;
-//  4. PDF and SVG export of the whole sheet to a file.
+//  4. PDF, SVG and PNG export of the whole sheet to a file.
 // Median and p99 of --runs runs (exports: a fifth as many).
 //
 //   bench_jianpu [--runs N]
@@ -80,9 +80,9 @@ int main(int argc, char **argv)
                    layout = JianpuArt::layoutPages(sheet, JianpuArt::A4);
                }));
         const int exports = std::max(1, runs / 5);
-        for (const char *ext : {"pdf", "svg"}) {
+        for (const char *ext : {"pdf", "svg", "png"}) {
             const QString out = dir.filePath(QStringLiteral("%1.%2").arg(QString::fromLatin1(name), QString::fromLatin1(ext)));
-            const std::string what = std::string(ext) == "pdf" ? "PDF export (file)" : "SVG export (file)";
+            const std::string what = QString::fromLatin1(ext).toUpper().toStdString() + " export (file)";
             report(name, what.c_str(), time(exports, [&] {
                        QString error;
                        if (!writeSheetFile(sheet, out, &error))

@@ -5,7 +5,8 @@ set -euo pipefail
 VELORIN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev
-  libfluidsynth-dev fluid-soundfont-gm librtmidi-dev libxcb-xkb-dev libpulse-dev libsndfile1-dev
+  libfluidsynth-dev fluid-soundfont-gm librtmidi-dev libxcb-xkb-dev libpulse-dev libsndfile1-dev libpng-dev
+  libfontconfig-dev
   fonts-noto-cjk qt6-translations-l10n
   # RtMidi's JACK library in the form the JACK server of the tests comes
   # with; the other form would make installing that server remove RtMidi.
@@ -14,11 +15,12 @@ VELORIN_PACKAGES=(
 # The X server, key presses and repeat settings of the held-key test; a JACK
 # server (dummy driver, no sound card) for the MIDI input and port tests; the
 # desktop's own tools that check the entry and the file types; two independent
-# MIDI file readers and writers for the exports and imports.
+# MIDI file readers and writers for the exports and imports; a PDF text
+# reader for the sheets' text.
 VELORIN_TEST_PACKAGES=(
   libgtest-dev xvfb xdotool x11-xserver-utils jackd2
   desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin
-  python3-mido midicsv
+  python3-mido midicsv poppler-utils
 )
 
 velorin_install() {

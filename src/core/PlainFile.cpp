@@ -78,16 +78,74 @@ QString refusesReplacing(const QString &path)
 
 bool save(const QString &path, const QByteArray &bytes, QString *why)
 {
-    QString refused = refusesReplacing(path);
+    Save file(path);
+    if (!file.open(why))
+        return false;
+    file.write(bytes);
+    return file.commit(why);
+}
+
+Save::Save(const QString &path) : m_file(path) {}
+
+bool Save::open(QString *why)
+{
+    QString refused = refusesReplacing(m_file.fileName());
     if (refused.isEmpty()) {
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-            return true;
-        refused = file.errorString();
-        file.cancelWriting();
+        // Unbuffered: each write below reaches the system at once, so its
+        // refusal comes back with the system's reason.
+        if (m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return QIODevice::open(QIODevice::WriteOnly);
+        refused = m_file.errorString();
     }
     if (why)
         *why = refused;
+    return false;
+}
+
+bool Save::writeOut(const char *data, qint64 length)
+{
+    // A short write is no error to Qt; the rest is tried again, which the
+    // system then refuses with its reason (a full disk, a size limit).
+    for (qint64 done = 0; m_failure.isEmpty() && done < length;) {
+        const qint64 n = m_file.write(data + done, length - done);
+        if (n <= 0)
+            m_failure = m_file.error() != QFileDevice::NoError ? m_file.errorString() : systemReason(EIO);
+        else
+            done += n;
+    }
+    return m_failure.isEmpty();
+}
+
+bool Save::writePending()
+{
+    const bool ok = writeOut(m_pending.constData(), m_pending.size());
+    m_pending.clear();
+    return ok;
+}
+
+qint64 Save::writeData(const char *data, qint64 length)
+{
+    if (!m_failure.isEmpty())
+        return -1;
+    // Small writes are gathered, so the file is not written a few bytes
+    // at a time; a large one goes out as it is.
+    if (m_pending.size() + length < kChunk) {
+        m_pending.append(data, length);
+        return length;
+    }
+    return writePending() && writeOut(data, length) ? length : -1;
+}
+
+bool Save::commit(QString *why)
+{
+    QIODevice::close();
+    if (writePending() && m_file.commit())
+        return true;
+    if (m_failure.isEmpty())
+        m_failure = m_file.errorString();
+    m_file.cancelWriting();
+    if (why)
+        *why = m_failure;
     return false;
 }
 

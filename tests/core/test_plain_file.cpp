@@ -1,8 +1,10 @@
 // Reading and writing plain files only: what is not a regular file is
 // refused with what it is (never opened, so a named pipe cannot block), a
-// save never replaces what a link names unless that is a regular file, and
+// save never replaces what a link names unless that is a regular file, a
+// save the disk takes only in part fails and leaves the old file whole, and
 // a settings file that is not a regular one leaves the run on its defaults.
 
+#include "FileSizeLimit.h"
 #include "core/AppPaths.h"
 #include "core/PlainFile.h"
 
@@ -115,6 +117,76 @@ TEST_F(PlainFiles, SavesReplaceOnlyRegularFilesAndLeaveTheRestAsItIs)
     ASSERT_TRUE(song.open(QIODevice::ReadOnly));
     EXPECT_EQ(song.readAll(), QByteArray("saved"));
     EXPECT_TRUE(QFileInfo::exists(path("nothing"))) << "a link to nothing yet makes its file";
+}
+
+// A disk that fills up takes part of a large write and refuses the rest; Qt
+// reports the part as done. Both ways to save must fail, say why, and leave
+// the old file and no temporary one.
+TEST_F(PlainFiles, ASaveTheDiskTakesInPartFailsAndKeepsTheOldFile)
+{
+    const QByteArray big(256 * 1024, 'x');
+    const QString song = path("song");
+    test::FileSizeLimit limit(64 * 1024);
+    ASSERT_TRUE(limit.isSet());
+
+    QString why;
+    EXPECT_FALSE(PlainFile::save(song, big, &why));
+    EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EFBIG)));
+
+    // Many writes, as the image and PDF writers make them, each of which
+    // the device reports as taken.
+    PlainFile::Save streamed(song);
+    ASSERT_TRUE(streamed.open(&why));
+    for (int i = 0; i < 64; ++i)
+        streamed.write(big.left(4096 + i));
+    why.clear();
+    EXPECT_FALSE(streamed.commit(&why));
+    EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(streamed.failure(), why);
+
+    QFile old(song);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("notes"));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("song*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("song")})
+        << "no temporary file left";
+}
+
+TEST_F(PlainFiles, AStreamedSaveWritesEveryByteAndRefusesWhatSaveRefuses)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes.append(char('a' + i % 26));
+    QString why;
+    {
+        PlainFile::Save file(path("song"));
+        ASSERT_TRUE(file.open(&why));
+        for (qsizetype at = 0; at < bytes.size(); at += 777)
+            EXPECT_GT(file.write(bytes.mid(at, 777)), 0);
+        ASSERT_TRUE(file.commit(&why)) << why.toStdString();
+    }
+    QFile song(path("song"));
+    ASSERT_TRUE(song.open(QIODevice::ReadOnly));
+    EXPECT_EQ(song.readAll(), bytes);
+
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path("to-device")));
+    for (const char *name : {"pipe", "to-pipe", "folder", "to-device"}) {
+        PlainFile::Save file(path(name));
+        why.clear();
+        EXPECT_FALSE(file.open(&why)) << name;
+        EXPECT_FALSE(why.isEmpty()) << name;
+    }
+    EXPECT_EQ(kind(path("pipe")), S_IFIFO);
+    EXPECT_EQ(kind(path("to-device")), S_IFLNK);
+
+    // Left without commit(), nothing at the path changes.
+    {
+        PlainFile::Save file(path("song"));
+        ASSERT_TRUE(file.open(&why));
+        file.write("half");
+    }
+    ASSERT_TRUE(song.seek(0));
+    EXPECT_EQ(song.readAll(), bytes);
 }
 
 // A settings file that is a named pipe would hang the first settings read

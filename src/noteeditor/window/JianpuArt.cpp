@@ -18,9 +18,11 @@ constexpr double kMarginX = 50;
 constexpr double kMarginTop = 46;
 constexpr double kMarginBottom = 58;
 
-QFont sized(double size, int weight = QFont::Normal)
+QFont sized(double size, int weight = QFont::Normal, const QString &family = {})
 {
     QFont f = Art::font(10, weight);
+    if (!family.isEmpty())
+        f.setFamily(family);
     f.setPixelSize(int(std::lround(size)));
     // Outlines, not the screen's hinted bitmaps: crisp when scaled and
     // identical in every export.
@@ -28,14 +30,24 @@ QFont sized(double size, int weight = QFont::Normal)
     return f;
 }
 
-QFont accidentalFont()
+QFont accidentalFont(const QString &family = {})
 {
-    return sized(kDigitSize * 0.72);
+    return sized(kDigitSize * 0.72, QFont::Normal, family);
 }
 
-QFont labelFont()
+QFont labelFont(const QString &family = {})
 {
-    return sized(10);
+    return sized(10, QFont::Normal, family);
+}
+
+struct Fonts {
+    QFont title, info, label, digit, accidental;
+};
+
+Fonts fonts(const QString &family)
+{
+    return {sized(22, QFont::Bold, family), sized(12, QFont::Normal, family), labelFont(family),
+            sized(kDigitSize, QFont::Normal, family), accidentalFont(family)};
 }
 
 // Where one written note of a part stands, for the ties between notes.
@@ -51,11 +63,13 @@ struct Geometry {
     double capHeight = 0;
     double digitTop = 0;  // from the part's top
     double dotRadius = 1.5;
+    Fonts fonts;
 };
 
-Geometry geometry(const QSizeF &page)
+Geometry geometry(const QSizeF &page, const QString &family)
 {
     Geometry g;
+    g.fonts = fonts(family);
     g.origin = contentRect(page).topLeft();
     const QFontMetricsF fm(digitFont());
     g.digitWidth = fm.horizontalAdvance(QLatin1Char('0'));
@@ -81,14 +95,14 @@ void tie(QPainter &p, const QPointF &from, const QPointF &to)
     p.fillPath(path, p.pen().color());
 }
 
-void paintHeader(QPainter &p, const QSizeF &page, const JianpuSheet &sheet, const Colours &c)
+void paintHeader(QPainter &p, const QSizeF &page, const JianpuSheet &sheet, const Colours &c, const Fonts &f)
 {
     const QRectF content = contentRect(page);
     p.setPen(c.ink);
-    p.setFont(sized(22, QFont::Bold));
+    p.setFont(f.title);
     p.drawText(QRectF(content.left(), kMarginTop - 8, content.width(), 34), Qt::AlignHCenter | Qt::AlignVCenter,
                sheet.title);
-    p.setFont(sized(12));
+    p.setFont(f.info);
     const QRectF info(content.left(), kMarginTop + 34, content.width(), 20);
     // Each piece on its own: beside a Latin letter the shaper swaps the
     // font's digits for alternates a PDF cannot map back to text, and the
@@ -109,10 +123,10 @@ void paintHeader(QPainter &p, const QSizeF &page, const JianpuSheet &sheet, cons
     }
 }
 
-void paintFooter(QPainter &p, const QSizeF &page, int number, int count, const Colours &c)
+void paintFooter(QPainter &p, const QSizeF &page, int number, int count, const Colours &c, const Fonts &f)
 {
     p.setPen(c.faint);
-    p.setFont(labelFont());
+    p.setFont(f.label);
     p.drawText(QRectF(0, page.height() - kMarginBottom + 18, page.width(), 20), Qt::AlignCenter,
                QStringLiteral("第 %1 页 / 共 %2 页").arg(number).arg(count));
 }
@@ -126,11 +140,11 @@ void paintNote(QPainter &p, const Geometry &g, const JianpuNote &n, const Jianpu
     if (n.accidental != 0) {
         // Small, at the digit's upper left, as a reader expects.
         const QString sign(QChar(n.accidental > 0 ? 0x266F : 0x266D));
-        p.setFont(accidentalFont());
+        p.setFont(g.fonts.accidental);
         const double signWidth = QFontMetricsF(p.font()).horizontalAdvance(sign);
         p.drawText(QPointF(x - signWidth - 0.5, top + g.capHeight * 0.5), sign);
     }
-    p.setFont(digitFont());
+    p.setFont(g.fonts.digit);
     p.drawText(QPointF(x, bottom), QString(QChar(u'0' + n.degree)));
     const double cx = x + w / 2;
     for (int i = 0; i < n.octave; ++i)
@@ -202,11 +216,11 @@ void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.fillRect(QRectF(QPointF(0, 0), pageSize), c.paper);
+    const Geometry g = geometry(pageSize, view.fontFamily);
     if (view.page == 0)
-        paintHeader(p, pageSize, sheet, c);
-    paintFooter(p, pageSize, view.page + 1, layout.pageCount, c);
+        paintHeader(p, pageSize, sheet, c, g.fonts);
+    paintFooter(p, pageSize, view.page + 1, layout.pageCount, c, g.fonts);
 
-    const Geometry g = geometry(pageSize);
     const double left = g.origin.x() + layout.labelWidth;
     QPen hair(c.ink, 0.8);
     hair.setCapStyle(Qt::FlatCap);
@@ -248,7 +262,7 @@ void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
             const double partTop = g.origin.y() + line.y + double(pi) * layout.partHeight;
             if (onPage && layout.labelWidth > 0) {
                 p.setPen(c.faint);
-                p.setFont(labelFont());
+                p.setFont(g.fonts.label);
                 p.drawText(QRectF(g.origin.x(), partTop + g.digitTop - 4, layout.labelWidth - 6, g.capHeight + 8),
                            Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("音轨%1").arg(part.track + 1));
             }

@@ -42,6 +42,7 @@ struct PageView {
     int page = 0;
     int cursorBar = -1;  // -1: none
     Colours colours;
+    QString fontFamily;  // empty: the suite's
 };
 // One page with its top-left at (0, 0), in the page's units.
 void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view);

@@ -17,9 +17,11 @@ namespace velorin {
 QStringList sheetExportExtensions();
 
 // Writes the sheet to path, in the format its extension names, through a
-// temporary file: on failure (*error set, in the program's words) nothing
-// is left at path and an older file there is untouched. SVG and PNG stack
-// the pages one below the other.
+// temporary file: on failure (*error set, in the program's words, with the
+// reason) nothing is left at path and an older file there is untouched. A
+// path that is no plain file (a pipe, a device, a folder) is refused, and a
+// file the disk takes only in part is a failure. SVG and PNG stack the
+// pages one below the other.
 bool writeSheetFile(const JianpuSheet &sheet, const QString &path, QString *error = nullptr);
 
 // The song file's sheet (every track with notes, its best key, 4/4) into

@@ -122,7 +122,7 @@ void JianpuSheetView::paintEvent(QPaintEvent *e)
         p.fillRect(shown.translated(0, 3), Art::withAlpha(Qt::black, 70));
         p.translate(shown.topLeft());
         p.scale(Zoom, Zoom);
-        JianpuArt::paintPage(p, page, {&m_sheet, &m_layout, i, m_cursorBar, JianpuArt::screenColours()});
+        JianpuArt::paintPage(p, page, {&m_sheet, &m_layout, i, m_cursorBar, JianpuArt::screenColours(), {}});
         p.restore();
     }
 }
