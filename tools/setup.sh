@@ -8,6 +8,8 @@ VELORIN_PACKAGES=(
   libfluidsynth-dev fluid-soundfont-gm librtmidi-dev libxcb-xkb-dev libpulse-dev libsndfile1-dev libpng-dev
   libfontconfig-dev
   fonts-noto-cjk qt6-translations-l10n
+  # lupdate and lrelease: the user texts go through Qt's translation system.
+  qt6-tools-dev qt6-l10n-tools
   # RtMidi's JACK library in the form the JACK server of the tests comes
   # with; the other form would make installing that server remove RtMidi.
   libjack-jackd2-dev

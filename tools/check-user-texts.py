@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Lists every Chinese string literal in src/ that Qt's translation tools
+cannot see: one not passed straight to tr(), QCoreApplication::translate(),
+QT_TR_NOOP() or QT_TRANSLATE_NOOP(). A literal that must stay as it is
+(a file's own content, a name another program reads) carries the comment
+"// untranslated: <why>" on its line. Exit status 1 when any is found."""
+import pathlib
+import re
+import sys
+
+CJK = re.compile(r"[\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff]")
+# What may stand right before the literal (after whitespace and earlier
+# pieces of the same concatenated literal).
+MARKS = re.compile(
+    r"(?:\btr|\btranslate\s*\(\s*\"[^\"]*\"\s*,|\bQT_TR_NOOP|\bQT_TRANSLATE_NOOP\s*\(\s*\"[^\"]*\"\s*,"
+    r"|\bQT_TR_N_NOOP|\bQT_TRANSLATE_N_NOOP\s*\(\s*\"[^\"]*\"\s*,)\s*\(?\s*$")
+# Prefixes that do not change what lupdate reads.
+PREFIX = re.compile(r"(?:u8|u|U|L)?$")
+
+
+def literals(text):
+    """(start, end, body) of each string literal outside comments, and the
+    text with comments and literal bodies blanked (so a context search never
+    runs into them)."""
+    out = []
+    blank = list(text)
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            j = n if j < 0 else j
+            for k in range(i, j):
+                blank[k] = " "
+            i = j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            for k in range(i, j):
+                if blank[k] != "\n":
+                    blank[k] = " "
+            i = j
+        elif c == "'":
+            j = i + 1
+            while j < n and text[j] != "'":
+                j += 2 if text[j] == "\\" else 1
+            i = j + 1
+        elif c == '"':
+            raw = i > 0 and text[i - 1] == "R"
+            if raw:
+                m = re.match(r'"([^(]*)\(', text[i:])
+                end = text.find(")" + m.group(1) + '"', i)
+                j = end + len(m.group(1)) + 1
+            else:
+                j = i + 1
+                while j < n and text[j] != '"':
+                    j += 2 if text[j] == "\\" else 1
+            out.append((i, j + 1, text[i + 1:j]))
+            for k in range(i + 1, j):
+                if blank[k] != "\n":
+                    blank[k] = " "
+            i = j + 1
+        else:
+            i += 1
+    return out, "".join(blank)
+
+
+def unmarked(path):
+    text = path.read_text(encoding="utf-8")
+    lines = text.split("\n")
+    found, blank = literals(text)
+    starts = {s for s, _, _ in found}
+    for start, end, body in found:
+        if not CJK.search(body):
+            continue
+        line_no = text.count("\n", 0, start)
+        if "// untranslated:" in lines[line_no]:
+            continue
+        # Walk back over earlier pieces of the same concatenated literal.
+        before = start
+        while True:
+            head = blank[:before].rstrip()
+            prev = [s for s, e, _ in found if e == len(head) and s in starts]
+            if not prev:
+                break
+            before = prev[0]
+        head = blank[:before].rstrip()
+        head = head[: len(head) - len(re.search(r"(?:u8|u|U|L|R|u8R|uR|UR|LR)?$", head).group(0))]
+        if MARKS.search(head[-200:]):
+            continue
+        yield line_no + 1, body
+
+
+def main():
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
+    bad = 0
+    for path in sorted(root.glob("src/**/*")):
+        if path.suffix not in (".cpp", ".h"):
+            continue
+        for line, body in unmarked(path):
+            print(f"{path.relative_to(root)}:{line}: \"{body}\" is not marked for translation")
+            bad += 1
+    if bad:
+        print(f"{bad} user texts that lupdate cannot find")
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
