@@ -6,6 +6,7 @@ VELORIN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev
   libfluidsynth-dev fluid-soundfont-gm librtmidi-dev libxcb-xkb-dev libpulse-dev libsmf-dev libsndfile1-dev
+  libzip-dev
   fonts-noto-cjk qt6-translations-l10n
   # RtMidi's JACK library in the form the JACK server of the tests comes
   # with; the other form would make installing that server remove RtMidi.
@@ -19,6 +20,9 @@ VELORIN_TEST_PACKAGES=(
   libgtest-dev xvfb xdotool x11-xserver-utils jackd2
   desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin
   python3-mido midicsv
+  # Music files written by other programs for the score readers: MIDI from
+  # ABC tunes, MusicXML and MIDI from MuseScore 3 run headless.
+  abcmidi musescore3
 )
 
 velorin_install() {
