@@ -320,8 +320,8 @@ bool readMidiScore(const QByteArray &bytes, Score *score, QString *why)
     }
 
     result.normalise();
-    // A first time signature shorter than the next one marks an upbeat.
-    if (result.times.size() >= 2 && result.times[1].at < result.times[0].barLength() &&
+    // One short bar before the real meter begins is an upbeat.
+    if (result.times.size() >= 2 && result.times[1].at <= result.times[0].barLength() &&
         result.times[1].at < result.times[1].barLength()) {
         result.pickup = result.times[1].at;
         result.times.erase(result.times.begin());

@@ -104,6 +104,9 @@ private:
     }
     bool damagedAt(const QString &what)
     {
+        // A cut or malformed document is said as such, whatever it cut short.
+        if (m_xml.hasError())
+            return fail(tr("MusicXML 文件已损坏（第 %1 行）").arg(m_xml.lineNumber()));
         return fail(tr("MusicXML 文件第 %1 行有误（%2）").arg(m_xml.lineNumber()).arg(what));
     }
     QString text() { return m_xml.readElementText(QXmlStreamReader::IncludeChildElements); }

@@ -38,7 +38,7 @@ struct ScoreNote {
     // A tuplet's ratio: 3 in the time of 2 for a triplet; 1:1 otherwise.
     int tupletActual = 1;
     int tupletNormal = 1;
-    std::vector<ScoreLyric> lyrics;  // by verse
+    std::vector<ScoreLyric> lyrics = {};  // by verse
     bool isRest() const { return pitch < 0; }
     Beats end() const { return onset + duration; }
     bool operator==(const ScoreNote &) const = default;
@@ -48,7 +48,7 @@ struct ScoreNote {
 // duration form a chord (rests stand alone). Voice 0 is the part's melody
 // (the top line where a reader had to split one).
 struct ScoreVoice {
-    std::vector<ScoreNote> notes;
+    std::vector<ScoreNote> notes = {};
     bool operator==(const ScoreVoice &) const = default;
 };
 
