@@ -154,6 +154,7 @@ bool readMidiScore(const QByteArray &bytes, Score *score, QString *why)
     Score result;
     std::map<std::pair<int, int>, RawPart> raw;  // by track, channel
     std::map<int, QString> trackNames;
+    std::vector<std::pair<int, ScoreKey>> keys;  // with the track that holds each
     std::map<int, std::vector<RawLyric>> lyrics, karaoke;  // by track
     bool isKaraoke = false;
     std::array<int, 16> programs{};
@@ -181,7 +182,7 @@ bool readMidiScore(const QByteArray &bytes, Score *score, QString *why)
                 break;
             case 0x59:
                 if (e.data.size() >= 2 && signedByte(e.data[0]) >= -7 && signedByte(e.data[0]) <= 7)
-                    result.keys.push_back({at, signedByte(e.data[0]), e.data[1] != 0});
+                    keys.push_back({e.track, {at, signedByte(e.data[0]), e.data[1] != 0}});
                 break;
             case 0x03:
                 if (!trackNames.count(e.track))
@@ -319,6 +320,21 @@ bool readMidiScore(const QByteArray &bytes, Score *score, QString *why)
         result.parts.push_back(std::move(into));
     }
 
+    // Writers give each track a key, a drum track too (C major, as a drum
+    // staff has none): of the keys at one moment, the first melodic
+    // track's holds.
+    for (const auto &[track, key] : keys) {
+        const bool drumsOnly = std::none_of(raw.begin(), raw.end(), [&](const auto &p) {
+            return p.first.first == track && p.first.second != DrumChannel && !p.second.notes.empty();
+        });
+        const bool hasNotes = std::any_of(raw.begin(), raw.end(), [&](const auto &p) {
+            return p.first.first == track && !p.second.notes.empty();
+        });
+        if (hasNotes && drumsOnly)
+            continue;
+        if (std::none_of(result.keys.begin(), result.keys.end(), [&](const ScoreKey &k) { return k.at == key.at; }))
+            result.keys.push_back(key);
+    }
     result.normalise();
     // One short bar before the real meter begins is an upbeat.
     if (result.times.size() >= 2 && result.times[1].at <= result.times[0].barLength() &&

@@ -1,6 +1,7 @@
 #include "score/Voices.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace velorin {
 
@@ -8,10 +9,12 @@ namespace {
 
 struct OpenVoice {
     ScoreVoice voice;
-    std::size_t chordFirst = 0;  // index of the last chord's first note
+    std::size_t chordFirst = 0;  // index of the last chord's first (top) note
     Beats chordOnset;
     Beats chordDuration;
+    double pitchSum = 0;
     Beats end() const { return chordOnset + chordDuration; }
+    int lastTop() const { return voice.notes[chordFirst].pitch; }
 };
 
 // Two lengths a player meant to be one: within a quarter of the shorter.
@@ -34,40 +37,50 @@ std::vector<ScoreVoice> splitVoices(std::vector<ScoreNote> notes)
                 notes.end());
 
     std::vector<OpenVoice> open;
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        ScoreNote &note = notes[i];
-        const bool top = i == 0 || notes[i - 1].onset != note.onset;
+    for (ScoreNote &note : notes) {
         OpenVoice *into = nullptr;
-        for (OpenVoice &voice : open) {
+        // A chord goes on where it began.
+        for (OpenVoice &voice : open)
             if (voice.chordOnset == note.onset && alike(voice.chordDuration, note.duration)) {
                 note.duration = voice.chordDuration;
-                voice.voice.notes.push_back(note);
                 into = &voice;
                 break;
             }
-            const bool legato = top && voice.chordOnset < note.onset && voice.end() > note.onset &&
-                                voice.end() - note.onset <= Beats(1, 4);
-            if (voice.end() <= note.onset || legato) {
-                if (legato) {
-                    voice.chordDuration = note.onset - voice.chordOnset;
-                    for (std::size_t n = voice.chordFirst; n < voice.voice.notes.size(); ++n)
-                        voice.voice.notes[n].duration = voice.chordDuration;
-                }
-                into = &voice;
-                break;
-            }
+        if (into) {
+            into->voice.notes.push_back(note);
+            into->pitchSum += note.pitch;
+            continue;
+        }
+        // Else the free voice whose line is nearest in pitch; a voice still
+        // sounding for at most a sixteenth (legato) counts as nearly free.
+        int bestDistance = 1 << 20;
+        for (OpenVoice &voice : open) {
+            const bool free = voice.end() <= note.onset;
+            const bool legato = !free && voice.chordOnset < note.onset && voice.end() - note.onset <= Beats(1, 4);
+            if (!free && !legato)
+                continue;
+            const int distance = std::abs(voice.lastTop() - note.pitch) + (legato ? 2 : 0);
+            if (distance < bestDistance)
+                bestDistance = distance, into = &voice;
         }
         if (!into) {
             open.emplace_back();
             into = &open.back();
+        } else if (into->end() > note.onset) {
+            into->chordDuration = note.onset - into->chordOnset;
+            for (std::size_t n = into->chordFirst; n < into->voice.notes.size(); ++n)
+                into->voice.notes[n].duration = into->chordDuration;
         }
-        if (into->voice.notes.empty() || into->chordOnset != note.onset) {
-            into->chordFirst = into->voice.notes.size();
-            into->chordOnset = note.onset;
-            into->chordDuration = note.duration;
-            into->voice.notes.push_back(note);
-        }
+        into->chordFirst = into->voice.notes.size();
+        into->chordOnset = note.onset;
+        into->chordDuration = note.duration;
+        into->pitchSum += note.pitch;
+        into->voice.notes.push_back(note);
     }
+    // The highest line first: the melody.
+    std::stable_sort(open.begin(), open.end(), [](const OpenVoice &a, const OpenVoice &b) {
+        return a.pitchSum / double(a.voice.notes.size()) > b.pitchSum / double(b.voice.notes.size());
+    });
     std::vector<ScoreVoice> voices;
     voices.reserve(open.size());
     for (OpenVoice &voice : open)
