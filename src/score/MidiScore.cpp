@@ -323,7 +323,9 @@ bool readMidiScore(const QByteArray &bytes, Score *score, QString *why)
     // Writers give each track a key, a drum track too (C major, as a drum
     // staff has none): of the keys at one moment, the first melodic
     // track's holds.
-    for (const auto &[track, key] : keys) {
+    for (const auto &entry : keys) {
+        const int track = entry.first;
+        const ScoreKey &key = entry.second;
         const bool drumsOnly = std::none_of(raw.begin(), raw.end(), [&](const auto &p) {
             return p.first.first == track && p.first.second != DrumChannel && !p.second.notes.empty();
         });
