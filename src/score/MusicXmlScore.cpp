@@ -128,6 +128,7 @@ private:
     std::map<QString, PartInfo> m_infos;
     std::map<QString, int> m_verses;
     std::vector<MeasureMarks> m_marks;  // of the first part
+    std::vector<ScoreKey> m_partKeys;   // of the part being read
     bool m_firstImplicit = false;
 
     // The state of the part being read.
@@ -262,6 +263,7 @@ bool Reader::readPart(bool first)
     m_transpose = 0;
     m_pedalDown.reset();
     m_voiceIndex.clear();
+    m_partKeys.clear();
     int measures = 0;
     while (m_xml.readNextStartElement()) {
         if (m_xml.name() != QLatin1String("measure")) {
@@ -275,9 +277,11 @@ bool Reader::readPart(bool first)
     }
     if (m_pedalDown)
         part.pedals.push_back({*m_pedalDown, m_cursor});
-    if (std::any_of(part.voices.begin(), part.voices.end(), [](const ScoreVoice &v) {
-            return std::any_of(v.notes.begin(), v.notes.end(), [](const ScoreNote &n) { return n.pitch >= 0; });
-        }) && part.drums)
+    // The key is the first melodic part's (a drum staff's key means nothing).
+    if (m_score.keys.empty() && !part.drums)
+        m_score.keys = m_partKeys;
+    // Unpitched notes make a drum part, which plays on the drum channel.
+    if (part.drums)
         part.channel = 9;
     m_score.parts.push_back(std::move(part));
     return m_error.isEmpty();
@@ -391,8 +395,8 @@ bool Reader::readAttributes(bool first)
                     m_xml.skipCurrentElement();
                 }
             }
-            if (first && seen)
-                m_score.keys.push_back({m_cursor, fifths, minor});
+            if (seen)
+                m_partKeys.push_back({m_cursor, fifths, minor});
         } else if (name == QLatin1String("time")) {
             int beats = 0;
             int beatType = 0;

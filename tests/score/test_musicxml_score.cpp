@@ -125,6 +125,26 @@ TEST(MusicXmlScore, HandWrittenFileWithTheFormatsFeatures)
     EXPECT_EQ(played.end(), Beats(15));
 }
 
+TEST(MusicXmlScore, KeyComesFromTheFirstMelodicPart)
+{
+    // A drum part first, its staff without a key (or C), then the melody in D.
+    const QByteArray text =
+        "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"D\"/><score-part id=\"M\"/></part-list>"
+        "<part id=\"D\"><measure><attributes><divisions>1</divisions><key><fifths>0</fifths></key></attributes>"
+        "<note><unpitched><display-step>C</display-step><display-octave>5</display-octave></unpitched>"
+        "<duration>4</duration></note></measure></part>"
+        "<part id=\"M\"><measure><attributes><divisions>1</divisions><key><fifths>2</fifths></key></attributes>"
+        "<note><pitch><step>D</step><octave>4</octave></pitch><duration>4</duration></note></measure></part>"
+        "</score-partwise>";
+    Score score;
+    QString why;
+    ASSERT_TRUE(readMusicXml(text, &score, &why)) << why.toStdString();
+    ASSERT_EQ(score.parts.size(), 2u);
+    EXPECT_TRUE(score.parts[0].drums);
+    EXPECT_EQ(score.parts[0].channel, 9);
+    EXPECT_EQ(score.keys, (std::vector<ScoreKey>{{Beats(), 2, false}}));
+}
+
 TEST(MusicXmlScore, CompressedFileReadsAsItsScore)
 {
     const QByteArray text = fixture("features.musicxml");
