@@ -424,6 +424,12 @@ TEST(OtherPrograms, MidoPlayedOffTheClock)
         }
         const Score score = readMidiAt(path);
         compare(c.name, score, meant, c.expected);
+        // A note on a triplet eighth is marked as a triplet, for the sheet's 3.
+        for (const ScorePart &part : score.parts)
+            for (const ScoreVoice &voice : part.voices)
+                for (const ScoreNote &note : voice.notes)
+                    EXPECT_EQ(note.tupletActual, note.onset.den() % 3 == 0 || note.duration.den() % 3 == 0 ? 3 : 1)
+                        << beatsText(note.onset) << "+" << beatsText(note.duration);
         if (c.notes.size() == twoLines().size()) {
             // The upper line is the melody voice, the lower one the next.
             ASSERT_GE(score.parts.at(0).voices.size(), 2u) << describe(score);
