@@ -1,8 +1,9 @@
 // How long reading a large score takes, the first half of opening a sheet
 // at once: a ten-minute, sixteen-part MIDI file (about 20,000 notes, played
 // a little off the clock, chords and drums) and a MusicXML score of about
-// fifty pages (1,200 bars of melody with lyrics over chords). Prints the
-// median and worst of --runs readings of each, in milliseconds.
+// fifty pages (1,200 bars of melody with lyrics over chords, each note as
+// wordy as MuseScore writes one). Prints the median and worst of --runs
+// readings of each, in milliseconds.
 #include "BenchSupport.h"
 #include "score/MidiScore.h"
 #include "score/MusicXmlScore.h"
@@ -62,12 +63,15 @@ QByteArray bigMusicXml()
                      "<score-part id=\"P2\"><part-name>Piano</part-name></score-part></part-list>\n";
     const char *steps = "CDEFGAB";
     auto note = [&](int step, int octave, int duration, const char *type, bool chord, int voice, const char *lyric) {
-        xml += "<note>";
+        // As verbose as MuseScore writes a note (about 380 bytes of it).
+        xml += "<note default-x=\"" + QByteArray::number(80 + step * 23.5, 'f', 2) + "\" default-y=\"-15.00\">";
         if (chord)
             xml += "<chord/>";
         xml += "<pitch><step>" + QByteArray(1, steps[step % 7]) + "</step><octave>" + QByteArray::number(octave) +
                "</octave></pitch><duration>" + QByteArray::number(duration) + "</duration><voice>" +
-               QByteArray::number(voice) + "</voice><type>" + type + "</type>";
+               QByteArray::number(voice) + "</voice><type>" + type + "</type><stem>up</stem><staff>1</staff>"
+               "<beam number=\"1\">continue</beam><notations><slur type=\"start\" placement=\"above\" number=\"1\"/>"
+               "</notations>";
         if (lyric)
             xml += QByteArray("<lyric number=\"1\"><syllabic>single</syllabic><text>") + lyric + "</text></lyric>";
         xml += "</note>\n";
