@@ -253,6 +253,12 @@ bool readMidiScore(const QByteArray &bytes, Score *score, QString *why)
     for (auto &[key, part] : raw) {
         if (part.notes.empty())
             continue;
+        for (const RawNote &note : part.notes)
+            if (beats(note.endTick) > Beats(ScoreLongestBeats)) {
+                if (why)
+                    *why = QCoreApplication::translate("Score", "MIDI 文件里的音符超出了 %1 拍，不像一首乐曲").arg(ScoreLongestBeats);
+                return false;
+            }
         ScorePart into;
         into.channel = part.channel;
         into.program = part.program;

@@ -19,7 +19,7 @@ namespace {
 // Every position stays within these, so sums and products of two of them
 // never leave 64 bits: a score longer than a day of music, or finer than a
 // millionth of a beat, is no score.
-constexpr std::int64_t LongestBeats = 100'000;
+constexpr std::int64_t LongestBeats = ScoreLongestBeats;
 constexpr std::int64_t FinestDen = 1'000'000;
 constexpr int MostMeasures = 100'000;
 

@@ -101,7 +101,7 @@ std::vector<Beats> Score::barStarts() const
     Beats at;
     if (pickup > Beats())
         starts.push_back(at), at = pickup;
-    while (at < last || starts.empty()) {
+    while ((at < last && at < Beats(ScoreLongestBeats)) || starts.empty()) {
         starts.push_back(at);
         Beats next = at + std::max(timeAt(at).barLength(), Beats(1, 4));
         // A new signature begins a new bar, even inside a bar of the old one.

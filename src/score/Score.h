@@ -18,6 +18,10 @@
 
 namespace velorin {
 
+// No reader makes a score longer than this (about fourteen hours at 120
+// bpm), so walking its bars or beats always ends soon.
+inline constexpr std::int64_t ScoreLongestBeats = 100'000;
+
 struct ScoreLyric {
     // How a syllable joins its word, as MusicXML says it: a syllable
     // alone, or the first, a middle or the last of a word.

@@ -140,7 +140,11 @@ TEST(MidiScore, DamagedFileIsRefusedAndTheScoreKept)
         "1, 96, End_track\n0, 0, End_of_file\n"));
     Score score;
     score.title = QStringLiteral("kept");
-    for (const QByteArray &bytes : {whole.left(whole.size() - 5), QByteArray("MThd"), QByteArray()}) {
+    // A note held for a day is no song: every walk over its bars would too.
+    const QByteArray endless = csvFile(QStringLiteral(
+        "0, 0, Header, 0, 1, 1\n1, 0, Start_track\n1, 0, Note_on_c, 0, 60, 90\n1, 100001, Note_off_c, 0, 60, 0\n"
+        "1, 100001, End_track\n0, 0, End_of_file\n"));
+    for (const QByteArray &bytes : {whole.left(whole.size() - 5), QByteArray("MThd"), QByteArray(), endless}) {
         QString why;
         EXPECT_FALSE(readMidiScore(bytes, &score, &why));
         EXPECT_FALSE(why.isEmpty());
