@@ -343,6 +343,12 @@ bool readMidiScore(const QByteArray &bytes, Score *score, QString *why)
         if (std::none_of(result.keys.begin(), result.keys.end(), [&](const ScoreKey &k) { return k.at == key.at; }))
             result.keys.push_back(key);
     }
+    // A type 1 file's first track holds no notes; its name is the song's.
+    if (auto name = trackNames.find(0); file.format == 1 && name != trackNames.end() &&
+                                        std::none_of(raw.begin(), raw.end(), [](const auto &p) {
+                                            return p.first.first == 0 && !p.second.notes.empty();
+                                        }))
+        result.title = name->second;
     result.normalise();
     // One short bar before the real meter begins is an upbeat.
     if (result.times.size() >= 2 && result.times[1].at <= result.times[0].barLength() &&

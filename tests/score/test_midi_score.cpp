@@ -92,7 +92,7 @@ TEST(MidiScore, SignaturesPickupAndLyricsFromMetaEvents)
     // A 1/4 bar before 3/4 is an upbeat; C minor; lyric events "Hap-" "py".
     const Score score = read(csvFile(QStringLiteral(
         "0, 0, Header, 1, 2, 480\n"
-        "1, 0, Start_track\n1, 0, Time_signature, 1, 2, 24, 8\n1, 0, Key_signature, -3, \"minor\"\n"
+        "1, 0, Start_track\n1, 0, Title_t, \"Birthday\"\n1, 0, Time_signature, 1, 2, 24, 8\n1, 0, Key_signature, -3, \"minor\"\n"
         "1, 480, Time_signature, 3, 2, 24, 8\n1, 1440, Tempo, 400000\n1, 1440, End_track\n"
         "2, 0, Start_track\n2, 0, Title_t, \"Voice\"\n"
         "2, 0, Lyric_t, \"Hap-\"\n2, 0, Note_on_c, 0, 67, 90\n2, 470, Note_off_c, 0, 67, 0\n"
@@ -112,6 +112,7 @@ TEST(MidiScore, SignaturesPickupAndLyricsFromMetaEvents)
     EXPECT_EQ(score.tempos[1].at, Beats(3));
     ASSERT_EQ(score.parts.size(), 1u);
     EXPECT_EQ(score.parts[0].name, QStringLiteral("Voice"));
+    EXPECT_EQ(score.title, QStringLiteral("Birthday"));
     EXPECT_EQ(lyricLine(score), QStringLiteral("Hap-py day"));
     std::vector<std::string> bars;
     for (Beats at : score.barStarts())
