@@ -251,6 +251,14 @@ TEST(OtherPrograms, Abc2midiTunes)
          "X:2\nT:Jig\nM:6/8\nL:1/8\nQ:1/4=178\nK:Am\n%%MIDI drum dzdd 36 38 42 100 90 70\n%%MIDI drumon\n"
          "\"Am\"[A,CE]3 [A,CE]3 | \"F\"ABc BAG | \"E\"[E,^G,B,]3 e3 | \"Am\"A6 |]\n",
          {QStringLiteral("Am"), QStringLiteral("6/8"), Beats(), QString()}},
+        {"abc2midi: 6/8 jig in D, eighth upbeat",
+         "X:4\nT:Jig\nM:6/8\nL:1/8\nQ:3/8=100\nK:D\n"
+         "A|d2e f2g|a2f d2A|B2c d2B|A3 F2A|d2e f2g|a2f d2f|e2d c2e|d3 d2|]\n",
+         {QStringLiteral("D"), QStringLiteral("6/8"), Beats(1, 2), QString()}},
+        {"abc2midi: 4/4 reel in G, two-eighth upbeat",
+         "X:5\nT:Reel\nM:4/4\nL:1/8\nQ:1/4=120\nK:G\n"
+         "GA|B2 AG E2 D2|G4 A2 B2|c2 B2 A2 G2|A6 GA|B2 AG E2 D2|G4 B2 d2|c2 A2 F2 A2|G6|]\n",
+         {QStringLiteral("G"), QStringLiteral("4/4"), Beats(1), QString()}},
         {"abc2midi: 4/4 at 72, triplets and dots",
          "X:3\nT:Dots\nM:4/4\nL:1/16\nQ:1/4=72\nK:D\n"
          "A3B c2d2 (3e2f2g2 a4 | b6a2 (3:2:3f4e4d4 | A2B2 c3d e8 |]\n",
@@ -451,9 +459,15 @@ struct Conversion {
 // once: each run is mostly start-up.
 bool museScore(std::vector<Conversion> &conversions, QString *error)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     for (Conversion &c : conversions) {
+        // Each run keeps its settings and caches beside its output, away from
+        // the user's and from the other runs.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QString home = c.out + QStringLiteral(".home");
+        QDir().mkpath(home);
+        for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+            environment.insert(QLatin1String(variable), home);
         c.process = std::make_unique<QProcess>();
         c.process->setProcessEnvironment(environment);
         c.process->start(QStringLiteral("mscore3"), {QStringLiteral("-o"), c.out, c.in});
