@@ -405,6 +405,16 @@ bool readMidiFile(const QByteArray &bytes, MidiFileContents *contents, QString *
     return true;
 }
 
+namespace {
+
+QByteArray tempoBytes(quint32 tempo)
+{
+    const char bytes[] = {char(tempo >> 16), char(tempo >> 8), char(tempo)};
+    return QByteArray(bytes, 3);
+}
+
+}  // namespace
+
 bool readMidiFileEvents(const QByteArray &bytes, MidiFileEvents *contents, QString *why)
 {
     MidiFileEvents result;
@@ -420,10 +430,7 @@ bool readMidiFileEvents(const QByteArray &bytes, MidiFileEvents *contents, QStri
         else if (e.meta >= 0)
             result.events.push_back({e.tick, e.track, 0, e.meta, std::move(e.data)});
         else
-        {
-            const char tempo[] = {char(e.tempo >> 16), char(e.tempo >> 8), char(e.tempo)};
-            result.events.push_back({e.tick, e.track, 0, 0x51, QByteArray(tempo, 3)});
-        }
+            result.events.push_back({e.tick, e.track, 0, 0x51, tempoBytes(e.tempo)});
     }
     *contents = std::move(result);
     return true;
