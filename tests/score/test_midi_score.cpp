@@ -48,11 +48,11 @@ const ScorePart *partOnChannel(const Score &score, int channel)
 TEST(MidiScore, DrumsChordsAndVoicesOfOneChannel)
 {
     // Division 96 at 100 bpm. Channel 1: a C major chord held a beat, with
-    // a melody E5 D5 above a held C4 after it; channel 10: kick and hat
-    // together, then a snare. Starts and ends a few ticks off, as played.
+    // a melody E5 D5 above a held C4 after it, the pedal down throughout;
+    // channel 10: kick and hat together, then a snare. Starts and ends a few ticks off, as played.
     const Score score = read(csvFile(QStringLiteral(
         "0, 0, Header, 0, 1, 96\n"
-        "1, 0, Start_track\n1, 0, Tempo, 600000\n1, 0, Program_c, 0, 5\n"
+        "1, 0, Start_track\n1, 0, Tempo, 600000\n1, 0, Program_c, 0, 5\n1, 0, Control_c, 0, 64, 127\n"
         "1, 0, Note_on_c, 0, 60, 90\n1, 0, Note_on_c, 9, 36, 100\n1, 1, Note_on_c, 9, 42, 100\n"
         "1, 1, Note_on_c, 0, 67, 90\n1, 2, Note_on_c, 0, 64, 90\n"
         "1, 10, Note_off_c, 9, 36, 0\n1, 10, Note_off_c, 9, 42, 0\n"
@@ -60,7 +60,7 @@ TEST(MidiScore, DrumsChordsAndVoicesOfOneChannel)
         "1, 97, Note_off_c, 0, 67, 0\n1, 97, Note_on_c, 0, 48, 80\n1, 98, Note_on_c, 0, 76, 100\n"
         "1, 100, Note_off_c, 9, 38, 0\n"
         "1, 143, Note_off_c, 0, 76, 0\n1, 145, Note_on_c, 0, 74, 100\n1, 190, Note_off_c, 0, 74, 0\n"
-        "1, 290, Note_off_c, 0, 48, 0\n"
+        "1, 290, Note_off_c, 0, 48, 0\n1, 291, Control_c, 0, 64, 0\n"
         "1, 300, End_track\n0, 0, End_of_file\n")));
     ASSERT_EQ(score.parts.size(), 2u) << describe(score);
     const ScorePart *piano = partOnChannel(score, 0);
@@ -71,6 +71,8 @@ TEST(MidiScore, DrumsChordsAndVoicesOfOneChannel)
     EXPECT_TRUE(drums->drums);
     EXPECT_EQ(drums->noteCount(), 3);
     EXPECT_EQ(piano->noteCount(), 6) << describe(score);
+    EXPECT_EQ(piano->pedals, (std::vector<ScorePedal>{{Beats(0), Beats(3)}}));
+    EXPECT_TRUE(drums->pedals.empty());
 
     // Voice 0: the chord (top note first), then the melody; the held C4 a voice of its own.
     ASSERT_EQ(piano->voices.size(), 2u) << describe(score);
