@@ -69,7 +69,8 @@ QByteArray bigMusicXml()
             xml += "<chord/>";
         xml += "<pitch><step>" + QByteArray(1, steps[step % 7]) + "</step><octave>" + QByteArray::number(octave) +
                "</octave></pitch><duration>" + QByteArray::number(duration) + "</duration><voice>" +
-               QByteArray::number(voice) + "</voice><type>" + type + "</type><stem>up</stem><staff>1</staff>"
+               QByteArray::number(voice) + "</voice><type>" + type +
+               "</type><stem>up</stem><staff>1</staff>"
                "<beam number=\"1\">continue</beam><notations><slur type=\"start\" placement=\"above\" number=\"1\"/>"
                "</notations>";
         if (lyric)
@@ -113,8 +114,9 @@ void time(const char *what, const QByteArray &bytes, int runs, const std::functi
         }
         times.push_back(bench::ms(std::chrono::steady_clock::now() - start));
     }
-    std::printf("%-34s %8.1f KB %6d notes %3zu parts   read: median %7.1f ms, worst %7.1f ms\n", what, bytes.size() / 1024.0,
-                score.noteCount(), score.parts.size(), bench::percentile(times, 0.5), bench::percentile(times, 1.0));
+    std::printf("%-34s %8.1f KB %6d notes %3zu parts   read: median %7.1f ms, worst %7.1f ms\n", what,
+                bytes.size() / 1024.0, score.noteCount(), score.parts.size(), bench::percentile(times, 0.5),
+                bench::percentile(times, 1.0));
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace velorin {
 
 inline void checkScore(const Score &score)
 {
-    if (score.tempos.empty() || !score.tempos.front().at.isZero() || score.times.empty() || !score.times.front().at.isZero())
+    if (score.tempos.empty() || !score.tempos.front().at.isZero() || score.times.empty() ||
+        !score.times.front().at.isZero())
         std::abort();
     for (const ScorePart &part : score.parts) {
         if (part.channel < 0 || part.channel > 15 || part.program < 0 || part.program > 127)

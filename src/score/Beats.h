@@ -13,7 +13,7 @@ namespace velorin {
 class Beats {
 public:
     constexpr Beats() = default;
-    constexpr Beats(std::int64_t whole) : m_num(whole) {}  // NOLINT: a whole number of beats
+    constexpr Beats(std::int64_t whole) : m_num(whole) { }  // NOLINT: a whole number of beats
     constexpr Beats(std::int64_t num, std::int64_t den) : m_num(num), m_den(den) { normalise(); }
 
     constexpr std::int64_t num() const { return m_num; }
@@ -23,7 +23,10 @@ public:
     constexpr std::int64_t floor() const { return m_num >= 0 ? m_num / m_den : -((-m_num + m_den - 1) / m_den); }
     constexpr bool isZero() const { return m_num == 0; }
 
-    friend constexpr Beats operator+(Beats a, Beats b) { return {a.m_num * (b.m_den / a.g(b)) + b.m_num * (a.m_den / a.g(b)), a.m_den / a.g(b) * b.m_den}; }
+    friend constexpr Beats operator+(Beats a, Beats b)
+    {
+        return {a.m_num * (b.m_den / a.g(b)) + b.m_num * (a.m_den / a.g(b)), a.m_den / a.g(b) * b.m_den};
+    }
     friend constexpr Beats operator-(Beats a, Beats b) { return a + Beats(-b.m_num, b.m_den); }
     friend constexpr Beats operator*(Beats a, Beats b) { return {a.m_num * b.m_num, a.m_den * b.m_den}; }
     friend constexpr Beats operator/(Beats a, Beats b) { return {a.m_num * b.m_den, a.m_den * b.m_num}; }

@@ -154,7 +154,7 @@ bool readMidiScore(const QByteArray &bytes, Score *score, QString *why)
     Score result;
     std::map<std::pair<int, int>, RawPart> raw;  // by track, channel
     std::map<int, QString> trackNames;
-    std::vector<std::pair<int, ScoreKey>> keys;  // with the track that holds each
+    std::vector<std::pair<int, ScoreKey>> keys;            // with the track that holds each
     std::map<int, std::vector<RawLyric>> lyrics, karaoke;  // by track
     bool isKaraoke = false;
     std::array<int, 16> programs{};
@@ -171,7 +171,8 @@ bool readMidiScore(const QByteArray &bytes, Score *score, QString *why)
             switch (e.meta) {
             case 0x51:
                 if (e.data.size() >= 3 && !smpte) {
-                    const quint32 us = quint32(quint8(e.data[0])) << 16 | quint32(quint8(e.data[1])) << 8 | quint8(e.data[2]);
+                    const quint32 us =
+                        quint32(quint8(e.data[0])) << 16 | quint32(quint8(e.data[1])) << 8 | quint8(e.data[2]);
                     if (us > 0)
                         result.tempos.push_back({at, 60e6 / us});
                 }
@@ -256,7 +257,8 @@ bool readMidiScore(const QByteArray &bytes, Score *score, QString *why)
         for (const RawNote &note : part.notes)
             if (beats(note.endTick) > Beats(ScoreLongestBeats)) {
                 if (why)
-                    *why = QCoreApplication::translate("Score", "MIDI 文件里的音符超出了 %1 拍，不像一首乐曲").arg(ScoreLongestBeats);
+                    *why = QCoreApplication::translate("Score", "MIDI 文件里的音符超出了 %1 拍，不像一首乐曲")
+                               .arg(ScoreLongestBeats);
                 return false;
             }
         ScorePart into;
@@ -335,19 +337,18 @@ bool readMidiScore(const QByteArray &bytes, Score *score, QString *why)
         const bool drumsOnly = std::none_of(raw.begin(), raw.end(), [&](const auto &p) {
             return p.first.first == track && p.first.second != DrumChannel && !p.second.notes.empty();
         });
-        const bool hasNotes = std::any_of(raw.begin(), raw.end(), [&](const auto &p) {
-            return p.first.first == track && !p.second.notes.empty();
-        });
+        const bool hasNotes = std::any_of(
+            raw.begin(), raw.end(), [&](const auto &p) { return p.first.first == track && !p.second.notes.empty(); });
         if (hasNotes && drumsOnly)
             continue;
         if (std::none_of(result.keys.begin(), result.keys.end(), [&](const ScoreKey &k) { return k.at == key.at; }))
             result.keys.push_back(key);
     }
     // A type 1 file's first track holds no notes; its name is the song's.
-    if (auto name = trackNames.find(0); file.format == 1 && name != trackNames.end() &&
-                                        std::none_of(raw.begin(), raw.end(), [](const auto &p) {
-                                            return p.first.first == 0 && !p.second.notes.empty();
-                                        }))
+    if (auto name = trackNames.find(0);
+        file.format == 1 && name != trackNames.end() && std::none_of(raw.begin(), raw.end(), [](const auto &p) {
+            return p.first.first == 0 && !p.second.notes.empty();
+        }))
         result.title = name->second;
     result.normalise();
     // One short bar before the real meter begins is an upbeat.

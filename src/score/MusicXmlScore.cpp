@@ -23,11 +23,6 @@ constexpr std::int64_t LongestBeats = ScoreLongestBeats;
 constexpr std::int64_t FinestDen = 1'000'000;
 constexpr int MostMeasures = 100'000;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Score", text);
-}
-
 // A MusicXML decimal ("480", "0.5") as an exact fraction: at most seven
 // whole digits and three after the point.
 std::optional<Beats> decimal(QStringView text)
@@ -86,13 +81,13 @@ struct MeasureMarks {
     Beats start;
     Beats length;
     bool forward = false;
-    int backwardTimes = 0;  // times the repeated bars play; 0 when none ends here
+    int backwardTimes = 0;    // times the repeated bars play; 0 when none ends here
     std::vector<int> ending;  // the endings (passes) this bar belongs to
 };
 
 class Reader {
 public:
-    explicit Reader(const QByteArray &bytes) : m_xml(bytes) {}
+    explicit Reader(const QByteArray &bytes) : m_xml(bytes) { }
     bool read(Score *score, QString *why);
 
 private:
@@ -106,8 +101,10 @@ private:
     {
         // A cut or malformed document is said as such, whatever it cut short.
         if (m_xml.hasError())
-            return fail(tr("MusicXML 文件已损坏（第 %1 行）").arg(m_xml.lineNumber()));
-        return fail(tr("MusicXML 文件第 %1 行有误（%2）").arg(m_xml.lineNumber()).arg(what));
+            return fail(
+                QCoreApplication::translate("Score", "MusicXML 文件已损坏（第 %1 行）").arg(m_xml.lineNumber()));
+        return fail(
+            QCoreApplication::translate("Score", "MusicXML 文件第 %1 行有误（%2）").arg(m_xml.lineNumber()).arg(what));
     }
     QString text() { return m_xml.readElementText(QXmlStreamReader::IncludeChildElements); }
     bool readPartList();
@@ -150,11 +147,11 @@ bool Reader::read(Score *score, QString *why)
     while (!m_xml.atEnd() && !m_xml.isStartElement())
         m_xml.readNext();
     if (m_xml.hasError() || !m_xml.isStartElement())
-        fail(tr("这不是 MusicXML 乐谱"));
+        fail(QCoreApplication::translate("Score", "这不是 MusicXML 乐谱"));
     else if (m_xml.name() == QLatin1String("score-timewise"))
-        fail(tr("只能读取按声部（partwise）写的 MusicXML 乐谱"));
+        fail(QCoreApplication::translate("Score", "只能读取按声部（partwise）写的 MusicXML 乐谱"));
     else if (m_xml.name() != QLatin1String("score-partwise"))
-        fail(tr("这不是 MusicXML 乐谱"));
+        fail(QCoreApplication::translate("Score", "这不是 MusicXML 乐谱"));
     bool firstPart = true;
     while (m_error.isEmpty() && m_xml.readNextStartElement()) {
         const auto name = m_xml.name();
@@ -181,9 +178,9 @@ bool Reader::read(Score *score, QString *why)
     while (m_error.isEmpty() && !m_xml.atEnd())
         m_xml.readNext();
     if (m_error.isEmpty() && m_xml.hasError())
-        fail(tr("MusicXML 文件已损坏（第 %1 行）").arg(m_xml.lineNumber()));
+        fail(QCoreApplication::translate("Score", "MusicXML 文件已损坏（第 %1 行）").arg(m_xml.lineNumber()));
     if (m_error.isEmpty() && m_score.parts.empty())
-        fail(tr("乐谱里没有声部"));
+        fail(QCoreApplication::translate("Score", "乐谱里没有声部"));
     if (!m_error.isEmpty()) {
         if (why)
             *why = m_error;
@@ -248,7 +245,7 @@ bool Reader::readPart(bool first)
     ScorePart part;
     part.name = m_info->name;
     if (part.name.isEmpty())
-        part.name = tr("声部 %1").arg(m_score.parts.size() + 1);
+        part.name = QCoreApplication::translate("Score", "声部 %1").arg(m_score.parts.size() + 1);
     part.program = std::max(0, m_info->first.program);
     part.drums = m_info->first.channel == 9;
     if (m_info->first.channel >= 0) {
@@ -271,7 +268,7 @@ bool Reader::readPart(bool first)
             continue;
         }
         if (++measures > MostMeasures)
-            return damagedAt(tr("小节太多"));
+            return damagedAt(QCoreApplication::translate("Score", "小节太多"));
         if (!readMeasure(part, first))
             return false;
     }
@@ -291,9 +288,9 @@ bool Reader::advance(Beats by)
 {
     m_cursor += by;
     if (!inRange(m_cursor))
-        return damagedAt(tr("时值超出范围"));
+        return damagedAt(QCoreApplication::translate("Score", "时值超出范围"));
     if (m_cursor < m_measureStart)
-        return damagedAt(tr("退回到了小节之前"));
+        return damagedAt(QCoreApplication::translate("Score", "退回到了小节之前"));
     m_measureEnd = std::max(m_measureEnd, m_cursor);
     return true;
 }
@@ -302,12 +299,13 @@ std::optional<Beats> Reader::duration()
 {
     const std::optional<Beats> value = decimal(text());
     if (!value || !m_division) {
-        damagedAt(m_division ? tr("时值不是数字") : tr("时值之前没有 divisions"));
+        damagedAt(m_division ? QCoreApplication::translate("Score", "时值不是数字")
+                             : QCoreApplication::translate("Score", "时值之前没有 divisions"));
         return std::nullopt;
     }
     const Beats beats = *value * *m_division;
     if (!inRange(beats)) {
-        damagedAt(tr("时值超出范围"));
+        damagedAt(QCoreApplication::translate("Score", "时值超出范围"));
         return std::nullopt;
     }
     return beats;
@@ -355,14 +353,14 @@ bool Reader::readMeasure(ScorePart &part, bool first)
         m_measureEnd = m_measureStart + (first ? m_score.timeAt(m_measureStart) : ScoreTime{}).barLength();
     if (!first && m_marks.size() > std::size_t(0)) {
         // Later parts keep to the first part's bar lines where it has them.
-        const std::size_t index = std::size_t(std::count_if(m_marks.begin(), m_marks.end(),
-                                                            [&](const MeasureMarks &m) { return m.start < m_measureStart; }));
+        const std::size_t index = std::size_t(std::count_if(
+            m_marks.begin(), m_marks.end(), [&](const MeasureMarks &m) { return m.start < m_measureStart; }));
         if (index < m_marks.size() && m_marks[index].start == m_measureStart)
             m_measureEnd = std::max(m_measureEnd, m_measureStart + m_marks[index].length);
     }
     m_cursor = m_measureEnd;
     if (!inRange(m_cursor))
-        return damagedAt(tr("时值超出范围"));
+        return damagedAt(QCoreApplication::translate("Score", "时值超出范围"));
     marks.length = m_measureEnd - m_measureStart;
     if (first)
         m_marks.push_back(marks);
@@ -376,7 +374,7 @@ bool Reader::readAttributes(bool first)
         if (name == QLatin1String("divisions")) {
             const std::optional<Beats> divisions = decimal(text());
             if (!divisions || divisions->isZero() || *divisions > Beats(100'000))
-                return damagedAt(tr("divisions 有误"));
+                return damagedAt(QCoreApplication::translate("Score", "divisions 有误"));
             m_division = Beats(1) / *divisions;
         } else if (name == QLatin1String("key")) {
             int fifths = 0;
@@ -386,7 +384,7 @@ bool Reader::readAttributes(bool first)
                 if (m_xml.name() == QLatin1String("fifths")) {
                     const std::optional<int> value = integer(text(), -7, 7);
                     if (!value)
-                        return damagedAt(tr("调号有误"));
+                        return damagedAt(QCoreApplication::translate("Score", "调号有误"));
                     fifths = *value;
                     seen = true;
                 } else if (m_xml.name() == QLatin1String("mode")) {
@@ -406,13 +404,13 @@ bool Reader::readAttributes(bool first)
                     for (const QString &piece : text().split(QLatin1Char('+'))) {
                         const std::optional<int> value = integer(piece, 1, 64);
                         if (!value)
-                            return damagedAt(tr("拍号有误"));
+                            return damagedAt(QCoreApplication::translate("Score", "拍号有误"));
                         beats += *value;
                     }
                 } else if (m_xml.name() == QLatin1String("beat-type")) {
                     const std::optional<int> value = integer(text(), 1, 64);
                     if (!value || (*value & (*value - 1)) != 0)
-                        return damagedAt(tr("拍号有误"));
+                        return damagedAt(QCoreApplication::translate("Score", "拍号有误"));
                     beatType = *value;
                 } else {
                     m_xml.skipCurrentElement();
@@ -489,16 +487,16 @@ bool Reader::readNote(ScorePart &part)
                 const auto field = m_xml.name();
                 if (field == QLatin1String("step") || field == QLatin1String("display-step")) {
                     if (!readStep(text()))
-                        return damagedAt(tr("音名有误"));
+                        return damagedAt(QCoreApplication::translate("Score", "音名有误"));
                 } else if (field == QLatin1String("alter")) {
                     bool ok = false;
                     alter = text().trimmed().toDouble(&ok);
                     if (!ok || alter < -3 || alter > 3)
-                        return damagedAt(tr("变音有误"));
+                        return damagedAt(QCoreApplication::translate("Score", "变音有误"));
                 } else if (field == QLatin1String("octave") || field == QLatin1String("display-octave")) {
                     const std::optional<int> value = integer(text(), 0, 9);
                     if (!value)
-                        return damagedAt(tr("八度有误"));
+                        return damagedAt(QCoreApplication::translate("Score", "八度有误"));
                     octave = *value;
                 } else {
                     m_xml.skipCurrentElement();
@@ -542,7 +540,7 @@ bool Reader::readNote(ScorePart &part)
                 if (field == QLatin1String("syllabic") && lyric.text.isEmpty()) {
                     const QString kind = text().trimmed();
                     using S = ScoreLyric::Syllabic;
-                    lyric.syllabic = kind == QLatin1String("begin") ? S::Begin
+                    lyric.syllabic = kind == QLatin1String("begin")    ? S::Begin
                                      : kind == QLatin1String("middle") ? S::Middle
                                      : kind == QLatin1String("end")    ? S::End
                                                                        : S::Single;
@@ -576,7 +574,7 @@ bool Reader::readNote(ScorePart &part)
     if (grace)
         return true;  // an ornament without a time of its own
     if (!length)
-        return damagedAt(tr("音符没有时值"));
+        return damagedAt(QCoreApplication::translate("Score", "音符没有时值"));
     const Beats onset = chord ? m_lastOnset : m_cursor;
     if (!chord) {
         m_lastOnset = m_cursor;
@@ -598,7 +596,7 @@ bool Reader::readNote(ScorePart &part)
     note.tupletNormal = normal;
     if (!rest) {
         if (step < 0)
-            return damagedAt(tr("音符没有音高"));
+            return damagedAt(QCoreApplication::translate("Score", "音符没有音高"));
         int pitch = (octave + 1) * 12 + step + int(std::lround(alter)) + m_transpose;
         if (unpitched) {
             part.drums = true;
@@ -609,7 +607,7 @@ bool Reader::readNote(ScorePart &part)
                 pitch = m_info->first.unpitched;
         }
         if (pitch < 0 || pitch > 127)
-            return damagedAt(tr("音高超出范围"));
+            return damagedAt(QCoreApplication::translate("Score", "音高超出范围"));
         note.pitch = pitch;
         note.lyrics = std::move(lyrics);
     }
@@ -675,7 +673,9 @@ bool Reader::readBarline(MeasureMarks &marks)
         } else if (m_xml.name() == QLatin1String("ending") &&
                    attributes.value(QLatin1String("type")) == QLatin1String("start")) {
             // "1", "1, 2", "1 2"
-            for (const QString &piece : attributes.value(QLatin1String("number")).toString().split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts))
+            for (const QString &piece : attributes.value(QLatin1String("number"))
+                                            .toString()
+                                            .split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts))
                 if (const std::optional<int> pass = integer(piece, 1, 16))
                     marks.ending.push_back(*pass);
         }
@@ -755,7 +755,7 @@ bool readMusicXml(const QByteArray &bytes, Score *score, QString *why)
 {
     if (bytes.size() > MusicXmlLargest) {
         if (why)
-            *why = tr("文件太大，不像 MusicXML 乐谱");
+            *why = QCoreApplication::translate("Score", "文件太大，不像 MusicXML 乐谱");
         return false;
     }
     Reader reader(bytes);
@@ -805,17 +805,17 @@ bool readCompressedMusicXml(const QByteArray &bytes, Score *score, QString *why)
         return false;
     };
     if (bytes.size() > MusicXmlLargest)
-        return fail(tr("文件太大，不像 MusicXML 乐谱"));
+        return fail(QCoreApplication::translate("Score", "文件太大，不像 MusicXML 乐谱"));
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
     if (!source)
-        return fail(tr("无法读取压缩的 MusicXML 文件"));
+        return fail(QCoreApplication::translate("Score", "无法读取压缩的 MusicXML 文件"));
     std::unique_ptr<zip_t, ZipDeleter> archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
     zip_error_fini(&error);
     if (!archive) {
         zip_source_free(source);
-        return fail(tr("压缩的 MusicXML 文件已损坏"));
+        return fail(QCoreApplication::translate("Score", "压缩的 MusicXML 文件已损坏"));
     }
     // The container names the score; without one, the first MusicXML member.
     QString scorePath;
@@ -823,7 +823,7 @@ bool readCompressedMusicXml(const QByteArray &bytes, Score *score, QString *why)
     const zip_int64_t containerIndex = zip_name_locate(archive.get(), "META-INF/container.xml", 0);
     if (containerIndex >= 0) {
         if (!readMember(archive.get(), containerIndex, &container))
-            return fail(tr("压缩的 MusicXML 文件已损坏"));
+            return fail(QCoreApplication::translate("Score", "压缩的 MusicXML 文件已损坏"));
         QXmlStreamReader xml(container);
         while (!xml.atEnd() && scorePath.isEmpty())
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("rootfile"))
@@ -842,10 +842,10 @@ bool readCompressedMusicXml(const QByteArray &bytes, Score *score, QString *why)
         }
     }
     if (index < 0)
-        return fail(tr("压缩的 MusicXML 文件里没有乐谱"));
+        return fail(QCoreApplication::translate("Score", "压缩的 MusicXML 文件里没有乐谱"));
     QByteArray text;
     if (!readMember(archive.get(), index, &text))
-        return fail(tr("压缩的 MusicXML 文件已损坏"));
+        return fail(QCoreApplication::translate("Score", "压缩的 MusicXML 文件已损坏"));
     return readMusicXml(text, score, why);
 }
 

@@ -8,7 +8,8 @@ int ScorePart::noteCount() const
 {
     int count = 0;
     for (const ScoreVoice &voice : voices)
-        count += int(std::count_if(voice.notes.begin(), voice.notes.end(), [](const ScoreNote &n) { return !n.isRest(); }));
+        count +=
+            int(std::count_if(voice.notes.begin(), voice.notes.end(), [](const ScoreNote &n) { return !n.isRest(); }));
     return count;
 }
 
@@ -177,7 +178,8 @@ Score Score::unrolled() const
                     into.programChanges.push_back({change.at - span.from + offset, change.program});
             for (const ScorePedal &pedal : part.pedals)
                 if (pedal.down >= span.from && pedal.down < span.to)
-                    into.pedals.push_back({pedal.down - span.from + offset, std::min(pedal.up, span.to) - span.from + offset});
+                    into.pedals.push_back(
+                        {pedal.down - span.from + offset, std::min(pedal.up, span.to) - span.from + offset});
         }
         offset += span.to - span.from;
     }
@@ -196,7 +198,9 @@ void Score::normalise()
     if (tempos.empty() || tempos.front().at > Beats())
         tempos.insert(tempos.begin(), ScoreTempo{Beats(), tempos.empty() ? 120.0 : tempos.front().bpm});
     if (times.empty() || times.front().at > Beats())
-        times.insert(times.begin(), times.empty() ? ScoreTime{} : ScoreTime{Beats(), times.front().numerator, times.front().denominator});
+        times.insert(times.begin(), times.empty()
+                                        ? ScoreTime{}
+                                        : ScoreTime{Beats(), times.front().numerator, times.front().denominator});
     // Of several marks at one moment the last one read holds.
     auto lastWins = [](auto &list) {
         for (std::size_t i = 0; i + 1 < list.size();)
@@ -214,7 +218,8 @@ void Score::normalise()
                 return a.onset != b.onset ? a.onset < b.onset : a.pitch > b.pitch;
             });
         byTime(part.programChanges);
-        std::stable_sort(part.pedals.begin(), part.pedals.end(), [](const ScorePedal &a, const ScorePedal &b) { return a.down < b.down; });
+        std::stable_sort(part.pedals.begin(), part.pedals.end(),
+                         [](const ScorePedal &a, const ScorePedal &b) { return a.down < b.down; });
     }
 }
 

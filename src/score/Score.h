@@ -71,8 +71,8 @@ struct ScorePedal {
 
 struct ScorePart {
     QString name;
-    int program = 0;  // General MIDI 0..127 at the start
-    int channel = 0;  // 0..15; 9 for a drum part
+    int program = 0;     // General MIDI 0..127 at the start
+    int channel = 0;     // 0..15; 9 for a drum part
     bool drums = false;  // pitches are the kit's notes, not a melody
     std::vector<ScoreVoice> voices;
     std::vector<ScoreProgramChange> programChanges;  // after the start, by time

@@ -32,8 +32,9 @@ std::vector<ScoreLyric> lyricSyllables(const std::vector<std::pair<std::size_t, 
         Piece piece;
         QString text = raw;
         if (style == LyricStyle::Karaoke) {
-            piece.startsWord = pieces.empty() || text.startsWith(QLatin1Char(' ')) || text.startsWith(QLatin1Char('/')) ||
-                               text.startsWith(QLatin1Char('\\')) || pieces.back().text.endsWith(QLatin1Char(' '));
+            piece.startsWord = pieces.empty() || text.startsWith(QLatin1Char(' ')) ||
+                               text.startsWith(QLatin1Char('/')) || text.startsWith(QLatin1Char('\\')) ||
+                               pieces.back().text.endsWith(QLatin1Char(' '));
             while (!text.isEmpty() && (text.front() == QLatin1Char('/') || text.front() == QLatin1Char('\\')))
                 text.remove(0, 1);
         }

@@ -30,11 +30,14 @@ bool alike(Beats a, Beats b)
 std::vector<ScoreVoice> splitVoices(std::vector<ScoreNote> notes)
 {
     std::stable_sort(notes.begin(), notes.end(), [](const ScoreNote &a, const ScoreNote &b) {
-        return a.onset != b.onset ? a.onset < b.onset : a.pitch != b.pitch ? a.pitch > b.pitch : a.duration > b.duration;
+        return a.onset != b.onset   ? a.onset < b.onset
+               : a.pitch != b.pitch ? a.pitch > b.pitch
+                                    : a.duration > b.duration;
     });
-    notes.erase(std::unique(notes.begin(), notes.end(),
-                            [](const ScoreNote &a, const ScoreNote &b) { return a.onset == b.onset && a.pitch == b.pitch; }),
-                notes.end());
+    notes.erase(
+        std::unique(notes.begin(), notes.end(),
+                    [](const ScoreNote &a, const ScoreNote &b) { return a.onset == b.onset && a.pitch == b.pitch; }),
+        notes.end());
 
     std::vector<OpenVoice> open;
     for (ScoreNote &note : notes) {

@@ -85,7 +85,8 @@ inline QString lyricLine(const Score &score, int verse = 1)
                         continue;
                     using S = ScoreLyric::Syllabic;
                     line += lyric.text;
-                    line += lyric.syllabic == S::Begin || lyric.syllabic == S::Middle ? QStringLiteral("-") : QStringLiteral(" ");
+                    line += lyric.syllabic == S::Begin || lyric.syllabic == S::Middle ? QStringLiteral("-")
+                                                                                      : QStringLiteral(" ");
                 }
         if (!line.isEmpty())
             return line.trimmed();

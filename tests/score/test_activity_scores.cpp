@@ -140,7 +140,8 @@ TEST(ActivityScores, FilesAreReadByTheirNameOrRefusedWithAReason)
     const QString bcf = folder.filePath(QStringLiteral("cut.bcf"));
     ASSERT_TRUE(write(bcf, "120\r\n1\r\n"));
 
-    for (const QString &path : {damaged, unknown, bcf, folder.filePath(QStringLiteral("missing.mid")), folder.path() + QStringLiteral("/.mid")}) {
+    for (const QString &path : {damaged, unknown, bcf, folder.filePath(QStringLiteral("missing.mid")),
+                                folder.path() + QStringLiteral("/.mid")}) {
         SCOPED_TRACE(path.toStdString());
         Score score;
         score.title = QStringLiteral("kept");

@@ -49,19 +49,20 @@ TEST(MidiScore, DrumsChordsAndVoicesOfOneChannel)
 {
     // Division 96 at 100 bpm. Channel 1: a C major chord held a beat, with
     // a melody E5 D5 above a held C4 after it, the pedal down throughout;
-    // channel 10: kick and hat together, then a snare. Starts and ends a few ticks off, as played.
-    const Score score = read(csvFile(QStringLiteral(
-        "0, 0, Header, 0, 1, 96\n"
-        "1, 0, Start_track\n1, 0, Tempo, 600000\n1, 0, Program_c, 0, 5\n1, 0, Control_c, 0, 64, 127\n"
-        "1, 0, Note_on_c, 0, 60, 90\n1, 0, Note_on_c, 9, 36, 100\n1, 1, Note_on_c, 9, 42, 100\n"
-        "1, 1, Note_on_c, 0, 67, 90\n1, 2, Note_on_c, 0, 64, 90\n"
-        "1, 10, Note_off_c, 9, 36, 0\n1, 10, Note_off_c, 9, 42, 0\n"
-        "1, 94, Note_off_c, 0, 60, 0\n1, 95, Note_off_c, 0, 64, 0\n1, 96, Note_on_c, 9, 38, 100\n"
-        "1, 97, Note_off_c, 0, 67, 0\n1, 97, Note_on_c, 0, 48, 80\n1, 98, Note_on_c, 0, 76, 100\n"
-        "1, 100, Note_off_c, 9, 38, 0\n"
-        "1, 143, Note_off_c, 0, 76, 0\n1, 145, Note_on_c, 0, 74, 100\n1, 190, Note_off_c, 0, 74, 0\n"
-        "1, 290, Note_off_c, 0, 48, 0\n1, 291, Control_c, 0, 64, 0\n"
-        "1, 300, End_track\n0, 0, End_of_file\n")));
+    // channel 10: kick and hat together, then a snare. Starts and ends a
+    // few ticks off, as played.
+    const Score score = read(csvFile(
+        QStringLiteral("0, 0, Header, 0, 1, 96\n"
+                       "1, 0, Start_track\n1, 0, Tempo, 600000\n1, 0, Program_c, 0, 5\n1, 0, Control_c, 0, 64, 127\n"
+                       "1, 0, Note_on_c, 0, 60, 90\n1, 0, Note_on_c, 9, 36, 100\n1, 1, Note_on_c, 9, 42, 100\n"
+                       "1, 1, Note_on_c, 0, 67, 90\n1, 2, Note_on_c, 0, 64, 90\n"
+                       "1, 10, Note_off_c, 9, 36, 0\n1, 10, Note_off_c, 9, 42, 0\n"
+                       "1, 94, Note_off_c, 0, 60, 0\n1, 95, Note_off_c, 0, 64, 0\n1, 96, Note_on_c, 9, 38, 100\n"
+                       "1, 97, Note_off_c, 0, 67, 0\n1, 97, Note_on_c, 0, 48, 80\n1, 98, Note_on_c, 0, 76, 100\n"
+                       "1, 100, Note_off_c, 9, 38, 0\n"
+                       "1, 143, Note_off_c, 0, 76, 0\n1, 145, Note_on_c, 0, 74, 100\n1, 190, Note_off_c, 0, 74, 0\n"
+                       "1, 290, Note_off_c, 0, 48, 0\n1, 291, Control_c, 0, 64, 0\n"
+                       "1, 300, End_track\n0, 0, End_of_file\n")));
     ASSERT_EQ(score.parts.size(), 2u) << describe(score);
     const ScorePart *piano = partOnChannel(score, 0);
     const ScorePart *drums = partOnChannel(score, 9);
@@ -82,7 +83,8 @@ TEST(MidiScore, DrumsChordsAndVoicesOfOneChannel)
     for (const ScoreNote &note : piano->voices[1].notes)
         below.push_back({note.pitch, beatsText(note.onset), beatsText(note.duration)});
     using Row = std::tuple<int, std::string, std::string>;
-    EXPECT_EQ(melody, (std::vector<Row>{{67, "0", "1"}, {64, "0", "1"}, {60, "0", "1"}, {76, "1", "1/2"}, {74, "3/2", "1/2"}}));
+    EXPECT_EQ(melody,
+              (std::vector<Row>{{67, "0", "1"}, {64, "0", "1"}, {60, "0", "1"}, {76, "1", "1/2"}, {74, "3/2", "1/2"}}));
     EXPECT_EQ(below, (std::vector<Row>{{48, "1", "2"}}));
     // Drum hits that fall together are one chord.
     ASSERT_EQ(drums->voices.size(), 1u);
@@ -92,15 +94,16 @@ TEST(MidiScore, DrumsChordsAndVoicesOfOneChannel)
 TEST(MidiScore, SignaturesPickupAndLyricsFromMetaEvents)
 {
     // A 1/4 bar before 3/4 is an upbeat; C minor; lyric events "Hap-" "py".
-    const Score score = read(csvFile(QStringLiteral(
-        "0, 0, Header, 1, 2, 480\n"
-        "1, 0, Start_track\n1, 0, Title_t, \"Birthday\"\n1, 0, Time_signature, 1, 2, 24, 8\n1, 0, Key_signature, -3, \"minor\"\n"
-        "1, 480, Time_signature, 3, 2, 24, 8\n1, 1440, Tempo, 400000\n1, 1440, End_track\n"
-        "2, 0, Start_track\n2, 0, Title_t, \"Voice\"\n"
-        "2, 0, Lyric_t, \"Hap-\"\n2, 0, Note_on_c, 0, 67, 90\n2, 470, Note_off_c, 0, 67, 0\n"
-        "2, 480, Lyric_t, \"py\"\n2, 480, Note_on_c, 0, 72, 90\n2, 1440, Note_off_c, 0, 72, 0\n"
-        "2, 1440, Lyric_t, \"day\"\n2, 1440, Note_on_c, 0, 72, 90\n2, 1920, Note_off_c, 0, 72, 0\n"
-        "2, 1920, End_track\n0, 0, End_of_file\n")));
+    const Score score = read(csvFile(
+        QStringLiteral("0, 0, Header, 1, 2, 480\n"
+                       "1, 0, Start_track\n1, 0, Title_t, \"Birthday\"\n1, 0, Time_signature, 1, 2, 24, 8\n1, 0, "
+                       "Key_signature, -3, \"minor\"\n"
+                       "1, 480, Time_signature, 3, 2, 24, 8\n1, 1440, Tempo, 400000\n1, 1440, End_track\n"
+                       "2, 0, Start_track\n2, 0, Title_t, \"Voice\"\n"
+                       "2, 0, Lyric_t, \"Hap-\"\n2, 0, Note_on_c, 0, 67, 90\n2, 470, Note_off_c, 0, 67, 0\n"
+                       "2, 480, Lyric_t, \"py\"\n2, 480, Note_on_c, 0, 72, 90\n2, 1440, Note_off_c, 0, 72, 0\n"
+                       "2, 1440, Lyric_t, \"day\"\n2, 1440, Note_on_c, 0, 72, 90\n2, 1920, Note_off_c, 0, 72, 0\n"
+                       "2, 1920, End_track\n0, 0, End_of_file\n")));
     EXPECT_EQ(score.pickup, Beats(1)) << describe(score);
     ASSERT_EQ(score.times.size(), 1u);
     EXPECT_EQ(score.times[0].numerator, 3);
@@ -125,10 +128,10 @@ TEST(MidiScore, SignaturesPickupAndLyricsFromMetaEvents)
 TEST(MidiScore, SmpteTimeIsReadAt120Bpm)
 {
     // 25 frames of 40 ticks: 1000 ticks a second, so 500 a beat at 120 bpm.
-    const Score score = read(csvFile(QStringLiteral(
-        "0, 0, Header, 0, 1, 59176\n"
-        "1, 0, Start_track\n1, 500, Note_on_c, 2, 60, 90\n1, 750, Note_off_c, 2, 60, 0\n"
-        "1, 1000, End_track\n0, 0, End_of_file\n")));
+    const Score score =
+        read(csvFile(QStringLiteral("0, 0, Header, 0, 1, 59176\n"
+                                    "1, 0, Start_track\n1, 500, Note_on_c, 2, 60, 90\n1, 750, Note_off_c, 2, 60, 0\n"
+                                    "1, 1000, End_track\n0, 0, End_of_file\n")));
     ASSERT_EQ(score.parts.size(), 1u);
     const ScoreNote &note = score.parts[0].voices[0].notes[0];
     EXPECT_EQ(note.onset, Beats(1));

@@ -95,10 +95,17 @@ TEST(MusicXmlScore, HandWrittenFileWithTheFormatsFeatures)
 
     // Triplets exact, the tie over the bar line, the grace note left out.
     ASSERT_EQ(voice.voices.size(), 1u);
-    EXPECT_EQ(rows(voice.voices[0]),
-              (std::vector<Row>{{62, "0", "1"}, {67, "1", "1"}, {69, "2", "1/3"}, {71, "7/3", "1/3"}, {72, "8/3", "1/3"},
-                                {74, "3", "1"}, {74, "4", "1"}, {-1, "5", "2"}, {67, "7", "3"}, {64, "10", "1"},
-                                {69, "11", "1"}}));
+    EXPECT_EQ(rows(voice.voices[0]), (std::vector<Row>{{62, "0", "1"},
+                                                       {67, "1", "1"},
+                                                       {69, "2", "1/3"},
+                                                       {71, "7/3", "1/3"},
+                                                       {72, "8/3", "1/3"},
+                                                       {74, "3", "1"},
+                                                       {74, "4", "1"},
+                                                       {-1, "5", "2"},
+                                                       {67, "7", "3"},
+                                                       {64, "10", "1"},
+                                                       {69, "11", "1"}}));
     const std::vector<ScoreNote> &line = voice.voices[0].notes;
     EXPECT_EQ(line[2].tupletActual, 3);
     EXPECT_EQ(line[2].tupletNormal, 2);
@@ -109,13 +116,19 @@ TEST(MusicXmlScore, HandWrittenFileWithTheFormatsFeatures)
 
     // A chord in the first voice, the second voice under it.
     ASSERT_EQ(piano.voices.size(), 2u);
-    EXPECT_EQ(rows(piano.voices[0]), (std::vector<Row>{{-1, "0", "1"}, {67, "1", "3"}, {64, "1", "3"}, {60, "1", "3"},
-                                                       {-1, "4", "3"}, {-1, "7", "3"}, {-1, "10", "2"}}));
+    EXPECT_EQ(rows(piano.voices[0]), (std::vector<Row>{{-1, "0", "1"},
+                                                       {67, "1", "3"},
+                                                       {64, "1", "3"},
+                                                       {60, "1", "3"},
+                                                       {-1, "4", "3"},
+                                                       {-1, "7", "3"},
+                                                       {-1, "10", "2"}}));
     EXPECT_EQ(rows(piano.voices[1]), (std::vector<Row>{{48, "1", "2"}, {50, "3", "1"}}));
     EXPECT_EQ(drums.voices[0].notes[0].pitch, 36);
 
     // Played: upbeat, bars 1 and 2, bar 1 again, the second ending, bar 4.
-    EXPECT_EQ(score.playOrder, (std::vector<ScoreSpan>{{Beats(0), Beats(7)}, {Beats(1), Beats(4)}, {Beats(7), Beats(12)}}));
+    EXPECT_EQ(score.playOrder,
+              (std::vector<ScoreSpan>{{Beats(0), Beats(7)}, {Beats(1), Beats(4)}, {Beats(7), Beats(12)}}));
     const Score played = score.unrolled();
     std::vector<int> pitches;
     for (const ScoreNote &note : played.parts[0].voices[0].notes)
@@ -183,11 +196,12 @@ TEST(MusicXmlScore, DamagedFilesAreRefusedWhole)
         {"other XML", "<?xml version=\"1.0\"?><html/>"},
         {"no parts", "<?xml version=\"1.0\"?><score-partwise/>"},
         {"not XML", "MThd"},
-        {"entity bomb", "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
-                        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-                        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
-                        "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
-                        "<score-partwise><work><work-title>&d;&d;&d;&d;&d;&d;&d;&d;</work-title></work></score-partwise>"},
+        {"entity bomb",
+         "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
+         "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+         "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
+         "<score-partwise><work><work-title>&d;&d;&d;&d;&d;&d;&d;&d;</work-title></work></score-partwise>"},
     };
     for (const auto &[name, bytes] : cases) {
         SCOPED_TRACE(name);

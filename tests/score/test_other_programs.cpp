@@ -34,8 +34,8 @@ using namespace velorin::test;
 namespace {
 
 struct Expected {
-    QString key;     // "G", "Am", "-" for none
-    QString meter;   // "3/4"
+    QString key;    // "G", "Am", "-" for none
+    QString meter;  // "3/4"
     Beats pickup;
     QString lyrics;  // verse 1 in reading order
 };
@@ -48,7 +48,7 @@ struct Row {
     int drumNotes = 0;    // the source's notes on channel 10
     int drumsRead = 0;    // notes read into drum parts
     int drumsOnMelodic = 0;
-    int kept = 0;         // notes read
+    int kept = 0;  // notes read
     QString key, meter, lyrics;
     Beats pickup;
 };
@@ -184,7 +184,7 @@ with open(sys.argv[2], 'w') as out:
     const long long division = lines.value(0).toLongLong();
     Meant meant;
     std::vector<NoteAt> placed;
-    std::set<std::pair<int, std::int64_t>> offBeats;  // channel, beat
+    std::set<std::pair<int, std::int64_t>> offBeats;                    // channel, beat
     std::array<std::optional<std::pair<Beats, Beats>>, 16> lastOnGrid;  // per channel: as played, as placed
     for (qsizetype i = 1; i < lines.size() && division > 0; ++i) {
         const QList<QByteArray> fields = lines[i].split(' ');
@@ -193,7 +193,8 @@ with open(sys.argv[2], 'w') as out:
         const int channel = fields[0].toInt() & 15;
         const Beats at(fields[2].toLongLong(), division);
         const Beats sixteenth = at.roundedTo(4), triplet = at.roundedTo(3);
-        const Beats nearest = std::abs((sixteenth - at).toDouble()) <= std::abs((triplet - at).toDouble()) ? sixteenth : triplet;
+        const Beats nearest =
+            std::abs((sixteenth - at).toDouble()) <= std::abs((triplet - at).toDouble()) ? sixteenth : triplet;
         ++meant.notes;
         meant.drumNotes += channel == 9;
         auto &last = lastOnGrid[std::size_t(channel)];
@@ -246,7 +247,8 @@ TEST(OtherPrograms, Abc2midiTunes)
          "X:1\nT:Upbeat\nM:3/4\nL:1/8\nQ:1/4=100\nK:G\n"
          "D2 | G2 B2 d2 | (3cBA G2 z2 | g4 f2 | g6 |]\n"
          "w: Twin-kle twin-kle lit-tle star how I won-der\n",
-         {QStringLiteral("G"), QStringLiteral("3/4"), Beats(1), QStringLiteral("Twin-kle twin-kle lit-tle star how I won-der")}},
+         {QStringLiteral("G"), QStringLiteral("3/4"), Beats(1),
+          QStringLiteral("Twin-kle twin-kle lit-tle star how I won-der")}},
         {"abc2midi: 6/8 jig in Am at 178, chords, drums",
          "X:2\nT:Jig\nM:6/8\nL:1/8\nQ:1/4=178\nK:Am\n%%MIDI drum dzdd 36 38 42 100 90 70\n%%MIDI drumon\n"
          "\"Am\"[A,CE]3 [A,CE]3 | \"F\"ABc BAG | \"E\"[E,^G,B,]3 e3 | \"Am\"A6 |]\n",
@@ -357,8 +359,10 @@ bool writeWithMido(const PlayedCase &c, double jitterMs, const QString &path, QS
     QJsonArray notes;
     for (const PlayedNote &n : c.notes)
         notes.append(QJsonArray{n.channel, n.pitch, n.onset.toDouble(), n.duration.toDouble()});
-    const QJsonObject spec{{QStringLiteral("bpm"), c.bpm},        {QStringLiteral("division"), c.division},
-                           {QStringLiteral("jitter"), jitterMs},  {QStringLiteral("key"), QLatin1String(c.key)},
+    const QJsonObject spec{{QStringLiteral("bpm"), c.bpm},
+                           {QStringLiteral("division"), c.division},
+                           {QStringLiteral("jitter"), jitterMs},
+                           {QStringLiteral("key"), QLatin1String(c.key)},
                            {QStringLiteral("notes"), notes}};
     const QString specPath = path + QStringLiteral(".json");
     QFile file(specPath);
@@ -410,10 +414,30 @@ f.save(out)
 TEST(OtherPrograms, MidoPlayedOffTheClock)
 {
     const std::vector<PlayedCase> cases = {
-        {"mido: band at 72, 480 ticks", bandTune(), 72, 480, "Am", {QStringLiteral("Am"), QStringLiteral("4/4"), Beats(), {}}},
-        {"mido: band at 100, 96 ticks", bandTune(), 100, 96, "Am", {QStringLiteral("Am"), QStringLiteral("4/4"), Beats(), {}}},
-        {"mido: band at 178, 960 ticks", bandTune(), 178, 960, "", {QStringLiteral("-"), QStringLiteral("4/4"), Beats(), {}}},
-        {"mido: two lines at 84, 384 ticks", twoLines(), 84, 384, "G", {QStringLiteral("G"), QStringLiteral("4/4"), Beats(), {}}},
+        {"mido: band at 72, 480 ticks",
+         bandTune(),
+         72,
+         480,
+         "Am",
+         {QStringLiteral("Am"), QStringLiteral("4/4"), Beats(), {}}},
+        {"mido: band at 100, 96 ticks",
+         bandTune(),
+         100,
+         96,
+         "Am",
+         {QStringLiteral("Am"), QStringLiteral("4/4"), Beats(), {}}},
+        {"mido: band at 178, 960 ticks",
+         bandTune(),
+         178,
+         960,
+         "",
+         {QStringLiteral("-"), QStringLiteral("4/4"), Beats(), {}}},
+        {"mido: two lines at 84, 384 ticks",
+         twoLines(),
+         84,
+         384,
+         "G",
+         {QStringLiteral("G"), QStringLiteral("4/4"), Beats(), {}}},
     };
     QTemporaryDir folder;
     printHeader();
@@ -488,7 +512,8 @@ Score readMusicXmlAt(const QString &path)
     Score score;
     QString why;
     const bool compressed = path.endsWith(QLatin1String(".mxl"));
-    EXPECT_TRUE(compressed ? readCompressedMusicXml(readAll(path), &score, &why) : readMusicXml(readAll(path), &score, &why))
+    EXPECT_TRUE(compressed ? readCompressedMusicXml(readAll(path), &score, &why)
+                           : readMusicXml(readAll(path), &score, &why))
         << path.toStdString() << ": " << why.toStdString();
     return score;
 }
@@ -519,10 +544,12 @@ TEST(OtherPrograms, MuseScoreExports)
         {oursPath, {QStringLiteral("G"), QStringLiteral("3/4"), Beats(1), QStringLiteral("Hap-py")}}};
     const QString demos = QStringLiteral("/usr/share/mscore3-3.2/demos/");
     if (QFileInfo::exists(demos + QStringLiteral("Reunion.mscz"))) {
-        cases.push_back({demos + QStringLiteral("Reunion.mscz"), {QStringLiteral("F"), QStringLiteral("4/4"), Beats(2), {}}});
+        cases.push_back(
+            {demos + QStringLiteral("Reunion.mscz"), {QStringLiteral("F"), QStringLiteral("4/4"), Beats(2), {}}});
         cases.push_back({demos + QStringLiteral("Unclaimed_Gift.mscx"),
                          {QStringLiteral("Eb"), QStringLiteral("4/4"), Beats(3, 2), {}}});
-        cases.push_back({demos + QStringLiteral("Fugue_1.mscx"), {QStringLiteral("F"), QStringLiteral("4/4"), Beats(), {}}});
+        cases.push_back(
+            {demos + QStringLiteral("Fugue_1.mscx"), {QStringLiteral("F"), QStringLiteral("4/4"), Beats(), {}}});
     }
     std::vector<Conversion> conversions;
     for (std::size_t i = 0; i < cases.size(); ++i)

@@ -22,11 +22,6 @@ namespace velorin {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Score", text);
-}
-
 constexpr Beats Sixteenth(1, 4);
 
 enum class Kind { Midi, MusicXml, CompressedMusicXml, NoteSong, DrumSong, Performance, Unknown };
@@ -72,7 +67,7 @@ Score scoreFromNoteSong(const NoteSong &song)
         std::vector<ScoreNote> notes;
         ScorePart part;
         part.channel = track;
-        part.name = tr("音轨 %1").arg(track + 1);
+        part.name = QCoreApplication::translate("Score", "音轨 %1").arg(track + 1);
         int lastProgram = -1;
         const int last = song.lastUsedColumn(track);
         for (int column = 0; column <= last; ++column) {
@@ -128,7 +123,7 @@ Score scoreFromDrumSong(const SongData &song)
         }
     }
     ScorePart part;
-    part.name = tr("鼓");
+    part.name = QCoreApplication::translate("Score", "鼓");
     part.channel = 9;
     part.drums = true;
     part.voices = splitVoices(std::move(notes));
@@ -142,7 +137,7 @@ Score scoreFromPerformance(const QString &text)
 {
     Score score = scoreFromTimeline(performanceTimeline(text));
     for (ScorePart &part : score.parts)
-        part.name = tr("旋律");
+        part.name = QCoreApplication::translate("Score", "旋律");
     return score;
 }
 
@@ -153,7 +148,7 @@ bool isScoreFilePath(const QString &path)
 
 QString scoreFileFilter()
 {
-    return tr("乐谱文件 (*.mid *.midi *.musicxml *.xml *.mxl *.did *.bcf *.tnr)");
+    return QCoreApplication::translate("Score", "乐谱文件 (*.mid *.midi *.musicxml *.xml *.mxl *.did *.bcf *.tnr)");
 }
 
 bool readScoreFile(const QString &path, Score *score, QString *why)
@@ -165,19 +160,20 @@ bool readScoreFile(const QString &path, Score *score, QString *why)
     };
     const Kind kind = kindOf(path);
     if (kind == Kind::Unknown)
-        return fail(tr("不认识这种文件（可以打开 .mid、.musicxml、.xml、.mxl、.did、.bcf、.tnr）"));
+        return fail(QCoreApplication::translate(
+            "Score", "不认识这种文件（可以打开 .mid、.musicxml、.xml、.mxl、.did、.bcf、.tnr）"));
     QFile file(path);
     QString reason;
     if (!PlainFile::openForReading(file, &reason))
         return fail(reason);
     const qint64 limit = largest(kind);
     if (file.size() > limit)
-        return fail(tr("文件太大"));
+        return fail(QCoreApplication::translate("Score", "文件太大"));
     const QByteArray bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
     if (bytes.size() > limit)
-        return fail(tr("文件太大"));
+        return fail(QCoreApplication::translate("Score", "文件太大"));
 
     Score read;
     switch (kind) {
@@ -204,7 +200,7 @@ bool readScoreFile(const QString &path, Score *score, QString *why)
     case Kind::DrumSong: {
         const std::optional<SongData> song = ParseSong(bytes);
         if (!song)
-            return fail(tr("鼓点文件已损坏"));
+            return fail(QCoreApplication::translate("Score", "鼓点文件已损坏"));
         read = scoreFromDrumSong(*song);
         break;
     }
