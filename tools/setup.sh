@@ -6,7 +6,7 @@ VELORIN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev
   libfluidsynth-dev fluid-soundfont-gm librtmidi-dev libxcb-xkb-dev libpulse-dev libsndfile1-dev libpng-dev
-  libfontconfig-dev
+  libfontconfig-dev libzip-dev
   fonts-noto-cjk qt6-translations-l10n
   # lupdate and lrelease: the user texts go through Qt's translation system.
   qt6-tools-dev qt6-l10n-tools
@@ -23,6 +23,9 @@ VELORIN_TEST_PACKAGES=(
   libgtest-dev xvfb xdotool x11-xserver-utils jackd2
   desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin
   python3-mido midicsv poppler-utils
+  # Music files written by other programs for the score readers: MIDI from
+  # ABC tunes, MusicXML and MIDI from MuseScore 3 run headless.
+  abcmidi musescore3
 )
 
 velorin_install() {

@@ -162,6 +162,7 @@ class ByteReader {
 public:
     ByteReader(const QByteArray &bytes, qsizetype from, qsizetype to) : m_bytes(bytes), m_at(from), m_end(to) {}
     bool atEnd() const { return m_at >= m_end; }
+    const QByteArray &bytes() const { return m_bytes; }
     qsizetype position() const { return m_at; }
     bool byte(int *value)
     {
@@ -218,7 +219,16 @@ struct TickedEvent {
     int order = 0;                // within its track
     std::uint32_t message = 0;    // a channel message, or 0 for a tempo
     quint32 tempo = 0;            // µs per quarter, for a tempo
+    int meta = -1;                // another meta event's type, its bytes in data
+    QByteArray data = {};
 };
+
+// The meta events readMidiFileEvents passes on: texts, names, lyrics and
+// markers, time and key signatures.
+bool keptMeta(int type)
+{
+    return (type >= 0x01 && type <= 0x07) || type == 0x58 || type == 0x59;
+}
 
 // Reads one track's events; false with *why when it is damaged.
 bool readTrack(ByteReader &in, int track, std::vector<TickedEvent> *events, QString *why)
@@ -254,6 +264,8 @@ bool readTrack(ByteReader &in, int track, std::vector<TickedEvent> *events, QStr
                 if (length < 3)
                     return damaged(QStringLiteral("速度事件太短"));
                 events->push_back({tick, track, order++, 0, in.bigAt(start, 3)});
+            } else if (keptMeta(type)) {
+                events->push_back({tick, track, order++, 0, 0, type, in.bytes().mid(start, qsizetype(length))});
             }
             running = 0;
             continue;
@@ -289,7 +301,12 @@ bool readTrack(ByteReader &in, int track, std::vector<TickedEvent> *events, QStr
 
 }  // namespace
 
-bool readMidiFile(const QByteArray &bytes, MidiFileContents *contents, QString *why)
+namespace {
+
+// The header and every track of a file, its events in time order (tick,
+// then track, then file order); false with *why when anything is damaged.
+bool parseEvents(const QByteArray &bytes, int *format, quint32 *division, int *trackCount, std::vector<TickedEvent> *out,
+                 QString *why)
 {
     auto fail = [why](const QString &text) {
         if (why)
@@ -304,23 +321,17 @@ bool readMidiFile(const QByteArray &bytes, MidiFileContents *contents, QString *
     const quint32 headerLength = header.big(4);
     if (headerLength < 6 || headerLength > quint32(bytes.size() - 8))
         return fail(QStringLiteral("MIDI 文件的文件头已损坏"));
-    MidiFileContents result;
-    result.format = int(header.big(2));
+    *format = int(header.big(2));
     const int declared = int(header.big(2));
-    const quint32 division = header.big(2);
-    if (result.format > 2 || division == 0)
+    *division = header.big(2);
+    if (*format > 2 || *division == 0)
         return fail(QStringLiteral("MIDI 文件的文件头已损坏"));
-    // Seconds per tick without a tempo: SMPTE divisions give frames a second
-    // and ticks a frame; quarter-note divisions follow the tempo map.
-    double smpteTickSeconds = 0;
-    if (division & 0x8000) {
-        const int frames = 256 - int(division >> 8);
-        const int ticksPerFrame = int(division & 0xFF);
+    if (*division & 0x8000) {
+        const int frames = 256 - int(*division >> 8);
+        const int ticksPerFrame = int(*division & 0xFF);
         if (ticksPerFrame == 0 || (frames != 24 && frames != 25 && frames != 29 && frames != 30))
             return fail(QStringLiteral("MIDI 文件的时间单位已损坏"));
-        smpteTickSeconds = 1.0 / ((frames == 29 ? 29.97 : frames) * ticksPerFrame);
     }
-
     std::vector<TickedEvent> events;
     qsizetype at = 8 + qsizetype(headerLength);
     int tracks = 0;
@@ -344,11 +355,31 @@ bool readMidiFile(const QByteArray &bytes, MidiFileContents *contents, QString *
     }
     if (tracks != declared || tracks == 0)
         return fail(QStringLiteral("MIDI 文件声明了 %1 个音轨，实有 %2 个").arg(declared).arg(tracks));
-    result.trackCount = tracks;
+    *trackCount = tracks;
 
     std::stable_sort(events.begin(), events.end(), [](const TickedEvent &a, const TickedEvent &b) {
         return a.tick != b.tick ? a.tick < b.tick : a.track != b.track ? a.track < b.track : a.order < b.order;
     });
+    *out = std::move(events);
+    return true;
+}
+
+}  // namespace
+
+bool readMidiFile(const QByteArray &bytes, MidiFileContents *contents, QString *why)
+{
+    MidiFileContents result;
+    quint32 division = 0;
+    std::vector<TickedEvent> events;
+    if (!parseEvents(bytes, &result.format, &division, &result.trackCount, &events, why))
+        return false;
+    // Seconds per tick without a tempo: SMPTE divisions give frames a second
+    // and ticks a frame; quarter-note divisions follow the tempo map.
+    double smpteTickSeconds = 0;
+    if (division & 0x8000) {
+        const int frames = 256 - int(division >> 8);
+        smpteTickSeconds = 1.0 / ((frames == 29 ? 29.97 : frames) * int(division & 0xFF));
+    }
     // Seconds from ticks through the tempo map (every track's tempos count).
     const double quarterTicks = double(division & 0x7FFF);
     double seconds = 0;
@@ -393,6 +424,37 @@ bool readMidiFile(const QByteArray &bytes, MidiFileContents *contents, QString *
     // A note never released lasts to the end of the file.
     for (const auto &[sound, index] : sounding)
         result.notes[index].end = seconds;
+    *contents = std::move(result);
+    return true;
+}
+
+namespace {
+
+QByteArray tempoBytes(quint32 tempo)
+{
+    const char bytes[] = {char(tempo >> 16), char(tempo >> 8), char(tempo)};
+    return QByteArray(bytes, 3);
+}
+
+}  // namespace
+
+bool readMidiFileEvents(const QByteArray &bytes, MidiFileEvents *contents, QString *why)
+{
+    MidiFileEvents result;
+    quint32 division = 0;
+    std::vector<TickedEvent> events;
+    if (!parseEvents(bytes, &result.format, &division, &result.trackCount, &events, why))
+        return false;
+    result.division = int(division);
+    result.events.reserve(events.size());
+    for (TickedEvent &e : events) {
+        if (e.message != 0)
+            result.events.push_back({e.tick, e.track, e.message, -1, {}});
+        else if (e.meta >= 0)
+            result.events.push_back({e.tick, e.track, 0, e.meta, std::move(e.data)});
+        else
+            result.events.push_back({e.tick, e.track, 0, 0x51, tempoBytes(e.tempo)});
+    }
     *contents = std::move(result);
     return true;
 }

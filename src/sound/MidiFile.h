@@ -62,6 +62,26 @@ struct MidiFileContents {
 // bytes are no Standard MIDI File or are damaged; nothing is half read.
 bool readMidiFile(const QByteArray &bytes, MidiFileContents *contents, QString *why);
 
+// A file's events as stored, in ticks, for readers that place music by the
+// file's own beats: channel messages, and the meta events of texts (0x01 to
+// 0x07: text, copyright, track name, instrument, lyric, marker, cue), tempo
+// (0x51), time signature (0x58) and key signature (0x59). The same checks as
+// readMidiFile: a damaged file gives nothing.
+struct MidiFileEvent {
+    qint64 tick = 0;
+    int track = 0;
+    std::uint32_t message = 0;  // a channel message as in MidiTimelineEvent; 0 for a meta event
+    int meta = -1;              // a meta event's type
+    QByteArray data = {};       // a meta event's bytes
+};
+struct MidiFileEvents {
+    int format = 0;
+    int trackCount = 0;
+    int division = 0;  // as the header gives it: ticks a quarter, or SMPTE when bit 15 is set
+    std::vector<MidiFileEvent> events;  // by tick, then track, then file order
+};
+bool readMidiFileEvents(const QByteArray &bytes, MidiFileEvents *contents, QString *why);
+
 // A MIDI file by its name (.mid or .midi, either case), and the file
 // dialogs' filter for one: the file-type table's row.
 bool isMidiFilePath(const QString &path);
