@@ -4,30 +4,35 @@
 #include "stage/KeyMap.h"
 #include "sound/ShortMessage.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace velorin {
 
 const std::array<TempoButton, 7> TempoButtons{{
-    {"Picture43", "极慢", 1500},
-    {"Picture44", "稍慢", 1000},
-    {"Picture45", "慢", 600},
-    {"Picture46", "中", 260},
-    {"Picture47", "稍快", 300},
-    {"Picture48", "快速", 150},
-    {"Picture49", "极快", 100},
+    {"Picture43", QT_TRANSLATE_NOOP("Accompaniment", "极慢"), 1500},
+    {"Picture44", QT_TRANSLATE_NOOP("Accompaniment", "稍慢"), 1000},
+    {"Picture45", QT_TRANSLATE_NOOP("Accompaniment", "慢"), 600},
+    {"Picture46", QT_TRANSLATE_NOOP("Accompaniment", "中"), 260},
+    {"Picture47", QT_TRANSLATE_NOOP("Accompaniment", "稍快"), 300},
+    {"Picture48", QT_TRANSLATE_NOOP("Accompaniment", "快速"), 150},
+    {"Picture49", QT_TRANSLATE_NOOP("Accompaniment", "极快"), 100},
 }};
 
 const std::array<ChordButton, 24> ChordButtons{{
-    {"Picture19", "大调主", 2},  {"Picture22", "下属", 3},   {"Picture25", "属", 4},
-    {"Picture28", "属七", 5},    {"Picture31", "小调主", 6}, {"Picture34", "下属", 7},
-    {"Picture37", "属", 8},      {"Picture40", "属七", 9},
-    {"Picture20", "大调主", 10}, {"Picture23", "下属", 11},  {"Picture26", "属", 12},
-    {"Picture29", "属七", 13},   {"Picture32", "小调主", 14}, {"Picture35", "下属", 15},
-    {"Picture38", "属", 16},     {"Picture41", "属七", 17},
-    {"Picture21", "大调主", 18}, {"Picture24", "下属", 19},  {"Picture27", "属", 20},
-    {"Picture30", "属七", 21},   {"Picture33", "小调主", 22}, {"Picture36", "下属", 23},
-    {"Picture39", "属", 24},     {"Picture42", "属七", 25},
+    {"Picture19", QT_TRANSLATE_NOOP("Accompaniment", "大调主"), 2}, {"Picture22", QT_TRANSLATE_NOOP("Accompaniment", "下属"), 3},
+    {"Picture25", QT_TRANSLATE_NOOP("Accompaniment", "属"), 4}, {"Picture28", QT_TRANSLATE_NOOP("Accompaniment", "属七"), 5},
+    {"Picture31", QT_TRANSLATE_NOOP("Accompaniment", "小调主"), 6}, {"Picture34", QT_TRANSLATE_NOOP("Accompaniment", "下属"), 7},
+    {"Picture37", QT_TRANSLATE_NOOP("Accompaniment", "属"), 8}, {"Picture40", QT_TRANSLATE_NOOP("Accompaniment", "属七"), 9},
+    {"Picture20", QT_TRANSLATE_NOOP("Accompaniment", "大调主"), 10}, {"Picture23", QT_TRANSLATE_NOOP("Accompaniment", "下属"), 11},
+    {"Picture26", QT_TRANSLATE_NOOP("Accompaniment", "属"), 12}, {"Picture29", QT_TRANSLATE_NOOP("Accompaniment", "属七"), 13},
+    {"Picture32", QT_TRANSLATE_NOOP("Accompaniment", "小调主"), 14}, {"Picture35", QT_TRANSLATE_NOOP("Accompaniment", "下属"), 15},
+    {"Picture38", QT_TRANSLATE_NOOP("Accompaniment", "属"), 16}, {"Picture41", QT_TRANSLATE_NOOP("Accompaniment", "属七"), 17},
+    {"Picture21", QT_TRANSLATE_NOOP("Accompaniment", "大调主"), 18}, {"Picture24", QT_TRANSLATE_NOOP("Accompaniment", "下属"), 19},
+    {"Picture27", QT_TRANSLATE_NOOP("Accompaniment", "属"), 20}, {"Picture30", QT_TRANSLATE_NOOP("Accompaniment", "属七"), 21},
+    {"Picture33", QT_TRANSLATE_NOOP("Accompaniment", "小调主"), 22}, {"Picture36", QT_TRANSLATE_NOOP("Accompaniment", "下属"), 23},
+    {"Picture39", QT_TRANSLATE_NOOP("Accompaniment", "属"), 24}, {"Picture42", QT_TRANSLATE_NOOP("Accompaniment", "属七"), 25},
 }};
 
 namespace {

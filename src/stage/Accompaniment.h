@@ -32,7 +32,7 @@ namespace velorin {
 // One tempo button: its control, its pictured word and the step time it sets.
 struct TempoButton {
     const char *control;
-    const char *caption;  // UTF-8
+    const char *caption;  // UTF-8, translated in context "Accompaniment"
     int stepMs;
 };
 // Left to right: 极慢 稍慢 慢 中 稍快 快速 极快 (Picture43..Picture49).
@@ -41,7 +41,7 @@ extern const std::array<TempoButton, 7> TempoButtons;
 // One chord button: its control, its pictured word and the ChordType it selects.
 struct ChordButton {
     const char *control;
-    const char *caption;  // UTF-8
+    const char *caption;  // UTF-8, translated in context "Accompaniment"
     std::int16_t chordType;
 };
 // Row by row (4/4, 3/4, 2/4), left to right within a row.

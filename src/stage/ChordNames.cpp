@@ -1,5 +1,6 @@
 #include "stage/ChordNames.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace velorin::xz {
@@ -15,14 +16,17 @@ QStringList &table()
 void FillChordNames()
 {
     static const char *const chords[] = {
-        "大调主和弦", "大调下属和弦", "大调属和弦", "大调属七和弦",
-        "小调主和弦", "小调下属和弦", "小调属和弦", "小调属七和弦",
+        QT_TRANSLATE_NOOP("ChordNames", "大调主和弦"), QT_TRANSLATE_NOOP("ChordNames", "大调下属和弦"),
+        QT_TRANSLATE_NOOP("ChordNames", "大调属和弦"), QT_TRANSLATE_NOOP("ChordNames", "大调属七和弦"),
+        QT_TRANSLATE_NOOP("ChordNames", "小调主和弦"), QT_TRANSLATE_NOOP("ChordNames", "小调下属和弦"),
+        QT_TRANSLATE_NOOP("ChordNames", "小调属和弦"), QT_TRANSLATE_NOOP("ChordNames", "小调属七和弦"),
     };
-    static const char *const metres[] = {"4/4拍", "3/4拍", "2/4拍"};
-    QStringList names{QStringLiteral("无和弦")};
+    static const char *const metres[] = {QT_TRANSLATE_NOOP("ChordNames", "4/4拍"), QT_TRANSLATE_NOOP("ChordNames", "3/4拍"),
+                                          QT_TRANSLATE_NOOP("ChordNames", "2/4拍")};
+    QStringList names{QCoreApplication::translate("ChordNames", "无和弦")};
     for (const char *metre : metres)
         for (const char *chord : chords)
-            names << QString::fromUtf8(metre) + QString::fromUtf8(chord);
+            names << QCoreApplication::translate("ChordNames", metre) + QCoreApplication::translate("ChordNames", chord);
     table() = names;
 }
 
@@ -34,7 +38,7 @@ QString ChordName(int n)
 
 QString ShowChordName(int n)
 {
-    return QStringLiteral("性质：") + ChordName(n);
+    return QCoreApplication::translate("ChordNames", "性质：") + ChordName(n);
 }
 
 }  // namespace velorin::xz

@@ -1,5 +1,7 @@
 #include "stage/KeyMap.h"
 
+#include <QCoreApplication>
+
 namespace velorin::KeyMap {
 
 const std::array<int, KeyCount> KeyCodes = {
@@ -17,8 +19,8 @@ const std::array<const char *, KeyCount> Legends = {
     "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=",
     "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "[", "]",
     "A", "S", "D", "F", "G", "H", "J", "K", "L", ";", "'", "Z",
-    "X", "C", "V", "B", "N", "M", ",", ".", "?", "上", "左", "下",
-    "右", "/", "*", "-", "+", "en", "7", "8", "9", "4", "5", "6",
+    "X", "C", "V", "B", "N", "M", ",", ".", "?", QT_TRANSLATE_NOOP("KeyMap", "上"), QT_TRANSLATE_NOOP("KeyMap", "左"), QT_TRANSLATE_NOOP("KeyMap", "下"),
+    QT_TRANSLATE_NOOP("KeyMap", "右"), "/", "*", "-", "+", "en", "7", "8", "9", "4", "5", "6",
     "1", "2", "3", "0", ".",
 };
 
@@ -42,13 +44,13 @@ int indexOfCode(int virtualKey)
 
 QString legend(int index)
 {
-    return valid(index) ? QString::fromUtf8(Legends[index]) : QString();
+    return valid(index) ? QCoreApplication::translate("KeyMap", Legends[index]) : QString();
 }
 
 QString logLegend(int index)
 {
     if (index == EnterIndex)
-        return QStringLiteral("回车");
+        return QCoreApplication::translate("KeyMap", "回车");
     if (index == KeypadPointIndex)
         return QStringLiteral("Del");
     return legend(index);

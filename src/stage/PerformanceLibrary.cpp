@@ -224,7 +224,7 @@ bool PerformanceLibrary::readBounded(const QString &path, qint64 limit, QByteArr
     if (!PlainFile::openForReading(file, error))
         return false;
     const auto tooBig = [&](qint64 size) {
-        *error = QStringLiteral("文件有 %1 字节，超过了上限 %2 字节，不像是演奏库的文件，没有读取").arg(sizeText(size), sizeText(limit));
+        *error = tr("文件有 %1 字节，超过了上限 %2 字节，不像是演奏库的文件，没有读取").arg(sizeText(size), sizeText(limit));
         return false;
     };
     if (file.size() > limit)
@@ -241,21 +241,21 @@ QString PerformanceLibrary::readList()
     QByteArray bytes;
     QString error;
     if (!readBounded(listFilePath(), MaxListBytes, &bytes, &error)) {
-        m_closed = QStringLiteral("演奏列表文件“%1”无法读取").arg(where);
-        return QStringLiteral("无法读取演奏列表文件“%1”：%2。").arg(where, error);
+        m_closed = tr("演奏列表文件“%1”无法读取").arg(where);
+        return tr("无法读取演奏列表文件“%1”：%2。").arg(where, error);
     }
     QList<QByteArray> lines = splitList(bytes);
     QString refused;
     if (lines.size() > MaxListNames) {
-        refused = QStringLiteral("其中有 %1 个名称，超过了上限 %2 个").arg(sizeText(lines.size()), sizeText(MaxListNames));
+        refused = tr("其中有 %1 个名称，超过了上限 %2 个").arg(sizeText(lines.size()), sizeText(MaxListNames));
     } else {
         for (qsizetype i = 0; i < lines.size() && refused.isEmpty(); ++i)
             if (lines[i].size() > MaxNameLineBytes)
-                refused = QStringLiteral("其中有一行长达 %1 字节，不可能是演奏的名称").arg(sizeText(lines[i].size()));
+                refused = tr("其中有一行长达 %1 字节，不可能是演奏的名称").arg(sizeText(lines[i].size()));
     }
     if (!refused.isEmpty()) {
-        m_closed = QStringLiteral("演奏列表文件“%1”没有读取").arg(where);
-        return QStringLiteral("演奏列表文件“%1”%2，没有读取。文件保持原样；演奏暂时不能存盘或删除。").arg(where, refused);
+        m_closed = tr("演奏列表文件“%1”没有读取").arg(where);
+        return tr("演奏列表文件“%1”%2，没有读取。文件保持原样；演奏暂时不能存盘或删除。").arg(where, refused);
     }
     m_entries.reserve(lines.size());
     for (const QByteArray &line : lines)
@@ -293,17 +293,17 @@ QString PerformanceLibrary::relistUnlisted(QByteArray list)
     const QString error = writeAtomically(listFilePath(), list);
     QString shown = names.mid(0, 5).join(QStringLiteral("”、“"));
     if (names.size() > 5)
-        shown += QStringLiteral("”等 %1 个").arg(names.size());
+        shown += tr("”等 %1 个").arg(names.size());
     else
         shown += QStringLiteral("”");
     if (!error.isEmpty())
-        return QStringLiteral("上次存盘没有做完，演奏“%1没有列在演奏库里，也无法补进演奏列表文件“%2”：%3")
+        return tr("上次存盘没有做完，演奏“%1没有列在演奏库里，也无法补进演奏列表文件“%2”：%3")
             .arg(shown, QDir::toNativeSeparators(listFilePath()), error);
     for (const QString &name : names) {
         m_entries << name;
         m_lines << name.toUtf8();
     }
-    return QStringLiteral("上次存盘没有做完：演奏“%1已重新列入演奏库。").arg(shown);
+    return tr("上次存盘没有做完：演奏“%1已重新列入演奏库。").arg(shown);
 }
 
 QString PerformanceLibrary::load()
@@ -314,12 +314,12 @@ QString PerformanceLibrary::load()
     m_closed.clear();
     QString message;
     if (!QDir().mkpath(m_folder)) {
-        message = QStringLiteral("无法创建演奏库文件夹“%1”，演奏将无法存盘。").arg(QDir::toNativeSeparators(m_folder));
+        message = tr("无法创建演奏库文件夹“%1”，演奏将无法存盘。").arg(QDir::toNativeSeparators(m_folder));
     } else if (!QFileInfo::exists(listFilePath())) {
         // A first start, or a library someone cleared out: begin an empty list.
         const QString error = writeAtomically(listFilePath(), QByteArray());
         if (!error.isEmpty())
-            message = QStringLiteral("无法创建演奏列表文件“%1”：%2").arg(QDir::toNativeSeparators(listFilePath()), error);
+            message = tr("无法创建演奏列表文件“%1”：%2").arg(QDir::toNativeSeparators(listFilePath()), error);
     } else {
         message = readList();
     }
@@ -340,16 +340,16 @@ void PerformanceLibrary::select(int index)
 QString PerformanceLibrary::nameProblem(const QString &fullName)
 {
     if (fullName.contains(QLatin1Char('/')) || fullName.contains(QLatin1Char('\\')) || fullName.contains(QStringLiteral("..")))
-        return QStringLiteral("名称中不能含有“/”、“\\”或“..”，请换一个名称。");
+        return tr("名称中不能含有“/”、“\\”或“..”，请换一个名称。");
     for (qsizetype i = 0; i < fullName.size(); ++i) {
         const QChar c = fullName.at(i);
         const bool lone = (c.isHighSurrogate() && (i + 1 >= fullName.size() || !fullName.at(i + 1).isLowSurrogate()))
             || (c.isLowSurrogate() && (i == 0 || !fullName.at(i - 1).isHighSurrogate()));
         if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || lone)
-            return QStringLiteral("名称中不能含有控制字符或不能用作文件名的字符，请换一个名称。");
+            return tr("名称中不能含有控制字符或不能用作文件名的字符，请换一个名称。");
     }
     if ((fullName + Suffix).toUtf8().size() > MaxFileNameBytes)
-        return QStringLiteral("名称太长，不能用作文件名，请缩短后再存盘。");
+        return tr("名称太长，不能用作文件名，请缩短后再存盘。");
     return QString();
 }
 
@@ -368,12 +368,12 @@ PerformanceLibrary::SaveResult PerformanceLibrary::Cunpan(const QString &recordi
     if (const QString problem = nameProblem(listName); !problem.isEmpty())
         return {false, problem};
     if (!QDir().mkpath(m_folder))
-        return {false, QStringLiteral("无法创建演奏库文件夹“%1”，演奏没有存盘。").arg(QDir::toNativeSeparators(m_folder))};
+        return {false, tr("无法创建演奏库文件夹“%1”，演奏没有存盘。").arg(QDir::toNativeSeparators(m_folder))};
 
     if (!m_closed.isEmpty())
-        return {false, QStringLiteral("%1，演奏没有存盘。").arg(m_closed)};
+        return {false, tr("%1，演奏没有存盘。").arg(m_closed)};
     if (count() >= MaxListNames)
-        return {false, QStringLiteral("演奏库已有 %1 个演奏，不能再多了；请先删除一些，演奏没有存盘。").arg(sizeText(count()))};
+        return {false, tr("演奏库已有 %1 个演奏，不能再多了；请先删除一些，演奏没有存盘。").arg(sizeText(count()))};
 
     // Both files are appended to by rewriting them whole through a temporary
     // file, so a failure leaves the old contents as they were. The
@@ -384,9 +384,9 @@ PerformanceLibrary::SaveResult PerformanceLibrary::Cunpan(const QString &recordi
     QByteArray oldPerformance, oldList;
     QString error;
     if (existed && !readBounded(path, MaxPerformanceBytes, &oldPerformance, &error))
-        return {false, QStringLiteral("无法读取演奏文件“%1”：%2，演奏没有存盘。").arg(QDir::toNativeSeparators(path), error)};
+        return {false, tr("无法读取演奏文件“%1”：%2，演奏没有存盘。").arg(QDir::toNativeSeparators(path), error)};
     if (QFileInfo::exists(listFilePath()) && !readBounded(listFilePath(), MaxListBytes, &oldList, &error))
-        return {false, QStringLiteral("无法读取演奏列表文件“%1”：%2，演奏没有存盘。").arg(QDir::toNativeSeparators(listFilePath()), error)};
+        return {false, tr("无法读取演奏列表文件“%1”：%2，演奏没有存盘。").arg(QDir::toNativeSeparators(listFilePath()), error)};
 
     const QByteArray performance = oldPerformance + encodeLines(recording) + CrLf;
     QByteArray list = oldList;
@@ -397,12 +397,12 @@ PerformanceLibrary::SaveResult PerformanceLibrary::Cunpan(const QString &recordi
     list += line + CrLf;
     // What could not be read back must not be written.
     if (performance.size() > MaxPerformanceBytes || list.size() > MaxListBytes)
-        return {false, QStringLiteral("演奏文件或演奏列表会超过 %1 字节的上限，演奏没有存盘。")
+        return {false, tr("演奏文件或演奏列表会超过 %1 字节的上限，演奏没有存盘。")
                            .arg(sizeText(performance.size() > MaxPerformanceBytes ? MaxPerformanceBytes : MaxListBytes))};
 
     error = writeAtomically(path, performance);
     if (!error.isEmpty())
-        return {false, QStringLiteral("无法写入演奏文件“%1”：%2，演奏没有存盘。").arg(QDir::toNativeSeparators(path), error)};
+        return {false, tr("无法写入演奏文件“%1”：%2，演奏没有存盘。").arg(QDir::toNativeSeparators(path), error)};
     error = writeAtomically(listFilePath(), list);
     if (!error.isEmpty()) {
         // Unlisted, the performance would be unreachable: take it back.
@@ -410,7 +410,7 @@ PerformanceLibrary::SaveResult PerformanceLibrary::Cunpan(const QString &recordi
             writeAtomically(path, oldPerformance);
         else
             QFile::remove(path);
-        return {false, QStringLiteral("无法写入演奏列表文件“%1”：%2，演奏没有存盘。").arg(QDir::toNativeSeparators(listFilePath()), error)};
+        return {false, tr("无法写入演奏列表文件“%1”：%2，演奏没有存盘。").arg(QDir::toNativeSeparators(listFilePath()), error)};
     }
     m_entries << listName;
     m_lines << line;
@@ -424,14 +424,14 @@ PerformanceLibrary::LoadResult PerformanceLibrary::Duqu() const
     const QString listName = m_entries.at(m_selected);
     // The list file may have been edited by hand: never read outside the folder.
     if (!nameProblem(listName).isEmpty())
-        return {QString(), QStringLiteral("演奏名称“%1”不能用作文件名，无法读取。").arg(listName)};
+        return {QString(), tr("演奏名称“%1”不能用作文件名，无法读取。").arg(listName)};
     const QString path = performancePath(listName);
     if (!QFileInfo::exists(path))
-        return {QString(), QStringLiteral("找不到演奏“%1”的文件“%2”，它可能已被删除或移走。").arg(listName, QDir::toNativeSeparators(path))};
+        return {QString(), tr("找不到演奏“%1”的文件“%2”，它可能已被删除或移走。").arg(listName, QDir::toNativeSeparators(path))};
     QByteArray bytes;
     QString error;
     if (!readBounded(path, MaxPerformanceBytes, &bytes, &error))
-        return {QString(), QStringLiteral("无法读取演奏文件“%1”：%2。").arg(QDir::toNativeSeparators(path), error)};
+        return {QString(), tr("无法读取演奏文件“%1”：%2。").arg(QDir::toNativeSeparators(path), error)};
     return {decodeText(bytes), QString()};
 }
 
@@ -440,7 +440,7 @@ PerformanceLibrary::DeleteResult PerformanceLibrary::deleteSelected()
     DeleteResult result;
     if (!m_closed.isEmpty()) {
         result.selectLastInstrument = false;
-        result.message = QStringLiteral("%1，没有删除。").arg(m_closed);
+        result.message = tr("%1，没有删除。").arg(m_closed);
         return result;
     }
     const QStringList oldEntries = m_entries;
@@ -480,7 +480,7 @@ PerformanceLibrary::DeleteResult PerformanceLibrary::deleteSelected()
         m_label52.clear();
         m_label38.clear();
         m_label53 = QString::number(count());
-        result.message = QStringLiteral("无法改写演奏列表文件“%1”：%2，没有删除。").arg(QDir::toNativeSeparators(listFilePath()), error);
+        result.message = tr("无法改写演奏列表文件“%1”：%2，没有删除。").arg(QDir::toNativeSeparators(listFilePath()), error);
         return result;
     }
     if (!removePath.isEmpty()) {

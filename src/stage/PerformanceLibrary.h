@@ -19,6 +19,7 @@
 // refused with a message and left as it is.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,7 @@
 namespace velorin {
 
 class PerformanceLibrary {
+    Q_DECLARE_TR_FUNCTIONS(PerformanceLibrary)
 public:
     static constexpr int ListInstrument = 127;  // what the delete button leaves selected in List1
 

@@ -8,26 +8,26 @@
 namespace velorin {
 
 namespace {
-const QString InstrumentPrefix = QStringLiteral("所选音色：");
+QString instrumentPrefix() { return StageControls::tr("所选音色："); }
 }
 
 const std::array<StageControls::QuickInstrument, StageControls::QuickCount> &StageControls::quickInstruments()
 {
     static const std::array<QuickInstrument, QuickCount> table = {{
-        {"Label2", 2, QStringLiteral("钢琴")},
-        {"Label7", 21, QStringLiteral("手风琴")},
-        {"Label21", 43, QStringLiteral("大提琴")},
-        {"Label23", 42, QStringLiteral("中提琴")},
-        {"Label24", 40, QStringLiteral("小提琴")},
-        {"Label47", 73, QStringLiteral("长笛")},
-        {"Label50", 58, QStringLiteral("大号")},
-        {"Label25", 13, QStringLiteral("木琴")},
-        {"Label26", 46, QStringLiteral("竖琴")},
-        {"Label27", 24, QStringLiteral("古典吉他")},
-        {"Label28", 25, QStringLiteral("民谣吉他")},
-        {"Label29", 26, QStringLiteral("电吉他")},
-        {"Label48", 71, QStringLiteral("黑管")},
-        {"Label49", 72, QStringLiteral("短笛")},
+        {"Label2", 2, QT_TRANSLATE_NOOP("StageControls", "钢琴")},
+        {"Label7", 21, QT_TRANSLATE_NOOP("StageControls", "手风琴")},
+        {"Label21", 43, QT_TRANSLATE_NOOP("StageControls", "大提琴")},
+        {"Label23", 42, QT_TRANSLATE_NOOP("StageControls", "中提琴")},
+        {"Label24", 40, QT_TRANSLATE_NOOP("StageControls", "小提琴")},
+        {"Label47", 73, QT_TRANSLATE_NOOP("StageControls", "长笛")},
+        {"Label50", 58, QT_TRANSLATE_NOOP("StageControls", "大号")},
+        {"Label25", 13, QT_TRANSLATE_NOOP("StageControls", "木琴")},
+        {"Label26", 46, QT_TRANSLATE_NOOP("StageControls", "竖琴")},
+        {"Label27", 24, QT_TRANSLATE_NOOP("StageControls", "古典吉他")},
+        {"Label28", 25, QT_TRANSLATE_NOOP("StageControls", "民谣吉他")},
+        {"Label29", 26, QT_TRANSLATE_NOOP("StageControls", "电吉他")},
+        {"Label48", 71, QT_TRANSLATE_NOOP("StageControls", "黑管")},
+        {"Label49", 72, QT_TRANSLATE_NOOP("StageControls", "短笛")},
     }};
     return table;
 }
@@ -54,16 +54,16 @@ const std::array<StageControls::KeyChoice, StageControls::KeyChoiceCount> &Stage
 const std::array<StageControls::VolumeChoice, StageControls::VolumeCount> &StageControls::volumeChoices()
 {
     static const std::array<VolumeChoice, VolumeCount> table = {{
-        {"Label22", QStringLiteral("无"), 0, QStringLiteral("无声")},
-        {"Label30", QStringLiteral("低"), 30, QStringLiteral("低")},
-        {"Label31", QStringLiteral("中"), 70, QStringLiteral("中")},
-        {"Label32", QStringLiteral("高"), 127, QStringLiteral("高")},
+        {"Label22", QT_TRANSLATE_NOOP("StageControls", "无"), 0, QT_TRANSLATE_NOOP("StageControls", "无声")},
+        {"Label30", QT_TRANSLATE_NOOP("StageControls", "低"), 30, QT_TRANSLATE_NOOP("StageControls", "低")},
+        {"Label31", QT_TRANSLATE_NOOP("StageControls", "中"), 70, QT_TRANSLATE_NOOP("StageControls", "中")},
+        {"Label32", QT_TRANSLATE_NOOP("StageControls", "高"), 127, QT_TRANSLATE_NOOP("StageControls", "高")},
     }};
     return table;
 }
 
 StageControls::StageControls(MidiOut &out, NotePlayer &player, MidiSystem *system)
-    : m_out(out), m_player(player), m_system(system), m_instrumentText(InstrumentPrefix + quickInstruments()[0].name)
+    : m_out(out), m_player(player), m_system(system), m_instrumentText(instrumentPrefix() + QCoreApplication::translate("StageControls", quickInstruments()[0].name))
 {
 }
 
@@ -75,7 +75,7 @@ void StageControls::chooseQuickInstrument(int choice)
     const QuickInstrument &q = quickInstruments()[choice];
     m_out.ProgramChange(0, 0, static_cast<std::int16_t>(q.program));
     m_program = q.program;
-    m_instrumentText = InstrumentPrefix + q.name;
+    m_instrumentText = instrumentPrefix() + QCoreApplication::translate("StageControls", q.name);
 }
 
 void StageControls::chooseListProgram(int program, bool doubleClick)
@@ -88,7 +88,7 @@ void StageControls::chooseListProgram(int program, bool doubleClick)
     if (doubleClick) {
         m_instrumentText = name;
     } else {
-        m_instrumentText = InstrumentPrefix + name;
+        m_instrumentText = instrumentPrefix() + name;
         m_programText = QString::number(program);
     }
 }
@@ -114,7 +114,7 @@ bool StageControls::chooseDevice(int n, const std::vector<DeviceEntry> &devices)
     const int entry = n - 1;
     if (n < 1 || n > DeviceChoiceCount || entry >= static_cast<int>(devices.size())) {
         // Opening nothing would leave the stage mute; keep the device that plays.
-        m_deviceNotice = QStringLiteral("没有第 %1 个输出设备").arg(n);
+        m_deviceNotice = tr("没有第 %1 个输出设备").arg(n);
         return false;
     }
     m_device = n;
@@ -136,7 +136,7 @@ void StageControls::deviceSelected(int entry, const std::vector<DeviceEntry> &de
     const Route route = id == MidiDefaultDevice ? defaultRoute() : Route{id, devices[entry].name};
     m_noSound = noAudio && route.id == MidiBuiltinSynth;
     if (m_noSound)
-        m_deviceText = QString::fromUtf8(NoSoundText);
+        m_deviceText = QCoreApplication::translate("StageControls", NoSoundText);
     else
         m_deviceText = route.name.isEmpty() ? devices[entry].name : route.name;
 }

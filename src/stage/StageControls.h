@@ -7,6 +7,7 @@
 #include "sound/MidiOut.h"
 #include "stage/PerformanceExport.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <array>
 #include <vector>
@@ -16,11 +17,12 @@ namespace velorin {
 class NotePlayer;
 
 class StageControls {
+    Q_DECLARE_TR_FUNCTIONS(StageControls)
 public:
     struct QuickInstrument {
         const char *control;  // the click area's name on the window
         int program;          // sent as is, whatever the catalogue calls it
-        QString name;         // shown after "所选音色："
+        const char *name;     // shown after "所选音色：", translated in context "StageControls"
     };
     struct KeyChoice {
         const char *control;
@@ -29,9 +31,9 @@ public:
     };
     struct VolumeChoice {
         const char *control;
-        QString caption;  // on the click area and the marker
+        const char *caption;  // on the click area and the marker; these two translated in context "StageControls"
         int velocity;
-        QString shown;    // in the status panel
+        const char *shown;    // in the status panel
     };
     static constexpr int QuickCount = 14;
     static constexpr int KeyChoiceCount = 12;
@@ -47,7 +49,7 @@ public:
 
     // Shown for the device when the built-in synth is what plays and its
     // sound output could not start.
-    static constexpr const char *NoSoundText = "无声音输出";
+    static constexpr const char *NoSoundText = QT_TRANSLATE_NOOP("StageControls", "无声音输出");
 
     // system: the MIDI system whose device names and error texts the status
     // uses; nullptr means the process-wide one, looked up on each use.
@@ -86,7 +88,7 @@ public:
     // The program channel 0 plays, as last chosen (the stage starts on StageStartProgram).
     int program() const { return m_program; }
     QString keyName() const { return keyChoices()[m_key].name; } // Label9, Label45
-    QString volumeText() const { return volumeChoices()[m_volume].shown; }  // Label46
+    QString volumeText() const { return tr(volumeChoices()[m_volume].shown); }  // Label46
     // Label43: the open device's name; for the default device the name of
     // what it plays through; NoSoundText when the synth has no sound output.
     QString deviceText() const { return m_deviceText; }

@@ -6,6 +6,7 @@
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace velorin {
@@ -27,7 +28,7 @@ AccompanimentPanel::AccompanimentPanel(QWidget *stage, Accompaniment &accompanim
         const int row = i / 8, col = i % 8;
         const std::int16_t type = c.chordType;
         auto *button = addButton(QString::fromLatin1(c.control), QRect(left + col * 40, top + row * 23, 39, 22),
-                                 QString::fromUtf8(c.caption), col < 4 ? Art::ButtonStyle::Warm : Art::ButtonStyle::Cool,
+                                 QCoreApplication::translate("Accompaniment", c.caption), col < 4 ? Art::ButtonStyle::Warm : Art::ButtonStyle::Cool,
                                  7.5, [this, type] { return m_accompaniment.ChordType() == type; });
         button->setToolTip(xz::ChordName(type - 1));
         connect(button, &PictureButton::clicked, this, [this, type] {
@@ -36,9 +37,9 @@ AccompanimentPanel::AccompanimentPanel(QWidget *stage, Accompaniment &accompanim
         });
         m_chordButtons.push_back(button);
     }
-    auto *chordOff = addButton(QStringLiteral("Picture18"), QRect(left + 8 * 40 + 4, top, 38, 68), QStringLiteral("关"),
+    auto *chordOff = addButton(QStringLiteral("Picture18"), QRect(left + 8 * 40 + 4, top, 38, 68), tr("关"),
                                Art::ButtonStyle::Quiet, 9, [this] { return m_accompaniment.ChordType() == 1; });
-    chordOff->setToolTip(QStringLiteral("关闭和弦"));
+    chordOff->setToolTip(tr("关闭和弦"));
     connect(chordOff, &PictureButton::clicked, this, [this] {
         m_accompaniment.chordOff();
         refresh();
@@ -48,9 +49,9 @@ AccompanimentPanel::AccompanimentPanel(QWidget *stage, Accompaniment &accompanim
     for (int i = 0; i < int(TempoButtons.size()); ++i) {
         const TempoButton &t = TempoButtons[i];
         auto *button = addButton(QString::fromLatin1(t.control), QRect(left + i * 46, tempoTop, 45, 22),
-                                 QString::fromUtf8(t.caption), Art::ButtonStyle::Quiet, 8,
+                                 QCoreApplication::translate("Accompaniment", t.caption), Art::ButtonStyle::Quiet, 8,
                                  [this, i] { return m_tempo == i; });
-        button->setToolTip(QStringLiteral("每步 %1 毫秒").arg(t.stepMs));
+        button->setToolTip(tr("每步 %1 毫秒").arg(t.stepMs));
         connect(button, &PictureButton::clicked, this, [this, i] {
             m_tempo = i;
             m_accompaniment.tempoButton(i);
@@ -58,9 +59,9 @@ AccompanimentPanel::AccompanimentPanel(QWidget *stage, Accompaniment &accompanim
         });
     }
     const int beatTop = tempoTop + 25;
-    auto *beatOff = addButton(QStringLiteral("Picture50"), QRect(left, beatTop, 38, 22), QStringLiteral("关"),
+    auto *beatOff = addButton(QStringLiteral("Picture50"), QRect(left, beatTop, 38, 22), tr("关"),
                               Art::ButtonStyle::Quiet, 8.5, [this] { return m_accompaniment.RhythmPattern() == 0; });
-    beatOff->setToolTip(QStringLiteral("关闭节拍"));
+    beatOff->setToolTip(tr("关闭节拍"));
     connect(beatOff, &PictureButton::clicked, this, [this] {
         m_accompaniment.beatOff();
         refresh();
@@ -69,7 +70,7 @@ AccompanimentPanel::AccompanimentPanel(QWidget *stage, Accompaniment &accompanim
         auto *button = addButton(QStringLiteral("Picture%1").arg(50 + n), QRect(left + 40 + (n - 1) * 35, beatTop, 34, 22),
                                  QString::number(n), Art::ButtonStyle::Warm, 8.5,
                                  [this, n] { return m_accompaniment.RhythmPattern() == n; });
-        button->setToolTip(QStringLiteral("节拍 %1").arg(n));
+        button->setToolTip(tr("节拍 %1").arg(n));
         connect(button, &PictureButton::clicked, this, [this, n] {
             m_accompaniment.beatButton(n);
             refresh();

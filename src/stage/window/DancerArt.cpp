@@ -6,6 +6,7 @@
 #include "ui/Art.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -276,12 +277,12 @@ void paintStartPicture(QPainter &p, const QRectF &r)
     p.setFont(Art::font(9.5, QFont::Bold));
     const QRectF title(0, 16, DesignW, 16);
     p.setPen(QColor(0, 0, 0, 140));
-    p.drawText(title.translated(0, 0.8), Qt::AlignCenter, QStringLiteral("星夜舞台"));
+    p.drawText(title.translated(0, 0.8), Qt::AlignCenter, QCoreApplication::translate("DancerArt", "星夜舞台"));
     p.setPen(Art::Amber);
-    p.drawText(title, Qt::AlignCenter, QStringLiteral("星夜舞台"));
+    p.drawText(title, Qt::AlignCenter, QCoreApplication::translate("DancerArt", "星夜舞台"));
     p.setFont(Art::font(6.0));
     p.setPen(alpha(Art::Ivory, 230));
-    p.drawText(QRectF(0, 31, DesignW, 10), Qt::AlignCenter, QStringLiteral("按下琴键，演出开始"));
+    p.drawText(QRectF(0, 31, DesignW, 10), Qt::AlignCenter, QCoreApplication::translate("DancerArt", "按下琴键，演出开始"));
     p.restore();
 }
 

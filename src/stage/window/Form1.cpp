@@ -79,21 +79,21 @@ void Form1::buildTitleButtons()
 {
     Picture14 = new PictureButton(QStringLiteral("Picture14"), this);
     Picture14->setGeometry(StageLayout::CloseButton);
-    Picture14->setToolTip(QStringLiteral("关闭"));
+    Picture14->setToolTip(tr("关闭"));
     Picture14->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
         StageArt::paintCloseButton(p, r, s);
     });
     connect(Picture14, &PictureButton::clicked, this, &QWidget::close);
 
     // Window order, in the title strip beside the close button.
-    Picture59 = makeWordButton(this, QStringLiteral("Picture59"), StageLayout::OnTopButton, QStringLiteral("前置"),
+    Picture59 = makeWordButton(this, QStringLiteral("Picture59"), StageLayout::OnTopButton, tr("前置"),
                                Art::ButtonStyle::Quiet, 8,
                                [this] { return bool(windowFlags() & Qt::WindowStaysOnTopHint); });
-    Picture60 = makeWordButton(this, QStringLiteral("Picture60"), StageLayout::ToBottomButton, QStringLiteral("置后"),
+    Picture60 = makeWordButton(this, QStringLiteral("Picture60"), StageLayout::ToBottomButton, tr("置后"),
                                Art::ButtonStyle::Quiet, 8,
                                [this] { return bool(windowFlags() & Qt::WindowStaysOnBottomHint); });
-    Picture59->setToolTip(QStringLiteral("窗口总在最前"));
-    Picture60->setToolTip(QStringLiteral("窗口放到最后"));
+    Picture59->setToolTip(tr("窗口总在最前"));
+    Picture60->setToolTip(tr("窗口放到最后"));
     connect(Picture59, &PictureButton::clicked, this, [this] { keepOnTop(true); });
     connect(Picture60, &PictureButton::clicked, this, [this] { keepOnTop(false); });
 }

@@ -77,10 +77,10 @@ void KeyboardPanel::buildGrid()
         m_playable.insert(cell, {PlayPath::Grid, i});
     }
     Picture15 = makeWordButton(m_stage, QStringLiteral("Picture15"),
-                               QRect(GridPanel.right() - 131, GridPanel.top() + 3, 62, 20), QStringLiteral("显示半音"),
+                               QRect(GridPanel.right() - 131, GridPanel.top() + 3, 62, 20), tr("显示半音"),
                                Art::ButtonStyle::Quiet, 7.5, [this] { return Label65[1]->isVisibleTo(m_stage); });
     Picture16 = makeWordButton(m_stage, QStringLiteral("Picture16"),
-                               QRect(GridPanel.right() - 67, GridPanel.top() + 3, 62, 20), QStringLiteral("隐藏半音"),
+                               QRect(GridPanel.right() - 67, GridPanel.top() + 3, 62, 20), tr("隐藏半音"),
                                Art::ButtonStyle::Quiet, 7.5, [this] { return !Label65[1]->isVisibleTo(m_stage); });
     connect(Picture15, &PictureButton::clicked, this, [this] { setSemitonesVisible(true); });
     connect(Picture16, &PictureButton::clicked, this, [this] { setSemitonesVisible(false); });
@@ -140,7 +140,7 @@ void KeyboardPanel::buildDancerButtons()
             DancerArt::paintThumbnail(p, r, k, s == PictureButton::Pressed);
         });
         if (k == 5 || k == 6) {
-            button->setToolTip(QStringLiteral("换舞者"));
+            button->setToolTip(tr("换舞者"));
             connect(button, &PictureButton::clicked, this, [this, k] { chooseDancerSet(k); });
         }
     }

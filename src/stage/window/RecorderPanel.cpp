@@ -31,11 +31,11 @@ struct RecorderButton {
     StageArt::RecorderSymbol symbol;
 };
 const std::array<RecorderButton, 5> RecorderButtons{{
-    {"Image6", "录制", StageArt::RecorderSymbol::Record},
-    {"Image5", "播放", StageArt::RecorderSymbol::Play},
-    {"Image4", "暂停", StageArt::RecorderSymbol::Pause},
-    {"Image3", "停止", StageArt::RecorderSymbol::Stop},
-    {"Image2", "存盘", StageArt::RecorderSymbol::Save},
+    {"Image6", QT_TRANSLATE_NOOP("velorin::RecorderPanel", "录制"), StageArt::RecorderSymbol::Record},
+    {"Image5", QT_TRANSLATE_NOOP("velorin::RecorderPanel", "播放"), StageArt::RecorderSymbol::Play},
+    {"Image4", QT_TRANSLATE_NOOP("velorin::RecorderPanel", "暂停"), StageArt::RecorderSymbol::Pause},
+    {"Image3", QT_TRANSLATE_NOOP("velorin::RecorderPanel", "停止"), StageArt::RecorderSymbol::Stop},
+    {"Image2", QT_TRANSLATE_NOOP("velorin::RecorderPanel", "存盘"), StageArt::RecorderSymbol::Save},
 }};
 
 }  // namespace
@@ -60,7 +60,7 @@ void RecorderPanel::buildRecorder()
         const RecorderButton &b = RecorderButtons[i];
         auto *button = new PictureButton(QString::fromLatin1(b.control), m_stage);
         button->setGeometry(left + i * 34, panel.top() + 24, 32, 30);
-        const QString word = QString::fromUtf8(b.word);
+        const QString word = tr(b.word);
         const StageArt::RecorderSymbol symbol = b.symbol;
         button->setToolTip(word);
         button->setPainter([word, symbol](QPainter &p, const QRectF &r, PictureButton::State s) {
@@ -85,7 +85,7 @@ void RecorderPanel::buildRecorder()
     RecoMid->setFont(Art::font(8.5));
     RecoMid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RecoMid->setStyleSheet(StageArt::recordingStyle());
-    RecoMid->setPlaceholderText(QStringLiteral("按“录制”后弹奏，录音记在这里"));
+    RecoMid->setPlaceholderText(tr("按“录制”后弹奏，录音记在这里"));
     connect(RecoMid, &QPlainTextEdit::textChanged, this, [this] {
         // Only the player's own edits go back; the recorder's are already its text.
         if (!m_showingRecording)
@@ -93,11 +93,11 @@ void RecorderPanel::buildRecorder()
     });
 
     Picture61 = makeWordButton(m_stage, QStringLiteral("Picture61"), QRect(left, panel.bottom() - 29, 80, 24),
-                               QStringLiteral("弹奏"), Art::ButtonStyle::Warm, 9);
+                               tr("弹奏"), Art::ButtonStyle::Warm, 9);
     Picture62 = makeWordButton(m_stage, QStringLiteral("Picture62"), QRect(left + 86, panel.bottom() - 29, 80, 24),
-                               QStringLiteral("修改"), Art::ButtonStyle::Cool, 9);
-    Picture61->setToolTip(QStringLiteral("回到键盘弹奏"));
-    Picture62->setToolTip(QStringLiteral("手动修改录音"));
+                               tr("修改"), Art::ButtonStyle::Cool, 9);
+    Picture61->setToolTip(tr("回到键盘弹奏"));
+    Picture62->setToolTip(tr("手动修改录音"));
     connect(Picture61, &PictureButton::clicked, this, [this] { m_host.keepKeysOnStage(true); });
     connect(Picture62, &PictureButton::clicked, this, [this] {
         m_host.keepKeysOnStage(false);
@@ -115,8 +115,8 @@ void RecorderPanel::buildLibrary()
                         Art::Amber, Qt::AlignRight | Qt::AlignVCenter);
     MidName = new QLineEdit(m_stage);
     MidName->setObjectName(QStringLiteral("MidName"));
-    MidName->setToolTip(QStringLiteral(" 双击可进行编辑，回车后可继续键盘弹奏"));
-    MidName->setPlaceholderText(QStringLiteral("输入曲名"));
+    MidName->setToolTip(tr(" 双击可进行编辑，回车后可继续键盘弹奏"));
+    MidName->setPlaceholderText(tr("输入曲名"));
     MidName->setGeometry(libLeft + 30, LibraryPanel.top() + 26, LibraryPanel.width() - 46, 22);
     MidName->setFont(Art::font(9));
     MidName->setStyleSheet(StageArt::nameBoxStyle());
@@ -129,9 +129,9 @@ void RecorderPanel::buildLibrary()
     MidList->setFocusPolicy(Qt::NoFocus);
     MidList->setStyleSheet(StageArt::listStyle());
     MidList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MidList->setToolTip(QStringLiteral("双击载入录音"));
+    MidList->setToolTip(tr("双击载入录音"));
     MidList->setCursor(Art::handCursor());
-    m_emptyLibrary = new QLabel(QStringLiteral("还没有存盘的演奏\n录好后起个名字，按“存盘”"), MidList->viewport());
+    m_emptyLibrary = new QLabel(tr("还没有存盘的演奏\n录好后起个名字，按“存盘”"), MidList->viewport());
     m_emptyLibrary->setAlignment(Qt::AlignCenter);
     m_emptyLibrary->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_emptyLibrary->setFont(Art::font(7.5));
@@ -184,7 +184,7 @@ void RecorderPanel::buildLibrary()
     Label54 = new QLabel(m_stage);
     Label54->setObjectName(QStringLiteral("Label54"));
     Label54->hide();
-    Image7 = makeWordButton(m_stage, QStringLiteral("Image7"), deleteButton, QStringLiteral("删除所选"),
+    Image7 = makeWordButton(m_stage, QStringLiteral("Image7"), deleteButton, tr("删除所选"),
                             Art::ButtonStyle::Danger, 8.5);
     connect(Image7, &PictureButton::clicked, this, [this] {
         const PerformanceLibrary::DeleteResult result = m_library.deleteSelected();

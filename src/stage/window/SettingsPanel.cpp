@@ -32,7 +32,7 @@ void SettingsPanel::buildInstruments()
     // The instrument area: behind the quick choices, silencing like the panel.
     Label1 = new HoverArea(HoverArea::InstrumentStrip, m_stage);
     Label1->setGeometry(InstrumentStrip);
-    Label1->setSideTitle(QStringLiteral("全部音色"), InstrumentList.left() - InstrumentStrip.left());
+    Label1->setSideTitle(tr("全部音色"), InstrumentList.left() - InstrumentStrip.left());
     connect(Label1, &HoverArea::pointerMoved, this, [this] { m_player.silence(); });
 
     const auto &quick = StageControls::quickInstruments();
@@ -40,7 +40,7 @@ void SettingsPanel::buildInstruments()
         auto *choice = new PictureButton(QString::fromLatin1(quick[i].control), m_stage);
         choice->setGeometry(QuickLeft + (i % 7) * QuickWidth, QuickTop + (i / 7) * QuickHeight, QuickWidth - 2,
                             QuickHeight - 2);
-        const QString name = quick[i].name;
+        const QString name = QCoreApplication::translate("StageControls", quick[i].name);
         choice->setToolTip(name);
         choice->setPainter([i, name](QPainter &p, const QRectF &r, PictureButton::State s) {
             StageArt::paintQuickInstrument(p, r, s, i, name);
@@ -100,7 +100,7 @@ void SettingsPanel::buildChoices()
     for (int i = 0; i < StageControls::VolumeCount; ++i) {
         auto *cell = new PictureButton(QString::fromLatin1(volumes[i].control), m_stage);
         cell->setGeometry(ChoicePanel.left() + 58 + i * 34, ChoicePanel.top() + 72, 32, 20);
-        const QString caption = volumes[i].caption;
+        const QString caption = QCoreApplication::translate("StageControls", volumes[i].caption);
         cell->setPainter([caption](QPainter &p, const QRectF &r, PictureButton::State s) {
             StageArt::paintChip(p, r, s, caption);
         });
@@ -118,7 +118,7 @@ void SettingsPanel::buildChoices()
         cell->setPainter([caption](QPainter &p, const QRectF &r, PictureButton::State s) {
             StageArt::paintChip(p, r, s, caption);
         });
-        cell->setToolTip(QStringLiteral("输出设备 %1").arg(n));
+        cell->setToolTip(tr("输出设备 %1").arg(n));
         connect(cell, &PictureButton::clicked, this, [this, n] { chooseDeviceButton(n); });
         m_deviceButtons[n - 1] = cell;
     }
@@ -196,7 +196,7 @@ void SettingsPanel::showSettings()
     Label9->raise();
     const QRect volume = m_volumes[m_controls.volume()]->geometry().adjusted(1, 1, -1, -2);
     Label37->setGeometry(volume);
-    Label37->setText(StageControls::volumeChoices()[m_controls.volume()].caption);
+    Label37->setText(QCoreApplication::translate("StageControls", StageControls::volumeChoices()[m_controls.volume()].caption));
     Label37->raise();
     const QRect device = m_deviceButtons[m_controls.deviceChoice() - 1]->geometry().adjusted(1, 1, -1, -2);
     Label4->setGeometry(device);
@@ -213,7 +213,7 @@ void SettingsPanel::showSettings()
         Label43->setText(notice);
         setTextColor(Label43, Art::Coral);
     } else {
-        Label43->setText(m_controls.deviceText().isEmpty() ? QStringLiteral("没有可用的输出设备")
+        Label43->setText(m_controls.deviceText().isEmpty() ? tr("没有可用的输出设备")
                                                            : m_controls.deviceText());
         setTextColor(Label43, m_controls.noSound() ? Art::Coral : Art::Ivory);
     }

@@ -4,6 +4,7 @@
 #include "stage/window/StageLayout.h"
 #include "ui/Skin.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 
 namespace velorin::StageArt {
 
@@ -24,8 +26,9 @@ QColor withAlpha(QColor c, int alpha)
 
 const QColor Caption = withAlpha(Art::Mist, 210);
 
-const QStringList RowNames = {QStringLiteral("低音"), QStringLiteral("中低"), QStringLiteral("中音"),
-                              QStringLiteral("中高"), QStringLiteral("高音"), QStringLiteral("超高")};
+const char *const RowNames[] = {QT_TRANSLATE_NOOP("StageArt", "低音"), QT_TRANSLATE_NOOP("StageArt", "中低"),
+                                QT_TRANSLATE_NOOP("StageArt", "中音"), QT_TRANSLATE_NOOP("StageArt", "中高"),
+                                QT_TRANSLATE_NOOP("StageArt", "高音"), QT_TRANSLATE_NOOP("StageArt", "超高")};
 
 // A rectangle with only its lower corners rounded, as a key hangs from its rail.
 QPainterPath keyPath(const QRectF &r, double radius)
@@ -101,28 +104,28 @@ void paintStage(QPainter &p, const QRectF &r)
     p.drawText(QRectF(14, 0, 200, TitleHeight), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Velorin"));
     p.setFont(Art::font(9.5));
     p.setPen(Art::Mist);
-    p.drawText(QRectF(98, 1, 300, TitleHeight), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("演奏舞台"));
+    p.drawText(QRectF(98, 1, 300, TitleHeight), Qt::AlignVCenter | Qt::AlignLeft, QCoreApplication::translate("StageArt", "演奏舞台"));
 
     // Panels.
     auto panel = [&p](const QRect &area, const QString &title) {
         Art::paintPanel(p, QRectF(area).adjusted(0, 0, 0, -3), title);
     };
-    panel(LogPanel, QStringLiteral("音符"));
-    panel(GridPanel, QStringLiteral("简谱"));
-    panel(StatusPanel, QStringLiteral("状态"));
-    panel(ChoicePanel, QStringLiteral("音调"));
-    panel(AccompanimentPanel, QStringLiteral("和弦伴奏"));
-    panel(RecorderPanel, QStringLiteral("录音"));
-    panel(LibraryPanel, QStringLiteral("曲库"));
+    panel(LogPanel, QCoreApplication::translate("StageArt", "音符"));
+    panel(GridPanel, QCoreApplication::translate("StageArt", "简谱"));
+    panel(StatusPanel, QCoreApplication::translate("StageArt", "状态"));
+    panel(ChoicePanel, QCoreApplication::translate("StageArt", "音调"));
+    panel(AccompanimentPanel, QCoreApplication::translate("StageArt", "和弦伴奏"));
+    panel(RecorderPanel, QCoreApplication::translate("StageArt", "录音"));
+    panel(LibraryPanel, QCoreApplication::translate("StageArt", "曲库"));
     panel(KeyboardPanel, QString());
-    panel(DancersPanel, QStringLiteral("舞者"));
+    panel(DancersPanel, QCoreApplication::translate("StageArt", "舞者"));
 
     // Row names of the jianpu grid.
     p.setFont(Art::font(8, QFont::Bold));
     p.setPen(Art::Mist);
-    for (int row = 0; row < RowNames.size(); ++row) {
+    for (int row = 0; row < int(std::size(RowNames)); ++row) {
         const QRectF rowName(GridPanel.left() + 4, GridTop + row * CellHeight, GridLeft - GridPanel.left() - 8, CellHeight - 1);
-        p.drawText(rowName, Qt::AlignVCenter | Qt::AlignRight, RowNames[row]);
+        p.drawText(rowName, Qt::AlignVCenter | Qt::AlignRight, QCoreApplication::translate("StageArt", RowNames[row]));
     }
 
     auto caption = [&p](const QRectF &at, const QString &text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -135,12 +138,12 @@ void paintStage(QPainter &p, const QRectF &r)
     {
         const double x = StatusPanel.left() + 12;
         const double top = StatusPanel.top() + 26;
-        caption(QRectF(LastKeyLabel.x() - 40, StatusPanel.top() + 5, 38, 18), QStringLiteral("键号"),
+        caption(QRectF(LastKeyLabel.x() - 40, StatusPanel.top() + 5, 38, 18), QCoreApplication::translate("StageArt", "键号"),
                 Qt::AlignRight | Qt::AlignVCenter);
-        caption(QRectF(x, top + 22, 86, 20), QStringLiteral("所选音色编号:"));
-        caption(QRectF(x, top + 44, 36, 20), QStringLiteral("音调："));
-        caption(QRectF(x + 92, top + 44, 36, 20), QStringLiteral("音量："));
-        caption(QRectF(x, top + 66, 36, 20), QStringLiteral("设备："));
+        caption(QRectF(x, top + 22, 86, 20), QCoreApplication::translate("StageArt", "所选音色编号:"));
+        caption(QRectF(x, top + 44, 36, 20), QCoreApplication::translate("StageArt", "音调："));
+        caption(QRectF(x + 92, top + 44, 36, 20), QCoreApplication::translate("StageArt", "音量："));
+        caption(QRectF(x, top + 66, 36, 20), QCoreApplication::translate("StageArt", "设备："));
         p.setPen(QPen(QColor(255, 255, 255, 26), 1));
         for (int i = 1; i < 4; ++i)
             p.drawLine(QPointF(x, top + i * 22 - 1.5), QPointF(StatusPanel.right() - 12, top + i * 22 - 1.5));
@@ -156,8 +159,8 @@ void paintStage(QPainter &p, const QRectF &r)
         p.setPen(QPen(QColor(255, 179, 71, 60), 1));
         p.drawPath(path);
         p.setPen(Caption);
-        caption(QRectF(ChoicePanel.left() + 12, ChoicePanel.top() + 72, 44, 20), QStringLiteral("音量∶"));
-        caption(QRectF(ChoicePanel.left() + 12, ChoicePanel.top() + 96, 44, 20), QStringLiteral("设备："));
+        caption(QRectF(ChoicePanel.left() + 12, ChoicePanel.top() + 72, 44, 20), QCoreApplication::translate("StageArt", "音量∶"));
+        caption(QRectF(ChoicePanel.left() + 12, ChoicePanel.top() + 96, 44, 20), QCoreApplication::translate("StageArt", "设备："));
     }
 
     // Accompaniment: metre of each chord row, the tempo and beat rows.
@@ -169,8 +172,8 @@ void paintStage(QPainter &p, const QRectF &r)
         for (int row = 0; row < 3; ++row)
             caption(QRectF(x, top + row * 23, 28, 22), metres[row]);
         p.setFont(Art::font(8));
-        caption(QRectF(x, top + 3 * 23 + 6, 30, 22), QStringLiteral("速度"));
-        caption(QRectF(x, top + 3 * 23 + 31, 30, 22), QStringLiteral("节拍"));
+        caption(QRectF(x, top + 3 * 23 + 6, 30, 22), QCoreApplication::translate("StageArt", "速度"));
+        caption(QRectF(x, top + 3 * 23 + 31, 30, 22), QCoreApplication::translate("StageArt", "节拍"));
         p.setPen(QPen(QColor(255, 255, 255, 26), 1));
         const double sepY = top + 3 * 23 + 2.5;
         p.drawLine(QPointF(x, sepY), QPointF(AccompanimentPanel.right() - 8, sepY));
@@ -178,10 +181,10 @@ void paintStage(QPainter &p, const QRectF &r)
     }
 
     // Library captions.
-    caption(QRectF(LibraryPanel.left() + 8, LibraryPanel.top() + 26, 30, 22), QStringLiteral("曲名"));
-    caption(QRectF(LibraryPanel.left() + 8, LibraryPanel.bottom() - 28, 62, 22), QStringLiteral("所选编号："));
-    caption(QRectF(LibraryCountLabel.x() - 30, LibraryCountLabel.y(), 30, 18), QStringLiteral("曲目"), Qt::AlignRight | Qt::AlignVCenter);
-    caption(QRectF(LibraryCountLabel.right() + 2, LibraryCountLabel.y(), 16, 18), QStringLiteral("首"));
+    caption(QRectF(LibraryPanel.left() + 8, LibraryPanel.top() + 26, 30, 22), QCoreApplication::translate("StageArt", "曲名"));
+    caption(QRectF(LibraryPanel.left() + 8, LibraryPanel.bottom() - 28, 62, 22), QCoreApplication::translate("StageArt", "所选编号："));
+    caption(QRectF(LibraryCountLabel.x() - 30, LibraryCountLabel.y(), 30, 18), QCoreApplication::translate("StageArt", "曲目"), Qt::AlignRight | Qt::AlignVCenter);
+    caption(QRectF(LibraryCountLabel.right() + 2, LibraryCountLabel.y(), 16, 18), QCoreApplication::translate("StageArt", "首"));
 
     // The rail the keys hang from.
     QLinearGradient rail(QPointF(0, KeysTop - 6), QPointF(0, KeysTop));
@@ -376,13 +379,13 @@ void paintSilencePanel(QPainter &p, const QRectF &area, bool hot)
     p.setFont(Art::font(tall ? 9.5 : 10.5, QFont::Bold));
     p.setPen(Art::Ivory);
     if (tall) {
-        p.drawText(QRectF(r.left(), c.y() + 20, r.width(), 20), Qt::AlignCenter, QStringLiteral("余音消除面板"));
+        p.drawText(QRectF(r.left(), c.y() + 20, r.width(), 20), Qt::AlignCenter, QCoreApplication::translate("StageArt", "余音消除面板"));
         p.setFont(Art::font(7.5));
         p.setPen(Art::Mist);
         p.drawText(QRectF(r.left() + 6, c.y() + 40, r.width() - 12, 30), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                   QStringLiteral("鼠标移过，余音即止"));
+                   QCoreApplication::translate("StageArt", "鼠标移过，余音即止"));
     } else {
-        p.drawText(r.adjusted(48, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("余音消除面板"));
+        p.drawText(r.adjusted(48, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, QCoreApplication::translate("StageArt", "余音消除面板"));
     }
 }
 
@@ -390,7 +393,7 @@ void paintInstrumentStrip(QPainter &p, const QRectF &area, const QString &sideTi
 {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = area.adjusted(0, 0, 0, -3);
-    Art::paintPanel(p, r, QStringLiteral("乐器"));
+    Art::paintPanel(p, r, QCoreApplication::translate("StageArt", "乐器"));
     if (!sideTitle.isEmpty()) {
         p.setFont(Art::font(8.5, QFont::Bold));
         p.setPen(Art::Mist);
