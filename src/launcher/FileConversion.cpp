@@ -87,12 +87,12 @@ bool readBounded(const QString &path, qint64 limit, QByteArray *bytes, QString *
     if (!PlainFile::openForReading(file, why))
         return false;
     if (file.size() > limit) {
-        *why = QStringLiteral("文件太大");
+        *why = QCoreApplication::translate("FileConversion", "文件太大");
         return false;
     }
     *bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError || bytes->size() > limit) {
-        *why = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("文件太大");
+        *why = file.error() != QFileDevice::NoError ? file.errorString() : QCoreApplication::translate("FileConversion", "文件太大");
         return false;
     }
     return true;
