@@ -64,15 +64,12 @@ QString native(const QString &path)
     return displayName(QDir::toNativeSeparators(path));
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("FileConversion", text);
-}
-
 // Writing OUT would destroy IN: a link, a hard link or the same name.
 ConversionResult refusedAsInput(const QString &in, const QString &out)
 {
-    return {false, tr("cannot write %1: it is the input %2 itself (through a link); nothing was written.")
+    return {false, QCoreApplication::translate(
+                       "FileConversion",
+                       "cannot write %1: it is the input %2 itself (through a link); nothing was written.")
                        .arg(native(out), native(in))};
 }
 
