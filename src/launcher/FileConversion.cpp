@@ -89,7 +89,8 @@ bool readBounded(const QString &path, qint64 limit, QByteArray *bytes, QString *
     }
     *bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError || bytes->size() > limit) {
-        *why = file.error() != QFileDevice::NoError ? file.errorString() : QCoreApplication::translate("FileConversion", "文件太大");
+        *why = file.error() != QFileDevice::NoError ? file.errorString()
+                                                    : QCoreApplication::translate("FileConversion", "文件太大");
         return false;
     }
     return true;

@@ -199,7 +199,8 @@ QString SoundSetup::outputNowText(const std::optional<BuiltinSynth::OutputStatus
     if (status->reconnecting)
         return QCoreApplication::translate("SoundSetup", "%1 服务断开了，正在重新连接…").arg(status->output);
     // Two lines: which output, then its figures.
-    QString text = status->adaptive ? QCoreApplication::translate("SoundSetup", "%1（自动缓冲）").arg(status->output) : status->output;
+    QString text = status->adaptive ? QCoreApplication::translate("SoundSetup", "%1（自动缓冲）").arg(status->output)
+                                    : status->output;
     if (!status->file.isEmpty())
         text = QCoreApplication::translate("SoundSetup", "写入文件 %1").arg(QFileInfo(status->file).fileName());
     text += QCoreApplication::translate("SoundSetup", "\n当前延迟 %1 ms").arg(status->latencyMs, 0, 'f', 1);

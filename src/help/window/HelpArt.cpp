@@ -60,7 +60,8 @@ void paintBackground(QPainter &p, const QRectF &window, const QRectF &buttonPane
     p.drawPixmap(QPointF(18, 9), Art::svg(QStringLiteral("velorin.svg"), QSize(26, 26), p.device()->devicePixelRatioF()));
     p.setFont(Art::font(13, QFont::Bold));
     p.setPen(Art::Amber);
-    p.drawText(QRectF(52, 6, 300, 32), Qt::AlignLeft | Qt::AlignVCenter, QCoreApplication::translate("HelpArt", "Velorin 使用帮助"));
+    p.drawText(QRectF(52, 6, 300, 32), Qt::AlignLeft | Qt::AlignVCenter,
+               QCoreApplication::translate("HelpArt", "Velorin 使用帮助"));
 
     Art::paintPanel(p, buttonPanel);
     // Above the buttons: a little stage of notes.
@@ -75,7 +76,8 @@ void paintBackground(QPainter &p, const QRectF &window, const QRectF &buttonPane
     }
     p.setFont(Art::font(10, QFont::Bold));
     p.setPen(Art::Ivory);
-    p.drawText(QRectF(art.left(), art.top() + 78, art.width(), 20), Qt::AlignCenter, QCoreApplication::translate("HelpArt", "随心弹奏的音乐工坊"));
+    p.drawText(QRectF(art.left(), art.top() + 78, art.width(), 20), Qt::AlignCenter,
+               QCoreApplication::translate("HelpArt", "随心弹奏的音乐工坊"));
     p.setFont(Art::font(8.5));
     p.setPen(Art::Mist);
     p.drawText(QRectF(art.left(), art.top() + 98, art.width(), 18), Qt::AlignCenter,
@@ -150,7 +152,8 @@ void paintStudio(QPainter &p, const QRectF &r, double dpr)
     };
     for (const Card &c : cards) {
         const HotArea &a = area(c.control);
-        const QString caption = qstrcmp(c.control, "Label5") == 0 ? QCoreApplication::translate("HelpArt", "工作室主页") : HelpLinks::title(a.link);
+        const QString caption = qstrcmp(c.control, "Label5") == 0 ? QCoreApplication::translate("HelpArt", "工作室主页")
+                                                                  : HelpLinks::title(a.link);
         paintCard(p, pixels(a.twips), QString::fromLatin1(c.badge), caption, c.tone, dpr);
     }
 
@@ -189,7 +192,8 @@ void paintStudio(QPainter &p, const QRectF &r, double dpr)
                HelpLinks::title(HelpLink::Product2));
     p.setFont(Art::font(8.5));
     p.drawText(QRectF(banner.left() + 84, banner.top() + 58, banner.width() - 92, 36),
-               Qt::AlignLeft | Qt::TextWordWrap, QCoreApplication::translate("HelpArt", "八条音轨同时发声，不懂乐理也能编出自己的乐曲"));
+               Qt::AlignLeft | Qt::TextWordWrap,
+               QCoreApplication::translate("HelpArt", "八条音轨同时发声，不懂乐理也能编出自己的乐曲"));
     p.restore();
 }
 

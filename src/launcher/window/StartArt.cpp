@@ -428,7 +428,8 @@ void paintStartButton(QPainter &p, const QRectF &r, int state)
     f.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     p.setFont(f);
     p.setPen(Art::Ink);
-    p.drawText(body.adjusted(46, 0, -6, 0), Qt::AlignVCenter | Qt::AlignHCenter, QCoreApplication::translate("StartArt", "开始使用"));
+    p.drawText(body.adjusted(46, 0, -6, 0), Qt::AlignVCenter | Qt::AlignHCenter,
+               QCoreApplication::translate("StartArt", "开始使用"));
     p.restore();
 }
 
