@@ -2,6 +2,8 @@
 
 #include "core/HomePage.h"
 
+#include <QCoreApplication>
+
 
 namespace velorin::HelpLinks {
 
@@ -26,9 +28,9 @@ const std::array<HotArea, 9> kAreas = {{
 }};
 
 struct PageText {
-    const char16_t *title;
-    const char16_t *lead;
-    const char16_t *body;
+    const char *title;
+    const char *lead;
+    const char *body;
 };
 
 // The shipped pages: what each product is, in the home page's look.
@@ -36,33 +38,33 @@ PageText pageText(HelpLink link)
 {
     switch (link) {
     case HelpLink::Product1:
-        return {u"动作与弹奏", u"舞者随着您的每一个音翩翩起舞",
-                u"用电脑键盘或鼠标弹奏 65 个琴键，简谱格随键提示；选乐器、调和音量，配上和弦伴奏与鼓点，"
-                u"录下您的演奏，存进曲库，随时回放。"};
+        return {QT_TRANSLATE_NOOP("HelpLinks", "动作与弹奏"), QT_TRANSLATE_NOOP("HelpLinks", "舞者随着您的每一个音翩翩起舞"),
+                QT_TRANSLATE_NOOP("HelpLinks", "用电脑键盘或鼠标弹奏 65 个琴键，简谱格随键提示；选乐器、调和音量，配上和弦伴奏与鼓点，"
+                                  "录下您的演奏，存进曲库，随时回放。")};
     case HelpLink::Product2:
-        return {u"多声道曲目编辑器", u"不懂乐理也能编出自己的乐曲",
-                u"八条音轨的卷帘式谱格，每条音轨一种乐器，逐格点出旋律；选中、复制、粘贴、移调，"
-                u"按您定的速度一轨一轨同时播放，随时存盘。"};
+        return {QT_TRANSLATE_NOOP("HelpLinks", "多声道曲目编辑器"), QT_TRANSLATE_NOOP("HelpLinks", "不懂乐理也能编出自己的乐曲"),
+                QT_TRANSLATE_NOOP("HelpLinks", "八条音轨的卷帘式谱格，每条音轨一种乐器，逐格点出旋律；选中、复制、粘贴、移调，"
+                                  "按您定的速度一轨一轨同时播放，随时存盘。")};
     case HelpLink::Product3:
-        return {u"专用鼓点编辑器", u"为喜爱打击乐的您准备",
-                u"100 个节奏型，每个 16 轨 × 16 步，每一轨任选一种打击乐器；循环播放，"
-                u"用歌曲模式把节奏型串成一首完整的鼓曲。"};
+        return {QT_TRANSLATE_NOOP("HelpLinks", "专用鼓点编辑器"), QT_TRANSLATE_NOOP("HelpLinks", "为喜爱打击乐的您准备"),
+                QT_TRANSLATE_NOOP("HelpLinks", "100 个节奏型，每个 16 轨 × 16 步，每一轨任选一种打击乐器；循环播放，"
+                                  "用歌曲模式把节奏型串成一首完整的鼓曲。")};
     case HelpLink::Product4:
-        return {u"多声道电子琴", u"八个键同时按下，八个音同时响起",
-                u"两种键盘布局随时切换，四组乐器一键换音色，三种自动伴奏风格带前奏、加花、停顿与尾声。"};
+        return {QT_TRANSLATE_NOOP("HelpLinks", "多声道电子琴"), QT_TRANSLATE_NOOP("HelpLinks", "八个键同时按下，八个音同时响起"),
+                QT_TRANSLATE_NOOP("HelpLinks", "两种键盘布局随时切换，四组乐器一键换音色，三种自动伴奏风格带前奏、加花、停顿与尾声。")};
     case HelpLink::Product5:
     case HelpLink::Home:
         break;
     }
-    return {u"趣味音乐小游戏", u"一边玩，一边唱出旋律",
-            u"用方向键指挥小蛇吃掉写着简谱 1 到 7 的音符方块，每吃一个就唱出一个音；"
-            u"蛇尾记下您吃出的旋律。八套方块色彩、五个八度、128 种乐器任您挑选。"};
+    return {QT_TRANSLATE_NOOP("HelpLinks", "趣味音乐小游戏"), QT_TRANSLATE_NOOP("HelpLinks", "一边玩，一边唱出旋律"),
+            QT_TRANSLATE_NOOP("HelpLinks", "用方向键指挥小蛇吃掉写着简谱 1 到 7 的音符方块，每吃一个就唱出一个音；"
+                              "蛇尾记下您吃出的旋律。八套方块色彩、五个八度、128 种乐器任您挑选。")};
 }
 
 QByteArray pageHtml(HelpLink link)
 {
     const PageText t = pageText(link);
-    const QString title = QString::fromUtf16(t.title);
+    const QString title = QCoreApplication::translate("HelpLinks", t.title);
     QString html = QStringLiteral(
         "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1 · Velorin</title>\n"
         "<style>\n"
@@ -77,9 +79,12 @@ QByteArray pageHtml(HelpLink link)
         "  footer { margin-top: 36px; color: #c9d3f2; font-size: 14px; }\n"
         "</style>\n</head>\n<body>\n<main>\n"
         "  <h1>%1</h1>\n  <p class=\"sub\">%2</p>\n  <div class=\"card\"><p>%3</p></div>\n"
-        "  <footer>Velorin 音乐工坊。这一页保存在您的电脑上，无需联网。</footer>\n"
+        "  <footer>%4</footer>\n"
         "</main>\n</body>\n</html>\n");
-    return html.arg(title, QString::fromUtf16(t.lead), QString::fromUtf16(t.body)).toUtf8();
+    return html
+        .arg(title, QCoreApplication::translate("HelpLinks", t.lead), QCoreApplication::translate("HelpLinks", t.body),
+             QCoreApplication::translate("HelpLinks", "Velorin 音乐工坊。这一页保存在您的电脑上，无需联网。"))
+        .toUtf8();
 }
 
 int pageNumber(HelpLink link)
@@ -112,8 +117,8 @@ QString settingsKey(HelpLink link)
 QString title(HelpLink link)
 {
     if (link == HelpLink::Home)
-        return QStringLiteral("Velorin 主页");
-    return QString::fromUtf16(pageText(link).title);
+        return QCoreApplication::translate("HelpLinks", "Velorin 主页");
+    return QCoreApplication::translate("HelpLinks", pageText(link).title);
 }
 
 QUrl localPage(HelpLink link)

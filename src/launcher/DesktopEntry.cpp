@@ -157,11 +157,11 @@ QString DesktopEntry::text() const
                           "Type=Application\n"
                           "Version=1.0\n"
                           "Name=Velorin\n"
-                          "Name[zh_CN]=Velorin 音乐工坊\n"
+                          "Name[zh_CN]=Velorin 音乐工坊\n"  // untranslated: the desktop picks this locale entry itself
                           "GenericName=Music Suite\n"
-                          "GenericName[zh_CN]=音乐工坊\n"
+                          "GenericName[zh_CN]=音乐工坊\n"  // untranslated: the desktop picks this locale entry itself
                           "Comment=Play music from the computer keyboard: stage, editors, drum machine and a game\n"
-                          "Comment[zh_CN]=用电脑键盘弹奏音乐：舞台、曲目编辑器、鼓点编辑器、电子琴与小游戏\n"
+                          "Comment[zh_CN]=用电脑键盘弹奏音乐：舞台、曲目编辑器、鼓点编辑器、电子琴与小游戏\n"  // untranslated: the desktop picks this locale entry itself
                           "Exec=%1 %f\n"
                           "Icon=velorin\n"
                           "Terminal=false\n"

@@ -64,15 +64,12 @@ QString native(const QString &path)
     return displayName(QDir::toNativeSeparators(path));
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("FileConversion", text);
-}
-
 // Writing OUT would destroy IN: a link, a hard link or the same name.
 ConversionResult refusedAsInput(const QString &in, const QString &out)
 {
-    return {false, tr("cannot write %1: it is the input %2 itself (through a link); nothing was written.")
+    return {false, QCoreApplication::translate(
+                       "FileConversion",
+                       "cannot write %1: it is the input %2 itself (through a link); nothing was written.")
                        .arg(native(out), native(in))};
 }
 
@@ -87,12 +84,13 @@ bool readBounded(const QString &path, qint64 limit, QByteArray *bytes, QString *
     if (!PlainFile::openForReading(file, why))
         return false;
     if (file.size() > limit) {
-        *why = QStringLiteral("文件太大");
+        *why = QCoreApplication::translate("FileConversion", "文件太大");
         return false;
     }
     *bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError || bytes->size() > limit) {
-        *why = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("文件太大");
+        *why = file.error() != QFileDevice::NoError ? file.errorString()
+                                                    : QCoreApplication::translate("FileConversion", "文件太大");
         return false;
     }
     return true;

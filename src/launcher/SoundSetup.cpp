@@ -30,7 +30,7 @@ SoundSetup::SoundSetup(MidiSystem &midi) : m_midi(midi)
     for (int id = 0; id < count; ++id) {
         QString name;
         if (m_midi.deviceName(id, &name) != MidiOk)
-            name = QStringLiteral("设备 %1").arg(id);
+            name = QCoreApplication::translate("SoundSetup", "设备 %1").arg(id);
         m_outputs << name;
     }
 }
@@ -76,13 +76,13 @@ void SoundSetup::offerOwnPort(MidiSystem &midi)
 
 QList<SoundSetup::InputChoice> SoundSetup::inputChoices(const QStringList &sources, const QString &chosen)
 {
-    QList<InputChoice> choices{{QStringLiteral("无"), QString()}};
+    QList<InputChoice> choices{{QCoreApplication::translate("SoundSetup", "无"), QString()}};
     for (const QString &source : sources)
         choices.append({source, source});
     const bool there = std::any_of(sources.begin(), sources.end(),
                                    [&](const QString &s) { return MidiInput::sameSource(s, chosen); });
     if (!chosen.isEmpty() && !there)
-        choices.append({chosen + QStringLiteral("（未连接）"), chosen});
+        choices.append({chosen + QCoreApplication::translate("SoundSetup", "（未连接）"), chosen});
     return choices;
 }
 
@@ -195,16 +195,17 @@ SoundSetup::SynthStatus SoundSetup::probeSynth(MidiSystem &midi)
 QString SoundSetup::outputNowText(const std::optional<BuiltinSynth::OutputStatus> &status)
 {
     if (!status)
-        return QStringLiteral("声音输出尚未启动");
+        return QCoreApplication::translate("SoundSetup", "声音输出尚未启动");
     if (status->reconnecting)
-        return QStringLiteral("%1 服务断开了，正在重新连接…").arg(status->output);
+        return QCoreApplication::translate("SoundSetup", "%1 服务断开了，正在重新连接…").arg(status->output);
     // Two lines: which output, then its figures.
-    QString text = status->adaptive ? QStringLiteral("%1（自动缓冲）").arg(status->output) : status->output;
+    QString text = status->adaptive ? QCoreApplication::translate("SoundSetup", "%1（自动缓冲）").arg(status->output)
+                                    : status->output;
     if (!status->file.isEmpty())
         text = QCoreApplication::translate("SoundSetup", "写入文件 %1").arg(QFileInfo(status->file).fileName());
-    text += QStringLiteral("\n当前延迟 %1 ms").arg(status->latencyMs, 0, 'f', 1);
+    text += QCoreApplication::translate("SoundSetup", "\n当前延迟 %1 ms").arg(status->latencyMs, 0, 'f', 1);
     if (status->underruns >= 0)
-        text += QStringLiteral(" · 本次欠载 %1 次").arg(status->underruns);
+        text += QCoreApplication::translate("SoundSetup", " · 本次欠载 %1 次").arg(status->underruns);
     return text;
 }
 
@@ -227,15 +228,15 @@ QString SoundSetup::statusText(const SynthStatus &status)
 {
     switch (status.state) {
     case SynthState::Loading:
-        return QStringLiteral("正在加载音色库…");
+        return QCoreApplication::translate("SoundSetup", "正在加载音色库…");
     case SynthState::Ready:
-        return QStringLiteral("就绪");
+        return QCoreApplication::translate("SoundSetup", "就绪");
     case SynthState::NoOutput:
-        return QStringLiteral("没有声音输出：") + status.reason;
+        return QCoreApplication::translate("SoundSetup", "没有声音输出：") + status.reason;
     case SynthState::Failed:
         break;
     }
-    return QStringLiteral("无法发声：") + status.reason;
+    return QCoreApplication::translate("SoundSetup", "无法发声：") + status.reason;
 }
 
 }  // namespace velorin

@@ -5,6 +5,7 @@
 #include "drummachine/DrumStartup.h"
 #include "noteeditor/NoteDocument.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -150,7 +151,8 @@ StartDocuments startDocuments(const QStringList &documents, const QString &worki
 
 QString missingDocumentText(const QString &path)
 {
-    return QStringLiteral("找不到要打开的文件 %1，没有打开任何文件。").arg(displayName(QDir::toNativeSeparators(path)));
+    return QCoreApplication::translate("StartArguments", "找不到要打开的文件 %1，没有打开任何文件。")
+        .arg(displayName(QDir::toNativeSeparators(path)));
 }
 
 QString versionText()

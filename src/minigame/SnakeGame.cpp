@@ -9,13 +9,20 @@ namespace {
 
 constexpr int Scale[SnakeGame::TileCount] = {0, 2, 4, 5, 7, 9, 11};  // tile 1..7 -> semitones
 
-const QString GameOverCaption = QStringLiteral("游戏结束");
-const QString GameOverText = QStringLiteral("是否继续玩?");
+QString gameOverCaption()
+{
+    return SnakeGame::tr("游戏结束");
+}
+
+QString gameOverText()
+{
+    return SnakeGame::tr("是否继续玩?");
+}
 
 }  // namespace
 
 SnakeGame::SnakeGame(MidiOut &out, Prompts &prompts, TickSource &ticks, RandomSource &random)
-    : m_out(out), m_prompts(prompts), m_random(random), m_status(QStringLiteral("钢琴"))
+    : m_out(out), m_prompts(prompts), m_random(random), m_status(tr("钢琴"))
 {
     m_tick = ticks.makeTick(QStringLiteral("Timer1"), stepPeriod(), TickSource::Precision::Precise, [this] { step(); });
     m_snake.push_back({StartCell, 0, 0});
@@ -163,7 +170,7 @@ void SnakeGame::chooseColourSet(int set)
     if (set < 1 || set > ColourSets)
         return;
     m_colourSet = set;
-    m_status = QStringLiteral("已重新选取方块色彩");
+    m_status = tr("已重新选取方块色彩");
     changed();
 }
 
@@ -233,7 +240,7 @@ bool SnakeGame::playAgain()
     // No step runs while the question is open.
     m_tick->stop();
     changed();
-    const Prompts::Button answer = m_prompts.message(Prompts::Icon::Question, GameOverCaption, GameOverText,
+    const Prompts::Button answer = m_prompts.message(Prompts::Icon::Question, gameOverCaption(), gameOverText(),
                                                      Prompts::Yes | Prompts::No, Prompts::Yes);
     if (!m_open)
         return false;

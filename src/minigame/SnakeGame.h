@@ -12,6 +12,7 @@
 #include "minigame/RandomSource.h"
 #include "sound/MidiOut.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <array>
 #include <memory>
@@ -44,6 +45,7 @@ public:
 };
 
 class SnakeGame {
+    Q_DECLARE_TR_FUNCTIONS(SnakeGame)
 public:
     static constexpr int CellTwips = 240;
     static constexpr int BoardLeft = 240;     // shprect

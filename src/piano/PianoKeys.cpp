@@ -1,5 +1,7 @@
 #include "piano/PianoKeys.h"
 
+#include <QCoreApplication>
+
 #include <initializer_list>
 #include <utility>
 
@@ -22,7 +24,8 @@ const std::array<const char *, PianoKeyCount> PianoLegends = {
     "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "[", "]",
     "A", "S", "D", "F", "G", "H", "J", "K", "L", ";", "'",
     "Z", "X", "C", "V", "B", "N", "M", ",", ".",
-    "?", "上", "左", "下", "右", "/", "*", "-", "+", "en",
+    "?", QT_TRANSLATE_NOOP("PianoKeys", "上"), QT_TRANSLATE_NOOP("PianoKeys", "左"),
+    QT_TRANSLATE_NOOP("PianoKeys", "下"), QT_TRANSLATE_NOOP("PianoKeys", "右"), "/", "*", "-", "+", "en",
     "7", "8", "9", "4", "5", "6", "1", "2", "3", "0", ".",
 };
 
@@ -81,7 +84,7 @@ QString pianoLegend(int index)
 {
     if (index < 0 || index >= PianoKeyCount)
         return QString();
-    return QString::fromUtf8(PianoLegends[std::size_t(index)]);
+    return QCoreApplication::translate("PianoKeys", PianoLegends[std::size_t(index)]);
 }
 
 QString capLegend(int code)

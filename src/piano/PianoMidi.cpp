@@ -33,7 +33,7 @@ bool PianoMidi::open()
     const int result = m_port.open(deviceId());
     if (result != MidiOk) {
         if (!SoundNotice::report(m_prompts, result, m_port.errorText(result)))
-            m_prompts.message(Prompts::Icon::None, PianoCaption, OpenFailedText);
+            m_prompts.message(Prompts::Icon::None, pianoCaption(), openFailedText());
         return false;
     }
     return true;
@@ -44,7 +44,7 @@ void PianoMidi::close()
     if (!m_port.isOpen())
         return;  // never opened: nothing to close, and the open already said so
     if (m_port.close() != MidiOk)
-        m_prompts.message(Prompts::Icon::None, PianoCaption, CloseFailedText);
+        m_prompts.message(Prompts::Icon::None, pianoCaption(), closeFailedText());
 }
 
 // Sends before an open, or after a failed one, go nowhere.

@@ -7,6 +7,8 @@
 #include "core/Prompts.h"
 #include "sound/MidiPort.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <cstdint>
 
@@ -45,8 +47,18 @@ private:
     MidiPort m_port;  // PianoOutHandle
 };
 
-inline const QString PianoCaption = QStringLiteral("多声道电子琴");
-inline const QString OpenFailedText = QStringLiteral("Open MIDI Out failed");
-inline const QString CloseFailedText = QStringLiteral("Close MIDI Out failed");
+// Functions, not constants: a translation is only there once the application is.
+inline QString pianoCaption()
+{
+    return QCoreApplication::translate("PianoMidi", "多声道电子琴");
+}
+inline QString openFailedText()
+{
+    return QCoreApplication::translate("PianoMidi", "Open MIDI Out failed");
+}
+inline QString closeFailedText()
+{
+    return QCoreApplication::translate("PianoMidi", "Close MIDI Out failed");
+}
 
 }  // namespace velorin

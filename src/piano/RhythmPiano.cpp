@@ -28,8 +28,8 @@ void RhythmPiano::load()
     // What cannot be read is not written over either: it stays as it is.
     m_keepConfig = !unreadable.isEmpty();
     if (m_keepConfig)
-        m_prompts.message(Prompts::Icon::Warning, PianoCaption,
-                          QStringLiteral("无法读取电子琴设置文件 %1：%2。\n这次使用默认设置，关闭时也不保存。")
+        m_prompts.message(Prompts::Icon::Warning, pianoCaption(),
+                          tr("无法读取电子琴设置文件 %1：%2。\n这次使用默认设置，关闭时也不保存。")
                               .arg(QDir::toNativeSeparators(m_configPath), unreadable));
     PianoMidi::setDeviceId(m_settings.deviceId);
     m_midi.open();
@@ -55,8 +55,8 @@ void RhythmPiano::unload()
     QString why;
     m_writeFailed = !m_settings.write(m_configPath, &why);
     if (m_writeFailed)
-        m_prompts.message(Prompts::Icon::Warning, PianoCaption,
-                          QStringLiteral("无法保存电子琴设置文件 %1：%2。\n原来的文件没有改变。")
+        m_prompts.message(Prompts::Icon::Warning, pianoCaption(),
+                          tr("无法保存电子琴设置文件 %1：%2。\n原来的文件没有改变。")
                               .arg(QDir::toNativeSeparators(m_configPath), why));
 }
 

@@ -11,6 +11,8 @@
 #include "sound/MidiInputRouter.h"
 #include "sound/StepTimer.h"
 
+#include <QCoreApplication>
+
 #include <functional>
 
 namespace velorin {
@@ -21,6 +23,7 @@ inline constexpr std::array<int, 8> InstrumentButtonPrograms = {0, 26, 21, 43, 4
 // A MIDI keyboard plays it as a target: its notes sound with the current
 // instrument at the velocity they were played with.
 class RhythmPiano : public MidiInputTarget {
+    Q_DECLARE_TR_FUNCTIONS(RhythmPiano)
 public:
     RhythmPiano(PianoLayout layout, MidiSystem &midi, StepTimerService &timer, Prompts &prompts,
                 QString configPath = PianoSettings::defaultPath());

@@ -315,7 +315,7 @@ TEST_F(Piano, AnUnopenableDeviceIsReportedAndTheWindowGoesOn)
     writeConfig("1");
     auto p = make(PianoLayout::Chromatic);
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, OpenFailedText);
+    EXPECT_EQ(prompts.messages[0].text, openFailedText());
     p->keyDown('Q');
     EXPECT_TRUE(capture.messages().empty());
     p->unload();  // nothing open: nothing to close, no second message

@@ -50,7 +50,7 @@ private:
 HELP::HELP(Prompts &prompts, QWidget *parent) : QWidget(parent), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("HELP"));
-    setWindowTitle(QStringLiteral("Velorin 使用帮助"));
+    setWindowTitle(tr("Velorin 使用帮助"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(12030 / 15, 6495 / 15);
     WindowMover::attach(this);
@@ -86,18 +86,18 @@ HELP::HELP(Prompts &prompts, QWidget *parent) : QWidget(parent), m_prompts(promp
         PictureButton **member;
         const char *name;
         QRect place;
-        const char16_t *caption;
+        const char *caption;
     };
     const ButtonSpec buttons[] = {
-        {&Picture2, "Picture2", twips(540, 3120, 3120, 690), u"软件介绍"},
-        {&Picture3, "Picture3", twips(540, 3880, 3120, 690), u"操作技巧"},
-        {&Picture5, "Picture5", twips(540, 5400, 3120, 690), u"音乐工作室"},
+        {&Picture2, "Picture2", twips(540, 3120, 3120, 690), QT_TR_NOOP("软件介绍")},
+        {&Picture3, "Picture3", twips(540, 3880, 3120, 690), QT_TR_NOOP("操作技巧")},
+        {&Picture5, "Picture5", twips(540, 5400, 3120, 690), QT_TR_NOOP("音乐工作室")},
     };
     for (const ButtonSpec &spec : buttons) {
         auto *button = new PictureButton(QString::fromLatin1(spec.name), this);
         button->setGeometry(spec.place);
         button->setHoverEnabled(false);
-        const QString caption = QString::fromUtf16(spec.caption);
+        const QString caption = tr(spec.caption);
         const bool isStudio = spec.member == &Picture5;
         const HelpPage page = spec.member == &Picture2 ? HelpPage::Introduction : HelpPage::Tips;
         button->setPainter([this, caption, isStudio, page](QPainter &p, const QRectF &r, PictureButton::State s) {
@@ -113,7 +113,7 @@ HELP::HELP(Prompts &prompts, QWidget *parent) : QWidget(parent), m_prompts(promp
     Picture9 = new PictureButton(QStringLiteral("Picture9"), this);
     Picture9->setGeometry(twips(11360, 180, 450, 450));
     Picture9->setHoverEnabled(false);
-    Picture9->setToolTip(QStringLiteral("关闭"));
+    Picture9->setToolTip(tr("关闭"));
     Picture9->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
         HelpArt::paintCloseButton(p, r, s == PictureButton::Pressed);
     });

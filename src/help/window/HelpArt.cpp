@@ -2,6 +2,7 @@
 
 #include "ui/Art.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -59,7 +60,8 @@ void paintBackground(QPainter &p, const QRectF &window, const QRectF &buttonPane
     p.drawPixmap(QPointF(18, 9), Art::svg(QStringLiteral("velorin.svg"), QSize(26, 26), p.device()->devicePixelRatioF()));
     p.setFont(Art::font(13, QFont::Bold));
     p.setPen(Art::Amber);
-    p.drawText(QRectF(52, 6, 300, 32), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Velorin 使用帮助"));
+    p.drawText(QRectF(52, 6, 300, 32), Qt::AlignLeft | Qt::AlignVCenter,
+               QCoreApplication::translate("HelpArt", "Velorin 使用帮助"));
 
     Art::paintPanel(p, buttonPanel);
     // Above the buttons: a little stage of notes.
@@ -74,11 +76,12 @@ void paintBackground(QPainter &p, const QRectF &window, const QRectF &buttonPane
     }
     p.setFont(Art::font(10, QFont::Bold));
     p.setPen(Art::Ivory);
-    p.drawText(QRectF(art.left(), art.top() + 78, art.width(), 20), Qt::AlignCenter, QStringLiteral("随心弹奏的音乐工坊"));
+    p.drawText(QRectF(art.left(), art.top() + 78, art.width(), 20), Qt::AlignCenter,
+               QCoreApplication::translate("HelpArt", "随心弹奏的音乐工坊"));
     p.setFont(Art::font(8.5));
     p.setPen(Art::Mist);
     p.drawText(QRectF(art.left(), art.top() + 98, art.width(), 18), Qt::AlignCenter,
-               QStringLiteral("请选择下面的帮助内容"));
+               QCoreApplication::translate("HelpArt", "请选择下面的帮助内容"));
 
     // The page: warm paper with a soft rim.
     Art::Plate paper;
@@ -130,11 +133,11 @@ void paintStudio(QPainter &p, const QRectF &r, double dpr)
     p.setFont(Art::font(14, QFont::Bold));
     p.setPen(Art::Amber);
     p.drawText(QRectF(20, 12, whole.width() - 40, 30), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Velorin 音乐工作室"));
+               QCoreApplication::translate("HelpArt", "Velorin 音乐工作室"));
     p.setFont(Art::font(8.5));
     p.setPen(Art::Mist);
     p.drawText(QRectF(20, 42, whole.width() - 40, 18), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("点击作品图片，在浏览器中了解更多"));
+               QCoreApplication::translate("HelpArt", "点击作品图片，在浏览器中了解更多"));
 
     struct Card {
         const char *control;
@@ -149,7 +152,8 @@ void paintStudio(QPainter &p, const QRectF &r, double dpr)
     };
     for (const Card &c : cards) {
         const HotArea &a = area(c.control);
-        const QString caption = qstrcmp(c.control, "Label5") == 0 ? QStringLiteral("工作室主页") : HelpLinks::title(a.link);
+        const QString caption = qstrcmp(c.control, "Label5") == 0 ? QCoreApplication::translate("HelpArt", "工作室主页")
+                                                                  : HelpLinks::title(a.link);
         paintCard(p, pixels(a.twips), QString::fromLatin1(c.badge), caption, c.tone, dpr);
     }
 
@@ -181,14 +185,15 @@ void paintStudio(QPainter &p, const QRectF &r, double dpr)
     p.setFont(Art::font(8, QFont::Bold));
     p.setPen(Art::withAlpha(Art::Ink, 190));
     p.drawText(QRectF(banner.left() + 84, banner.top() + 12, banner.width() - 90, 16), Qt::AlignLeft,
-               QStringLiteral("新作推荐"));
+               QCoreApplication::translate("HelpArt", "新作推荐"));
     p.setFont(Art::font(13, QFont::Black));
     p.setPen(Art::Ink);
     p.drawText(QRectF(banner.left() + 84, banner.top() + 30, banner.width() - 90, 24), Qt::AlignLeft,
                HelpLinks::title(HelpLink::Product2));
     p.setFont(Art::font(8.5));
     p.drawText(QRectF(banner.left() + 84, banner.top() + 58, banner.width() - 92, 36),
-               Qt::AlignLeft | Qt::TextWordWrap, QStringLiteral("八条音轨同时发声，不懂乐理也能编出自己的乐曲"));
+               Qt::AlignLeft | Qt::TextWordWrap,
+               QCoreApplication::translate("HelpArt", "八条音轨同时发声，不懂乐理也能编出自己的乐曲"));
     p.restore();
 }
 

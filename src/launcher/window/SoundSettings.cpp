@@ -116,7 +116,7 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_prompts(prompts), m_midi(midi), m_setup(midi)
 {
     setObjectName(QStringLiteral("SoundSettings"));
-    setWindowTitle(QStringLiteral("声音设置"));
+    setWindowTitle(tr("声音设置"));
     setFixedSize(kSize);
     WindowMover::attach(this);
     CloseKeys::attach(this);
@@ -130,7 +130,7 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
     connect(close, &PictureButton::clicked, this, &QWidget::close);
 
     int y = 70;
-    label(this, QStringLiteral("默认输出"), QRect(kLabelX, y, 90, 28));
+    label(this, tr("默认输出"), QRect(kLabelX, y, 90, 28));
     m_output = listField(this, "DefaultOutput", QRect(kFieldX, y, kFieldRight - kFieldX, 28));
     const QStringList outputs = m_setup.outputs();
     for (int i = 0; i < outputs.size(); ++i)
@@ -139,9 +139,9 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
     connect(m_output, &QComboBox::currentIndexChanged, this, [this](int index) { m_setup.setDefaultOutput(index); });
 
     y += 44;
-    label(this, QStringLiteral("默认输入"), QRect(kLabelX, y, 90, 28));
+    label(this, tr("默认输入"), QRect(kLabelX, y, 90, 28));
     m_input = listField(this, "DefaultInput", QRect(kFieldX, y, kFieldRight - kFieldX, 28));
-    m_input->setToolTip(QStringLiteral("MIDI 键盘等输入的音符由打开的活动演奏"));
+    m_input->setToolTip(tr("MIDI 键盘等输入的音符由打开的活动演奏"));
     showInputs();
     connect(m_input, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < m_inputChoices.size())
@@ -154,27 +154,27 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
     inputPoll->start(MidiInput::PollMs);
 
     y += 44;
-    label(this, QStringLiteral("音色库"), QRect(kLabelX, y, 90, 28));
+    label(this, tr("音色库"), QRect(kLabelX, y, 90, 28));
     m_soundFont = label(this, QString(), QRect(kFieldX, y, 206, 28), QStringLiteral("SoundFontPath"));
     auto *choose = new PictureButton(QStringLiteral("ChooseSoundFont"), this);
     choose->setGeometry(kFieldRight - 82, y, 82, 28);
     choose->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
-        Art::paintButton(p, r, QStringLiteral("选择…"), s, Art::ButtonStyle::Cool, 10);
+        Art::paintButton(p, r, tr("选择…"), s, Art::ButtonStyle::Cool, 10);
     });
     connect(choose, &PictureButton::clicked, this, &SoundSettings::chooseSoundFont);
     showSoundFont();
 
     y += 44;
-    label(this, QStringLiteral("输出缓冲"), QRect(kLabelX, y, 90, 28));
+    label(this, tr("输出缓冲"), QRect(kLabelX, y, 90, 28));
     m_periodSize = listField(this, "PeriodSize", QRect(kFieldX, y, 104, 28));
-    m_periodSize->addItem(QStringLiteral("自动"), 0);
+    m_periodSize->addItem(tr("自动"), 0);
     for (int frames : SoundSetup::PeriodSizes)
-        m_periodSize->addItem(QStringLiteral("%1 帧").arg(frames), frames);
+        m_periodSize->addItem(tr("%1 帧").arg(frames), frames);
     m_periodSize->setCurrentIndex(m_setup.bufferAdapts() ? 0 : m_periodSize->findData(m_setup.periodSize()));
     label(this, QStringLiteral("×"), QRect(kFieldX + 110, y, 14, 28))->setAlignment(Qt::AlignCenter);
     m_periods = listField(this, "Periods", QRect(kFieldX + 130, y, 74, 28));
     for (int n = SoundSetup::LeastPeriods; n <= SoundSetup::MostPeriods; ++n)
-        m_periods->addItem(QStringLiteral("%1 段").arg(n), n);
+        m_periods->addItem(tr("%1 段").arg(n), n);
     m_periods->setCurrentIndex(m_periods->findData(m_setup.periods()));
     m_latency = label(this, QString(), QRect(kFieldX + 210, y, kFieldRight - kFieldX - 210, 28),
                       QStringLiteral("Latency"));
@@ -198,13 +198,13 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
     showLatency();
 
     y += 34;
-    QLabel *later = label(this, QStringLiteral("音色库和输出缓冲的更改重新启动后生效。"),
+    QLabel *later = label(this, tr("音色库和输出缓冲的更改重新启动后生效。"),
                           QRect(kFieldX, y, kFieldRight - kFieldX, 22), QStringLiteral("RestartNote"));
     later->setFont(Art::font(9));
     later->setStyleSheet(QStringLiteral("color: %1;").arg(Art::AmberLight.name()));
 
     y += 38;
-    label(this, QStringLiteral("合成器状态"), QRect(kLabelX, y, 96, 28));
+    label(this, tr("合成器状态"), QRect(kLabelX, y, 96, 28));
     m_state = label(this, QString(), QRect(kFieldX, y + 4, kFieldRight - kFieldX, 42), QStringLiteral("SynthState"));
     m_state->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_state->setWordWrap(true);
@@ -231,7 +231,7 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
     m_test = new PictureButton(QStringLiteral("TestNote"), this);
     m_test->setGeometry((kSize.width() - 132) / 2, kSize.height() - 62, 132, 36);
     m_test->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
-        Art::paintButton(p, r, QStringLiteral("试听中央 C"), s, Art::ButtonStyle::Warm, 10.5);
+        Art::paintButton(p, r, tr("试听中央 C"), s, Art::ButtonStyle::Warm, 10.5);
     });
     connect(m_test, &PictureButton::clicked, this, &SoundSettings::playTestNote);
     showRealtime();
@@ -250,8 +250,8 @@ SoundSettings::~SoundSettings()
 void SoundSettings::chooseSoundFont()
 {
     Prompts::FileRequest request;
-    request.caption = QStringLiteral("选择音色库");
-    request.filter = QStringLiteral("音色库 (*.sf2 *.sf3)");
+    request.caption = tr("选择音色库");
+    request.filter = tr("音色库 (*.sf2 *.sf3)");
     // Where the soundfont in use lies (the chosen one, else the system's).
     const QDir folder = QFileInfo(BuiltinSynth::resolveSoundFont(m_setup.soundFont())).absoluteDir();
     request.folder = folder.exists() ? folder.path() : QDir::homePath();
@@ -269,8 +269,8 @@ void SoundSettings::playTestNote()
     QString error;
     const int code = m_setup.startTestNote(m_output->currentIndex(), &error);
     if (code != MidiOk) {
-        m_prompts.message(Prompts::Icon::Warning, QStringLiteral("声音设置"),
-                          QStringLiteral("无法打开“%1”：\n%2").arg(m_output->currentText(), error));
+        m_prompts.message(Prompts::Icon::Warning, tr("声音设置"),
+                          tr("无法打开“%1”：\n%2").arg(m_output->currentText(), error));
         return;
     }
     QTimer::singleShot(SoundSetup::TestNoteMs, this, [this] { m_setup.stopTestNote(); });
@@ -301,7 +301,7 @@ void SoundSettings::showInputs()
 void SoundSettings::showSoundFont()
 {
     const QString path = m_setup.soundFont();
-    const QString shown = path.isEmpty() ? QStringLiteral("默认（FluidR3 GM）") : QFileInfo(path).fileName();
+    const QString shown = path.isEmpty() ? tr("默认（FluidR3 GM）") : QFileInfo(path).fileName();
     m_soundFont->setText(m_soundFont->fontMetrics().elidedText(shown, Qt::ElideMiddle, m_soundFont->width()));
     m_soundFont->setToolTip(path);
 }
@@ -312,8 +312,8 @@ void SoundSettings::showLatency()
     m_periods->setEnabled(!adapts);
     m_periods->setToolTip(adapts ? periodsLockedText() : QString());
     m_periods->setCursor(adapts ? Qt::ArrowCursor : Art::handCursor());
-    m_latency->setText(adapts ? QStringLiteral("随负载调整")
-                              : QStringLiteral("延迟 ") + SoundSetup::latencyText(m_setup.periodSize(), m_setup.periods()));
+    m_latency->setText(adapts ? tr("随负载调整")
+                              : tr("延迟 ") + SoundSetup::latencyText(m_setup.periodSize(), m_setup.periods()));
 }
 
 void SoundSettings::showOutputNow()
@@ -396,7 +396,7 @@ void SoundSettings::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
     Art::paintBackdrop(p, r);
-    Art::paintPanel(p, r.adjusted(12, 12, -12, -12), QStringLiteral("声音设置"));
+    Art::paintPanel(p, r.adjusted(12, 12, -12, -12), tr("声音设置"));
 }
 
 }  // namespace velorin

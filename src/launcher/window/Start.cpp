@@ -98,16 +98,16 @@ const Activity kActivities[] = {
 // The menu entries, top to bottom, placed inside the panel.
 struct EntryArt {
     const char *control;
-    const char16_t *caption;
+    const char *caption;
     const char *badge;
     QPoint place;
 };
 const EntryArt kEntryArt[] = {
-    {"Image6", u"多声道曲目编辑器", "icon-editor.svg", {1010 / 15, 600 / 15}},
-    {"Image8", u"专用鼓点编辑器", "icon-drum.svg", {1010 / 15, 1140 / 15}},
-    {"Image1", u"动作与弹奏", "icon-stage.svg", {1005 / 15, 1680 / 15}},
-    {"Picture6", u"多声道电子琴", "icon-piano.svg", {1005 / 15, 2220 / 15}},
-    {"Image7", u"趣味音乐小游戏", "icon-game.svg", {1005 / 15, 2760 / 15}},
+    {"Image6", QT_TRANSLATE_NOOP("velorin::Start", "多声道曲目编辑器"), "icon-editor.svg", {1010 / 15, 600 / 15}},
+    {"Image8", QT_TRANSLATE_NOOP("velorin::Start", "专用鼓点编辑器"), "icon-drum.svg", {1010 / 15, 1140 / 15}},
+    {"Image1", QT_TRANSLATE_NOOP("velorin::Start", "动作与弹奏"), "icon-stage.svg", {1005 / 15, 1680 / 15}},
+    {"Picture6", QT_TRANSLATE_NOOP("velorin::Start", "多声道电子琴"), "icon-piano.svg", {1005 / 15, 2220 / 15}},
+    {"Image7", QT_TRANSLATE_NOOP("velorin::Start", "趣味音乐小游戏"), "icon-game.svg", {1005 / 15, 2760 / 15}},
 };
 constexpr QSize kEntrySize(2550 / 15, 510 / 15);
 
@@ -162,7 +162,7 @@ Start::Start(Prompts &prompts, QWidget *parent)
         const EntryArt &art = kEntryArt[i];
         auto *entry = new PictureButton(QString::fromLatin1(art.control), Picture5);
         entry->setGeometry(QRect(art.place, kEntrySize));
-        const QString caption = QString::fromUtf16(art.caption);
+        const QString caption = tr(art.caption);
         entry->setPainter([caption](QPainter &p, const QRectF &r, PictureButton::State s) {
             StartArt::paintEntry(p, r, caption, s);
         });
@@ -180,21 +180,21 @@ Start::Start(Prompts &prompts, QWidget *parent)
     Image3->setGeometry(twips(2400, 5640, 1575, 420));
     Image3->setHoverEnabled(false);
     Image3->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
-        StartArt::paintSmallButton(p, r, QStringLiteral("帮助"), StartArt::Glyph::Help, s);
+        StartArt::paintSmallButton(p, r, tr("帮助"), StartArt::Glyph::Help, s);
     });
 
     Image4 = new PictureButton(QStringLiteral("Image4"), this);
     Image4->setGeometry(twips(6960, 5640, 1575, 420));
     Image4->setHoverEnabled(false);
     Image4->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
-        StartArt::paintSmallButton(p, r, QStringLiteral("退出本软件"), StartArt::Glyph::Power, s);
+        StartArt::paintSmallButton(p, r, tr("退出本软件"), StartArt::Glyph::Power, s);
     });
     connect(Image4, &PictureButton::clicked, this, &Start::exitProgram);
 
     // Sound settings: a round gear beside the exit button.
     m_soundButton = new PictureButton(QStringLiteral("SoundSettingsButton"), this);
     m_soundButton->setGeometry(twips(8700, 5640, 420, 420));
-    m_soundButton->setToolTip(QStringLiteral("声音设置"));
+    m_soundButton->setToolTip(tr("声音设置"));
     m_soundButton->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
         StartArt::paintGearButton(p, r, s);
     });
@@ -210,7 +210,7 @@ Start::Start(Prompts &prompts, QWidget *parent)
         } else {
             control->setEnabled(false);
             control->setHoverEnabled(false);
-            control->setToolTip(QStringLiteral("即将推出"));
+            control->setToolTip(tr("即将推出"));
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "ui/Art.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -292,7 +293,7 @@ void paintTitleText(QPainter &p, const QRectF &r)
 
     QFont sub = Art::font(14, QFont::Medium);
     sub.setLetterSpacing(QFont::AbsoluteSpacing, 5);
-    const QString subtitle = QStringLiteral("随心弹奏的音乐工坊");
+    const QString subtitle = QCoreApplication::translate("StartArt", "随心弹奏的音乐工坊");
     const QFontMetricsF fm(sub);
     const double width = fm.horizontalAdvance(subtitle) - 5;
     const double y = 108;
@@ -402,7 +403,7 @@ void paintCentreMotif(QPainter &p, const QRectF &window)
     p.setFont(Art::font(11.5));
     p.setPen(Art::withAlpha(Art::Mist, 230));
     p.drawText(QRectF(window.left(), 240, window.width(), 26), Qt::AlignCenter,
-               QStringLiteral("不识五线谱，也能尽情弹奏"));
+               QCoreApplication::translate("StartArt", "不识五线谱，也能尽情弹奏"));
     p.restore();
 }
 
@@ -427,7 +428,8 @@ void paintStartButton(QPainter &p, const QRectF &r, int state)
     f.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     p.setFont(f);
     p.setPen(Art::Ink);
-    p.drawText(body.adjusted(46, 0, -6, 0), Qt::AlignVCenter | Qt::AlignHCenter, QStringLiteral("开始使用"));
+    p.drawText(body.adjusted(46, 0, -6, 0), Qt::AlignVCenter | Qt::AlignHCenter,
+               QCoreApplication::translate("StartArt", "开始使用"));
     p.restore();
 }
 
@@ -459,7 +461,7 @@ void paintMenuPanel(QPainter &p, const QRectF &r, const char *const *badgeIcons,
     p.setFont(f);
     p.setPen(Art::Amber);
     const QRectF titleBox(body.left(), body.top() + 7, body.width(), 22);
-    p.drawText(titleBox, Qt::AlignCenter, QStringLiteral("选择一项活动"));
+    p.drawText(titleBox, Qt::AlignCenter, QCoreApplication::translate("StartArt", "选择一项活动"));
     paintNote(p, QPointF(body.left() + 48, body.top() + 24), 9, Art::withAlpha(Art::Amber, 200), false, 0);
     paintNote(p, QPointF(body.right() - 62, body.top() + 24), 9, Art::withAlpha(Art::Amber, 200), true, 0);
     QLinearGradient divider(body.left() + 16, 0, body.right() - 16, 0);

@@ -2,6 +2,7 @@
 
 #include "ui/Art.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -200,11 +201,11 @@ void paintBackground(QPainter &p, const QRectF &window, const QRectF &board, con
     p.setFont(Art::font(8, QFont::Bold));
     p.setPen(Art::withAlpha(Art::Mist, 200));
     p.drawText(QRectF(panel.left() + 14, panel.top() + 30, 140, 14), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("选择音区"));
+               QCoreApplication::translate("GameArt", "选择音区"));
     p.drawText(QRectF(264, panel.top() + 33, 260, 14), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("选择乐器"));
+               QCoreApplication::translate("GameArt", "选择乐器"));
     p.drawText(QRectF(552, panel.top() + 33, 180, 14), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("方块色彩"));
+               QCoreApplication::translate("GameArt", "方块色彩"));
     p.restore();
 }
 
@@ -268,11 +269,11 @@ void paintHint(QPainter &p, const QRectF &r)
     p.setFont(Art::font(14, QFont::Bold));
     p.setPen(Art::Ivory);
     p.drawText(QRectF(r.left(), r.top() + 118, r.width(), 30), Qt::AlignCenter,
-               QStringLiteral("请按键盘上的方向键开始"));
+               QCoreApplication::translate("GameArt", "请按键盘上的方向键开始"));
     p.setFont(Art::font(9));
     p.setPen(Art::Mist);
     p.drawText(QRectF(r.left(), r.top() + 148, r.width(), 22), Qt::AlignCenter,
-               QStringLiteral("吃掉音符方块，小蛇就会唱出它的音"));
+               QCoreApplication::translate("GameArt", "吃掉音符方块，小蛇就会唱出它的音"));
     p.restore();
 }
 

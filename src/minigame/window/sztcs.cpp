@@ -29,14 +29,14 @@ struct OctaveSpot {
     QRect place;  // twips
     int offset;
     QPoint marker;  // twips
-    const char16_t *caption;
+    const char *caption;
 };
 const OctaveSpot kOctaves[5] = {
-    {"Label3", {1000, 7080, 615, 255}, 0, {740, 7140}, u"倍低音"},
-    {"Label4", {960, 7360, 735, 255}, 12, {740, 7430}, u"低音"},
-    {"Label5", {1000, 7680, 615, 255}, 24, {740, 7740}, u"中低音"},
-    {"Label6", {2160, 7200, 975, 255}, 36, {2040, 7280}, u"中音"},
-    {"Label7", {2280, 7560, 735, 255}, 48, {2080, 7650}, u"高音"},
+    {"Label3", {1000, 7080, 615, 255}, 0, {740, 7140}, QT_TRANSLATE_NOOP("velorin::sztcs", "倍低音")},
+    {"Label4", {960, 7360, 735, 255}, 12, {740, 7430}, QT_TRANSLATE_NOOP("velorin::sztcs", "低音")},
+    {"Label5", {1000, 7680, 615, 255}, 24, {740, 7740}, QT_TRANSLATE_NOOP("velorin::sztcs", "中低音")},
+    {"Label6", {2160, 7200, 975, 255}, 36, {2040, 7280}, QT_TRANSLATE_NOOP("velorin::sztcs", "中音")},
+    {"Label7", {2280, 7560, 735, 255}, 48, {2080, 7650}, QT_TRANSLATE_NOOP("velorin::sztcs", "高音")},
 };
 constexpr int MarkerTwips = 105;
 
@@ -103,7 +103,7 @@ sztcs::sztcs(Prompts &prompts, MidiOut &out, TickSource *ticks, RandomSource *ra
       m_game(out, prompts, ticks ? *ticks : *m_ownTicks, random ? *random : *m_ownRandom)
 {
     setObjectName(QStringLiteral("sztcs"));
-    setWindowTitle(QStringLiteral("趣味音乐小游戏"));
+    setWindowTitle(tr("趣味音乐小游戏"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(11220 / 15, 8085 / 15);
     // A press on a food tile chooses its colours; anywhere else drags.
@@ -172,7 +172,7 @@ void sztcs::build()
     Picture1 = new PictureButton(QStringLiteral("Picture1"), this);
     Picture1->setGeometry(twips(10130, 6410, 885, 390));
     Picture1->setHoverEnabled(false);
-    Picture1->setToolTip(QStringLiteral("退出游戏"));
+    Picture1->setToolTip(tr("退出游戏"));
     Picture1->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
         GameArt::paintQuitButton(p, r, s == PictureButton::Pressed);
     });
@@ -181,7 +181,7 @@ void sztcs::build()
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(twips(3970, 7100, 3495, 750));
-    List1->setToolTip(QStringLiteral("点击后可锁定"));
+    List1->setToolTip(tr("点击后可锁定"));
     List1->setFocusPolicy(Qt::NoFocus);
     List1->setFont(Art::font(9));
     // Rows of 16 px: the list's 48 px inside its rim hold three whole names.
@@ -206,7 +206,7 @@ void sztcs::build()
         auto *hot = new PictureButton(QString::fromLatin1(spot.control), this);
         hot->setGeometry(fromTwips(spot.place));
         hot->setHoverEnabled(false);
-        const QString caption = QString::fromUtf16(spot.caption);
+        const QString caption = tr(spot.caption);
         const int offset = spot.offset;
         hot->setPainter([this, caption, offset](QPainter &p, const QRectF &r, PictureButton::State) {
             GameArt::paintOctaveCaption(p, r, caption, m_game.octaveOffset() == offset);
@@ -254,8 +254,8 @@ void sztcs::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     GameArt::paintBackground(p, QRectF(rect()), QRectF(kBoard), kPanel);
-    GameArt::paintCounterCaption(p, QRectF(262, 430, 52, 19), QStringLiteral("方块"));
-    GameArt::paintCounterCaption(p, QRectF(386, 430, 38, 19), QStringLiteral("音符"));
+    GameArt::paintCounterCaption(p, QRectF(262, 430, 52, 19), tr("方块"));
+    GameArt::paintCounterCaption(p, QRectF(386, 430, 38, 19), tr("音符"));
 
     const auto &food = m_game.food();
     for (int i = 0; i < SnakeGame::TileCount; ++i)

@@ -24,8 +24,15 @@ namespace velorin {
 
 namespace {
 // Short names for the instrument buttons, in the order of their programs.
-const char16_t *const InstrumentNames[8] = {u"钢琴", u"爵士吉他", u"手风琴", u"低音提琴",
-                                             u"竖琴", u"木琴", u"大号", u"单簧管"};
+const char *const InstrumentNames[8] = {
+    QT_TRANSLATE_NOOP("velorin::PianoWindow", "钢琴"),
+    QT_TRANSLATE_NOOP("velorin::PianoWindow", "爵士吉他"),
+    QT_TRANSLATE_NOOP("velorin::PianoWindow", "手风琴"),
+    QT_TRANSLATE_NOOP("velorin::PianoWindow", "低音提琴"),
+    QT_TRANSLATE_NOOP("velorin::PianoWindow", "竖琴"),
+    QT_TRANSLATE_NOOP("velorin::PianoWindow", "木琴"),
+    QT_TRANSLATE_NOOP("velorin::PianoWindow", "大号"),
+    QT_TRANSLATE_NOOP("velorin::PianoWindow", "单簧管")};
 }
 
 PianoWindow::Devices PianoWindow::shared(Prompts &prompts)
@@ -61,7 +68,7 @@ void PianoWindow::buildShared(const QString &switchCaption)
     Picture6 = new PictureButton(QStringLiteral("Picture6"), this);
     Picture6->setGeometry(right - 64, 8, 64, 28);
     Picture6->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
-        Art::paintButton(p, r, QStringLiteral("退出"), s, Art::ButtonStyle::Danger, 9);
+        Art::paintButton(p, r, tr("退出"), s, Art::ButtonStyle::Danger, 9);
     });
     connect(Picture6, &PictureButton::clicked, this, &QWidget::close);
 
@@ -100,7 +107,7 @@ void PianoWindow::buildInstruments()
     for (int n = 0; n < 8; ++n) {
         auto *button = new PictureButton(QStringLiteral("Picture%1").arg(22 + n), this);
         button->setGeometry(panel.left() + 14 + (n % 2) * (w + 8), panel.top() + 30 + (n / 2) * (h + 8), w, h);
-        const QString name = QString::fromUtf16(InstrumentNames[n]);
+        const QString name = tr(InstrumentNames[n]);
         button->setPainter([this, n, name](QPainter &p, const QRectF &r, PictureButton::State s) {
             PianoArt::paintInstrumentButton(p, r, name, m_shownInstrument == n, s == PictureButton::Hover);
         });
@@ -119,7 +126,7 @@ void PianoWindow::buildInstruments()
     Picture10->setGeometry(menuButtonRect());
     Picture10->setKeepPressed(true);  // the third picture stays until the pointer moves on
     Picture10->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
-        Art::paintButton(p, r, QStringLiteral("更多乐器 ▾"), s, Art::ButtonStyle::Warm, 9);
+        Art::paintButton(p, r, tr("更多乐器 ▾"), s, Art::ButtonStyle::Warm, 9);
     });
     connect(Picture10, &PictureButton::clicked, this, [this] {
         // The menu takes the keyboard while it is open: a key released
@@ -175,7 +182,7 @@ void PianoWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     paintArt(p);
-    Art::paintPanel(p, instrumentPanel(), QStringLiteral("常用乐器"));
+    Art::paintPanel(p, instrumentPanel(), tr("常用乐器"));
 }
 
 void PianoWindow::letGo()

@@ -45,7 +45,7 @@ frmPiano::frmPiano(const Devices &devices, QWidget *parent) : PianoWindow(PianoL
     buildLegends();
     buildKeyNames();
     buildLegendSwitch();
-    buildShared(QStringLiteral("音阶键盘"));
+    buildShared(tr("音阶键盘"));
 }
 
 QRect frmPiano::instrumentPanel() const
@@ -105,12 +105,12 @@ void frmPiano::buildLegendSwitch()
     Label5 = new PictureButton(QStringLiteral("Label5"), this);
     Label5->setGeometry(LegendPanel.left() + 30, LegendPanel.top() + 40, 64, 36);
     Label5->setPainter([](QPainter &p, const QRectF &r, PictureButton::State st) {
-        paintWord(p, r.adjusted(8, 0, 0, 0), QStringLiteral("开"), st, 13);
+        paintWord(p, r.adjusted(8, 0, 0, 0), tr("开"), st, 13);
     });
     Label4 = new PictureButton(QStringLiteral("Label4"), this);
     Label4->setGeometry(LegendPanel.left() + 124, LegendPanel.top() + 40, 64, 36);
     Label4->setPainter([](QPainter &p, const QRectF &r, PictureButton::State st) {
-        paintWord(p, r.adjusted(8, 0, 0, 0), QStringLiteral("关"), st, 13);
+        paintWord(p, r.adjusted(8, 0, 0, 0), tr("关"), st, 13);
     });
     Shape2 = new DotMark(QStringLiteral("Shape2"), this);
     Shape2->move(Label4->pos());
@@ -150,7 +150,7 @@ void frmPiano::showBaseKey(int key)
 
 void frmPiano::paintArt(QPainter &p)
 {
-    PianoArt::paintBackground(p, rect(), QStringLiteral("多声道电子琴"), QStringLiteral("钢琴键盘 · 65 键"));
+    PianoArt::paintBackground(p, rect(), tr("多声道电子琴"), tr("钢琴键盘 · 65 键"));
     // The keyboard's bed.
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -161,15 +161,15 @@ void frmPiano::paintArt(QPainter &p)
     plate.bottom = Art::withAlpha(Art::Night, 240);
     Art::paintPlate(p, bed, plate);
     p.restore();
-    Art::paintPanel(p, KeyPanel, QStringLiteral("调性选择"));
-    Art::paintPanel(p, LegendPanel, QStringLiteral("键位显示"));
-    Art::paintPanel(p, HintPanel, QStringLiteral("功能键"));
+    Art::paintPanel(p, KeyPanel, tr("调性选择"));
+    Art::paintPanel(p, LegendPanel, tr("键位显示"));
+    Art::paintPanel(p, HintPanel, tr("功能键"));
     p.save();
     p.setFont(Art::font(8.5));
     p.setPen(Art::Mist);
-    const QStringList lines = {QStringLiteral("F1–F4  音色 1–4"), QStringLiteral("F5  前奏"),
-                               QStringLiteral("F6  过门"),        QStringLiteral("F7  间歇"),
-                               QStringLiteral("F8  尾声"),        QStringLiteral("F9  停止")};
+    const QStringList lines = {tr("F1–F4  音色 1–4"), tr("F5  前奏"),
+                               tr("F6  过门"),        tr("F7  间歇"),
+                               tr("F8  尾声"),        tr("F9  停止")};
     for (int i = 0; i < lines.size(); ++i)
         p.drawText(QRect(HintPanel.left() + 16, HintPanel.top() + 30 + i * 23, HintPanel.width() - 24, 22),
                    Qt::AlignVCenter | Qt::AlignLeft, lines[i]);

@@ -25,7 +25,7 @@ quanynFRM::quanynFRM(const Devices &devices, QWidget *parent) : PianoWindow(Pian
     m_view->move(KeyboardAt);
     buildBaseKeys();
     buildStyles();
-    buildShared(QStringLiteral("钢琴键盘"));
+    buildShared(tr("钢琴键盘"));
 }
 
 QRect quanynFRM::instrumentPanel() const
@@ -116,20 +116,20 @@ void quanynFRM::showBaseKey(int key)
 
 void quanynFRM::paintArt(QPainter &p)
 {
-    PianoArt::paintBackground(p, rect(), QStringLiteral("多声道电子琴"), QStringLiteral("音阶键盘 · 每个键都在调内"));
+    PianoArt::paintBackground(p, rect(), tr("多声道电子琴"), tr("音阶键盘 · 每个键都在调内"));
     p.save();
     p.setFont(Art::font(8, QFont::DemiBold));
     p.setPen(Art::Mist);
-    p.drawText(QRect(KeyboardAt.x(), 56, 34, 28), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("调性"));
+    p.drawText(QRect(KeyboardAt.x(), 56, 34, 28), Qt::AlignVCenter | Qt::AlignLeft, tr("调性"));
     p.restore();
-    Art::paintPanel(p, StylePanel, QStringLiteral("自动节奏"));
-    Art::paintPanel(p, HintPanel, QStringLiteral("弹奏提示"));
+    Art::paintPanel(p, StylePanel, tr("自动节奏"));
+    Art::paintPanel(p, HintPanel, tr("弹奏提示"));
     p.save();
     p.setFont(Art::font(8.5));
     p.setPen(Art::Mist);
     p.drawText(HintPanel.adjusted(14, 30, -10, -8), Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap,
-               QStringLiteral("键帽上的大字是简谱音级，每一排从上一排高一个八度开始。\n"
-                              "F1–F12 选择调性。\n点节奏名开始，点指示灯在段落末尾结束。"));
+               tr("键帽上的大字是简谱音级，每一排从上一排高一个八度开始。\n"
+                  "F1–F12 选择调性。\n点节奏名开始，点指示灯在段落末尾结束。"));
     p.restore();
 }
 
