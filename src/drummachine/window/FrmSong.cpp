@@ -56,7 +56,7 @@ FrmSong::FrmSong(DrumMachine &machine, Prompts &prompts, QWidget *parent)
       m_machine(machine), m_prompts(prompts), m_editor(machine.song(), &machine.history())
 {
     setObjectName(QStringLiteral("FrmSong"));
-    setWindowTitle(QStringLiteral("鼓点编辑器 - 声音模式"));
+    setWindowTitle(tr("鼓点编辑器 - 声音模式"));
     if (parent)
         setWindowIcon(parent->windowIcon());
     setModal(true);
@@ -143,8 +143,8 @@ FrmSong::FrmSong(DrumMachine &machine, Prompts &prompts, QWidget *parent)
         addAction(action);
         return action;
     };
-    historyAction(QStringLiteral("撤销"), QKeySequence(Qt::ALT | Qt::Key_Backspace), "MnuUndo", &FrmSong::Undo);
-    historyAction(QStringLiteral("重做"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "MnuRedo", &FrmSong::Redo);
+    historyAction(tr("撤销"), QKeySequence(Qt::ALT | Qt::Key_Backspace), "MnuUndo", &FrmSong::Undo);
+    historyAction(tr("重做"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "MnuRedo", &FrmSong::Redo);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     LstSong->setContextMenuPolicy(Qt::NoContextMenu);  // the window's menu shows over the list too
 
@@ -172,7 +172,7 @@ void FrmSong::showEntries(int select)
 void FrmSong::CmdAdd_Click()
 {
     if (!m_editor.add(VsbSongPtrn->value())) {
-        m_prompts.message(Prompts::Icon::Warning, DrumErrorCaption, SongListEditor::FullText);
+        m_prompts.message(Prompts::Icon::Warning, drumErrorCaption(), SongListEditor::fullText());
         return;
     }
     showEntries(int(m_editor.entries().size()) - 1);
