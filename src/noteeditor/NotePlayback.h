@@ -14,6 +14,7 @@
 #include "sound/MidiSystem.h"
 #include "sound/StepTimer.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <array>
@@ -30,6 +31,8 @@ struct PlaybackEvent {
 };
 
 class NotePlayback {
+    Q_DECLARE_TR_FUNCTIONS(NotePlayback)
+
 public:
     static constexpr int Velocity = 127;  // GridVelocity
 
