@@ -36,7 +36,7 @@ DrumStartResult DrumSequencer::startDevice()
     int least = 0;
     int greatest = 0;
     if (!m_timer.devCaps(&least, &greatest) || !m_timer.beginPeriod(least))
-        return failed(DrumStartResult::NoTimer, QStringLiteral("Unable to create high resolution timer."));
+        return failed(DrumStartResult::NoTimer, tr("Unable to create high resolution timer."));
     m_timerRes = least;
     m_periodBegun = true;
 

@@ -61,7 +61,7 @@ public:
     int deviceId() const { return m_deviceId; }  // GridDevice
     bool isDeviceOpen() const { return m_port.isOpen(); }
     // The open-failure text the window shows.
-    static QString openFailedText(int code) { return QStringLiteral("Couldn't open midi out, rc = ") + QString::number(code); }
+    static QString openFailedText(int code) { return tr("Couldn't open midi out, rc = ") + QString::number(code); }
     // The device layer's own text for a result code.
     QString errorText(int code) const { return m_midi.errorText(code); }
 

@@ -319,27 +319,27 @@ void FrmBeatCell::buildMenus()
         return action;
     };
 
-    m_mnuFile = m_menuBar->addMenu(QStringLiteral("&File"));
-    add(m_mnuFile, QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), &FrmBeatCell::New);
-    add(m_mnuFile, QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), &FrmBeatCell::Open);
+    m_mnuFile = m_menuBar->addMenu(tr("&File"));
+    add(m_mnuFile, tr("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), &FrmBeatCell::New);
+    add(m_mnuFile, tr("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), &FrmBeatCell::Open);
     m_mnuFile->addSeparator();
-    QAction *save = m_mnuFile->addAction(QStringLiteral("&Save"));
+    QAction *save = m_mnuFile->addAction(tr("&Save"));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(save, &QAction::triggered, this, [this] { Save(); });
     addAction(save);
-    add(m_mnuFile, QStringLiteral("Save &As"), QKeySequence(Qt::CTRL | Qt::Key_A), &FrmBeatCell::SaveAs);
+    add(m_mnuFile, tr("Save &As"), QKeySequence(Qt::CTRL | Qt::Key_A), &FrmBeatCell::SaveAs);
     m_mnuFile->addSeparator();
     add(m_mnuFile, ExportMidiCaption, {}, &FrmBeatCell::ExportMidi)->setObjectName(QStringLiteral("MnuExportMidi"));
     add(m_mnuFile, ExportAudioCaption, {}, &FrmBeatCell::ExportAudio)->setObjectName(QStringLiteral("MnuExportAudio"));
     QAction *recent = m_mnuFile->addSeparator();
     recent->setObjectName(QStringLiteral("MnuRecent"));
     recent->setVisible(false);
-    QAction *exit = m_mnuFile->addAction(QStringLiteral("E&xit\tAlt+F4"));
+    QAction *exit = m_mnuFile->addAction(tr("E&xit\tAlt+F4"));
     exit->setObjectName(QStringLiteral("MnuExit"));
     exit->setVisible(false);
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    m_mnuEdit = m_menuBar->addMenu(QStringLiteral("&Edit"));
+    m_mnuEdit = m_menuBar->addMenu(tr("&Edit"));
     // Ctrl+Z stays with Randomize Pattern, so the history takes keys of its own.
     m_mnuUndo = add(m_mnuEdit, tr("撤销"), QKeySequence(Qt::ALT | Qt::Key_Backspace), &FrmBeatCell::Undo);
     m_mnuUndo->setObjectName(QStringLiteral("MnuUndo"));
@@ -356,7 +356,7 @@ void FrmBeatCell::buildMenus()
     for (const DrumEditCommand &command : drumEditCommands()) {
         if (command.startsGroup)
             m_mnuEdit->addSeparator();
-        QAction *action = m_mnuEdit->addAction(command.caption);
+        QAction *action = m_mnuEdit->addAction(QCoreApplication::translate("DrumEditCommands", command.caption));
         action->setShortcut(command.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         const PatternEdits::Operation operation = command.operation;
@@ -371,7 +371,7 @@ void FrmBeatCell::buildMenus()
     }
     connect(m_mnuEdit, &QMenu::aboutToShow, this, &FrmBeatCell::updatePasteEnabled);
 
-    m_mnuSongMode = m_menuBar->addAction(QStringLiteral("Song &Mode"));
+    m_mnuSongMode = m_menuBar->addAction(tr("Song &Mode"));
     connect(m_mnuSongMode, &QAction::triggered, this, &FrmBeatCell::SongMode);
 
     // The same three menus as one pop-up (menu button and right click).
@@ -663,7 +663,7 @@ void FrmBeatCell::runEdit(PatternEdits::Operation operation)
     const auto &commands = drumEditCommands();
     const auto entry = std::find_if(commands.begin(), commands.end(),
                                     [operation](const DrumEditCommand &c) { return c.operation == operation; });
-    m_machine->edit(operation, entry == commands.end() ? QString() : QString(entry->caption).remove(QLatin1Char('&')));
+    m_machine->edit(operation, entry == commands.end() ? QString() : QCoreApplication::translate("DrumEditCommands", entry->caption).remove(QLatin1Char('&')));
     showModel();
     updatePasteEnabled();
     const bool byKey = std::exchange(m_randomizeByKey, false);
