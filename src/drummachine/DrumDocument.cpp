@@ -12,7 +12,7 @@
 namespace velorin {
 
 DrumDocument::DrumDocument(DrumMachine &machine, Prompts &prompts)
-    : m_machine(machine), m_prompts(prompts), m_path(NewSongPath), m_title(NewSongTitle)
+    : m_machine(machine), m_prompts(prompts), m_path(newSongPath()), m_title(newSongTitle())
 {
 }
 
@@ -25,8 +25,8 @@ Prompts::FileRequest DrumDocument::fileRequest(bool forSave)
 {
     Prompts::FileRequest request;
     request.forSave = forSave;
-    request.caption = forSave ? QStringLiteral("鼓点编辑器 - 另存为") : QStringLiteral("鼓点编辑器 - 打开");
-    request.filter = QStringLiteral("鼓点编辑器 文件 (*.bcf)");
+    request.caption = forSave ? tr("鼓点编辑器 - 另存为") : tr("鼓点编辑器 - 打开");
+    request.filter = tr("鼓点编辑器 文件 (*.bcf)");
     request.defaultSuffix = QStringLiteral("bcf");
     // No folder of its own: the dialog starts where the drum window made the
     // current folder when it opened.
@@ -50,7 +50,7 @@ void DrumDocument::setFile(const QString &path, const QString &title)
 bool DrumDocument::askSaveChanges()
 {
     const Prompts::Button answer =
-        m_prompts.message(Prompts::Icon::Question, AskCaption, QStringLiteral("保存到 ") + m_title + QStringLiteral("？"),
+        m_prompts.message(Prompts::Icon::Question, askCaption(), tr("保存到 %1？").arg(m_title),
                           Prompts::Yes | Prompts::No | Prompts::Cancel);
     switch (answer) {
     case Prompts::Yes:
@@ -75,13 +75,13 @@ bool DrumDocument::newSong()
         return false;
     m_ownsFile = false;
     m_machine.newSong();
-    setFile(NewSongPath, NewSongTitle);
+    setFile(newSongPath(), newSongTitle());
     return true;
 }
 
 QString DrumDocument::withReason(const QString &text, const QString &reason)
 {
-    return reason.isEmpty() ? text : text + QStringLiteral("：") + reason;
+    return reason.isEmpty() ? text : tr("%1：%2").arg(text, reason);
 }
 
 QString DrumDocument::target() const
@@ -97,8 +97,8 @@ bool DrumDocument::load(const QString &path, const std::function<void()> &before
     if (!ReadSongFile(m_machine, NativeReadPath(path).path(), &reason)) {
         if (beforeReport)
             beforeReport();
-        m_prompts.message(Prompts::Icon::Warning, DrumErrorCaption,
-                          withReason(DrumOpenFailedText + DisplayTitle(displayName(path)), reason));
+        m_prompts.message(Prompts::Icon::Warning, drumErrorCaption(),
+                          withReason(drumOpenFailedText() + DisplayTitle(displayName(path)), reason));
         return false;
     }
     m_ownsFile = true;
@@ -134,7 +134,7 @@ bool DrumDocument::saveTo(const QString &path, const QString &titleOnFailure)
         m_machine.markSaved();
     changed();
     if (!ok)
-        m_prompts.message(Prompts::Icon::Warning, DrumErrorCaption, withReason(DrumSaveFailedText + titleOnFailure, reason));
+        m_prompts.message(Prompts::Icon::Warning, drumErrorCaption(), withReason(drumSaveFailedText() + titleOnFailure, reason));
     return ok;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/Prompts.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -16,11 +17,13 @@ namespace velorin {
 class DrumMachine;
 
 class DrumDocument {
+    Q_DECLARE_TR_FUNCTIONS(DrumDocument)
+
 public:
     // The song a new document has: its file in the current folder.
-    static inline const QString NewSongPath = QStringLiteral("新的鼓曲.bcf");
-    static inline const QString NewSongTitle = QStringLiteral("新的鼓曲");
-    static inline const QString AskCaption = QStringLiteral("鼓点编辑器 - 是否存盘？");
+    static QString newSongPath() { return tr("新的鼓曲.bcf"); }
+    static QString newSongTitle() { return tr("新的鼓曲"); }
+    static QString askCaption() { return tr("鼓点编辑器 - 是否存盘？"); }
 
     // Keeps references to both; they must outlive it. Starts as a new song
     // (without touching the machine's song).

@@ -69,7 +69,7 @@ void DrumMachine::setTrackInst(int track, int inst)
 {
     if (track < 0 || track >= DrumTrackCount)
         return;
-    pushCells(QStringLiteral("更换乐器"), track, track, trackKey(track, false),
+    pushCells(tr("更换乐器"), track, track, trackKey(track, false),
               [&] { m_song.setTrackInst(shownFirst(), track, inst); });
 }
 
@@ -77,7 +77,7 @@ void DrumMachine::setTrackVol(int track, int vol)
 {
     if (track < 0 || track >= DrumTrackCount)
         return;
-    pushCells(QStringLiteral("更改音量"), track, track, trackKey(track, true),
+    pushCells(tr("更改音量"), track, track, trackKey(track, true),
               [&] { m_song.setTrackVol(shownFirst(), track, vol); });
 }
 
@@ -86,7 +86,7 @@ bool DrumMachine::toggleCell(int step, int track, int stroke)
     if (step < 0 || step >= DrumStepsPerPattern || track < 0 || track >= DrumTrackCount)
         return false;
     bool hit = false;
-    pushCells(QStringLiteral("绘制鼓点"), track, track, stroke > 0 ? StrokeKey | stroke : 0,
+    pushCells(tr("绘制鼓点"), track, track, stroke > 0 ? StrokeKey | stroke : 0,
               [&] { hit = m_song.toggle(shownFirst(), step, track); });
     return hit;
 }

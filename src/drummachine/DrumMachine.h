@@ -12,6 +12,7 @@
 #include "drummachine/DrumSong.h"
 #include "drummachine/PatternEdits.h"
 
+#include <QCoreApplication>
 #include <QUndoStack>
 
 #include <functional>
@@ -19,6 +20,8 @@
 namespace velorin {
 
 class DrumMachine {
+    Q_DECLARE_TR_FUNCTIONS(DrumMachine)
+
 public:
     // Keeps references to both services; they must outlive it.
     DrumMachine(MidiSystem &midi, StepTimerService &timer);

@@ -28,15 +28,15 @@ DrumStartResult DrumSequencer::startDevice()
     auto failed = [](DrumStartResult::Failure failure, const QString &text) {
         // The program goes on (the launcher stays), so the message says what
         // did not start rather than that everything ends.
-        return DrumStartResult{failure, text + DrumNotStartedText, DrumErrorCaption};
+        return DrumStartResult{failure, text + drumNotStartedText(), drumErrorCaption()};
     };
     if (m_midi.deviceCount() <= 0)
-        return failed(DrumStartResult::NoOutputDevice, QStringLiteral("声音设备错误."));
+        return failed(DrumStartResult::NoOutputDevice, tr("声音设备错误."));
 
     int least = 0;
     int greatest = 0;
     if (!m_timer.devCaps(&least, &greatest) || !m_timer.beginPeriod(least))
-        return failed(DrumStartResult::NoTimer, QStringLiteral("Unable to create high resolution timer."));
+        return failed(DrumStartResult::NoTimer, tr("Unable to create high resolution timer."));
     m_timerRes = least;
     m_periodBegun = true;
 
@@ -44,7 +44,7 @@ DrumStartResult DrumSequencer::startDevice()
     if (opened != MidiOk) {
         m_timer.endPeriod(m_timerRes);
         m_periodBegun = false;
-        DrumStartResult result = failed(DrumStartResult::DeviceOpenFailed, QStringLiteral("鼓点编辑器 - 错误状态."));
+        DrumStartResult result = failed(DrumStartResult::DeviceOpenFailed, tr("鼓点编辑器 - 错误状态."));
         result.deviceCode = opened;
         return result;
     }

@@ -14,11 +14,15 @@
 #include "sound/MidiSystem.h"
 #include "sound/StepTimer.h"
 
+#include <QCoreApplication>
+
 #include <functional>
 
 namespace velorin {
 
 class DrumSequencer {
+    Q_DECLARE_TR_FUNCTIONS(DrumSequencer)
+
 public:
     // Keeps references to all three; they must outlive it.
     DrumSequencer(MidiSystem &midi, StepTimerService &timer, DrumSong &song);

@@ -7,6 +7,7 @@
 
 #include "sound/ShortMessage.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <array>
@@ -100,9 +101,9 @@ struct DrumStartResult {
 };
 
 // Fixed texts of the start-up.
-inline const QString DrumCaption = QStringLiteral("鼓点编辑器");
-inline const QString DrumAlreadyRunningText = QStringLiteral("鼓点编辑器正在运行.");  // information icon, caption DrumCaption
-inline const QString DrumErrorCaption = QStringLiteral("鼓点编辑器 - 错误状态");
-inline const QString DrumNotStartedText = QStringLiteral("\n\n鼓点编辑器没有启动。");  // after each start-up failure
+inline QString drumCaption() { return QCoreApplication::translate("DrumMachine", "鼓点编辑器"); }
+inline QString drumAlreadyRunningText() { return QCoreApplication::translate("DrumMachine", "鼓点编辑器正在运行."); }  // information icon, caption drumCaption()
+inline QString drumErrorCaption() { return QCoreApplication::translate("DrumMachine", "鼓点编辑器 - 错误状态"); }
+inline QString drumNotStartedText() { return QCoreApplication::translate("DrumMachine", "\n\n鼓点编辑器没有启动。"); }  // after each start-up failure
 
 }  // namespace velorin

@@ -8,6 +8,7 @@
 #include "drummachine/ModBeatCell.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
@@ -49,7 +50,7 @@ QString ShortPath(const QString &path);
 QString DisplayTitle(const QString &path);
 
 // Message texts the window completes with a title.
-inline const QString DrumOpenFailedText = QStringLiteral("打开鼓点文件 ");
-inline const QString DrumSaveFailedText = QStringLiteral("保存鼓点文件 ");
+inline QString drumOpenFailedText() { return QCoreApplication::translate("DrumMachine", "打开鼓点文件 "); }
+inline QString drumSaveFailedText() { return QCoreApplication::translate("DrumMachine", "保存鼓点文件 "); }
 
 }  // namespace velorin

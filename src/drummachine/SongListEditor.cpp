@@ -52,7 +52,7 @@ bool SongListEditor::add(int pattern)
 {
     if (m_entries.size() >= MaxEntries)
         return false;
-    record(QStringLiteral("添加乐段"), [&] {
+    record(tr("添加乐段"), [&] {
         m_entries.append(entryText(int(m_entries.size()) + 1, std::clamp(pattern, 1, DrumPatternCount)));
         rebuildSongList();
     });
@@ -63,7 +63,7 @@ bool SongListEditor::replace(int index, int pattern)
 {
     if (index < 0 || index >= m_entries.size())
         return false;
-    record(QStringLiteral("替换乐段"), [&] {
+    record(tr("替换乐段"), [&] {
         m_entries[index] = m_entries[index].left(PartTextLength)
             + entryText(1, std::clamp(pattern, 1, DrumPatternCount)).right(PatternTextLength);
         rebuildSongList();
@@ -75,7 +75,7 @@ bool SongListEditor::remove(int index)
 {
     if (index < 0 || index >= m_entries.size())
         return false;
-    record(QStringLiteral("删除乐段"), [&] {
+    record(tr("删除乐段"), [&] {
         for (qsizetype i = index; i + 1 < m_entries.size(); ++i)
             m_entries[i] = m_entries[i].left(PartTextLength) + m_entries[i + 1].right(PatternTextLength);
         m_entries.removeLast();
@@ -86,7 +86,7 @@ bool SongListEditor::remove(int index)
 
 void SongListEditor::setLoop(bool loop)
 {
-    record(QStringLiteral("循环播放"), [&] { m_song.setLoop(loop); });
+    record(tr("循环播放"), [&] { m_song.setLoop(loop); });
 }
 
 bool SongListEditor::undo()

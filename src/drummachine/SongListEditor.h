@@ -7,6 +7,7 @@
 
 #include "drummachine/DrumCommands.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,8 @@ class QUndoStack;
 namespace velorin {
 
 class SongListEditor {
+    Q_DECLARE_TR_FUNCTIONS(SongListEditor)
+
 public:
     // Opening the song window: one entry for every song entry i > 0, with
     // part number i + 1. The window checks its loop box from song.loops().
@@ -22,14 +25,14 @@ public:
     explicit SongListEditor(DrumSong &song, QUndoStack *history = nullptr);
 
     static QString entryText(int part, int pattern);
-    // The message of a 101st Add: warning icon, caption DrumErrorCaption.
-    static inline const QString FullText = QStringLiteral("Sorry, A maximum of 100 entries has been reached.");
+    // The message of a 101st Add: warning icon, caption drumErrorCaption().
+    static QString fullText() { return tr("Sorry, A maximum of 100 entries has been reached."); }
     static constexpr int MaxEntries = DrumSongLength;
 
     const QStringList &entries() const { return m_entries; }
 
     // Appends a part (number = entries + 1) for pattern 1..100; the window
-    // selects the new last entry. False when the list is full (show FullText).
+    // selects the new last entry. False when the list is full (show fullText()).
     bool add(int pattern);
     // Rewrites the entry at index with the pattern, keeping its part number.
     // False (the window beeps) when index names no entry.

@@ -3,6 +3,7 @@
 #include "noteeditor/NoteSong.h"
 #include "core/PlainFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -95,7 +96,7 @@ QString parseDid(const QByteArray &bytes, NoteSong &into)
         begin = end + 1;
     }
     if (lines.size() < std::size_t(kTrackLines))
-        return QStringLiteral("文件只有 %1 行，音乐文件至少有 %2 行。").arg(lines.size()).arg(kTrackLines);
+        return QCoreApplication::translate("DidFile", "文件只有 %1 行，音乐文件至少有 %2 行。").arg(lines.size()).arg(kTrackLines);
 
     into.clear();
     for (int l = 0; l < kTrackLines; ++l) {
@@ -111,19 +112,19 @@ QString parseDid(const QByteArray &bytes, NoteSong &into)
             from = comma + 1;
         }
         if (pieces.size() > std::size_t(NoteColumnCount))
-            return QStringLiteral("第 %1 行有 %2 个数值，最多只能有 %3 个。").arg(l + 1).arg(pieces.size()).arg(NoteColumnCount);
+            return QCoreApplication::translate("DidFile", "第 %1 行有 %2 个数值，最多只能有 %3 个。").arg(l + 1).arg(pieces.size()).arg(NoteColumnCount);
         for (int c = 0; c < int(pieces.size()); ++c) {
             int value = 0;
             const bool read = readNumber(pieces[std::size_t(c)], &value);
             if (programs) {
                 if (!read || value < 0 || value >= NoteRowCount)
-                    return QStringLiteral("第 %1 行第 %2 个数值不是 0 到 127 的乐器号。").arg(l + 1).arg(c + 1);
+                    return QCoreApplication::translate("DidFile", "第 %1 行第 %2 个数值不是 0 到 127 的乐器号。").arg(l + 1).arg(c + 1);
                 into.setCell(c, track, into.note(c, track), value);
             } else {
                 if (!read || !validNote(value))
-                    return QStringLiteral("第 %1 行第 %2 个数值不是音符。").arg(l + 1).arg(c + 1);
+                    return QCoreApplication::translate("DidFile", "第 %1 行第 %2 个数值不是音符。").arg(l + 1).arg(c + 1);
                 if (NoteSong::isHeld(value) && (c == 0 || NoteSong::rowOf(into.note(c - 1, track)) != value - NoteHeld))
-                    return QStringLiteral("第 %1 行第 %2 个数值是延音，但前面没有它的音符。").arg(l + 1).arg(c + 1);
+                    return QCoreApplication::translate("DidFile", "第 %1 行第 %2 个数值是延音，但前面没有它的音符。").arg(l + 1).arg(c + 1);
                 into.setCell(c, track, value, 0);
             }
         }
@@ -132,7 +133,7 @@ QString parseDid(const QByteArray &bytes, NoteSong &into)
     if (lines.size() > std::size_t(kTrackLines) && !blank(lines[kTrackLines])) {
         int tempo = 0;
         if (!readNumber(lines[kTrackLines], &tempo) || tempo < NoteLeastTempo || tempo > NoteGreatestTempo)
-            return QStringLiteral("速度必须在 %1 到 %2 之间。").arg(NoteLeastTempo).arg(NoteGreatestTempo);
+            return QCoreApplication::translate("DidFile", "速度必须在 %1 到 %2 之间。").arg(NoteLeastTempo).arg(NoteGreatestTempo);
         into.setTempo(tempo);
     }
     return {};
@@ -148,9 +149,9 @@ bool loadDid(const QString &path, NoteSong &into, QString *error)
     QFile file(path);
     QString why;
     if (!PlainFile::openForReading(file, &why))
-        why = QStringLiteral("无法读取这个文件：%1。").arg(why);
+        why = QCoreApplication::translate("DidFile", "无法读取这个文件：%1。").arg(why);
     else if (file.size() > kLargestFile)
-        why = QStringLiteral("文件太大，不是音乐文件。");
+        why = QCoreApplication::translate("DidFile", "文件太大，不是音乐文件。");
     else
         why = parseDid(file.readAll(), into);
     if (error)

@@ -2,6 +2,7 @@
 
 #include "noteeditor/NoteSong.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -231,7 +232,7 @@ std::vector<int> jianpuTracksWithNotes(const NoteSong &song)
 
 QString jianpuTitle(const QString &path)
 {
-    return path.isEmpty() ? QStringLiteral("新的音乐文件") : QFileInfo(path).completeBaseName();
+    return path.isEmpty() ? QCoreApplication::translate("JianpuSheet", "新的音乐文件") : QFileInfo(path).completeBaseName();
 }
 
 JianpuSheet buildJianpuSheet(const NoteSong &song, const QString &title, const JianpuOptions &options)

@@ -5,6 +5,7 @@
 #include "core/PlainFile.h"
 #include "sound/MidiFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 
@@ -33,7 +34,7 @@ MidiImportResult importMidi(const QByteArray &bytes, NoteSong &into)
     if (!readMidiFile(bytes, &file, &result.error))
         return result;
     if (file.notes.empty()) {
-        result.error = QStringLiteral("这个 MIDI 文件里没有音符");
+        result.error = QCoreApplication::translate("MidiImport", "这个 MIDI 文件里没有音符");
         return result;
     }
 
@@ -105,13 +106,13 @@ MidiImportResult importMidi(const QByteArray &bytes, NoteSong &into)
 
     QStringList parts;
     if (pastGrid > 0)
-        parts << QStringLiteral("%1 个超出第 %2 列的音符").arg(pastGrid).arg(NoteLastColumn);
+        parts << QCoreApplication::translate("MidiImport", "%1 个超出第 %2 列的音符").arg(pastGrid).arg(NoteLastColumn);
     if (channelsDropped > 0)
-        parts << QStringLiteral("第八个以后的 %1 个声道（%2 个音符）").arg(channelsDropped).arg(notesOfDroppedChannels);
+        parts << QCoreApplication::translate("MidiImport", "第八个以后的 %1 个声道（%2 个音符）").arg(channelsDropped).arg(notesOfDroppedChannels);
     if (overlaps > 0)
-        parts << QStringLiteral("%1 个与后一个音符重叠的音符（已截短或舍去）").arg(overlaps);
+        parts << QCoreApplication::translate("MidiImport", "%1 个与后一个音符重叠的音符（已截短或舍去）").arg(overlaps);
     if (!parts.isEmpty())
-        result.dropped = QStringLiteral("导入时舍去了%1。").arg(parts.join(QStringLiteral("、")));
+        result.dropped = QCoreApplication::translate("MidiImport", "导入时舍去了%1。").arg(parts.join(QCoreApplication::translate("MidiImport", "、")));
 
     into.assign(*song);
     result.ok = true;
@@ -125,7 +126,7 @@ MidiImportResult importMidiFile(const QString &path, NoteSong &into)
     if (!PlainFile::openForReading(file, &result.error))
         return result;
     if (file.size() > MidiFileLargest) {
-        result.error = QStringLiteral("文件太大，不像 MIDI 文件");
+        result.error = QCoreApplication::translate("MidiImport", "文件太大，不像 MIDI 文件");
         return result;
     }
     const QByteArray bytes = file.read(MidiFileLargest + 1);

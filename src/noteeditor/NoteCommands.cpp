@@ -1,5 +1,7 @@
 #include "noteeditor/NoteCommands.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace velorin {
@@ -29,45 +31,45 @@ void ColumnsCommand::undo()
 
 DrawNoteCommand::DrawNoteCommand(NoteSong &song, int track, int row, int first, int last, int program)
     // The column after the note may turn into a start.
-    : ColumnsCommand(song, QStringLiteral("绘制音符"), first, last + 1), m_track(track), m_row(row), m_from(first),
+    : ColumnsCommand(song, QCoreApplication::translate("NoteCommands", "绘制音符"), first, last + 1), m_track(track), m_row(row), m_from(first),
       m_to(last), m_program(program)
 {
 }
 
 EraseNoteCommand::EraseNoteCommand(NoteSong &song, int track, int first, int last)
-    : ColumnsCommand(song, QStringLiteral("删除音符"), first, last), m_track(track), m_from(first)
+    : ColumnsCommand(song, QCoreApplication::translate("NoteCommands", "删除音符"), first, last), m_track(track), m_from(first)
 {
 }
 
 CutCommand::CutCommand(NoteSong &song, int from, int to)
-    : ColumnsCommand(song, QStringLiteral("剪切"), from, NoteLastColumn), m_from(from), m_to(to)
+    : ColumnsCommand(song, QCoreApplication::translate("NoteCommands", "剪切"), from, NoteLastColumn), m_from(from), m_to(to)
 {
 }
 
 PasteOverCommand::PasteOverCommand(NoteSong &song, const NoteClip &clip, int column)
-    : ColumnsCommand(song, QStringLiteral("粘贴 (覆盖)"), column, column + clip.width + 1), m_clip(clip),
+    : ColumnsCommand(song, QCoreApplication::translate("NoteCommands", "粘贴 (覆盖)"), column, column + clip.width + 1), m_clip(clip),
       m_column(column)
 {
 }
 
 PasteInsertCommand::PasteInsertCommand(NoteSong &song, const NoteClip &clip, int column)
-    : ColumnsCommand(song, QStringLiteral("粘贴 (插入)"), column, NoteLastColumn), m_clip(clip), m_column(column)
+    : ColumnsCommand(song, QCoreApplication::translate("NoteCommands", "粘贴 (插入)"), column, NoteLastColumn), m_clip(clip), m_column(column)
 {
 }
 
 InsertColumnsCommand::InsertColumnsCommand(NoteSong &song, int column, int count)
-    : ColumnsCommand(song, QStringLiteral("插入空格"), column, NoteLastColumn), m_column(column), m_count(count)
+    : ColumnsCommand(song, QCoreApplication::translate("NoteCommands", "插入空格"), column, NoteLastColumn), m_column(column), m_count(count)
 {
 }
 
 TransposeCommand::TransposeCommand(NoteSong &song, int from, int to, bool up)
-    : ColumnsCommand(song, up ? QStringLiteral("向上移动") : QStringLiteral("向下移动"), from, to + 1), m_from(from),
+    : ColumnsCommand(song, up ? QCoreApplication::translate("NoteCommands", "向上移动") : QCoreApplication::translate("NoteCommands", "向下移动"), from, to + 1), m_from(from),
       m_to(to), m_up(up)
 {
 }
 
 ProgramCommand::ProgramCommand(NoteSong &song, int track, int from, int to, int program)
-    : ColumnsCommand(song, QStringLiteral("更换乐器"), from, to), m_track(track), m_from(from), m_to(to),
+    : ColumnsCommand(song, QCoreApplication::translate("NoteCommands", "更换乐器"), from, to), m_track(track), m_from(from), m_to(to),
       m_program(program)
 {
 }

@@ -41,10 +41,10 @@ void NoteDocument::setPath(const QString &path)
 QString NoteDocument::caption() const
 {
     if (m_new)
-        return NewCaption;
+        return newCaption();
     if (!m_named || m_path.isEmpty())
-        return EditorCaption;
-    return EditorCaption + QStringLiteral(" - ") + displayName(m_path);
+        return editorCaption();
+    return editorCaption() + QStringLiteral(" - ") + displayName(m_path);
 }
 
 bool NoteDocument::isDirty() const
@@ -63,7 +63,7 @@ Prompts::FileRequest NoteDocument::fileRequest(bool forSave)
 {
     Prompts::FileRequest request;
     request.forSave = forSave;
-    request.caption = QStringLiteral("打开文件");
+    request.caption = tr("打开文件");
     request.filter = fileTypeFor(FileContent::NoteSong).dialogFilter();
     request.folder = dataFolder();
     return request;
@@ -88,7 +88,7 @@ bool NoteDocument::confirmDiscard()
 {
     if (!isDirty())
         return true;
-    switch (m_prompts.message(Prompts::Icon::Question, AppCaption, AskSaveText,
+    switch (m_prompts.message(Prompts::Icon::Question, AppCaption, askSaveText(),
                               Prompts::Save | Prompts::Discard | Prompts::Cancel, Prompts::Save)) {
     case Prompts::Save:
         return save();
@@ -104,7 +104,7 @@ bool NoteDocument::newDocument()
     if (isDirty()) {
         if (!confirmDiscard())
             return false;
-    } else if (m_prompts.message(Prompts::Icon::Question, AppCaption, AskNewText, Prompts::Ok | Prompts::Cancel,
+    } else if (m_prompts.message(Prompts::Icon::Question, AppCaption, askNewText(), Prompts::Ok | Prompts::Cancel,
                                  Prompts::Ok) != Prompts::Ok) {
         return false;
     }
@@ -127,7 +127,7 @@ bool NoteDocument::load(const QString &path)
     QString why;
     if (!loadDid(NativeReadPath(path).path(), loaded, &why)) {
         m_prompts.message(Prompts::Icon::Warning, AppCaption,
-                          QStringLiteral("无法打开音乐文件 %1：\n%2").arg(displayName(QDir::toNativeSeparators(path)), why));
+                          tr("无法打开音乐文件 %1：\n%2").arg(displayName(QDir::toNativeSeparators(path)), why));
         return false;
     }
     m_song.restore(loaded.columns(0, NoteLastColumn));
@@ -152,7 +152,7 @@ bool NoteDocument::open()
 Prompts::FileRequest NoteDocument::midiImportRequest()
 {
     Prompts::FileRequest request;
-    request.caption = QStringLiteral("导入 MIDI 文件");
+    request.caption = tr("导入 MIDI 文件");
     QStringList filters;
     for (const FileType &type : fileTypes())
         if (type.imports)
@@ -176,7 +176,7 @@ bool NoteDocument::importMidiFile(const QString &path)
     const MidiImportResult result = importSongFile(NativeReadPath(path).path(), imported, path);
     if (!result.ok) {
         m_prompts.message(Prompts::Icon::Warning, AppCaption,
-                          QStringLiteral("无法导入 MIDI 文件 %1：\n%2\n当前乐曲没有改变。")
+                          tr("无法导入 MIDI 文件 %1：\n%2\n当前乐曲没有改变。")
                               .arg(displayName(QDir::toNativeSeparators(path)), result.error));
         return false;
     }
@@ -211,7 +211,7 @@ bool NoteDocument::saveTo(const QString &path)
     NativeWritePath writable(path);
     if (!saveDid(m_song, writable.path(), &why) || !writable.commit(&why)) {
         m_prompts.message(Prompts::Icon::Warning, AppCaption,
-                          QStringLiteral("无法保存音乐文件 %1：\n%2\n原来的文件没有改变。")
+                          tr("无法保存音乐文件 %1：\n%2\n原来的文件没有改变。")
                               .arg(displayName(QDir::toNativeSeparators(path)), why));
         return false;
     }

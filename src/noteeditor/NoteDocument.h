@@ -12,6 +12,7 @@
 #include "core/Prompts.h"
 #include "noteeditor/NoteSong.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QUndoStack>
 
@@ -20,12 +21,14 @@
 namespace velorin {
 
 class NoteDocument {
+    Q_DECLARE_TR_FUNCTIONS(NoteDocument)
+
 public:
     static inline const QString AppCaption = QStringLiteral("Velorin");
-    static inline const QString EditorCaption = QStringLiteral("Velorin多声道乐曲编辑器");
-    static inline const QString NewCaption = QStringLiteral("Velorin新的音乐文件");
-    static inline const QString AskNewText = QStringLiteral("是否建立一个新的音乐文档？");
-    static inline const QString AskSaveText = QStringLiteral("是否保存对当前乐曲的修改？");
+    static QString editorCaption() { return tr("Velorin多声道乐曲编辑器"); }
+    static QString newCaption() { return tr("Velorin新的音乐文件"); }
+    static QString askNewText() { return tr("是否建立一个新的音乐文档？"); }
+    static QString askSaveText() { return tr("是否保存对当前乐曲的修改？"); }
     // Edits the history keeps; older ones fall away, so a long session's
     // saved columns do not grow without end (a whole-song edit keeps the
     // whole song).

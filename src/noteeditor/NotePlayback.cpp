@@ -44,7 +44,7 @@ std::vector<NotePlayback::DeviceEntry> NotePlayback::deviceList() const
     for (int id = 0; id < count; ++id) {
         QString name;
         if (m_midi.deviceName(id, &name) != MidiOk)
-            name = QStringLiteral("设备 %1").arg(id + 1);
+            name = tr("设备 %1").arg(id + 1);
         list.push_back({name, id});
     }
     return list;

@@ -14,6 +14,7 @@
 #include "sound/MidiSystem.h"
 #include "sound/StepTimer.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <array>
@@ -30,6 +31,8 @@ struct PlaybackEvent {
 };
 
 class NotePlayback {
+    Q_DECLARE_TR_FUNCTIONS(NotePlayback)
+
 public:
     static constexpr int Velocity = 127;  // GridVelocity
 
@@ -58,7 +61,7 @@ public:
     int deviceId() const { return m_deviceId; }  // GridDevice
     bool isDeviceOpen() const { return m_port.isOpen(); }
     // The open-failure text the window shows.
-    static QString openFailedText(int code) { return QStringLiteral("Couldn't open midi out, rc = ") + QString::number(code); }
+    static QString openFailedText(int code) { return tr("Couldn't open midi out, rc = ") + QString::number(code); }
     // The device layer's own text for a result code.
     QString errorText(int code) const { return m_midi.errorText(code); }
 

@@ -356,7 +356,7 @@ TEST_F(Model, SongListHoldsAtMost100AndTheLoopBoxMarksChanged)
     EXPECT_EQ(list.entries().size(), 100);
     EXPECT_EQ(list.entries()[99], "Part Number: 100 ---> Pattern Number: 100");
     EXPECT_EQ(m->song().songEntry(99), 100);
-    EXPECT_EQ(SongListEditor::FullText, "Sorry, A maximum of 100 entries has been reached.");
+    EXPECT_EQ(SongListEditor::fullText(), "Sorry, A maximum of 100 entries has been reached.");
 
     m->song().setDirty(false);
     list.setLoop(true);

@@ -249,7 +249,7 @@ TEST_F(Document, UndoMovesTheSavedMarkAndStopsAtALoadOrNew)
     ASSERT_TRUE(document.newDocument());
     EXPECT_FALSE(document.history().canUndo());
     EXPECT_EQ(song.lastUsedColumn(), 0);
-    EXPECT_EQ(document.caption(), NoteDocument::NewCaption);
+    EXPECT_EQ(document.caption(), NoteDocument::newCaption());
 }
 
 // A file that cannot be read says so and why, in place of a count of lines.

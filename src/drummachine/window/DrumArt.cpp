@@ -2,6 +2,7 @@
 
 #include "ui/Art.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -314,15 +315,15 @@ void paintWindow(QPainter &p, const QRectF &r, const WindowLayout &L)
     renderSvg(p, QStringLiteral("title-drum.svg"), QRectF(16, 6, 56, 53));
     p.setFont(Art::font(19, QFont::Bold));
     p.setPen(QColor(0, 0, 0, 110));
-    p.drawText(QPointF(83, 38), QStringLiteral("专用鼓点编辑器"));
+    p.drawText(QPointF(83, 38), QCoreApplication::translate("DrumArt", "专用鼓点编辑器"));
     QLinearGradient titleInk(0, 12, 0, 40);
     titleInk.setColorAt(0, Art::Ivory);
     titleInk.setColorAt(1, Art::Amber);
     p.setPen(QPen(QBrush(titleInk), 1));
-    p.drawText(QPointF(82, 36), QStringLiteral("专用鼓点编辑器"));
+    p.drawText(QPointF(82, 36), QCoreApplication::translate("DrumArt", "专用鼓点编辑器"));
     p.setFont(Art::font(8.5));
     p.setPen(Art::Mist);
-    p.drawText(QPointF(84, 55), QStringLiteral("十六声道 · 十六步 · 一百个图案"));
+    p.drawText(QPointF(84, 55), QCoreApplication::translate("DrumArt", "十六声道 · 十六步 · 一百个图案"));
 
     // Toolbar plate under the picture buttons and the two choosers.
     {
@@ -341,10 +342,10 @@ void paintWindow(QPainter &p, const QRectF &r, const WindowLayout &L)
     p.setFont(Art::font(9, QFont::Bold));
     p.setPen(Art::Amber);
     const int hy = L.headingY;
-    p.drawText(QRect(L.trackLabelX, hy, 64, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("声道"));
-    p.drawText(QRect(L.instX, hy, 140, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("乐器"));
-    p.drawText(QRect(L.volX, hy, 90, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("音量"));
-    p.drawText(QRect(L.lampX - 14, hy, 40, 16), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("击"));
+    p.drawText(QRect(L.trackLabelX, hy, 64, 16), Qt::AlignLeft | Qt::AlignVCenter, QCoreApplication::translate("DrumArt", "声道"));
+    p.drawText(QRect(L.instX, hy, 140, 16), Qt::AlignLeft | Qt::AlignVCenter, QCoreApplication::translate("DrumArt", "乐器"));
+    p.drawText(QRect(L.volX, hy, 90, 16), Qt::AlignLeft | Qt::AlignVCenter, QCoreApplication::translate("DrumArt", "音量"));
+    p.drawText(QRect(L.lampX - 14, hy, 40, 16), Qt::AlignHCenter | Qt::AlignVCenter, QCoreApplication::translate("DrumArt", "击"));
     p.setFont(Art::font(8, QFont::Bold));
     // The beat colours, softened enough to read on the night blue.
     const QColor headingInk[4] = {QColor(0xff, 0x7a, 0x6e), Art::Amber, QColor(0xff, 0xe6, 0x6d),
@@ -353,7 +354,7 @@ void paintWindow(QPainter &p, const QRectF &r, const WindowLayout &L)
         const QRect cell(L.gridX + 68 * beat, hy, 68, 16);
         p.setPen(headingInk[beat]);
         p.drawText(cell.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("第%1拍").arg(beat + 1));
+                   QCoreApplication::translate("DrumArt", "第%1拍").arg(beat + 1));
     }
     // Thin rule under the headings.
     p.setPen(QPen(QColor(255, 255, 255, 30), 1));
@@ -369,7 +370,7 @@ void paintWindow(QPainter &p, const QRectF &r, const WindowLayout &L)
     p.setFont(Art::font(8));
     p.setPen(withAlpha(Art::Mist, 190));
     p.drawText(L.status, Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("单击格子加入或去掉鼓点 · 右键单击窗口打开菜单 · 把 .bcf 文件拖到窗口上即可打开"));
+               QCoreApplication::translate("DrumArt", "单击格子加入或去掉鼓点 · 右键单击窗口打开菜单 · 把 .bcf 文件拖到窗口上即可打开"));
 
     p.setRenderHint(QPainter::Antialiasing, false);
     paintTopSeparator(p, r.width());
@@ -384,10 +385,10 @@ void paintSongWindow(QPainter &p, const QRectF &r, const QRect &listFrame)
     renderSvg(p, QStringLiteral("icon-drum.svg"), QRectF(14, 10, 26, 26));
     p.setFont(Art::font(12, QFont::Bold));
     p.setPen(Art::Ivory);
-    p.drawText(QPointF(48, 30), QStringLiteral("乐曲模式"));
+    p.drawText(QPointF(48, 30), QCoreApplication::translate("DrumArt", "乐曲模式"));
     p.setFont(Art::font(8.5));
     p.setPen(Art::Mist);
-    p.drawText(QPointF(120, 30), QStringLiteral("把图案依次排成一首乐曲"));
+    p.drawText(QPointF(120, 30), QCoreApplication::translate("DrumArt", "把图案依次排成一首乐曲"));
     Art::paintPanel(p, QRectF(listFrame).adjusted(-8, -8, 8, 8));
     p.setRenderHint(QPainter::Antialiasing, false);
     paintTopSeparator(p, r.width());

@@ -6,14 +6,14 @@
 #include "drummachine/PatternEdits.h"
 
 #include <QKeySequence>
-#include <QString>
+#include <QtGlobal>
 
 #include <array>
 
 namespace velorin {
 
 struct DrumEditCommand {
-    QString caption;
+    const char *caption;  // shown through QCoreApplication::translate("DrumEditCommands", caption)
     QKeySequence keys;
     PatternEdits::Operation operation;
     bool startsGroup;  // a separator goes before it
@@ -22,17 +22,17 @@ struct DrumEditCommand {
 inline const std::array<DrumEditCommand, 10> &drumEditCommands()
 {
     static const std::array<DrumEditCommand, 10> commands = {{
-        {QStringLiteral("Cu&t Pattern"), QKeySequence(Qt::CTRL | Qt::Key_X), &PatternEdits::cut, false},
-        {QStringLiteral("&Copy Pattern"), QKeySequence(Qt::CTRL | Qt::Key_C), &PatternEdits::copy, false},
-        {QStringLiteral("&Paste Pattern"), QKeySequence(Qt::CTRL | Qt::Key_V), &PatternEdits::paste, false},
-        {QStringLiteral("&Delete Pattern"), QKeySequence(Qt::Key_Delete), &PatternEdits::remove, false},
-        {QStringLiteral("Shift Pattern &Left"), QKeySequence(Qt::CTRL | Qt::Key_L), &PatternEdits::shiftLeft, true},
-        {QStringLiteral("Shift Pattern &Right"), QKeySequence(Qt::CTRL | Qt::Key_R), &PatternEdits::shiftRight, false},
-        {QStringLiteral("Randomi&ze Pattern"), QKeySequence(Qt::CTRL | Qt::Key_Z), &PatternEdits::randomizePattern, true},
-        {QStringLiteral("Randomize &Kit"), QKeySequence(Qt::CTRL | Qt::Key_K), &PatternEdits::randomizeKit, false},
-        {QStringLiteral("Randomize &Volumes"), QKeySequence(Qt::CTRL | Qt::Key_U), &PatternEdits::randomizeVolumes,
+        {QT_TRANSLATE_NOOP("DrumEditCommands", "Cu&t Pattern"), QKeySequence(Qt::CTRL | Qt::Key_X), &PatternEdits::cut, false},
+        {QT_TRANSLATE_NOOP("DrumEditCommands", "&Copy Pattern"), QKeySequence(Qt::CTRL | Qt::Key_C), &PatternEdits::copy, false},
+        {QT_TRANSLATE_NOOP("DrumEditCommands", "&Paste Pattern"), QKeySequence(Qt::CTRL | Qt::Key_V), &PatternEdits::paste, false},
+        {QT_TRANSLATE_NOOP("DrumEditCommands", "&Delete Pattern"), QKeySequence(Qt::Key_Delete), &PatternEdits::remove, false},
+        {QT_TRANSLATE_NOOP("DrumEditCommands", "Shift Pattern &Left"), QKeySequence(Qt::CTRL | Qt::Key_L), &PatternEdits::shiftLeft, true},
+        {QT_TRANSLATE_NOOP("DrumEditCommands", "Shift Pattern &Right"), QKeySequence(Qt::CTRL | Qt::Key_R), &PatternEdits::shiftRight, false},
+        {QT_TRANSLATE_NOOP("DrumEditCommands", "Randomi&ze Pattern"), QKeySequence(Qt::CTRL | Qt::Key_Z), &PatternEdits::randomizePattern, true},
+        {QT_TRANSLATE_NOOP("DrumEditCommands", "Randomize &Kit"), QKeySequence(Qt::CTRL | Qt::Key_K), &PatternEdits::randomizeKit, false},
+        {QT_TRANSLATE_NOOP("DrumEditCommands", "Randomize &Volumes"), QKeySequence(Qt::CTRL | Qt::Key_U), &PatternEdits::randomizeVolumes,
          false},
-        {QStringLiteral("&Optimize Pattern"), QKeySequence(Qt::CTRL | Qt::Key_M), &PatternEdits::optimize, true},
+        {QT_TRANSLATE_NOOP("DrumEditCommands", "&Optimize Pattern"), QKeySequence(Qt::CTRL | Qt::Key_M), &PatternEdits::optimize, true},
     }};
     return commands;
 }

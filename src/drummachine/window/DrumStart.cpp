@@ -21,7 +21,7 @@ DrumLaunch StartDrumMachine(Prompts &prompts, const QString &song)
     // 1. Platform: every platform this program builds for can play.
     // 2. One running instance only: two would fight over the same files.
     if (!holdInstanceLock())
-        return fail(Prompts::Icon::Information, DrumCaption, DrumAlreadyRunningText);
+        return fail(Prompts::Icon::Information, drumCaption(), drumAlreadyRunningText());
 
     // 3..5. Output device, step timer, default device and program change.
     auto machine = std::make_unique<DrumMachine>(midiSystem(), stepTimer());

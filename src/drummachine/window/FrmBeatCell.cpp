@@ -155,25 +155,25 @@ void FrmBeatCell::buildControls()
     // Picture buttons.
     struct ButtonDef {
         const char *name;
-        const char16_t *caption;
+        const char *caption;
         DrumArt::Glyph glyph;
         int x;
         void (FrmBeatCell::*slot)();
     };
     const ButtonDef defs[] = {
-        {"PicPlay", u"播放", DrumArt::Glyph::Play, 224, &FrmBeatCell::PlayPattern},
-        {"PicStop", u"停止", DrumArt::Glyph::Stop, 286, &FrmBeatCell::StopPattern},
-        {"PicOpen", u"打开", DrumArt::Glyph::Open, 349, &FrmBeatCell::Open},
-        {"PicNew", u"新建", DrumArt::Glyph::New, 411, &FrmBeatCell::New},
-        {"PicSave", u"保存", DrumArt::Glyph::Save, 474, nullptr},
-        {"PicSaveAs", u"另存", DrumArt::Glyph::SaveAs, 536, &FrmBeatCell::SaveAs},
+        {"PicPlay", QT_TR_NOOP("播放"), DrumArt::Glyph::Play, 224, &FrmBeatCell::PlayPattern},
+        {"PicStop", QT_TR_NOOP("停止"), DrumArt::Glyph::Stop, 286, &FrmBeatCell::StopPattern},
+        {"PicOpen", QT_TR_NOOP("打开"), DrumArt::Glyph::Open, 349, &FrmBeatCell::Open},
+        {"PicNew", QT_TR_NOOP("新建"), DrumArt::Glyph::New, 411, &FrmBeatCell::New},
+        {"PicSave", QT_TR_NOOP("保存"), DrumArt::Glyph::Save, 474, nullptr},
+        {"PicSaveAs", QT_TR_NOOP("另存"), DrumArt::Glyph::SaveAs, 536, &FrmBeatCell::SaveAs},
     };
     for (int i = 0; i < 6; ++i) {
         const ButtonDef &d = defs[i];
         auto *button = new PictureButton(QString::fromLatin1(d.name), this);
         button->setGeometry(d.x, 72, 57, 28);
         button->setHoverEnabled(false);
-        const QString caption = QString::fromUtf16(d.caption);
+        const QString caption = tr(d.caption);
         const DrumArt::Glyph glyph = d.glyph;
         const bool isPlay = glyph == DrumArt::Glyph::Play;
         button->setPainter([this, caption, glyph, isPlay](QPainter &p, const QRectF &r, PictureButton::State s) {
@@ -187,14 +187,14 @@ void FrmBeatCell::buildControls()
     }
 
     // Tempo.
-    auto *tempoCaption = makeCaption(QStringLiteral("播放速度"), Art::Ivory, this);
+    auto *tempoCaption = makeCaption(tr("播放速度"), Art::Ivory, this);
     tempoCaption->setObjectName(QStringLiteral("LblTempoCaption"));
     tempoCaption->setGeometry(22, 77, 60, 18);
     LblTempo = makeDisplay(QStringLiteral("LblTempo"), DrumArt::DisplayInk, Qt::AlignRight, kArrowWidth + 3, this);
     LblTempo->setGeometry(86, 76, 52, 20);
     VsbTempo = new ArrowSlider(QStringLiteral("VsbTempo"), DrumLeastTempo, DrumGreatestTempo, DrumDefaultTempo, this);
     VsbTempo->setGeometry(86 + 52 - kArrowWidth, 76, kArrowWidth, 20);
-    auto *bpm = makeCaption(QStringLiteral("拍/分"), Art::Mist, this);
+    auto *bpm = makeCaption(tr("拍/分"), Art::Mist, this);
     bpm->setFont(Art::font(8));
     bpm->setGeometry(144, 78, 50, 16);
     connect(VsbTempo, &QAbstractSlider::valueChanged, this, [this](int tempo) {
@@ -206,12 +206,12 @@ void FrmBeatCell::buildControls()
     });
 
     // Pattern chooser.
-    auto *patternCaption = makeCaption(QStringLiteral("图案"), Art::Ivory, this);
+    auto *patternCaption = makeCaption(tr("图案"), Art::Ivory, this);
     patternCaption->setObjectName(QStringLiteral("LblPtrnCaption"));
     patternCaption->setGeometry(606, 77, 30, 18);
     LblPtrnNo = makeDisplay(QStringLiteral("LblPtrnNo"), DrumArt::DisplayInk, Qt::AlignRight, kArrowWidth + 3, this);
     LblPtrnNo->setGeometry(636, 76, 52, 20);
-    LblPtrnNo->setToolTip(QStringLiteral("正在编辑的图案 (1-100)"));
+    LblPtrnNo->setToolTip(tr("正在编辑的图案 (1-100)"));
     VsbPtrnNo = new ArrowSlider(QStringLiteral("VsbPtrnNo"), 1, DrumPatternCount, 1, this);
     VsbPtrnNo->setGeometry(636 + 52 - kArrowWidth, 76, kArrowWidth, 20);
     connect(VsbPtrnNo, &QAbstractSlider::valueChanged, this, [this](int n) {
@@ -226,7 +226,7 @@ void FrmBeatCell::buildControls()
     // Track rows.
     for (int t = 0; t < DrumTrackCount; ++t) {
         const int y = rowY(t);
-        auto *label = makeCaption(QStringLiteral("声道 %1:").arg(t + 1, 2, 10, QLatin1Char('0')), Qt::white, this);
+        auto *label = makeCaption(tr("声道 %1:").arg(t + 1, 2, 10, QLatin1Char('0')), Qt::white, this);
         label->setObjectName(QStringLiteral("LblTrack"));
         label->setProperty("index", t);
         label->setGeometry(kTrackLabelX, y, 62, 17);
@@ -289,11 +289,11 @@ void FrmBeatCell::buildControls()
         });
         return button;
     };
-    auto *songButton = titleButton("PicSongMode", QStringLiteral("乐曲模式"), 0, QRect(512, 18, 72, 24));
-    songButton->setToolTip(QStringLiteral("把图案串成乐曲 (Song Mode)"));
+    auto *songButton = titleButton("PicSongMode", tr("乐曲模式"), 0, QRect(512, 18, 72, 24));
+    songButton->setToolTip(tr("把图案串成乐曲 (Song Mode)"));
     connect(songButton, &PictureButton::clicked, this, &FrmBeatCell::SongMode);
-    m_menuButton = titleButton("PicMenu", QStringLiteral("菜单 ▾"), 0, QRect(590, 18, 56, 24));
-    m_menuButton->setToolTip(QStringLiteral("文件与编辑命令"));
+    m_menuButton = titleButton("PicMenu", tr("菜单 ▾"), 0, QRect(590, 18, 56, 24));
+    m_menuButton->setToolTip(tr("文件与编辑命令"));
     connect(m_menuButton, &PictureButton::clicked, this, [this] {
         m_popup->exec(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height() + 2)));
         m_menuButton->setState(PictureButton::Normal);
@@ -301,7 +301,7 @@ void FrmBeatCell::buildControls()
     auto *minimise = titleButton("PicMinimise", QString(), '-', QRect(652, 18, 24, 24));
     connect(minimise, &PictureButton::clicked, this, &QWidget::showMinimized);
     auto *closeBox = titleButton("PicClose", QString(), 'x', QRect(680, 18, 24, 24));
-    closeBox->setToolTip(QStringLiteral("关闭"));
+    closeBox->setToolTip(tr("关闭"));
     connect(closeBox, &PictureButton::clicked, this, &QWidget::close);
 }
 
@@ -319,31 +319,31 @@ void FrmBeatCell::buildMenus()
         return action;
     };
 
-    m_mnuFile = m_menuBar->addMenu(QStringLiteral("&File"));
-    add(m_mnuFile, QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), &FrmBeatCell::New);
-    add(m_mnuFile, QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), &FrmBeatCell::Open);
+    m_mnuFile = m_menuBar->addMenu(tr("&File"));
+    add(m_mnuFile, tr("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), &FrmBeatCell::New);
+    add(m_mnuFile, tr("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), &FrmBeatCell::Open);
     m_mnuFile->addSeparator();
-    QAction *save = m_mnuFile->addAction(QStringLiteral("&Save"));
+    QAction *save = m_mnuFile->addAction(tr("&Save"));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(save, &QAction::triggered, this, [this] { Save(); });
     addAction(save);
-    add(m_mnuFile, QStringLiteral("Save &As"), QKeySequence(Qt::CTRL | Qt::Key_A), &FrmBeatCell::SaveAs);
+    add(m_mnuFile, tr("Save &As"), QKeySequence(Qt::CTRL | Qt::Key_A), &FrmBeatCell::SaveAs);
     m_mnuFile->addSeparator();
     add(m_mnuFile, ExportMidiCaption, {}, &FrmBeatCell::ExportMidi)->setObjectName(QStringLiteral("MnuExportMidi"));
     add(m_mnuFile, ExportAudioCaption, {}, &FrmBeatCell::ExportAudio)->setObjectName(QStringLiteral("MnuExportAudio"));
     QAction *recent = m_mnuFile->addSeparator();
     recent->setObjectName(QStringLiteral("MnuRecent"));
     recent->setVisible(false);
-    QAction *exit = m_mnuFile->addAction(QStringLiteral("E&xit\tAlt+F4"));
+    QAction *exit = m_mnuFile->addAction(tr("E&xit\tAlt+F4"));
     exit->setObjectName(QStringLiteral("MnuExit"));
     exit->setVisible(false);
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    m_mnuEdit = m_menuBar->addMenu(QStringLiteral("&Edit"));
+    m_mnuEdit = m_menuBar->addMenu(tr("&Edit"));
     // Ctrl+Z stays with Randomize Pattern, so the history takes keys of its own.
-    m_mnuUndo = add(m_mnuEdit, QStringLiteral("撤销"), QKeySequence(Qt::ALT | Qt::Key_Backspace), &FrmBeatCell::Undo);
+    m_mnuUndo = add(m_mnuEdit, tr("撤销"), QKeySequence(Qt::ALT | Qt::Key_Backspace), &FrmBeatCell::Undo);
     m_mnuUndo->setObjectName(QStringLiteral("MnuUndo"));
-    m_mnuRedo = add(m_mnuEdit, QStringLiteral("重做"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &FrmBeatCell::Redo);
+    m_mnuRedo = add(m_mnuEdit, tr("重做"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &FrmBeatCell::Redo);
     m_mnuRedo->setObjectName(QStringLiteral("MnuRedo"));
     QUndoStack &history = m_machine->history();
     m_mnuUndo->setEnabled(history.canUndo());
@@ -356,7 +356,7 @@ void FrmBeatCell::buildMenus()
     for (const DrumEditCommand &command : drumEditCommands()) {
         if (command.startsGroup)
             m_mnuEdit->addSeparator();
-        QAction *action = m_mnuEdit->addAction(command.caption);
+        QAction *action = m_mnuEdit->addAction(QCoreApplication::translate("DrumEditCommands", command.caption));
         action->setShortcut(command.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         const PatternEdits::Operation operation = command.operation;
@@ -371,7 +371,7 @@ void FrmBeatCell::buildMenus()
     }
     connect(m_mnuEdit, &QMenu::aboutToShow, this, &FrmBeatCell::updatePasteEnabled);
 
-    m_mnuSongMode = m_menuBar->addAction(QStringLiteral("Song &Mode"));
+    m_mnuSongMode = m_menuBar->addAction(tr("Song &Mode"));
     connect(m_mnuSongMode, &QAction::triggered, this, &FrmBeatCell::SongMode);
 
     // The same three menus as one pop-up (menu button and right click).
@@ -408,7 +408,7 @@ void FrmBeatCell::showControlsFromModel()
 
 void FrmBeatCell::setCaption()
 {
-    setWindowTitle(QStringLiteral("鼓点编辑器 - ") + m_document.title());
+    setWindowTitle(tr("鼓点编辑器 - %1").arg(m_document.title()));
     refreshHeader();
 }
 
@@ -476,7 +476,7 @@ void FrmBeatCell::paintEvent(QPaintEvent *)
     const bool dirty = m_machine && m_machine->song().isDirty();
     p.setPen(dirty ? Art::Coral : Art::Mist);
     p.drawText(QRect(280, 36, 226, 16), Qt::AlignRight | Qt::AlignVCenter,
-               dirty ? QStringLiteral("● 有未保存的修改") : QStringLiteral("已保存"));
+               dirty ? tr("● 有未保存的修改") : tr("已保存"));
 }
 
 // ------------------------------------------------------------------ mouse
@@ -663,7 +663,7 @@ void FrmBeatCell::runEdit(PatternEdits::Operation operation)
     const auto &commands = drumEditCommands();
     const auto entry = std::find_if(commands.begin(), commands.end(),
                                     [operation](const DrumEditCommand &c) { return c.operation == operation; });
-    m_machine->edit(operation, entry == commands.end() ? QString() : QString(entry->caption).remove(QLatin1Char('&')));
+    m_machine->edit(operation, entry == commands.end() ? QString() : QCoreApplication::translate("DrumEditCommands", entry->caption).remove(QLatin1Char('&')));
     showModel();
     updatePasteEnabled();
     const bool byKey = std::exchange(m_randomizeByKey, false);

@@ -56,7 +56,7 @@ FrmSong::FrmSong(DrumMachine &machine, Prompts &prompts, QWidget *parent)
       m_machine(machine), m_prompts(prompts), m_editor(machine.song(), &machine.history())
 {
     setObjectName(QStringLiteral("FrmSong"));
-    setWindowTitle(QStringLiteral("鼓点编辑器 - 声音模式"));
+    setWindowTitle(tr("鼓点编辑器 - 声音模式"));
     if (parent)
         setWindowIcon(parent->windowIcon());
     setModal(true);
@@ -75,7 +75,7 @@ FrmSong::FrmSong(DrumMachine &machine, Prompts &prompts, QWidget *parent)
         "QListWidget::item { padding: 1px 4px; }"
         "QListWidget::item:selected { background: $amber; color: $ink; }")) + Skin::scrollBars(DrumArt::scheme()));
     // An empty list says what goes in it, in the entries' own place and ink.
-    m_emptyLine = new QLabel(QCoreApplication::translate("FrmSong", "还没有段落：选好 Pattern，按 Add 加入。"),
+    m_emptyLine = new QLabel(tr("还没有段落：选好 Pattern，按 Add 加入。"),
                              LstSong->viewport());
     m_emptyLine->setObjectName(QStringLiteral("LstSongEmpty"));
     m_emptyLine->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -83,7 +83,7 @@ FrmSong::FrmSong(DrumMachine &machine, Prompts &prompts, QWidget *parent)
     m_emptyLine->setStyleSheet(DrumArt::styleSheet(QStringLiteral("QLabel { color: $displayInk; background: transparent; }")));
     m_emptyLine->setGeometry(6, 4, kListFrame.width() - 14, 20);
 
-    auto *caption = new QLabel(QStringLiteral("Pattern:"), this);
+    auto *caption = new QLabel(tr("Pattern:"), this);
     caption->setStyleSheet(DrumArt::styleSheet(QStringLiteral("QLabel { color: $ivory; font-weight: bold; }")));
     caption->setGeometry(kColumnX, 56, kColumnWidth, 18);
     LblSongPtrn = new QLabel(QStringLiteral("001"), this);
@@ -106,10 +106,10 @@ FrmSong::FrmSong(DrumMachine &machine, Prompts &prompts, QWidget *parent)
         b->setAutoDefault(false);
         return b;
     };
-    CmdAdd = button("CmdAdd", QStringLiteral("&Add"), 108, buttonStyle());
-    CmdReplace = button("CmdReplace", QStringLiteral("&Replace"), 138, buttonStyle());
-    CmdDelete = button("CmdDelete", QStringLiteral("&Delete"), 168, buttonStyle());
-    ChkLoop = new QCheckBox(QStringLiteral("&Loop Song"), this);
+    CmdAdd = button("CmdAdd", tr("&Add"), 108, buttonStyle());
+    CmdReplace = button("CmdReplace", tr("&Replace"), 138, buttonStyle());
+    CmdDelete = button("CmdDelete", tr("&Delete"), 168, buttonStyle());
+    ChkLoop = new QCheckBox(tr("&Loop Song"), this);
     ChkLoop->setObjectName(QStringLiteral("ChkLoop"));
     ChkLoop->setGeometry(kColumnX, 202, kColumnWidth, 22);
     ChkLoop->setStyleSheet(
@@ -121,8 +121,8 @@ FrmSong::FrmSong(DrumMachine &machine, Prompts &prompts, QWidget *parent)
         "QCheckBox::indicator:checked { background: $amber; image: url(:/assets/check-mark.svg); }"
         "QCheckBox::indicator:disabled { border: 1px solid $disabledInk; }")));
     ChkLoop->setCursor(Art::handCursor());
-    CmdSongRun = button("CmdSongRun", QStringLiteral("&Play"), 236, warmStyle());
-    CmdSongStop = button("CmdSongStop", QStringLiteral("&Stop"), 268, buttonStyle());
+    CmdSongRun = button("CmdSongRun", tr("&Play"), 236, warmStyle());
+    CmdSongStop = button("CmdSongStop", tr("&Stop"), 268, buttonStyle());
     CmdSongStop->setEnabled(false);
 
     connect(CmdAdd, &QPushButton::clicked, this, &FrmSong::CmdAdd_Click);
@@ -143,8 +143,8 @@ FrmSong::FrmSong(DrumMachine &machine, Prompts &prompts, QWidget *parent)
         addAction(action);
         return action;
     };
-    historyAction(QStringLiteral("撤销"), QKeySequence(Qt::ALT | Qt::Key_Backspace), "MnuUndo", &FrmSong::Undo);
-    historyAction(QStringLiteral("重做"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "MnuRedo", &FrmSong::Redo);
+    historyAction(tr("撤销"), QKeySequence(Qt::ALT | Qt::Key_Backspace), "MnuUndo", &FrmSong::Undo);
+    historyAction(tr("重做"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "MnuRedo", &FrmSong::Redo);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     LstSong->setContextMenuPolicy(Qt::NoContextMenu);  // the window's menu shows over the list too
 
@@ -172,7 +172,7 @@ void FrmSong::showEntries(int select)
 void FrmSong::CmdAdd_Click()
 {
     if (!m_editor.add(VsbSongPtrn->value())) {
-        m_prompts.message(Prompts::Icon::Warning, DrumErrorCaption, SongListEditor::FullText);
+        m_prompts.message(Prompts::Icon::Warning, drumErrorCaption(), SongListEditor::fullText());
         return;
     }
     showEntries(int(m_editor.entries().size()) - 1);

@@ -119,7 +119,7 @@ GridPanel::GridPanel(NoteEditor &editor, QWidget *window, int gridTop) : QObject
     m_ruler->setObjectName(QStringLiteral("TopBarOverlay"));
     m_ruler->setGeometry(kGridLeft, gridTop - kRulerHeight - 2, NoteArt::GridWidth, kRulerHeight);
     m_ruler->setCursor(Qt::PointingHandCursor);
-    m_ruler->setToolTip(QStringLiteral("点击设定开始/插入点"));
+    m_ruler->setToolTip(tr("点击设定开始/插入点"));
     m_ruler->installEventFilter(this);
 
     m_vscroll = new QScrollBar(Qt::Vertical, window);

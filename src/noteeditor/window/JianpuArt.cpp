@@ -2,6 +2,7 @@
 
 #include "ui/Art.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -119,7 +120,7 @@ void paintHeader(QPainter &p, const QSizeF &page, const JianpuSheet &sheet, cons
     if (sheet.parts.empty()) {
         p.setPen(c.faint);
         p.drawText(QRectF(content.left(), kMarginTop + 80, content.width(), 30), Qt::AlignCenter,
-                   QStringLiteral("这首乐曲还没有音符"));
+                   QCoreApplication::translate("JianpuArt", "这首乐曲还没有音符"));
     }
 }
 
@@ -128,7 +129,7 @@ void paintFooter(QPainter &p, const QSizeF &page, int number, int count, const C
     p.setPen(c.faint);
     p.setFont(f.label);
     p.drawText(QRectF(0, page.height() - kMarginBottom + 18, page.width(), 20), Qt::AlignCenter,
-               QStringLiteral("第 %1 页 / 共 %2 页").arg(number).arg(count));
+               QCoreApplication::translate("JianpuArt", "第 %1 页 / 共 %2 页").arg(number).arg(count));
 }
 
 void paintNote(QPainter &p, const Geometry &g, const JianpuNote &n, const JianpuNote *next, double x, double nextX,
@@ -264,7 +265,7 @@ void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
                 p.setPen(c.faint);
                 p.setFont(g.fonts.label);
                 p.drawText(QRectF(g.origin.x(), partTop + g.digitTop - 4, layout.labelWidth - 6, g.capHeight + 8),
-                           Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("音轨%1").arg(part.track + 1));
+                           Qt::AlignRight | Qt::AlignVCenter, QCoreApplication::translate("JianpuArt", "音轨%1").arg(part.track + 1));
             }
             p.setPen(c.ink);
             if (from.line >= 0 && onPage && from.line != int(li)) {

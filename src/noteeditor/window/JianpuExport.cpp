@@ -7,6 +7,7 @@
 #include "noteeditor/window/JianpuArt.h"
 #include "noteeditor/window/JianpuPrintFont.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
@@ -46,8 +47,8 @@ double stackedHeight(int pages)
 QString writeFailed(const QString &path, const QString &why)
 {
     if (why.isEmpty())
-        return QStringLiteral("无法写入文件“%1”。").arg(QFileInfo(path).fileName());
-    return QStringLiteral("无法写入文件“%1”：%2。").arg(QFileInfo(path).fileName(), why);
+        return QCoreApplication::translate("JianpuExport", "无法写入文件“%1”。").arg(QFileInfo(path).fileName());
+    return QCoreApplication::translate("JianpuExport", "无法写入文件“%1”：%2。").arg(QFileInfo(path).fileName(), why);
 }
 
 // libpng reports its own errors with longjmp: each call below stands in a
@@ -139,7 +140,7 @@ bool knownFormat(const QString &path, QString *error)
     if (sheetExportExtensions().contains(QFileInfo(path).suffix().toLower()))
         return true;
     if (error)
-        *error = QStringLiteral("不能导出为“%1”：请用 .pdf、.svg 或 .png 结尾的文件名。").arg(QFileInfo(path).fileName());
+        *error = QCoreApplication::translate("JianpuExport", "不能导出为“%1”：请用 .pdf、.svg 或 .png 结尾的文件名。").arg(QFileInfo(path).fileName());
     return false;
 }
 

@@ -117,20 +117,20 @@ JianpuWindow::JianpuWindow(NoteEditor &editor, Prompts &prompts, QWidget *parent
         x += width + 14;
         return box;
     };
-    label(QStringLiteral("调号"), 30);
-    m_key = combo("JianpuKey", QStringLiteral("简谱的调（1= 哪个音）"), 118);
-    label(QStringLiteral("拍号"), 30);
-    m_meter = combo("JianpuMeter", QStringLiteral("每小节的拍数"), 62);
+    label(tr("调号"), 30);
+    m_key = combo("JianpuKey", tr("简谱的调（1= 哪个音）"), 118);
+    label(tr("拍号"), 30);
+    m_meter = combo("JianpuMeter", tr("每小节的拍数"), 62);
     for (JianpuMeter meter : kMeters)
         m_meter->addItem(jianpuMeterText(meter));
-    label(QStringLiteral("声部"), 30);
-    m_part = combo("JianpuPart", QStringLiteral("全部音轨合成总谱，或只看一个音轨"), 100);
+    label(tr("声部"), 30);
+    m_part = combo("JianpuPart", tr("全部音轨合成总谱，或只看一个音轨"), 100);
 
-    m_print = new QPushButton(QStringLiteral("打印…"), this);
+    m_print = new QPushButton(tr("打印…"), this);
     m_print->setObjectName(QStringLiteral("JianpuPrint"));
-    m_export = new QPushButton(QStringLiteral("导出…"), this);
+    m_export = new QPushButton(tr("导出…"), this);
     m_export->setObjectName(QStringLiteral("JianpuExport"));
-    m_export->setToolTip(QStringLiteral("导出为 PDF、SVG 或 PNG 文件"));
+    m_export->setToolTip(tr("导出为 PDF、SVG 或 PNG 文件"));
     connect(m_print, &QPushButton::clicked, this, &JianpuWindow::print);
     connect(m_export, &QPushButton::clicked, this, &JianpuWindow::exportSheet);
     m_close = new QPushButton(this);
@@ -184,7 +184,7 @@ void JianpuWindow::songChanged()
 void JianpuWindow::fillKeys(int bestKey)
 {
     // The first entry follows the song: the key it needs fewest accidentals in.
-    const QString automatic = QStringLiteral("自动（%1）").arg(jianpuKeyText(bestKey));
+    const QString automatic = tr("自动（%1）").arg(jianpuKeyText(bestKey));
     if (m_key->count() == 0) {
         m_key->addItem(automatic);
         for (int tonic = 0; tonic < 12; ++tonic)
@@ -203,9 +203,9 @@ void JianpuWindow::rebuild()
     const std::vector<int> tracks = jianpuTracksWithNotes(m_editor.song());
     const QVariant chosen = m_part->currentData();
     m_part->clear();
-    m_part->addItem(QStringLiteral("全部音轨"));
+    m_part->addItem(tr("全部音轨"));
     for (int t : tracks)
-        m_part->addItem(QStringLiteral("音轨 %1").arg(t + 1), t);
+        m_part->addItem(tr("音轨 %1").arg(t + 1), t);
     const int again = chosen.isValid() ? m_part->findData(chosen) : 0;
     m_part->setCurrentIndex(std::max(again, 0));
 
@@ -220,7 +220,7 @@ void JianpuWindow::rebuild()
         sheet = buildJianpuSheet(m_editor.song(), title, o);
     }
     m_filling = false;
-    setWindowTitle(QStringLiteral("简谱 - %1").arg(title));
+    setWindowTitle(tr("简谱 - %1").arg(title));
     m_view->setSheet(std::move(sheet));
 }
 
@@ -259,7 +259,7 @@ void JianpuWindow::print()
     printer.setFullPage(true);  // the sheet keeps its own margins
     printer.setDocName(m_view->sheet().title);
     QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("打印简谱"));
+    dialog.setWindowTitle(tr("打印简谱"));
     DialogLook::apply(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -270,8 +270,8 @@ void JianpuWindow::exportSheet()
 {
     Prompts::FileRequest request;
     request.forSave = true;
-    request.caption = QStringLiteral("导出简谱");
-    request.filter = QStringLiteral("PDF 文件 (*.pdf);;SVG 图片 (*.svg);;PNG 图片 (*.png)");
+    request.caption = tr("导出简谱");
+    request.filter = tr("PDF 文件 (*.pdf);;SVG 图片 (*.svg);;PNG 图片 (*.png)");
     const QString song = m_editor.document().path();
     const QString folder = song.isEmpty() ? QDir::homePath() : QFileInfo(song).absolutePath();
     // The sheet's title (the song's name) is the name to suggest, as printing does.

@@ -84,7 +84,7 @@ void mu1::build(Prompts &prompts, MidiSystem &midi, StepTimerService &timer)
     FileDropTarget::attach(
         this, FileActivity::NoteEditor, [this](const QString &path) { openSong(path); },
         [this](const QString &path) { emit otherActivityFileDropped(path); });
-    setWindowTitle(NoteDocument::EditorCaption);
+    setWindowTitle(NoteDocument::editorCaption());
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon-editor.svg")));
     setFixedSize(kWidth, kHeight);
     setStyleSheet(NoteArt::styleSheet());
@@ -135,30 +135,30 @@ void mu1::buildTools()
     using G = NoteArt::Glyph;
     const struct {
         const char *name;
-        const char16_t *tip;
+        const char *tip;
         G glyph;
     } functions[3] = {
-        {"FunctionBut0", u"绘制音符", G::Pencil},
-        {"FunctionBut1", u"开始/插入点", G::StartPoint},
-        {"FunctionBut2", u"纵向选取音符", G::Select},
+        {"FunctionBut0", QT_TR_NOOP("绘制音符"), G::Pencil},
+        {"FunctionBut1", QT_TR_NOOP("开始/插入点"), G::StartPoint},
+        {"FunctionBut2", QT_TR_NOOP("纵向选取音符"), G::Select},
     };
     m_functionGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         FunctionBut[std::size_t(i)] =
-            toolButton(functions[i].name, QString::fromUtf16(functions[i].tip), 16 + 32 * i, kToolY, int(functions[i].glyph));
+            toolButton(functions[i].name, tr(functions[i].tip), 16 + 32 * i, kToolY, int(functions[i].glyph));
         FunctionBut[std::size_t(i)]->setCheckable(true);
         m_functionGroup->addButton(FunctionBut[std::size_t(i)], i);
     }
     FunctionBut[0]->setChecked(true);
     connect(m_functionGroup, &QButtonGroup::idClicked, this, &mu1::setFunctionMode);
 
-    CopyBut = toolButton("CopyBut", QStringLiteral("拷贝所选取的音符"), 124, kToolY, int(G::Copy));
-    CutBut = toolButton("CutBut", QStringLiteral("剪切所选取的音符"), 156, kToolY, int(G::Cut));
-    PasteBut = toolButton("PasteBut", QStringLiteral("粘贴 (覆盖)"), 188, kToolY, int(G::Paste));
-    PasteIntoBut = toolButton("PasteIntoBut", QStringLiteral("粘贴 (插入)"), 220, kToolY, int(G::PasteInsert));
-    InsertColumnBut = toolButton("InsertColumnBut", QStringLiteral("插入空格"), 252, kToolY, int(G::InsertColumn));
-    TransposeBut[1] = toolButton("TransposeBut1", QStringLiteral("将所有音符向上移动"), 296, kToolY, int(G::Up));
-    TransposeBut[0] = toolButton("TransposeBut0", QStringLiteral("将所有音符向下移动"), 328, kToolY, int(G::Down));
+    CopyBut = toolButton("CopyBut", tr("拷贝所选取的音符"), 124, kToolY, int(G::Copy));
+    CutBut = toolButton("CutBut", tr("剪切所选取的音符"), 156, kToolY, int(G::Cut));
+    PasteBut = toolButton("PasteBut", tr("粘贴 (覆盖)"), 188, kToolY, int(G::Paste));
+    PasteIntoBut = toolButton("PasteIntoBut", tr("粘贴 (插入)"), 220, kToolY, int(G::PasteInsert));
+    InsertColumnBut = toolButton("InsertColumnBut", tr("插入空格"), 252, kToolY, int(G::InsertColumn));
+    TransposeBut[1] = toolButton("TransposeBut1", tr("将所有音符向上移动"), 296, kToolY, int(G::Up));
+    TransposeBut[0] = toolButton("TransposeBut0", tr("将所有音符向下移动"), 328, kToolY, int(G::Down));
     connect(CopyBut, &QPushButton::clicked, this, [this] {
         m_editor->copy();
         refreshAll();
@@ -171,8 +171,8 @@ void mu1::buildTools()
     connect(TransposeBut[0], &QPushButton::clicked, this, [this] { m_editor->transpose(false); });
 
     auto *playGroup = new QButtonGroup(this);
-    PlayAndStop[0] = toolButton("PlayAndStop0", QStringLiteral("播放"), 376, kToolY, int(G::Play));
-    PlayAndStop[1] = toolButton("PlayAndStop1", QStringLiteral("停止"), 408, kToolY, int(G::Stop));
+    PlayAndStop[0] = toolButton("PlayAndStop0", tr("播放"), 376, kToolY, int(G::Play));
+    PlayAndStop[1] = toolButton("PlayAndStop1", tr("停止"), 408, kToolY, int(G::Stop));
     for (int i = 0; i < 2; ++i) {
         PlayAndStop[std::size_t(i)]->setCheckable(true);
         playGroup->addButton(PlayAndStop[std::size_t(i)], i);
@@ -180,10 +180,10 @@ void mu1::buildTools()
     PlayAndStop[1]->setChecked(true);
     connect(PlayAndStop[0], &QPushButton::clicked, this, &mu1::Play);
     connect(PlayAndStop[1], &QPushButton::clicked, this, &mu1::Stop);
-    RewindBut = toolButton("RewindBut", QStringLiteral("回到起始位置"), 440, kToolY, int(G::Rewind));
+    RewindBut = toolButton("RewindBut", tr("回到起始位置"), 440, kToolY, int(G::Rewind));
     connect(RewindBut, &QPushButton::clicked, this, &mu1::Rewind);
 
-    auto *tempoCaption = new QLabel(QStringLiteral("速度"), this);
+    auto *tempoCaption = new QLabel(tr("速度"), this);
     tempoCaption->setGeometry(482, kToolY + 6, 30, 16);
     HScroll2 = new QScrollBar(Qt::Horizontal, this);
     HScroll2->setObjectName(QStringLiteral("HScroll2"));
@@ -208,11 +208,11 @@ void mu1::buildTools()
     });
     showTempo(m_editor->song().tempo());
 
-    JianpuBut = new QPushButton(QStringLiteral("简谱"), this);
+    JianpuBut = new QPushButton(tr("简谱"), this);
     JianpuBut->setObjectName(QStringLiteral("JianpuBut"));
     JianpuBut->setGeometry(316, 32, 52, 24);
     JianpuBut->setFocusPolicy(Qt::NoFocus);
-    JianpuBut->setToolTip(QStringLiteral("用简谱看、打印和导出这首乐曲"));
+    JianpuBut->setToolTip(tr("用简谱看、打印和导出这首乐曲"));
     // The button opens the sheet and closes it again.
     connect(JianpuBut, &QPushButton::clicked, this, [this] {
         if (m_jianpu && m_jianpu->isVisible())
@@ -225,14 +225,14 @@ void mu1::buildTools()
     m_closeButton->setObjectName(QStringLiteral("CloseBut"));
     m_closeButton->setGeometry(kWidth - 34, 4, 26, 22);
     m_closeButton->setFocusPolicy(Qt::NoFocus);
-    m_closeButton->setToolTip(QStringLiteral("关闭"));
+    m_closeButton->setToolTip(tr("关闭"));
     m_closeButton->setIcon(NoteArt::icon(G::Close, Art::Ivory));
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void mu1::buildTracks()
 {
-    auto *trackCaption = new QLabel(QStringLiteral("音轨"), this);
+    auto *trackCaption = new QLabel(tr("音轨"), this);
     trackCaption->setGeometry(16, kTrackY + 3, 32, 16);
     m_trackGroup = new QButtonGroup(this);
     for (int i = 0; i < NoteTrackCount; ++i) {
@@ -242,7 +242,7 @@ void mu1::buildTracks()
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setStyleSheet(NoteArt::trackButtonStyle(i, false));
-        button->setToolTip(QStringLiteral("编辑第 %1 音轨").arg(i + 1));
+        button->setToolTip(tr("编辑第 %1 音轨").arg(i + 1));
         m_trackGroup->addButton(button, i);
         TrackSel[std::size_t(i)] = button;
     }
@@ -259,7 +259,7 @@ void mu1::buildTracks()
         backToGrid();
     });
 
-    auto *muteCaption = new QLabel(QStringLiteral("静音"), this);
+    auto *muteCaption = new QLabel(tr("静音"), this);
     muteCaption->setGeometry(248, kTrackY + 3, 32, 16);
     for (int i = 0; i < NoteTrackCount; ++i) {
         auto *box = new QPushButton(QString::number(i + 1), this);
@@ -268,7 +268,7 @@ void mu1::buildTracks()
         box->setCheckable(true);
         box->setFocusPolicy(Qt::NoFocus);
         box->setStyleSheet(NoteArt::trackButtonStyle(i, true));
-        box->setToolTip(QStringLiteral("第 %1 音轨静音").arg(i + 1));
+        box->setToolTip(tr("第 %1 音轨静音").arg(i + 1));
         connect(box, &QPushButton::toggled, this, [this, i](bool on) { m_editor->setMuted(i, on); });
         connect(box, &QPushButton::clicked, this, &mu1::backToGrid);
         TrackMute[std::size_t(i)] = box;
@@ -298,7 +298,7 @@ void mu1::buildTracks()
     InstLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     InstLabel->setFont(Art::font(10));
     InstLabel->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(Art::AmberLight.name()));
-    InstLabel->setToolTip(QStringLiteral("指针下音符的乐器"));
+    InstLabel->setToolTip(tr("指针下音符的乐器"));
 }
 
 void mu1::buildMenus()
@@ -306,7 +306,7 @@ void mu1::buildMenus()
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("MenuBar"));
     m_menuBar->setGeometry(8, 32, 300, 24);
-    m_fileMenu = m_menuBar->addMenu(QStringLiteral("文件操作菜单"));
+    m_fileMenu = m_menuBar->addMenu(tr("文件操作菜单"));
     m_fileMenu->setObjectName(QStringLiteral("FileMenu"));
     auto add = [this](const QString &text, const QKeySequence &key, const char *name, void (mu1::*slot)()) {
         QAction *a = m_fileMenu->addAction(text);
@@ -318,21 +318,21 @@ void mu1::buildMenus()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add(QStringLiteral("建立新的音乐文件"), QKeySequence(QStringLiteral("Ctrl+N")), "MnuNew", &mu1::New);
-    add(QStringLiteral("打开音乐文件"), QKeySequence(QStringLiteral("Ctrl+O")), "MnuOpen", &mu1::Open);
-    add(QStringLiteral("保存音乐文件"), QKeySequence(QStringLiteral("Ctrl+S")), "MnuSave", &mu1::Save);
-    add(QStringLiteral("文件另存为..."), QKeySequence(), "MnuSaveAs", &mu1::SaveAs);
-    add(QStringLiteral("简谱..."), QKeySequence(QStringLiteral("Ctrl+J")), "MnuJianpu", &mu1::showJianpu);
+    add(tr("建立新的音乐文件"), QKeySequence(QStringLiteral("Ctrl+N")), "MnuNew", &mu1::New);
+    add(tr("打开音乐文件"), QKeySequence(QStringLiteral("Ctrl+O")), "MnuOpen", &mu1::Open);
+    add(tr("保存音乐文件"), QKeySequence(QStringLiteral("Ctrl+S")), "MnuSave", &mu1::Save);
+    add(tr("文件另存为..."), QKeySequence(), "MnuSaveAs", &mu1::SaveAs);
+    add(tr("简谱..."), QKeySequence(QStringLiteral("Ctrl+J")), "MnuJianpu", &mu1::showJianpu);
     m_fileMenu->addSeparator();
-    add(QStringLiteral("导入 MIDI 文件..."), {}, "MnuImportMidi", &mu1::ImportMidi);
+    add(tr("导入 MIDI 文件..."), {}, "MnuImportMidi", &mu1::ImportMidi);
     add(ExportMidiCaption, {}, "MnuExportMidi", &mu1::ExportMidi);
     add(ExportAudioCaption, {}, "MnuExportAudio", &mu1::ExportAudio);
     m_fileMenu->addSeparator();
-    m_undoAction = add(QStringLiteral("撤销"), QKeySequence(QStringLiteral("Ctrl+Z")), "MnuUndo", &mu1::Undo);
-    m_redoAction = add(QStringLiteral("重做"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")), "MnuRedo", &mu1::Redo);
+    m_undoAction = add(tr("撤销"), QKeySequence(QStringLiteral("Ctrl+Z")), "MnuUndo", &mu1::Undo);
+    m_redoAction = add(tr("重做"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")), "MnuRedo", &mu1::Redo);
     m_redoAction->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
 
-    m_deviceMenu = m_menuBar->addMenu(QStringLiteral("Midi 设备选择"));
+    m_deviceMenu = m_menuBar->addMenu(tr("Midi 设备选择"));
     m_deviceMenu->setObjectName(QStringLiteral("DeviceMenu"));
     m_deviceGroup = new QActionGroup(this);
     m_deviceGroup->setExclusive(true);
@@ -471,7 +471,7 @@ bool mu1::hasNotesToExport()
 {
     if (!m_editor->song().isEmpty())
         return true;
-    m_prompts->message(Prompts::Icon::Information, NoteDocument::AppCaption, QStringLiteral("乐曲里还没有音符，没有可导出的内容。"));
+    m_prompts->message(Prompts::Icon::Information, NoteDocument::AppCaption, tr("乐曲里还没有音符，没有可导出的内容。"));
     return false;
 }
 
