@@ -8,7 +8,7 @@ import pathlib
 import re
 import sys
 
-CJK = re.compile(r"[\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff]")
+CJK = re.compile(r"[\u3000-\u303f\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff\uff00-\uffef]")
 # What may stand right before the literal (after whitespace and earlier
 # pieces of the same concatenated literal).
 MARKS = re.compile(

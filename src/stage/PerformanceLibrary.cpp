@@ -291,11 +291,11 @@ QString PerformanceLibrary::relistUnlisted(QByteArray list)
     for (const QString &name : names)
         list += name.toUtf8() + CrLf;
     const QString error = writeAtomically(listFilePath(), list);
-    QString shown = names.mid(0, 5).join(QStringLiteral("”、“"));
+    QString shown = names.mid(0, 5).join(tr("”、“"));
     if (names.size() > 5)
         shown += tr("”等 %1 个").arg(names.size());
     else
-        shown += QStringLiteral("”");
+        shown += tr("”");
     if (!error.isEmpty())
         return tr("上次存盘没有做完，演奏“%1没有列在演奏库里，也无法补进演奏列表文件“%2”：%3")
             .arg(shown, QDir::toNativeSeparators(listFilePath()), error);
