@@ -39,7 +39,7 @@ QString setUpApplication()
             continue;
         static QTemporaryDir privateFolder;
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, privateFolder.path());
-        return QStringLiteral("无法读取设置文件 %1：%2。\n这次使用默认设置，关闭时也不保存。")
+        return QCoreApplication::translate("AppPaths", "无法读取设置文件 %1：%2。\n这次使用默认设置，关闭时也不保存。")
             .arg(QDir::toNativeSeparators(file), refused);
     }
     return {};

@@ -7,9 +7,11 @@ namespace velorin {
 
 namespace {
 
-QString tr(const char *text)
+// The table keeps the source texts: it is made once, maybe before the
+// translation is loaded; they are translated where they are shown.
+QString source(const char *text)
 {
-    return QCoreApplication::translate("FileTypes", text);
+    return QString::fromUtf8(text);
 }
 
 std::vector<FileType> makeTable()
@@ -19,27 +21,32 @@ std::vector<FileType> makeTable()
     std::vector<FileType> table;
     auto row = [&table](FileType type) { table.push_back(std::move(type)); };
     // content, suffixes, opens in, imports, export in, export out, filter, MIME type, own type's comments and icon
-    row({C::DrumSong, {QStringLiteral("bcf")}, A::DrumMachine, false, true, false, tr("鼓点编辑器 文件"),
-         QStringLiteral("application/x-velorin-drum-song"), QStringLiteral("Velorin drum song"), tr("Velorin 鼓曲"),
+    row({C::DrumSong, {QStringLiteral("bcf")}, A::DrumMachine, false, true, false,
+         source(QT_TRANSLATE_NOOP("FileTypes", "鼓点编辑器 文件")), QStringLiteral("application/x-velorin-drum-song"),
+         QStringLiteral("Velorin drum song"),
+         QStringLiteral("Velorin 鼓曲"),  // untranslated: the zh_CN comment in the system's MIME type file
          QStringLiteral(":/assets/mime-drum-song.svg")});
-    row({C::NoteSong, {QStringLiteral("did")}, A::NoteEditor, false, true, false, tr("所有音乐文件"),
-         QStringLiteral("application/x-velorin-note-song"), QStringLiteral("Velorin song"), tr("Velorin 乐曲"),
+    row({C::NoteSong, {QStringLiteral("did")}, A::NoteEditor, false, true, false,
+         source(QT_TRANSLATE_NOOP("FileTypes", "所有音乐文件")), QStringLiteral("application/x-velorin-note-song"),
+         QStringLiteral("Velorin song"),
+         QStringLiteral("Velorin 乐曲"),  // untranslated: the zh_CN comment in the system's MIME type file
          QStringLiteral(":/assets/mime-note-song.svg")});
-    row({C::Performance, {QStringLiteral("tnr")}, A::None, false, true, false, tr("演奏文件"), {}, {}, {}, {}});
+    row({C::Performance, {QStringLiteral("tnr")}, A::None, false, true, false,
+         source(QT_TRANSLATE_NOOP("FileTypes", "演奏文件")), {}, {}, {}, {}});
     row({C::MidiFile, {QStringLiteral("mid"), QStringLiteral("midi")}, A::NoteEditor, true, false, true,
-         tr("MIDI 文件"), QStringLiteral("audio/midi"), {}, {}, {}});
-    row({C::Audio, {QStringLiteral("wav")}, A::None, false, false, true, tr("WAV 音频"), QStringLiteral("audio/x-wav"),
-         {}, {}, {}});
-    row({C::Audio, {QStringLiteral("flac")}, A::None, false, false, true, tr("FLAC 音频"), QStringLiteral("audio/flac"),
-         {}, {}, {}});
-    row({C::Audio, {QStringLiteral("ogg")}, A::None, false, false, true, tr("Ogg Vorbis 音频"),
-         QStringLiteral("audio/ogg"), {}, {}, {}});
-    row({C::Sheet, {QStringLiteral("pdf")}, A::None, false, false, true, tr("PDF 文件"),
-         QStringLiteral("application/pdf"), {}, {}, {}});
-    row({C::Sheet, {QStringLiteral("svg")}, A::None, false, false, true, tr("SVG 图像"), QStringLiteral("image/svg+xml"),
-         {}, {}, {}});
-    row({C::Sheet, {QStringLiteral("png")}, A::None, false, false, true, tr("PNG 图像"), QStringLiteral("image/png"),
-         {}, {}, {}});
+         source(QT_TRANSLATE_NOOP("FileTypes", "MIDI 文件")), QStringLiteral("audio/midi"), {}, {}, {}});
+    row({C::Audio, {QStringLiteral("wav")}, A::None, false, false, true,
+         source(QT_TRANSLATE_NOOP("FileTypes", "WAV 音频")), QStringLiteral("audio/x-wav"), {}, {}, {}});
+    row({C::Audio, {QStringLiteral("flac")}, A::None, false, false, true,
+         source(QT_TRANSLATE_NOOP("FileTypes", "FLAC 音频")), QStringLiteral("audio/flac"), {}, {}, {}});
+    row({C::Audio, {QStringLiteral("ogg")}, A::None, false, false, true,
+         source(QT_TRANSLATE_NOOP("FileTypes", "Ogg Vorbis 音频")), QStringLiteral("audio/ogg"), {}, {}, {}});
+    row({C::Sheet, {QStringLiteral("pdf")}, A::None, false, false, true,
+         source(QT_TRANSLATE_NOOP("FileTypes", "PDF 文件")), QStringLiteral("application/pdf"), {}, {}, {}});
+    row({C::Sheet, {QStringLiteral("svg")}, A::None, false, false, true,
+         source(QT_TRANSLATE_NOOP("FileTypes", "SVG 图像")), QStringLiteral("image/svg+xml"), {}, {}, {}});
+    row({C::Sheet, {QStringLiteral("png")}, A::None, false, false, true,
+         source(QT_TRANSLATE_NOOP("FileTypes", "PNG 图像")), QStringLiteral("image/png"), {}, {}, {}});
     return table;
 }
 
@@ -55,7 +62,8 @@ QStringList FileType::patterns() const
 
 QString FileType::dialogFilter() const
 {
-    return filterName + QStringLiteral(" (") + patterns().join(u' ') + u')';
+    const QString name = QCoreApplication::translate("FileTypes", filterName.toUtf8().constData());
+    return name + QStringLiteral(" (") + patterns().join(u' ') + u')';
 }
 
 const std::vector<FileType> &fileTypes()

@@ -34,7 +34,7 @@ struct FileType {
     bool imports = false;      // opened by an import into a new, unnamed song (never saved over)
     bool exportInput = false;  // --export reads it
     bool exportOutput = false; // --export writes it
-    QString filterName;        // the dialog filter's name, before the patterns
+    QString filterName;        // the dialog filter's name, untranslated (dialogFilter() translates it)
     QString mimeType;
     // A type the program declares as its own (velorin.xml): its comments and icon.
     QString comment, commentZh, iconAsset;

@@ -1,5 +1,6 @@
 #include "core/PlainFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -22,14 +23,14 @@ QString systemReason(int error)
 QString notPlain(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("这是一个文件夹，不是普通文件");
+        return QCoreApplication::translate("PlainFile", "这是一个文件夹，不是普通文件");
     if (S_ISFIFO(mode))
-        return QStringLiteral("这是一个命名管道，不是普通文件");
+        return QCoreApplication::translate("PlainFile", "这是一个命名管道，不是普通文件");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("这是一个设备，不是普通文件");
+        return QCoreApplication::translate("PlainFile", "这是一个设备，不是普通文件");
     if (S_ISSOCK(mode))
-        return QStringLiteral("这是一个套接字，不是普通文件");
-    return QStringLiteral("这不是一个普通文件");
+        return QCoreApplication::translate("PlainFile", "这是一个套接字，不是普通文件");
+    return QCoreApplication::translate("PlainFile", "这不是一个普通文件");
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ namespace {
 QString pathProblem(const QString &path)
 {
     if (formatFor(path) == 0)
-        return QStringLiteral("不认识的音频文件类型（可用 .wav、.flac、.ogg）");
+        return QCoreApplication::translate("AudioExport", "不认识的音频文件类型（可用 .wav、.flac、.ogg）");
     return PlainFile::refusesReplacing(path);
 }
 

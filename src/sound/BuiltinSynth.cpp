@@ -176,16 +176,16 @@ void BuiltinSynth::load()
     fluid_synth_t *synth = new_fluid_synth(m_settings);
     const QFileInfo info(m_soundFontPath);
     if (!synth) {
-        error = QStringLiteral("内置合成器无法启动（%1）。").arg(fluidLogSince(0));
+        error = tr("内置合成器无法启动（%1）。").arg(fluidLogSince(0));
     } else if (!info.isFile() || !info.isReadable()) {
-        error = QStringLiteral("找不到内置合成器的音色库文件“%1”。").arg(m_soundFontPath);
+        error = tr("找不到内置合成器的音色库文件“%1”。").arg(m_soundFontPath);
     } else {
         const std::uint64_t mark = fluidLogMark();
         const QByteArray path = QFile::encodeName(m_soundFontPath);
         if (fluid_synth_sfload(synth, path.constData(), 1) == FLUID_FAILED) {
             const QString why = fluidLogSince(mark);
-            error = QStringLiteral("内置合成器无法载入音色库文件“%1”，它不是可用的 SF2/SF3 音色库").arg(m_soundFontPath)
-                    + (why.isEmpty() ? QStringLiteral("。") : QStringLiteral("（%1）。").arg(why));
+            error = tr("内置合成器无法载入音色库文件“%1”，它不是可用的 SF2/SF3 音色库").arg(m_soundFontPath)
+                    + (why.isEmpty() ? tr("。") : tr("（%1）。").arg(why));
         }
     }
     std::lock_guard lock(m_loadMutex);
@@ -331,7 +331,7 @@ int BuiltinSynth::startDriver()
             m_driverName = QStringLiteral("PulseAudio");
             return MidiOk;
         }
-        tried << QStringLiteral("pulseaudio（%1）").arg(why);
+        tried << tr("pulseaudio（%1）").arg(why);
     }
 
     const Buffer buffer = bufferSetting();
@@ -342,7 +342,7 @@ int BuiltinSynth::startDriver()
         m_driverName = m_fallback->name();
         return MidiOk;
     }
-    m_outputError = QStringLiteral("内置合成器找不到可用的声音输出，已尝试：%1。").arg(tried.join(QStringLiteral("；")));
+    m_outputError = tr("内置合成器找不到可用的声音输出，已尝试：%1。").arg(tried.join(tr("；")));
     return MidiErrNoAudioOutput;
 }
 

@@ -12,6 +12,7 @@
 #include "sound/NoteTracker.h"
 #include "sound/PulseReconnection.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <atomic>
 #include <chrono>
@@ -33,6 +34,8 @@ class FallbackDriver;
 class PulseOutput;
 
 class BuiltinSynth {
+    Q_DECLARE_TR_FUNCTIONS(BuiltinSynth)
+
 public:
     enum class Output {
         Device,   // our own PulseAudio stream, else a fluidsynth driver (jack, alsa, sdl2)

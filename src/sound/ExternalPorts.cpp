@@ -4,6 +4,7 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -160,7 +161,7 @@ public:
         } catch (const RtMidiError &e) {
             failure = e.getMessage();
         }
-        *error = QStringLiteral("MIDI 端口“%1”无法打开（%2）。")
+        *error = QCoreApplication::translate("ExternalPorts", "MIDI 端口“%1”无法打开（%2）。")
                      .arg(QString::fromStdString(port.name), QString::fromStdString(failure).trimmed());
         return nullptr;
     }
@@ -209,7 +210,7 @@ public:
         } catch (const RtMidiError &e) {
             failure = e.getMessage();
         }
-        *error = QStringLiteral("MIDI 输入“%1”无法连接（%2）。")
+        *error = QCoreApplication::translate("ExternalPorts", "MIDI 输入“%1”无法连接（%2）。")
                      .arg(QString::fromStdString(port.name), QString::fromStdString(failure).trimmed());
         return nullptr;
     }
@@ -226,7 +227,7 @@ private:
 
     static QString goneText(const PortId &port)
     {
-        return QStringLiteral("MIDI 端口“%1”已经不在了。").arg(QString::fromStdString(port.name));
+        return QCoreApplication::translate("ExternalPorts", "MIDI 端口“%1”已经不在了。").arg(QString::fromStdString(port.name));
     }
 
     // Made on first use and kept: programs that listen to it stay connected
@@ -252,7 +253,7 @@ private:
                 }
             }
             if (!m_ownPort) {
-                *error = QStringLiteral("无法建立 MIDI 端口“%1”（%2）。")
+                *error = QCoreApplication::translate("ExternalPorts", "无法建立 MIDI 端口“%1”（%2）。")
                              .arg(QString::fromLatin1(OwnPortName), QString::fromStdString(failure).trimmed());
                 return nullptr;
             }

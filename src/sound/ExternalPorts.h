@@ -3,6 +3,7 @@
 // running), behind a small interface so the MIDI system can be tested with
 // ports that exist only in the test.
 
+#include <QCoreApplication>
 #include <QString>
 #include <cstddef>
 #include <functional>
@@ -57,7 +58,7 @@ public:
     {
         (void)port;
         (void)receiver;
-        *error = QStringLiteral("没有可用的 MIDI 输入。");
+        *error = QCoreApplication::translate("ExternalPorts", "没有可用的 MIDI 输入。");
         return nullptr;
     }
 };

@@ -19,14 +19,14 @@ std::unique_ptr<FallbackDriver> FallbackDriver::start(fluid_settings_t *settings
         const QString name = QString::fromLatin1(driver);
         // Connecting to JACK with no server running would try to start one.
         if (name == QLatin1String("jack") && !jackServerSeemsRunning()) {
-            *tried << QStringLiteral("jack（没有运行中的 JACK 服务）");
+            *tried << tr("jack（没有运行中的 JACK 服务）");
             continue;
         }
         // fluidsynth's SDL2 driver only works once the application has
         // started SDL's audio.
         const bool sdl = name == QLatin1String("sdl2");
         if (sdl && !startSdlAudio()) {
-            *tried << QStringLiteral("sdl2（SDL 声音无法启动）");
+            *tried << tr("sdl2（SDL 声音无法启动）");
             continue;
         }
         fluid_settings_setstr(settings, "audio.driver", driver);
@@ -43,7 +43,7 @@ std::unique_ptr<FallbackDriver> FallbackDriver::start(fluid_settings_t *settings
         // A refused SDL leaves no device-watching thread behind.
         if (sdl)
             stopSdlAudio();
-        *tried << (why.isEmpty() ? name : QStringLiteral("%1（%2）").arg(name, why));
+        *tried << (why.isEmpty() ? name : tr("%1（%2）").arg(name, why));
     }
     return nullptr;
 }

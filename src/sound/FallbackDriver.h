@@ -3,6 +3,7 @@
 // start: jack (only when a JACK server runs), then alsa, then sdl2, the first
 // that starts. Our callback renders, so messages are placed in its frames.
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,8 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 namespace velorin {
 
 class FallbackDriver {
+    Q_DECLARE_TR_FUNCTIONS(FallbackDriver)
+
 public:
     // fluidsynth's callback for new_fluid_audio_driver2.
     using Callback = int (*)(void *data, int len, int nfx, float *fx[], int nout, float *out[]);

@@ -4,6 +4,7 @@
 #include "core/PlainFile.h"
 #include "sound/ShortMessage.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -91,7 +92,7 @@ QByteArray midiFileBytes(const MidiTimeline &timeline, QString *why)
     // One tick a millisecond: see the header.
     const int division = 4 * timeline.stepMs;
     if (timeline.stepMs < 1 || division > 0x7FFF)
-        return fail(QStringLiteral("每步 %1 毫秒超出 MIDI 文件能表示的范围").arg(timeline.stepMs));
+        return fail(QCoreApplication::translate("MidiFile", "每步 %1 毫秒超出 MIDI 文件能表示的范围").arg(timeline.stepMs));
 
     std::int64_t end = timeline.endMs;
     for (const MidiTimelineEvent &e : timeline.events)
@@ -102,7 +103,7 @@ QByteArray midiFileBytes(const MidiTimeline &timeline, QString *why)
     std::array<std::vector<MidiTimelineEvent>, 16> channels;
     for (const MidiTimelineEvent &e : timeline.events) {
         if (e.ms < 0)
-            return fail(QStringLiteral("有消息在乐曲开始之前"));
+            return fail(QCoreApplication::translate("MidiFile", "有消息在乐曲开始之前"));
         if (midi::isChannelMessage(e.message))
             channels[std::size_t(midi::channel(e.message))].push_back(e);
     }
@@ -128,7 +129,7 @@ QByteArray midiFileBytes(const MidiTimeline &timeline, QString *why)
                                char(quarterUs & 0xFFu)};
     const char meter[] = {'\xFF', '\x58', '\x04', 4, 2, 24, 8};
     if (!tempo.add(0, tempoEvent, sizeof tempoEvent) || !tempo.add(0, meter, sizeof meter) || !tempo.finish(end))
-        return fail(QStringLiteral("乐曲太长，MIDI 文件表示不了"));
+        return fail(QCoreApplication::translate("MidiFile", "乐曲太长，MIDI 文件表示不了"));
 
     for (const std::vector<MidiTimelineEvent> &events : channels) {
         if (events.empty())
@@ -138,10 +139,10 @@ QByteArray midiFileBytes(const MidiTimeline &timeline, QString *why)
             const char bytes[] = {char(midi::status(e.message)), char(midi::data1(e.message) & 0x7Fu),
                                   char(midi::data2(e.message) & 0x7Fu)};
             if (!track.add(e.ms, bytes, 1 + dataBytes(e.message)))
-                return fail(QStringLiteral("乐曲太长，MIDI 文件表示不了"));
+                return fail(QCoreApplication::translate("MidiFile", "乐曲太长，MIDI 文件表示不了"));
         }
         if (!track.finish(end))
-            return fail(QStringLiteral("乐曲太长，MIDI 文件表示不了"));
+            return fail(QCoreApplication::translate("MidiFile", "乐曲太长，MIDI 文件表示不了"));
     }
     return file;
 }
@@ -237,32 +238,32 @@ bool readTrack(ByteReader &in, int track, std::vector<TickedEvent> *events, QStr
     int running = 0;
     int order = 0;
     auto damaged = [&](const QString &what) {
-        *why = QStringLiteral("MIDI 文件第 %1 个音轨已损坏（%2）").arg(track + 1).arg(what);
+        *why = QCoreApplication::translate("MidiFile", "MIDI 文件第 %1 个音轨已损坏（%2）").arg(track + 1).arg(what);
         return false;
     };
     while (true) {
         qint64 delta = 0;
         if (!in.number(&delta))
-            return damaged(QStringLiteral("音轨在结尾标记之前中断"));
+            return damaged(QCoreApplication::translate("MidiFile", "音轨在结尾标记之前中断"));
         tick += delta;
         if (tick > std::numeric_limits<int>::max())
-            return damaged(QStringLiteral("时间超出范围"));
+            return damaged(QCoreApplication::translate("MidiFile", "时间超出范围"));
         int status = 0;
         if (!in.byte(&status))
-            return damaged(QStringLiteral("音轨在结尾标记之前中断"));
+            return damaged(QCoreApplication::translate("MidiFile", "音轨在结尾标记之前中断"));
         if (status == 0xFF) {
             int type = 0;
             qint64 length = 0;
             if (!in.byte(&type) || !in.number(&length))
-                return damaged(QStringLiteral("元事件不完整"));
+                return damaged(QCoreApplication::translate("MidiFile", "元事件不完整"));
             const qsizetype start = in.position();
             if (!in.skip(length))
-                return damaged(QStringLiteral("元事件不完整"));
+                return damaged(QCoreApplication::translate("MidiFile", "元事件不完整"));
             if (type == 0x2F)
                 return true;
             if (type == 0x51) {
                 if (length < 3)
-                    return damaged(QStringLiteral("速度事件太短"));
+                    return damaged(QCoreApplication::translate("MidiFile", "速度事件太短"));
                 events->push_back({tick, track, order++, 0, in.bigAt(start, 3)});
             } else if (keptMeta(type)) {
                 events->push_back({tick, track, order++, 0, 0, type, in.bytes().mid(start, qsizetype(length))});
@@ -273,7 +274,7 @@ bool readTrack(ByteReader &in, int track, std::vector<TickedEvent> *events, QStr
         if (status == 0xF0 || status == 0xF7) {
             qint64 length = 0;
             if (!in.number(&length) || !in.skip(length))
-                return damaged(QStringLiteral("系统专用消息不完整"));
+                return damaged(QCoreApplication::translate("MidiFile", "系统专用消息不完整"));
             running = 0;
             continue;
         }
@@ -281,20 +282,20 @@ bool readTrack(ByteReader &in, int track, std::vector<TickedEvent> *events, QStr
         if (status < 0x80) {
             // Running status: this byte is the first data byte.
             if (running == 0)
-                return damaged(QStringLiteral("数据字节前没有状态字节"));
+                return damaged(QCoreApplication::translate("MidiFile", "数据字节前没有状态字节"));
             first = status;
             status = running;
         } else if (status >= 0xF0) {
-            return damaged(QStringLiteral("音轨里有不属于文件的系统消息"));
+            return damaged(QCoreApplication::translate("MidiFile", "音轨里有不属于文件的系统消息"));
         } else if (!in.byte(&first)) {
-            return damaged(QStringLiteral("消息不完整"));
+            return damaged(QCoreApplication::translate("MidiFile", "消息不完整"));
         }
         running = status;
         int second = 0;
         if (dataBytes(std::uint32_t(status)) == 2 && !in.byte(&second))
-            return damaged(QStringLiteral("消息不完整"));
+            return damaged(QCoreApplication::translate("MidiFile", "消息不完整"));
         if (first > 0x7F || second > 0x7F)
-            return damaged(QStringLiteral("数据字节超出范围"));
+            return damaged(QCoreApplication::translate("MidiFile", "数据字节超出范围"));
         events->push_back({tick, track, order++, midi::shortMessage(unsigned(status), unsigned(first), unsigned(second)), 0});
     }
 }
@@ -314,23 +315,23 @@ bool parseEvents(const QByteArray &bytes, int *format, quint32 *division, int *t
         return false;
     };
     if (bytes.size() > MidiFileLargest)
-        return fail(QStringLiteral("文件太大，不像 MIDI 文件"));
+        return fail(QCoreApplication::translate("MidiFile", "文件太大，不像 MIDI 文件"));
     if (bytes.size() < 14 || !bytes.startsWith("MThd"))
-        return fail(QStringLiteral("这不是 MIDI 文件"));
+        return fail(QCoreApplication::translate("MidiFile", "这不是 MIDI 文件"));
     ByteReader header(bytes, 4, bytes.size());
     const quint32 headerLength = header.big(4);
     if (headerLength < 6 || headerLength > quint32(bytes.size() - 8))
-        return fail(QStringLiteral("MIDI 文件的文件头已损坏"));
+        return fail(QCoreApplication::translate("MidiFile", "MIDI 文件的文件头已损坏"));
     *format = int(header.big(2));
     const int declared = int(header.big(2));
     *division = header.big(2);
     if (*format > 2 || *division == 0)
-        return fail(QStringLiteral("MIDI 文件的文件头已损坏"));
+        return fail(QCoreApplication::translate("MidiFile", "MIDI 文件的文件头已损坏"));
     if (*division & 0x8000) {
         const int frames = 256 - int(*division >> 8);
         const int ticksPerFrame = int(*division & 0xFF);
         if (ticksPerFrame == 0 || (frames != 24 && frames != 25 && frames != 29 && frames != 30))
-            return fail(QStringLiteral("MIDI 文件的时间单位已损坏"));
+            return fail(QCoreApplication::translate("MidiFile", "MIDI 文件的时间单位已损坏"));
     }
     std::vector<TickedEvent> events;
     qsizetype at = 8 + qsizetype(headerLength);
@@ -338,11 +339,11 @@ bool parseEvents(const QByteArray &bytes, int *format, quint32 *division, int *t
     while (at < bytes.size()) {
         const qsizetype left = bytes.size() - at;
         if (left < 8)
-            return fail(QStringLiteral("MIDI 文件不完整（在第 %1 字节处中断）").arg(at));
+            return fail(QCoreApplication::translate("MidiFile", "MIDI 文件不完整（在第 %1 字节处中断）").arg(at));
         ByteReader chunk(bytes, at + 4, bytes.size());
         const quint32 length = chunk.big(4);
         if (length > quint64(left - 8))
-            return fail(QStringLiteral("MIDI 文件不完整（在第 %1 字节处中断）").arg(at));
+            return fail(QCoreApplication::translate("MidiFile", "MIDI 文件不完整（在第 %1 字节处中断）").arg(at));
         // Chunks of other kinds are for other programs; the format says to pass them over.
         if (bytes.mid(at, 4) == "MTrk") {
             ByteReader track(bytes, at + 8, at + 8 + qsizetype(length));
@@ -354,7 +355,7 @@ bool parseEvents(const QByteArray &bytes, int *format, quint32 *division, int *t
         at += 8 + qsizetype(length);
     }
     if (tracks != declared || tracks == 0)
-        return fail(QStringLiteral("MIDI 文件声明了 %1 个音轨，实有 %2 个").arg(declared).arg(tracks));
+        return fail(QCoreApplication::translate("MidiFile", "MIDI 文件声明了 %1 个音轨，实有 %2 个").arg(declared).arg(tracks));
     *trackCount = tracks;
 
     std::stable_sort(events.begin(), events.end(), [](const TickedEvent &a, const TickedEvent &b) {

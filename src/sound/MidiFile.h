@@ -85,7 +85,7 @@ bool readMidiFileEvents(const QByteArray &bytes, MidiFileEvents *contents, QStri
 // A MIDI file by its name (.mid or .midi, either case), and the file
 // dialogs' filter for one: the file-type table's row.
 bool isMidiFilePath(const QString &path);
-inline const QString MidiFileFilter = fileTypeFor(FileContent::MidiFile).dialogFilter();
+inline QString midiFileFilter() { return fileTypeFor(FileContent::MidiFile).dialogFilter(); }
 
 // Files larger than this are refused before parsing: a song for eight
 // monophonic tracks of 1001 columns is tiny beside it.

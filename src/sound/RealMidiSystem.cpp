@@ -4,6 +4,7 @@
 #include "sound/NoteTracker.h"
 #include "sound/ShortMessage.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 #include <optional>
@@ -14,8 +15,12 @@ namespace velorin {
 
 namespace {
 
-const QString SynthName = QStringLiteral("内置合成器 (GM)");
 const QString MapperName = QStringLiteral("MIDI Mapper");
+
+QString synthName()
+{
+    return QCoreApplication::translate("RealMidiSystem", "内置合成器 (GM)");
+}
 
 QString shownName(const std::string &full)
 {
@@ -97,7 +102,7 @@ int RealMidiSystem::deviceName(int id, QString *name)
         return MidiOk;
     }
     if (id == MidiBuiltinSynth) {
-        *name = SynthName;
+        *name = synthName();
         return MidiOk;
     }
     std::lock_guard lock(m_mutex);
@@ -278,34 +283,34 @@ QString RealMidiSystem::errorText(int code)
     QString detail;
     switch (code) {
     case MidiOk:
-        return QStringLiteral("没有错误。");
+        return tr("没有错误。");
     case MidiErrUnspecified:
-        return QStringLiteral("MIDI 输出发生了未知的错误。");
+        return tr("MIDI 输出发生了未知的错误。");
     case MidiErrBadDeviceId:
-        return QStringLiteral("所选的 MIDI 输出设备不存在，它可能已被拔出。");
+        return tr("所选的 MIDI 输出设备不存在，它可能已被拔出。");
     case MidiErrAllocated:
-        return QStringLiteral("所选的 MIDI 输出设备正被别的程序占用。");
+        return tr("所选的 MIDI 输出设备正被别的程序占用。");
     case MidiErrInvalidHandle:
-        return QStringLiteral("MIDI 输出设备没有打开，或已经关闭。");
+        return tr("MIDI 输出设备没有打开，或已经关闭。");
     case MidiErrNoAudioOutput:
         detail = m_synth->failureText(code);
-        return detail.isEmpty() ? QStringLiteral("内置合成器找不到可用的声音输出。") : detail;
+        return detail.isEmpty() ? tr("内置合成器找不到可用的声音输出。") : detail;
     case MidiErrNoSoundFont:
         detail = m_synth->failureText(code);
-        return detail.isEmpty() ? QStringLiteral("内置合成器无法载入音色库文件“%1”。").arg(m_synth->soundFont())
+        return detail.isEmpty() ? tr("内置合成器无法载入音色库文件“%1”。").arg(m_synth->soundFont())
                                 : detail;
     case MidiErrPortFailed: {
         {
             std::lock_guard lock(m_errorMutex);
             detail = m_portError;
         }
-        return detail.isEmpty() ? QStringLiteral("外部 MIDI 端口无法打开或发送失败。")
-                                : QStringLiteral("外部 MIDI 端口出错：%1").arg(detail);
+        return detail.isEmpty() ? tr("外部 MIDI 端口无法打开或发送失败。")
+                                : tr("外部 MIDI 端口出错：%1").arg(detail);
     }
     case MidiErrNoDevice:
-        return QStringLiteral("没有可用的 MIDI 输出设备。");
+        return tr("没有可用的 MIDI 输出设备。");
     }
-    return QStringLiteral("未知的 MIDI 错误（代码 %1）。").arg(code);
+    return tr("未知的 MIDI 错误（代码 %1）。").arg(code);
 }
 
 std::unique_ptr<MidiSystem> createRealMidiSystem(const SoundOptions &options)

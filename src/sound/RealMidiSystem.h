@@ -8,6 +8,8 @@
 #include "sound/ExternalPorts.h"
 #include "sound/MidiSystem.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -17,6 +19,8 @@
 namespace velorin {
 
 class RealMidiSystem : public MidiSystem {
+    Q_DECLARE_TR_FUNCTIONS(RealMidiSystem)
+
 public:
     RealMidiSystem(BuiltinSynth::Config synth, std::unique_ptr<PortBackend> ports);
     ~RealMidiSystem() override;

@@ -3,6 +3,8 @@
 #include "core/Prompts.h"
 #include "sound/MidiSystem.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 
 namespace velorin::SoundNotice {
@@ -13,12 +15,12 @@ std::atomic<bool> g_shown{false};
 
 QString caption()
 {
-    return QStringLiteral("Velorin - 没有声音输出");
+    return QCoreApplication::translate("SoundNotice", "Velorin - 没有声音输出");
 }
 
 QString text()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate("SoundNotice",
         "内置合成器无法开始播放：这台电脑上没有可用的声音输出。\n\n"
         "您可以：\n"
         "• 启动桌面的声音服务（PulseAudio 或 PipeWire），然后重新启动本软件；\n"

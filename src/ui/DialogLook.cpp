@@ -49,7 +49,7 @@ public:
             break;
         case TypeColumn:
             if (files->isDir(file))
-                return QStringLiteral("文件夹");
+                return QCoreApplication::translate("DialogLook", "文件夹");
             break;
         case DateColumn:
             return locale.toString(files->lastModified(file), QLocale::ShortFormat);

@@ -76,8 +76,8 @@ Prompts::Button DialogPrompts::messageWithDetails(Icon icon, const QString &capt
         if (box.buttonRole(button) != QMessageBox::ActionRole)
             continue;
         auto *edit = box.findChild<QTextEdit *>();
-        const QString show = QStringLiteral("详细信息…");
-        const QString hide = QStringLiteral("隐藏详细信息");
+        const QString show = tr("详细信息…");
+        const QString hide = tr("隐藏详细信息");
         auto rename = [button, edit, show, hide] {
             const bool open = edit && edit->isVisible();
             button->setText(open ? hide : show);

@@ -5,9 +5,13 @@
 
 #include "core/Prompts.h"
 
+#include <QCoreApplication>
+
 namespace velorin {
 
 class DialogPrompts final : public Prompts {
+    Q_DECLARE_TR_FUNCTIONS(DialogPrompts)
+
 public:
     Button message(Icon icon, const QString &caption, const QString &text, Buttons buttons = Ok,
                    Button defaultButton = NoButton) override;

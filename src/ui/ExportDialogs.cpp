@@ -70,8 +70,8 @@ struct ExportKind {
 ExportKind midiKind()
 {
     return ExportKind{
-        QStringLiteral("导出 MIDI 文件"),
-        MidiFileFilter,
+        ExportDialogs::tr("导出 MIDI 文件"),
+        midiFileFilter(),
         QStringLiteral("mid"),
         ExportDialogs::tr("MIDI 文件"),
         ExportDialogs::tr("正在导出 MIDI 文件 %1..."),
@@ -95,8 +95,8 @@ ExportKind midiKind()
 ExportKind audioKind(const QString &soundFont)
 {
     ExportKind kind{
-        QStringLiteral("导出音频文件"),
-        QStringLiteral(
+        ExportDialogs::tr("导出音频文件"),
+        ExportDialogs::tr(
             "音频文件 (*.wav *.flac *.ogg);;WAV 音频 (*.wav);;FLAC 音频 (*.flac);;Ogg Vorbis 音频 (*.ogg)"),
         QStringLiteral("wav"),
         ExportDialogs::tr("音频文件"),
@@ -104,7 +104,7 @@ ExportKind audioKind(const QString &soundFont)
         true,
         [](const QString &path) {
             return isAudioExportPath(path) ? QString()
-                                           : QStringLiteral("请用 .wav、.flac 或 .ogg 作为文件的扩展名。");
+                                           : ExportDialogs::tr("请用 .wav、.flac 或 .ogg 作为文件的扩展名。");
         },
         {}};
     kind.work = [soundFont](const MidiTimeline &timeline, const QString &path, Progress &progress) {
@@ -120,7 +120,7 @@ ExportKind audioKind(const QString &soundFont)
 void sayExportFailed(Prompts &prompts, const ExportKind &kind, const QString &path, const QString &why)
 {
     prompts.message(Prompts::Icon::Warning, Caption,
-                    QStringLiteral("无法%1 %2：\n%3").arg(kind.caption, native(path), why));
+                    ExportDialogs::tr("无法%1 %2：\n%3").arg(kind.caption, native(path), why));
 }
 
 // One export in flight: its worker thread, its progress dialog, and what is

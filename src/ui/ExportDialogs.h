@@ -8,6 +8,8 @@
 #include "core/Prompts.h"
 #include "sound/MidiFile.h"
 
+#include <QCoreApplication>
+
 #include <functional>
 
 class QMessageBox;
@@ -15,8 +17,8 @@ class QWidget;
 
 namespace velorin {
 
-inline const QString ExportMidiCaption = QStringLiteral("导出 MIDI 文件...");
-inline const QString ExportAudioCaption = QStringLiteral("导出音频文件...");
+inline QString exportMidiCaption() { return QCoreApplication::translate("ExportDialogs", "导出 MIDI 文件..."); }
+inline QString exportAudioCaption() { return QCoreApplication::translate("ExportDialogs", "导出音频文件..."); }
 
 // The save dialog of an export: beside `song` when it is a file's path (the
 // song's own folder, its name with `suffix`), else in the data folder with

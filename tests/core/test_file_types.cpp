@@ -5,8 +5,10 @@
 
 #include "RawFolder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,31 @@ TEST(FileTypes, EachSuffixHasOneRowFoundInAnyCase)
     EXPECT_EQ(fileTypeFor(FileContent::NoteSong).dialogFilter(), QStringLiteral("所有音乐文件 (*.did)"));
     EXPECT_TRUE(isFileOf(QStringLiteral("a.Wav"), FileContent::Audio));
     EXPECT_FALSE(isFileOf(QStringLiteral("a.wav"), FileContent::Sheet));
+}
+
+// The command line reads the table before the application and its
+// translation exist: the filter names still follow the translation, and the
+// MIME type file's Chinese comments never do.
+TEST(FileTypes, NamesAreTranslatedWhereShownNotWhenTheTableIsMade)
+{
+    const FileType &midi = fileTypeFor(FileContent::MidiFile);
+    int argc = 1;
+    char name[] = "test_file_types";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    struct Marking final : QTranslator {
+        bool isEmpty() const override { return false; }
+        QString translate(const char *context, const char *source, const char *, int) const override
+        {
+            return qstrcmp(context, "FileTypes") == 0 ? QStringLiteral("EN ") + QString::fromUtf8(source) : QString();
+        }
+    } english;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&english));
+    EXPECT_EQ(midi.dialogFilter(), QStringLiteral("EN MIDI 文件 (*.mid *.midi)"));
+    EXPECT_EQ(fileTypeFor(FileContent::DrumSong).commentZh, QStringLiteral("Velorin 鼓曲"));
+    EXPECT_EQ(fileTypeFor(FileContent::NoteSong).commentZh, QStringLiteral("Velorin 乐曲"));
+    QCoreApplication::removeTranslator(&english);
+    EXPECT_EQ(midi.dialogFilter(), QStringLiteral("MIDI 文件 (*.mid *.midi)"));
 }
 
 // Bytes that are no UTF-8 come back as the same bytes; UTF-8 names are

@@ -329,8 +329,8 @@ void FrmBeatCell::buildMenus()
     addAction(save);
     add(m_mnuFile, tr("Save &As"), QKeySequence(Qt::CTRL | Qt::Key_A), &FrmBeatCell::SaveAs);
     m_mnuFile->addSeparator();
-    add(m_mnuFile, ExportMidiCaption, {}, &FrmBeatCell::ExportMidi)->setObjectName(QStringLiteral("MnuExportMidi"));
-    add(m_mnuFile, ExportAudioCaption, {}, &FrmBeatCell::ExportAudio)->setObjectName(QStringLiteral("MnuExportAudio"));
+    add(m_mnuFile, exportMidiCaption(), {}, &FrmBeatCell::ExportMidi)->setObjectName(QStringLiteral("MnuExportMidi"));
+    add(m_mnuFile, exportAudioCaption(), {}, &FrmBeatCell::ExportAudio)->setObjectName(QStringLiteral("MnuExportAudio"));
     QAction *recent = m_mnuFile->addSeparator();
     recent->setObjectName(QStringLiteral("MnuRecent"));
     recent->setVisible(false);

@@ -325,8 +325,8 @@ void mu1::buildMenus()
     add(tr("简谱..."), QKeySequence(QStringLiteral("Ctrl+J")), "MnuJianpu", &mu1::showJianpu);
     m_fileMenu->addSeparator();
     add(tr("导入 MIDI 文件..."), {}, "MnuImportMidi", &mu1::ImportMidi);
-    add(ExportMidiCaption, {}, "MnuExportMidi", &mu1::ExportMidi);
-    add(ExportAudioCaption, {}, "MnuExportAudio", &mu1::ExportAudio);
+    add(exportMidiCaption(), {}, "MnuExportMidi", &mu1::ExportMidi);
+    add(exportAudioCaption(), {}, "MnuExportAudio", &mu1::ExportAudio);
     m_fileMenu->addSeparator();
     m_undoAction = add(tr("撤销"), QKeySequence(QStringLiteral("Ctrl+Z")), "MnuUndo", &mu1::Undo);
     m_redoAction = add(tr("重做"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")), "MnuRedo", &mu1::Redo);

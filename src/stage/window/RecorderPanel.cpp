@@ -152,8 +152,8 @@ void RecorderPanel::buildLibrary()
         QMenu menu(MidList);
         menu.setObjectName(QStringLiteral("MidListMenu"));
         menu.setStyleSheet(Skin::menu(Skin::night()));  // as the suite's other menus
-        menu.addAction(ExportMidiCaption);
-        QAction *audio = menu.addAction(ExportAudioCaption);
+        menu.addAction(exportMidiCaption());
+        QAction *audio = menu.addAction(exportAudioCaption());
         QAction *chosen = menu.exec(MidList->viewport()->mapToGlobal(at));
         if (!chosen)
             return;

@@ -80,7 +80,7 @@ TEST_F(ExportDialogsTest, SaveDialogStartsBesideTheSongWithItsName)
     };
     for (const Case &c : cases) {
         const Prompts::FileRequest request =
-            exportFileRequest(QStringLiteral("导出 MIDI 文件"), MidiFileFilter, QStringLiteral("mid"), c.song);
+            exportFileRequest(QStringLiteral("导出 MIDI 文件"), midiFileFilter(), QStringLiteral("mid"), c.song);
         EXPECT_EQ(request.folder, c.folder) << c.song.toStdString();
         EXPECT_TRUE(request.forSave);
         EXPECT_EQ(request.defaultSuffix, QStringLiteral("mid"));
