@@ -31,7 +31,7 @@ int AdaptiveBuffer::underrun(Clock::time_point now)
     if (!m_adaptive)
         return 0;
     startStretch(now);
-    return grow(now);
+    return grow(now, Reason::RanDry);
 }
 
 int AdaptiveBuffer::wrote(Clock::time_point now, std::chrono::microseconds queued)
@@ -42,7 +42,7 @@ int AdaptiveBuffer::wrote(Clock::time_point now, std::chrono::microseconds queue
         startStretch(now);
     if (queued < nearMissBar(m_frames)) {
         startStretch(now);
-        return nearMissesCameBack(now) ? grow(now) : 0;
+        return nearMissesCameBack(now) ? grow(now, Reason::NearMisses) : 0;
     }
     if (!m_anyWrite || queued < m_lowest)
         m_lowest = queued;
@@ -59,7 +59,7 @@ int AdaptiveBuffer::wrote(Clock::time_point now, std::chrono::microseconds queue
         return 0;
     m_shrunk = true;
     m_lastShrink = now;
-    return resize(now, smaller);
+    return resize(now, smaller, Reason::CleanStretch);
 }
 
 bool AdaptiveBuffer::nearMissesCameBack(Clock::time_point now)
@@ -83,7 +83,7 @@ bool AdaptiveBuffer::nearMissesCameBack(Clock::time_point now)
     return m_moments == NearMissesToGrow;
 }
 
-int AdaptiveBuffer::grow(Clock::time_point now)
+int AdaptiveBuffer::grow(Clock::time_point now, Reason reason)
 {
     if (m_asking || (m_grown && now - m_lastGrowth < GrowthPause))
         return 0;
@@ -97,12 +97,13 @@ int AdaptiveBuffer::grow(Clock::time_point now)
     m_grown = true;
     m_lastGrowth = now;
     m_moments = 0;
-    return resize(now, next);
+    return resize(now, next, reason);
 }
 
-int AdaptiveBuffer::resize(Clock::time_point now, int frames)
+int AdaptiveBuffer::resize(Clock::time_point now, int frames, Reason reason)
 {
     m_frames = frames;
+    m_reason = reason;
     m_asking = true;
     startStretch(now);
     return frames;

@@ -68,9 +68,13 @@ public:
     // The server answered the last request; until then nothing more is asked.
     void answered() { m_asking = false; }
 
+    // What the last change of size went by.
+    enum class Reason { None, RanDry, NearMisses, CleanStretch };
+    Reason lastReason() const { return m_reason; }
+
 private:
-    int grow(Clock::time_point now);
-    int resize(Clock::time_point now, int frames);
+    int grow(Clock::time_point now, Reason reason);
+    int resize(Clock::time_point now, int frames, Reason reason);
     std::chrono::microseconds duration(int frames) const;
     std::chrono::microseconds nearMissBar(int frames) const;
     bool nearMissesCameBack(Clock::time_point now);
@@ -80,6 +84,7 @@ private:
     const bool m_adaptive;
     int m_frames;
     bool m_asking = false;
+    Reason m_reason = Reason::None;
     bool m_grown = false;
     Clock::time_point m_lastGrowth{};
     // The near-miss moments lately, oldest first; m_moments of them are set.
