@@ -176,7 +176,7 @@ TestJackServer::Outcome TestJackServer::launch(const QString &name, QString *why
     m_process->setStandardOutputFile(m_dir.filePath(QStringLiteral("jackd.log")));
     m_process->setStandardInputFile(QProcess::nullDevice());
     m_process->start(QStandardPaths::findExecutable(QStringLiteral("jackd")),
-                     {QStringLiteral("--no-realtime"), QStringLiteral("--verbose"), QStringLiteral("--name"), name,
+                     {QStringLiteral("--no-realtime"), QStringLiteral("--name"), name,
                       QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"), QStringLiteral("44100"),
                       QStringLiteral("-p"), QStringLiteral("256")});
     if (!m_process->waitForStarted(5000)) {
