@@ -12,9 +12,9 @@
 //   under 1 ms) still queued ahead of the device, only when they come back:
 //   three separate moments within ten seconds. A load that creeps up (a
 //   song's voices piling up) keeps missing narrowly and is caught before it
-//   is heard, while one busy moment of the machine is not: with both cores
-//   busy, single near misses came every few seconds without any drop-out,
-//   and growing on each raised the latency from 10 to 15 ms for nothing.
+//   is heard, while one busy moment of the machine is not: growing on a
+//   single near miss, with both cores busy, ended runs that had no drop-out
+//   at 661 frames, a key's sound 4 ms later, and that size was kept.
 //
 // Shrinking, one step at a time: after a minute with no drop-out, and only
 // when the smallest margin seen in that minute would still have cleared the
