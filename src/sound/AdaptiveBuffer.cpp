@@ -46,14 +46,18 @@ int AdaptiveBuffer::wrote(Clock::time_point now, std::chrono::microseconds queue
     }
     if (!m_anyWrite || queued < m_lowest)
         m_lowest = queued;
+    if (!m_anyWrite || queued > m_highest)
+        m_highest = queued;
     m_anyWrite = true;
     if (m_asking || now - m_stretchStart < m_stretch)
         return 0;
-    // The smaller buffer would have held that much less ahead of the device
-    // at every write of the stretch.
+    // The server asks for more when the queue has run down to a share of
+    // the buffer (the most seen at a write, about 0.5 to 0.7 here); a late
+    // write finds less. The smaller buffer would have held that share of
+    // the difference less at every write of the stretch.
     const int smaller = previousStep(m_frames);
-    const bool wouldHold =
-        smaller < m_frames && m_lowest - (duration(m_frames) - duration(smaller)) >= nearMissBar(smaller);
+    const auto less = m_highest * (m_frames - smaller) / m_frames;
+    const bool wouldHold = smaller < m_frames && m_lowest - less >= nearMissBar(smaller);
     startStretch(now);
     if (!wouldHold)
         return 0;

@@ -16,11 +16,12 @@
 //   single near miss, with both cores busy, ended runs that had no drop-out
 //   at 661 frames, a key's sound 4 ms later, and that size was kept.
 //
-// Shrinking, one step at a time: after a minute with no drop-out, and only
-// when the smallest margin seen in that minute would still have cleared the
-// smaller size's near-miss bar (the smaller buffer holds that much less
-// ahead of the device). Busy moments last seconds, so a clean minute means
-// it has passed, and the margin rule keeps a shrink from buying a drop-out.
+// Shrinking, one step at a time: after a minute with no drop-out and no
+// near miss, and only when the smallest margin seen in that minute would
+// still have cleared the smaller size's near-miss bar (the smaller buffer
+// holds less ahead of the device at each write, in proportion to the queue
+// the writes found). Busy moments last seconds, so a clean minute means it
+// has passed, and the margin rule keeps a shrink from buying a drop-out.
 // Should one come all the same within the next stretch, the wait before the
 // next shrink doubles (up to 16 minutes), so a machine near the edge is not
 // shrunk into a drop-out every minute.
@@ -97,6 +98,7 @@ private:
     Clock::time_point m_stretchStart{};
     bool m_anyWrite = false;
     std::chrono::microseconds m_lowest{};
+    std::chrono::microseconds m_highest{};
     std::chrono::microseconds m_stretch = CleanStretch;
     bool m_shrunk = false;   // since the last growth
     Clock::time_point m_lastShrink{};

@@ -106,12 +106,13 @@ TEST(AdaptiveBuffer, ACleanMinuteWithRoomToSpareBringsItBackDown)
     // A size learned on a busy day: 991 frames, 22.5 ms.
     AdaptiveBuffer buffer(Rate, 991, true);
     Clock::time_point at = Clock::time_point{} + 10s;
-    // 661 frames holds 7.5 ms less: 14 ms queued at the lowest leaves it
-    // 6.5 ms, well over its bar of 1.9 ms. Not before the minute is over.
+    // 661 frames holds a third less: of 14 ms queued at every write it
+    // would have had 9.3 ms, well over its bar of 1.9 ms. Not before the
+    // minute is over.
     EXPECT_EQ(writeFor(buffer, at, 59s, 14ms), 0);
     EXPECT_EQ(writeFor(buffer, at, 2s, 14ms), 661);
     buffer.answered();
-    // At 661 the queue is that much lower. 441 frames holds 5 ms less.
+    // At 661 the queue is lower; 7 ms would leave 441 frames 4.7 ms.
     EXPECT_EQ(writeFor(buffer, at, 61s, 7ms), 441);
     buffer.answered();
     // Never below the smallest.
@@ -123,10 +124,11 @@ TEST(AdaptiveBuffer, ItStaysWhereTheSmallerSizeWouldNotHaveHeld)
 {
     AdaptiveBuffer buffer(Rate, 661, true);
     Clock::time_point at = Clock::time_point{} + 10s;
-    // One write of the minute with 6 ms queued: 441 frames would have had
-    // 1 ms, under its bar of 1.25 ms.
+    // The writes found 9 ms, one of them late with 3.5 ms (above 661's bar
+    // of 1.9 ms): 441 frames holds a third of those 9 ms less and would
+    // have had 0.5 ms then, under its bar of 1.25 ms.
     EXPECT_EQ(writeFor(buffer, at, 30s, 9ms), 0);
-    EXPECT_EQ(buffer.wrote(at += 10ms, 6ms), 0);
+    EXPECT_EQ(buffer.wrote(at += 10ms, 3500us), 0);
     EXPECT_EQ(writeFor(buffer, at, 31s, 9ms), 0);
     // The next minute had room: now it shrinks.
     EXPECT_EQ(writeFor(buffer, at, 61s, 9ms), 441);
