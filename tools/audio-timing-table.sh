@@ -39,8 +39,8 @@ field() {   # field NAME FILE: a value from the report's "row:" line
     sed -n 's/^row:.* '"$1"'=\([-0-9.]*\).*/\1/p' "$2" | head -1
 }
 
-printf '| user | load | load average (1 min, during) | reference (pacat clean at) | key→sound p50 | key→sound p99 | notes gapped | drum p99 vs grid | drum drop-outs (recording / server) | shift after a drop-out | synth buffer at the end |\n'
-printf '|---|---|---|---|---|---|---|---|---|---|---|\n'
+printf '| user | load | load average (1 min, during) | reference (pacat clean at) | key→sound p50 | key→sound p99 | notes gapped | drum p99 vs grid | drum drop-outs (recording / server) | shift after a drop-out | synth buffer at the end | buffer steps for: ran dry / near misses / clean stretch |\n'
+printf '|---|---|---|---|---|---|---|---|---|---|---|---|\n'
 for who in root "$user"; do
     for load in "" --load; do
         name="${who}${load:+-load}"
@@ -64,9 +64,13 @@ for who in root "$user"; do
         ref=$(sed -n 's/.*the smallest clean latency is \(.*\) ms$/\1/p' "$report")
         server=$(sed -n "s/.*the synth's stream \([0-9]*\),.*/\1/p" "$report")
         buffer=$(sed -n 's/^keys: output \([^,]*\), buffer \([0-9]*\) frames.*latency \([0-9.]*\) ms.*/\2 frames, \3 ms/p' "$report")
-        printf '| %s | %s | %s | %s ms | %s ms | %s ms | %s | %s ms | %s / %s | %s ms | %s |\n' "$who" "${load:-idle}" \
-            "$avg" "$ref" "$(field key_p50 "$report")" "$(field key_p99 "$report")" "$(field key_gaps "$report")" \
-            "$(field grid_p99 "$report")" "$(field dropouts "$report")" "$server" "$(field shift "$report")" "$buffer"
+        # What each change of the synth's buffer went by, as the output said it.
+        steps() { grep -c "^Synth output buffer: .*($1)" "$report" || true; }
+        printf '| %s | %s | %s | %s ms | %s ms | %s ms | %s | %s ms | %s / %s | %s ms | %s | %s / %s / %s |\n' "$who" \
+            "${load:-idle}" "$avg" "$ref" "$(field key_p50 "$report")" "$(field key_p99 "$report")" \
+            "$(field key_gaps "$report")" "$(field grid_p99 "$report")" "$(field dropouts "$report")" "$server" \
+            "$(field shift "$report")" "$buffer" "$(steps "the stream ran dry")" "$(steps "near misses kept coming")" \
+            "$(steps "a clean stretch")"
     done
 done
 echo

@@ -19,12 +19,14 @@
 # reference, and the load average at each stage. It measures; it does not
 # pass or fail.
 #
-#   bash tools/audio-timing.sh BUILD_DIR [--load] [--buffer FRAMESxCOUNT] [--seconds N] [--keys N]
-#        [--ref-seconds N] [--ref-latencies "MS MS ..."] [--keep DIR]
+#   bash tools/audio-timing.sh BUILD_DIR [--load] [--buffer FRAMESxCOUNT] [--learned FRAMES] [--seconds N]
+#        [--keys N] [--ref-seconds N] [--ref-latencies "MS MS ..."] [--keep DIR]
 #
 # --load     keep both cores busy (one busy loop per core, normal priority) while playing
 # --buffer   the synth's output buffer for this run (settings Sound/PeriodSize
 #            and Sound/Periods), e.g. 256x2; default: the program's default
+# --learned  start the adaptive buffer at FRAMES, as if an earlier run had
+#            learned that size (setting Sound/AdaptiveBufferFrames)
 # --seconds  length of the drum run (default 30)
 # --keys     number of keys (default 30)
 # --ref-seconds    length of each reference tone (default 10)
@@ -40,12 +42,14 @@ seconds=30
 keys=30
 keep=""
 buffer=""
+learned=""
 ref_seconds=10
 ref_latencies="5 10 15 20 30 40 60"
 while [ $# -gt 0 ]; do
     case $1 in
         --load) load=yes ;;
         --buffer) buffer=$2; shift ;;
+        --learned) learned=$2; shift ;;
         --seconds) seconds=$2; shift ;;
         --keys) keys=$2; shift ;;
         --ref-seconds) ref_seconds=$2; shift ;;
@@ -59,6 +63,10 @@ done
 build=${build:-build}
 if [ -n "$buffer" ] && ! [[ $buffer =~ ^[0-9]+x[0-9]+$ ]]; then
     echo "audio-timing: --buffer takes FRAMESxCOUNT, e.g. 256x2" >&2
+    exit 2
+fi
+if [ -n "$learned" ] && ! [[ $learned =~ ^[0-9]+$ ]]; then
+    echo "audio-timing: --learned takes a number of frames, e.g. 991" >&2
     exit 2
 fi
 [[ $build = /* ]] || build="$root/$build"
@@ -115,10 +123,13 @@ chmod 700 "$work/run"
 export XDG_RUNTIME_DIR="$work/run" PULSE_SERVER="unix:$work/run/native"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" VELORIN_HOME="$work/home/velorin"
 unset VELORIN_AUDIO_FILE VELORIN_MIDI_TRACE
-if [ -n "$buffer" ]; then
-    # The program's settings file under VELORIN_HOME (organization and application "Velorin").
+# The program's settings file under VELORIN_HOME (organization and application "Velorin").
+settings=""
+[ -n "$buffer" ] && settings+=$(printf 'PeriodSize=%s\nPeriods=%s\n' "${buffer%x*}" "${buffer#*x}")$'\n'
+[ -n "$learned" ] && settings+="AdaptiveBufferFrames=$learned"$'\n'
+if [ -n "$settings" ]; then
     mkdir -p "$VELORIN_HOME/Velorin"
-    printf '[Sound]\nPeriodSize=%s\nPeriods=%s\n' "${buffer%x*}" "${buffer#*x}" >"$VELORIN_HOME/Velorin/Velorin.ini"
+    printf '[Sound]\n%s' "$settings" >"$VELORIN_HOME/Velorin/Velorin.ini"
 fi
 
 # Debug level, because that is where the server reports a stream running dry.

@@ -4,6 +4,8 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <ctime>
 
@@ -317,6 +319,17 @@ void PulseOutput::ask(int frames)
     const pa_buffer_attr attr = bufferAttr(frames);
     if (pa_operation *op = pa_stream_set_buffer_attr(m_stream, &attr, bufferChanged, this)) {
         pa_operation_unref(op);
+        // Beside the audio threads' priority notes: what moved the size
+        // (tools/audio-timing counts these).
+        const char *why = "";
+        switch (m_sizing.lastReason()) {
+        case AdaptiveBuffer::Reason::RanDry: why = "the stream ran dry"; break;
+        case AdaptiveBuffer::Reason::NearMisses: why = "near misses kept coming"; break;
+        case AdaptiveBuffer::Reason::CleanStretch: why = "a clean stretch"; break;
+        case AdaptiveBuffer::Reason::None: break;
+        }
+        qInfo("Synth output buffer: %d -> %d frames (%s)", m_bufferFrames.load(std::memory_order_relaxed), frames,
+              why);
         m_bufferFrames.store(frames, std::memory_order_relaxed);
     } else {
         m_sizing.answered();

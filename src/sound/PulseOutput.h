@@ -4,8 +4,9 @@
 // the server asks for. Unlike a blocking writer it learns where the server
 // really is in the stream (its timing info), so each block is rendered for
 // the moment it will be heard, and it hears of every under-run, which
-// re-syncs that mapping at once. When the buffer adapts, an under-run or a
-// near miss grows it (AdaptiveBuffer) without stopping the sound.
+// re-syncs that mapping at once. When the buffer adapts, an under-run or
+// near misses that keep coming grow it, and a clean stretch brings it back
+// down (AdaptiveBuffer), without stopping the sound.
 
 #include "sound/AdaptiveBuffer.h"
 #include "sound/TimingReadings.h"

@@ -4,6 +4,8 @@
 // activity sounds its notes: the MIDI trace shows them and the built-in
 // synth's WAV file holds the sound. Another client also listens on the
 // program's own port "Velorin". Skipped, saying why, where jackd cannot start.
+// ctest runs these tests one at a time (their RESOURCE_LOCK): two servers
+// starting at once in JACK's one shared registry have kept a client out.
 
 #include "FreshUser.h"
 #include "LauncherNames.h"
@@ -17,6 +19,7 @@
 #include "sound/MidiOut.h"
 #include "stage/window/Form1.h"
 
+#include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 
 #include <QApplication>
@@ -31,55 +34,209 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <mutex>
+#include <optional>
 
 using namespace velorin;
 
 namespace {
 
 QString g_skipReason;
-QProcess *g_jackd = nullptr;
 
-// Starts "jackd -d dummy" as a server named for this run; empty when it
-// runs, else why not.
-QString startJack()
+// The test's own JACK server: "jackd -d dummy" (no sound card), its log in a
+// file so that a failure can show what the server said.
+class TestJackServer {
+public:
+    // Empty when a server runs and accepts clients, else why not.
+    QString start();
+    void stop();
+    // The server's log so far (the last `chars` of it).
+    QString log(int chars = 4000) const;
+
+private:
+    enum class Outcome { Accepting, NameTaken, RegistryFull, Failed };
+    Outcome launch(const QString &name, QString *why);
+    bool accepting(const QString &name);
+
+    QTemporaryDir m_dir;
+    QProcess *m_process = nullptr;
+};
+
+TestJackServer g_jack;
+
+// JACK 2 keeps one registry of servers for every user in shared memory, with
+// room for eight. A server that ended without cleaning up (killed, or a
+// desktop's that crashed) keeps its place there for good; only a new server
+// of the same name takes it back. So the test's server always has the same
+// name, and a registry full of dead servers of other names is replaced, which
+// is safe only when none of them is alive.
+constexpr char ServerName[] = "velorin-test";
+constexpr char RegistryPath[] = "/dev/shm/jack-shm-registry";
+
+// The process ids the registry holds; none when there is no registry, and
+// nothing when its layout is not JACK 2's: a header of 24 bytes whose fifth
+// word is its whole length, then eight places of a process id and a name
+// "jack-<uid>:<server>:".
+std::optional<std::vector<pid_t>> registeredServers()
+{
+    constexpr int Places = 8, HeaderBytes = 24;
+    QFile file(QString::fromLatin1(RegistryPath));
+    if (!file.exists())
+        return std::vector<pid_t>{};
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.read(HeaderBytes);
+    std::uint32_t length = 0;
+    if (bytes.size() < HeaderBytes || !bytes.startsWith("KCAJ"))
+        return std::nullopt;
+    std::memcpy(&length, bytes.constData() + 16, 4);
+    const int placeBytes = (int(length) - HeaderBytes) / Places;
+    if (length > 65536 || placeBytes < 4 + 8 || HeaderBytes + Places * placeBytes != int(length))
+        return std::nullopt;
+    bytes += file.read(length - HeaderBytes);
+    if (bytes.size() != int(length))
+        return std::nullopt;
+    std::vector<pid_t> pids;
+    for (int i = 0; i < Places; ++i) {
+        const char *place = bytes.constData() + HeaderBytes + i * placeBytes;
+        std::int32_t pid;
+        std::memcpy(&pid, place, 4);
+        if (pid == 0)
+            continue;
+        if (std::strncmp(place + 4, "jack-", 5) != 0)
+            return std::nullopt;
+        pids.push_back(pid);
+    }
+    return pids;
+}
+
+bool alive(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+// The probe's own failures are expected while the server starts; anyone
+// else's go to the test's output.
+std::atomic<bool> g_probing{false};
+void jackMessage(const char *text)
+{
+    if (!g_probing)
+        std::fprintf(stderr, "JACK: %s\n", text);
+}
+
+QString TestJackServer::start()
 {
     const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
     if (jackd.isEmpty())
         return QStringLiteral("jackd is not installed (Debian package jackd2)");
-    const QString server = QStringLiteral("velorin-test-%1").arg(QCoreApplication::applicationPid());
-    qputenv("JACK_DEFAULT_SERVER", server.toUtf8());
+    if (!m_dir.isValid())
+        return QStringLiteral("no folder for the server's log");
     qputenv("JACK_NO_AUDIO_RESERVATION", "1");
-    g_jackd = new QProcess;
-    g_jackd->setProcessChannelMode(QProcess::MergedChannels);
-    g_jackd->start(jackd, {QStringLiteral("--no-realtime"), QStringLiteral("-d"), QStringLiteral("dummy"),
-                           QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-p"), QStringLiteral("256")});
-    if (!g_jackd->waitForStarted(5000))
-        return QStringLiteral("jackd did not start: ") + g_jackd->errorString();
-    QElapsedTimer waited;
-    waited.start();
-    while (!jackServerSeemsRunning() && g_jackd->state() == QProcess::Running && waited.elapsed() < 10000)
-        QTest::qWait(50);
-    if (!jackServerSeemsRunning()) {
-        g_jackd->waitForFinished(1000);
-        return QStringLiteral("jackd could not run a server: ") +
-               QString::fromLocal8Bit(g_jackd->readAll()).trimmed().right(400);
+    jack_set_error_function(jackMessage);
+    jack_set_info_function(jackMessage);
+
+    QString why;
+    QString name = QString::fromLatin1(ServerName);
+    Outcome outcome = launch(name, &why);
+    if (outcome == Outcome::NameTaken) {
+        // Another run of these tests has the name: this one gets its own.
+        name += QStringLiteral("-%1").arg(QCoreApplication::applicationPid());
+        outcome = launch(name, &why);
     }
+    if (outcome == Outcome::RegistryFull) {
+        const auto pids = registeredServers();
+        if (!pids)
+            return why + QStringLiteral(" (and JACK's registry is not in a form this test knows)");
+        const auto living = std::count_if(pids->begin(), pids->end(), alive);
+        if (living > 0)
+            return why + QStringLiteral(" (%1 of the JACK servers in its registry are running)").arg(living);
+        // Nothing alive uses it: a new server makes a new one. (jackd's own
+        // --replace-registry ends jackd 1.9.21 as an unknown option.)
+        if (!QFile::remove(QString::fromLatin1(RegistryPath)))
+            return why + QStringLiteral(" (its registry holds only dead servers but cannot be removed)");
+        outcome = launch(name, &why);
+    }
+    if (outcome != Outcome::Accepting)
+        return why;
+    qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
     return {};
 }
 
-void stopJack()
+TestJackServer::Outcome TestJackServer::launch(const QString &name, QString *why)
 {
-    if (!g_jackd)
-        return;
-    g_jackd->terminate();
-    if (!g_jackd->waitForFinished(5000)) {
-        g_jackd->kill();
-        g_jackd->waitForFinished(2000);
+    stop();
+    m_process = new QProcess;
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->setStandardOutputFile(m_dir.filePath(QStringLiteral("jackd.log")));
+    m_process->setStandardInputFile(QProcess::nullDevice());
+    m_process->start(QStandardPaths::findExecutable(QStringLiteral("jackd")),
+                     {QStringLiteral("--no-realtime"), QStringLiteral("--name"), name,
+                      QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"), QStringLiteral("44100"),
+                      QStringLiteral("-p"), QStringLiteral("256")});
+    if (!m_process->waitForStarted(5000)) {
+        *why = QStringLiteral("jackd did not start: ") + m_process->errorString();
+        return Outcome::Failed;
     }
-    delete g_jackd;
-    g_jackd = nullptr;
+    // Running is not enough: the program's client must find the server
+    // ready to take it, so wait until a client of our own gets in.
+    QElapsedTimer waited;
+    waited.start();
+    while (m_process->state() == QProcess::Running && waited.elapsed() < 15000) {
+        if (accepting(name))
+            return Outcome::Accepting;
+        QTest::qWait(50);
+    }
+    if (m_process->state() == QProcess::Running)
+        *why = QStringLiteral("jackd ran for 15 s without accepting a client; its log:\n") + log();
+    else
+        *why = QStringLiteral("jackd could not run a server; its log:\n") + log();
+    const QString said = log();
+    stop();
+    if (said.contains(QStringLiteral("Too many servers already active")))
+        return Outcome::RegistryFull;
+    if (said.contains(QStringLiteral("already active")))
+        return Outcome::NameTaken;
+    return Outcome::Failed;
+}
+
+bool TestJackServer::accepting(const QString &name)
+{
+    g_probing = true;
+    jack_status_t status{};
+    jack_client_t *probe = jack_client_open("velorin-probe", jack_options_t(JackNoStartServer | JackServerName),
+                                            &status, name.toUtf8().constData());
+    g_probing = false;
+    if (!probe)
+        return false;
+    jack_client_close(probe);
+    return true;
+}
+
+void TestJackServer::stop()
+{
+    if (!m_process)
+        return;
+    m_process->terminate();
+    if (!m_process->waitForFinished(5000)) {
+        m_process->kill();
+        m_process->waitForFinished(2000);
+    }
+    delete m_process;
+    m_process = nullptr;
+}
+
+QString TestJackServer::log(int chars) const
+{
+    QFile file(m_dir.filePath(QStringLiteral("jackd.log")));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("(no log)");
+    return QString::fromLocal8Bit(file.readAll()).trimmed().right(chars);
 }
 
 // The peak of a 16-bit WAV file's samples; -1 when it cannot be read.
@@ -120,11 +277,11 @@ struct Received {
 
 class MidiThroughJack : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { g_skipReason = startJack(); }
+    static void SetUpTestSuite() { g_skipReason = g_jack.start(); }
     static void TearDownTestSuite()
     {
         shutdownMidiInput();
-        stopJack();
+        g_jack.stop();
     }
 
     void SetUp() override
@@ -151,6 +308,9 @@ protected:
         setStepTimer(nullptr);
         setMidiSystem(nullptr);
         midi.reset();
+        // What the server saw explains a client that could not get in.
+        if (HasFailure())
+            std::cerr << "The JACK server's log:\n" << g_jack.log().toStdString() << "\n";
     }
 
     QString trace()
