@@ -4,6 +4,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -98,11 +99,11 @@ bool PulseOutput::waitReady(const std::function<int()> &state, QString *error, c
             break;
         }
         if (s < 0) {
-            *error = QStringLiteral("%1：%2").arg(what, QString::fromLocal8Bit(pa_strerror(pa_context_errno(m_context))));
+            *error = QCoreApplication::translate("PulseOutput", "%1：%2").arg(what, QString::fromLocal8Bit(pa_strerror(pa_context_errno(m_context))));
             break;
         }
         if (m_timedOut) {
-            *error = QStringLiteral("%1：PulseAudio 服务没有回应").arg(what);
+            *error = QCoreApplication::translate("PulseOutput", "%1：PulseAudio 服务没有回应").arg(what);
             break;
         }
         pa_threaded_mainloop_wait(m_loop);
@@ -116,7 +117,7 @@ bool PulseOutput::connect(QString *error)
 {
     m_loop = pa_threaded_mainloop_new();
     if (!m_loop) {
-        *error = QStringLiteral("无法启动 PulseAudio 连接");
+        *error = QCoreApplication::translate("PulseOutput", "无法启动 PulseAudio 连接");
         return false;
     }
     pa_proplist *props = pa_proplist_new();
@@ -125,20 +126,20 @@ bool PulseOutput::connect(QString *error)
     m_context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_loop), "Velorin", props);
     pa_proplist_free(props);
     if (!m_context) {
-        *error = QStringLiteral("无法启动 PulseAudio 连接");
+        *error = QCoreApplication::translate("PulseOutput", "无法启动 PulseAudio 连接");
         return false;
     }
     pa_context_set_state_callback(m_context, contextState, this);
     // No server of our own is started: without one the next output is tried.
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        *error = QStringLiteral("连接不上 PulseAudio 服务：%1")
+        *error = QCoreApplication::translate("PulseOutput", "连接不上 PulseAudio 服务：%1")
                      .arg(QString::fromLocal8Bit(pa_strerror(pa_context_errno(m_context))));
         return false;
     }
     pa_threaded_mainloop_lock(m_loop);
     if (pa_threaded_mainloop_start(m_loop) < 0) {
         pa_threaded_mainloop_unlock(m_loop);
-        *error = QStringLiteral("无法启动 PulseAudio 连接");
+        *error = QCoreApplication::translate("PulseOutput", "无法启动 PulseAudio 连接");
         return false;
     }
     bool ok = waitReady(
@@ -146,14 +147,16 @@ bool PulseOutput::connect(QString *error)
             const pa_context_state_t s = pa_context_get_state(m_context);
             return s == PA_CONTEXT_READY ? 1 : PA_CONTEXT_IS_GOOD(s) ? 0 : -1;
         },
-        error, QStringLiteral("连接不上 PulseAudio 服务"));
+        error, QCoreApplication::translate("PulseOutput", "连接不上 PulseAudio 服务"));
     if (ok) {
         const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, std::uint32_t(m_rate), Channels};
         pa_channel_map map;
         pa_channel_map_init_stereo(&map);
-        m_stream = pa_stream_new(m_context, "Velorin 内置合成器", &spec, &map);
+        // The stream's name is what the desktop's volume control lists.
+        const QByteArray streamName = QCoreApplication::translate("PulseOutput", "Velorin 内置合成器").toUtf8();
+        m_stream = pa_stream_new(m_context, streamName.constData(), &spec, &map);
         if (!m_stream) {
-            *error = QStringLiteral("PulseAudio 不接受播放流：%1")
+            *error = QCoreApplication::translate("PulseOutput", "PulseAudio 不接受播放流：%1")
                          .arg(QString::fromLocal8Bit(pa_strerror(pa_context_errno(m_context))));
             ok = false;
         }
@@ -173,9 +176,9 @@ bool PulseOutput::connect(QString *error)
                      const pa_stream_state_t s = pa_stream_get_state(m_stream);
                      return s == PA_STREAM_READY ? 1 : PA_STREAM_IS_GOOD(s) ? 0 : -1;
                  },
-                 error, QStringLiteral("PulseAudio 不接受播放流"));
+                 error, QCoreApplication::translate("PulseOutput", "PulseAudio 不接受播放流"));
         if (!ok && error->isEmpty())
-            *error = QStringLiteral("PulseAudio 不接受播放流：%1")
+            *error = QCoreApplication::translate("PulseOutput", "PulseAudio 不接受播放流：%1")
                          .arg(QString::fromLocal8Bit(pa_strerror(pa_context_errno(m_context))));
     }
     m_running = ok;
