@@ -89,7 +89,8 @@ bool recordOf(const QJsonValue &value, PracticeRecord *r)
         return false;
     r->when = QDateTime::fromString(when.toString(), Qt::ISODateWithMs);
     s.timed = timed.toBool();
-    return r->when.isValid()
+    // Years a run can have been played in, which write back the same.
+    return r->when.isValid() && r->when.date().year() >= 1970 && r->when.date().year() <= 9999
            && count("speed", PracticeRun::LeastSpeed, PracticeRun::GreatestSpeed, &r->speedPercent)
            && count("firstBar", 0, Many, &r->firstBar) && count("lastBar", r->firstBar, Many, &r->lastBar)
            && count("expected", 0, Many, &s.expected) && count("right", 0, s.expected, &s.right)
@@ -148,34 +149,42 @@ bool PracticeRecords::load(QString *why)
     if (bytes.size() > LargestFile)
         return refuse(damaged(m_path));
 
+    if (!read(bytes))
+        return refuse(damaged(m_path));
+    return true;
+}
+
+bool PracticeRecords::read(const QByteArray &bytes)
+{
+    m_songs.clear();
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     const QJsonObject top = document.object();
     if (error.error != QJsonParseError::NoError || !document.isObject()
         || top.value(QLatin1String("version")).toInt() != FormatVersion || !top.value(QLatin1String("songs")).isObject())
-        return refuse(damaged(m_path));
+        return false;
     std::map<QByteArray, Song> songs;
     const QJsonObject list = top.value(QLatin1String("songs")).toObject();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (!it.value().isObject())
-            return refuse(damaged(m_path));
+            return false;
         const QJsonObject entry = it.value().toObject();
         Song song;
         song.title = entry.value(QLatin1String("title")).toString();
         const QJsonValue runs = entry.value(QLatin1String("runs"));
         const QJsonValue best = entry.value(QLatin1String("best"));
         if (!runs.isArray() || !best.isArray() || runs.toArray().size() > KeptRuns)
-            return refuse(damaged(m_path));
+            return false;
         for (const QJsonValue &value : runs.toArray()) {
             PracticeRecord record;
             if (!recordOf(value, &record))
-                return refuse(damaged(m_path));
+                return false;
             song.runs.push_back(record);
         }
         for (const QJsonValue &value : best.toArray()) {
             PracticeRecord record;
             if (!recordOf(value, &record) || song.best.count(int(record.mode)))
-                return refuse(damaged(m_path));
+                return false;
             song.best[int(record.mode)] = record;
         }
         songs[it.key().toUtf8()] = std::move(song);

@@ -44,6 +44,10 @@ public:
     // file that cannot be read, is too big or is damaged: the store is then
     // empty and refuses to save over that file.
     bool load(QString *why = nullptr);
+    // The same for the file's bytes, checked whole: false leaves the store
+    // empty. bytes() is what a save writes.
+    bool read(const QByteArray &bytes);
+    QByteArray bytes() const { return serialise(m_songs); }
     // Adds a run of the song (a listen run is no result and is refused)
     // and saves. False with *why when nothing could be saved; the store in
     // memory is then as before.

@@ -25,7 +25,7 @@ struct Sounding {
 };
 
 // A voice's notes with ties joined into one sounding note each.
-std::vector<Sounding> soundingNotes(const ScorePart &part)
+std::vector<Sounding> soundingNotes(const ScorePart &part, int transpose)
 {
     std::vector<Sounding> out;
     for (const ScoreVoice &voice : part.voices) {
@@ -40,7 +40,10 @@ std::vector<Sounding> soundingNotes(const ScorePart &part)
                     tieOpen.erase(open);
                 continue;
             }
-            out.push_back({note.onset, note.end(), note.pitch, std::clamp(note.velocity, 1, 127)});
+            const int pitch = note.pitch + transpose;
+            if (pitch < 0 || pitch > 127)
+                continue;
+            out.push_back({note.onset, note.end(), pitch, std::clamp(note.velocity, 1, 127)});
             if (note.tieToNext)
                 tieOpen[note.pitch] = out.size() - 1;
             else if (open != tieOpen.end())
@@ -90,7 +93,7 @@ int PracticeSong::defaultPart(const Score &score)
     return parts.empty() ? -1 : parts.front().part;
 }
 
-PracticeSong::PracticeSong(const Score &written, int playerPart)
+PracticeSong::PracticeSong(const Score &written, int playerPart, int transpose) : m_transpose(transpose)
 {
     const Score score = written.playOrder.empty() ? written : written.unrolled();
     m_title = score.title;
@@ -111,7 +114,7 @@ PracticeSong::PracticeSong(const Score &written, int playerPart)
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (std::size_t i = 0; i < score.parts.size(); ++i) {
         const ScorePart &part = score.parts[i];
-        const std::vector<Sounding> notes = soundingNotes(part);
+        const std::vector<Sounding> notes = soundingNotes(part, part.drums ? 0 : transpose);
         if (notes.empty())
             continue;
         const int channel = channelFor(part);
@@ -132,7 +135,7 @@ PracticeSong::PracticeSong(const Score &written, int playerPart)
                 step.velocities.push_back(note.velocity);
             }
             const QByteArray line = QByteArray::number(note.onset.num()) + '/' + QByteArray::number(note.onset.den())
-                                    + ':' + QByteArray::number(note.pitch) + ';';
+                                    + ':' + QByteArray::number(note.pitch - m_transpose) + ';';
             hash.addData(line);
         }
     }
@@ -162,6 +165,7 @@ PracticeSong::PracticeSong(const Score &written, int playerPart)
         m_highest = std::max(m_highest, step.pitches.back());
     }
     // Pitches went in by onset and pitch, so each step is ascending already.
+    // The part's notes as written: a song moved to other keys is the same song.
     hash.addData(QByteArray::number(m_playerPart));
     m_identity = hash.result().toHex();
 }

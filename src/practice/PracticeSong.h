@@ -47,11 +47,15 @@ public:
     PracticeSong() = default;
     // playerPart: a score part index from playableParts(); any other value
     // leaves every part as accompaniment and no steps (isPlayable() false).
-    PracticeSong(const Score &score, int playerPart);
+    // transpose moves every part but the drums by semitones (to bring the
+    // song within an instrument's keys); a note moved off the MIDI range
+    // is left out.
+    PracticeSong(const Score &score, int playerPart, int transpose = 0);
 
     bool isPlayable() const { return !m_steps.empty(); }
     QString title() const { return m_title; }
     int playerPart() const { return m_playerPart; }
+    int transpose() const { return m_transpose; }
 
     const std::vector<PracticeStep> &steps() const { return m_steps; }
     // Accompaniment and player's notes, each in time order; at one time the
@@ -85,6 +89,7 @@ public:
 private:
     QString m_title;
     int m_playerPart = -1;
+    int m_transpose = 0;
     int m_playerChannel = 0;
     std::vector<PracticeStep> m_steps;
     std::vector<PracticeNote> m_accompaniment;

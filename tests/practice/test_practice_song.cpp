@@ -56,6 +56,18 @@ TEST(PracticeSong, TheMelodyByDefaultAnyMelodicPartByChoice)
     EXPECT_NE(melody.identity(), bass.identity());
     EXPECT_EQ(melody.identity(), PracticeSong(band(), 0).identity());
 
+    // An octave up: every key moves but the drums, and the song stays itself.
+    const PracticeSong higher(score, 1, 12);
+    EXPECT_EQ(higher.steps()[1].pitches, std::vector<int>{55});
+    const auto &moved = higher.accompaniment();
+    EXPECT_NE(std::find_if(moved.begin(), moved.end(),
+                           [](const PracticeNote &n) { return n.message == test::noteOn(9, 36, 80); }),
+              moved.end());
+    EXPECT_EQ(higher.identity(), bass.identity());
+    const PracticeSong top(score, 0, 60);
+    EXPECT_EQ(top.steps().size(), 5u) << "A, B and C would be past 127";
+    EXPECT_EQ(top.highestPitch(), 127);
+
     EXPECT_FALSE(PracticeSong(score, 2).isPlayable()) << "the drum part";
     EXPECT_FALSE(PracticeSong(score, 7).isPlayable());
 }
