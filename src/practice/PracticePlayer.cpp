@@ -84,6 +84,7 @@ bool PracticePlayer::start(const PracticeSong &song, const PracticeSettings &set
         m_run->stop(0, *m_output);
         return false;
     }
+    m_active.store(true);
     m_timerId.store(id);
     return true;
 }
@@ -97,6 +98,7 @@ void PracticePlayer::killTimer()
 void PracticePlayer::stop()
 {
     killTimer();
+    m_active.store(false);
     if (m_run && m_run->isRunning())
         m_run->stop(msOf(m_timer.dueTime(0)), *m_output);
     m_current.store(-1);
@@ -129,10 +131,10 @@ void PracticePlayer::tick(int timerId)
     takePresses();
     m_run->advance(now, *m_output);
     if (!m_run->isRunning()) {
-        m_timerId.store(0);
-        m_timer.killEvent(timerId);
         m_current.store(-1);
         m_next.store(-1);
+        m_active.store(false);
+        m_timer.killEvent(timerId);
     }
 }
 

@@ -59,7 +59,7 @@ public:
     bool start(const PracticeSong &song, const PracticeSettings &settings);
     // Ends the run and the notes it started; the results stay readable.
     void stop();
-    bool isRunning() const { return m_timerId.load() != 0; }
+    bool isRunning() const { return m_active.load(); }
 
     // Any thread: a key pressed at its event's time.
     void press(int pitch, MidiClock::time_point at);
@@ -99,7 +99,10 @@ private:
     MidiClock::time_point m_epoch;
     BoundedRing<KeyPress, RingFull::Drop> m_presses{1024};
     BoundedRing<PracticeEvent, RingFull::Drop> m_events{4096};
+    // The timer's id stays until stop() has killed it, so a stop waits for
+    // a tick that is ending the run by itself.
     std::atomic<int> m_timerId{0};
+    std::atomic<bool> m_active{false};
     std::atomic<int> m_speed{100};
     int m_appliedSpeed = 100;  // the timer's
     std::atomic<int> m_current{-1};
