@@ -410,9 +410,16 @@ private:
                     if (std::find(verses.begin(), verses.end(), lyric.verse) == verses.end())
                         verses.push_back(lyric.verse);
         std::sort(verses.begin(), verses.end());
+        std::vector<std::size_t> lastLine(verses.size(), 0);  // by verse: the last line with a syllable
+        for (std::size_t l = 0; l < lines.size(); ++l)
+            for (const Slot &slot : lineTakers[l])
+                for (const ScoreLyric &lyric : slot.note->lyrics)
+                    if (!lyric.text.isEmpty())
+                        lastLine[std::size_t(std::find(verses.begin(), verses.end(), lyric.verse) - verses.begin())] = l;
         for (std::size_t l = 0; l < lines.size(); ++l) {
             m_out += lines[l] + QLatin1Char('\n');
-            for (int verse : verses) {
+            for (std::size_t v = 0; v < verses.size(); ++v) {
+                const int verse = verses[v];
                 QStringList words;
                 int lastSyllable = -1;
                 for (const Slot &slot : lineTakers[l]) {
@@ -433,12 +440,7 @@ private:
                     words << text;
                     lastSyllable = int(words.size()) - 1;
                 }
-                bool later = false;
-                for (std::size_t k = l + 1; k < lines.size() && !later; ++k)
-                    for (const Slot &slot : lineTakers[k])
-                        for (const ScoreLyric &lyric : slot.note->lyrics)
-                            later = later || (lyric.verse == verse && !lyric.text.isEmpty());
-                if (!later)
+                if (l >= lastLine[v])  // nothing of this verse follows: no holds to carry on
                     words = words.mid(0, lastSyllable + 1);
                 if (!words.isEmpty())
                     m_out += QStringLiteral("L: %1. ").arg(verse) + words.join(QLatin1Char(' ')) + QLatin1Char('\n');
