@@ -4,6 +4,9 @@
 // the core syntax jianpu-ly's users type.
 #include "ScoreChecks.h"
 #include "score/JianpuText.h"
+#include "score/MusicXmlScore.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -332,6 +335,55 @@ TEST(JianpuText, KeylessScoreIsWrittenInItsBestKey)
     EXPECT_TRUE(text.startsWith(QStringLiteral("1=#F "))) << text.toStdString();
     EXPECT_EQ(text.count(QLatin1Char('#')), 1) << text.toStdString();  // no accidental but the key's
     EXPECT_EQ(melody(readJianpuText(text).score), "66:1 68:1 70:1 71:1 73:1 65:1");
+}
+
+}  // namespace
+
+namespace {
+
+// Melodic notes as heard, each voice's top line, a tied note as one:
+// (pitch, onset, length).
+std::vector<std::tuple<int, Beats, Beats>> heardNotes(const Score &score)
+{
+    std::vector<std::tuple<int, Beats, Beats>> notes;
+    for (const ScorePart &part : score.parts) {
+        if (part.drums)
+            continue;
+        for (const ScoreVoice &voice : part.voices) {
+            const ScoreNote *last = nullptr;
+            for (const ScoreNote &note : voice.notes) {
+                if (note.isRest() || (last && last->onset == note.onset))
+                    continue;  // a chord's lower notes
+                if (note.tiedFromPrevious && last)
+                    std::get<2>(notes.back()) += note.duration;
+                else
+                    notes.emplace_back(note.pitch, note.onset, note.duration);
+                last = &note;
+            }
+        }
+    }
+    std::sort(notes.begin(), notes.end());
+    return notes;
+}
+
+TEST(JianpuText, MusicXmlScoreWrittenAsTextKeepsItsMelody)
+{
+    QFile file(QStringLiteral(VELORIN_SOURCE_DIR "/tests/score/fixtures/features.musicxml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Score score;
+    QString why;
+    ASSERT_TRUE(readMusicXml(file.readAll(), &score, &why)) << why.toStdString();
+    ASSERT_FALSE(score.playOrder.empty());
+    const QString text = jianpuText(score);
+    const JianpuReading reading = readJianpuText(text);
+    EXPECT_FALSE(reading.hasErrors()) << text.toStdString() << issuesText(reading);
+    // Its first and second endings are more than |: :| can say: written as played.
+    const Score played = score.unrolled();
+    EXPECT_TRUE(reading.score.playOrder.empty());
+    EXPECT_EQ(heardNotes(reading.score), heardNotes(played)) << text.toStdString();
+    EXPECT_EQ(test::lyricLine(reading.score, 1), test::lyricLine(played, 1));
+    EXPECT_EQ(test::lyricLine(reading.score, 2), test::lyricLine(played, 2));
+    EXPECT_EQ(reading.score.pickup, score.pickup);
 }
 
 }  // namespace
