@@ -231,8 +231,14 @@ private:
         int start = 0;
         while (start < line.size() && line.at(start).isSpace())
             ++start;
-        if (start == line.size())
+        if (start == line.size()) {
+            m_lyricsFollow = false;
             return;
+        }
+        if (m_lyricsFollow) {
+            readLyrics(line, start, lineNo, lineOffset);
+            return;
+        }
         const QStringView rest = QStringView(line).mid(start);
         if (rest.startsWith(QLatin1Char('%'))) {
             // A first line "% Title" names the tune; later ones are comments.
@@ -243,7 +249,11 @@ private:
         }
         m_sawContent = true;
         if (rest.size() >= 2 && (rest.at(0) == u'L' || rest.at(0) == u'H') && (rest.at(1) == u':' || rest.at(1) == u'：')) {
-            readLyrics(line, start + 2, lineNo, lineOffset);
+            // "L:" alone: the lyrics are on the lines below, up to a blank line.
+            if (rest.mid(2).trimmed().isEmpty())
+                m_lyricsFollow = true;
+            else
+                readLyrics(line, start + 2, lineNo, lineOffset);
             return;
         }
         if (rest.at(0).isLetter() && rest.at(0).unicode() < 128) {
@@ -447,7 +457,7 @@ private:
         const QString right = word.text.mid(eq + 1);
         bool number = false;
         const int value = right.toInt(&number);
-        if (number) {
+        if (number || (!right.isEmpty() && right.at(0).isDigit())) {
             // A tempo: the beat note (4 a quarter, 8 an eighth, 4. a dotted
             // quarter, ♩ a quarter) and how many a minute.
             Beats beat;
@@ -460,7 +470,7 @@ private:
             if ((okUnit || unit == u"♩") && (den == 1 || den == 2 || den == 4 || den == 8 || den == 16))
                 beat = Beats(4, den) * (dotted ? Beats(3, 2) : Beats(1));
             const double bpm = value * beat.toDouble();
-            if (beat.isZero() || value < 1 || bpm < 10 || bpm > 1000) {
+            if (!number || beat.isZero() || value < 1 || bpm < 10 || bpm > 1000) {
                 error(word.spot, tr("速度“%1”无效").arg(word.text));
                 return;
             }
@@ -676,6 +686,7 @@ private:
     JianpuReading m_result;
     std::vector<PartState> m_parts;
     bool m_sawContent = false;
+    bool m_lyricsFollow = false;
     bool m_pickupDeclared = false;
     int m_firstKeyTonic = 0;
     std::vector<ScoreSpan> m_spans;

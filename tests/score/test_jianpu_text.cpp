@@ -168,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         IssueCase{"BadTime", "4/3 1", "E 1:1+3 拍号“4/3”无效\n", "60:1"},
         IssueCase{"BadKey", "1=H 1", "E 1:1+3 调号“1=H”无效\n", "60:1"},
         IssueCase{"BadTempo", "4=0 1", "E 1:1+3 速度“4=0”无效\n", "60:1"},
+        IssueCase{"TempoNotWhole", "4=96.5 1", "E 1:1+6 速度“4=96.5”无效\n", "60:1"},
         IssueCase{"OutOfRange", "1'''''' 1", "E 1:1+7 “1''''''”超出了音域\n", "60:1"},
         IssueCase{"RestWithMarks", "#0 0'", "E 1:1+2 休止符“0”不能带升降号或高低点\nE 1:4+2 休止符“0”不能带升降号或高低点\n", ""},
         IssueCase{"ThreeDots", "1...", "E 1:1+4 附点太多：“1...”\n", ""},
@@ -244,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LyricCase{"TiedNotesTakeOneSyllable", "1 ~ 1 0 2\nL: a b", "a . b", ". . ."},
                     LyricCase{"LinesFollowOnVerseByVerse", "1 2\nL: 1. a b\nL: 2. c d\n3 4\nL: 1. e f\nL: 2. g h", "a b e f", "c d g h"},
                     LyricCase{"WordAcrossLines", "1 2\nL: a Hal-\n3 4\nL: le- lu", "a Hal- le- lu", ". . . ."},
-                    LyricCase{"HanziLine", "1 2\nH: 春 天", "春 天", ". ."}),
+                    LyricCase{"HanziLine", "1 2\nH: 春 天", "春 天", ". ."},
+                    LyricCase{"OnTheLinesBelowUntilABlankLine", "1 2 3 4\nL:\n1. a b\nc\n\n5", "a b c . .", ". . . . ."}),
     [](const testing::TestParamInfo<LyricCase> &info) { return std::string(info.param.name); });
 
 TEST(JianpuText, LyricSyllablesCarryHowTheyJoin)
