@@ -315,6 +315,8 @@ private:
     void nextPart(const Word &word)
     {
         finishPart();
+        if (part().part.voices.empty())
+            return;  // nothing yet in this part: the music after NextPart is still it
         if (int(m_parts.size()) == kMostParts) {
             error(word.spot, tr("声部太多，最多%1个").arg(kMostParts));
             return;
@@ -326,8 +328,10 @@ private:
     void barLine(const Word &word, bool repeatStart, bool repeatEnd)
     {
         PartState &p = part();
-        if (p.tupletActual != 1)
-            error(word.spot, tr("连音组缺少“]”"));
+        if (p.tupletActual != 1) {
+            error(p.tupletSpot, tr("连音组缺少“]”"));
+            p.tupletActual = p.tupletNormal = 1;
+        }
         const Beats length = p.at - p.barStart;
         if (length > Beats()) {
             const Beats full = m_result.score.timeAt(p.barStart).barLength();

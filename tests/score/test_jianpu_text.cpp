@@ -129,6 +129,9 @@ TEST(JianpuText, PartsAreBlocksOfTheirOwn)
     EXPECT_EQ(reading.score.parts[2].program, 32);
     EXPECT_EQ(reading.score.parts[2].channel, 2);
     ASSERT_EQ(reading.noteSpots.size(), 3u);
+    // A NextPart before any music begins no second part.
+    EXPECT_EQ(readJianpuText(QStringLiteral("NextPart\n3/4 1 2 3 | 1")).score.parts.size(), 1u);
+    EXPECT_EQ(readJianpuText(QStringLiteral("NextPart\n3/4 1 2 3 | 1")).score.times.front().numerator, 3);
     EXPECT_EQ(reading.noteSpots[1][1], (JianpuSpot{5, 3, 2, 40}));
 }
 
@@ -163,6 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "60:1 62:1 64:1 60:1 62:1 64:1/2 65:3"},
         IssueCase{"PickupNotAsDeclared", "4/4,8 1 2 | 3 - - - |", "W 1:11+1 弱起小节应为0.5拍，这里是2拍\n", "60:1 62:1 64:4"},
         IssueCase{"TripletLeftOpen", "3[ q1 q2 q3 1", "E 1:1+2 连音组缺少“]”\n", "60:1/3 62:1/3 64:1/3 60:2/3"},
+        IssueCase{"BarLineInsideTriplet", "3[ q1 q2 | q3 ]", "E 1:1+2 连音组缺少“]”\nE 1:15+1 “]”前面没有连音组的开头\n",
+                  "60:1/3 62:1/3 64:1/2"},
         IssueCase{"TripletInTriplet", "3[ q1 3[ q2 q3 ]", "E 1:7+2 连音组里不能再套连音组\n", "60:1/3 62:1/3 64:1/3"},
         IssueCase{"CloseWithoutOpen", "1 ]", "E 1:3+1 “]”前面没有连音组的开头\n", "60:1"},
         IssueCase{"BadTime", "4/3 1", "E 1:1+3 拍号“4/3”无效\n", "60:1"},
