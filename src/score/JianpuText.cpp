@@ -676,7 +676,7 @@ private:
                 continue;
             const int index = int(score.parts.size());
             p.part.channel = index < 9 ? index : index + 1;
-            p.part.name = tr("声部%1").arg(index + 1);
+            p.part.name = QCoreApplication::translate("Score", "声部 %1").arg(index + 1);  // as the other readers name parts
             score.parts.push_back(std::move(p.part));
             m_result.noteSpots.push_back(std::move(p.spots));
         }
