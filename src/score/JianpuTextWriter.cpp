@@ -88,6 +88,16 @@ int tempoWord(double bpm)
     return std::clamp(int(std::lround(bpm)), 10, 1000);
 }
 
+// A meter as the text says it; one it cannot say (a numerator above 32, a
+// denominator that is no power of two) is written as 4/4.
+QString timeWord(const ScoreTime &time)
+{
+    const int d = time.denominator;
+    if (time.numerator < 1 || time.numerator > 32 || d < 1 || d > 64 || (d & (d - 1)) != 0)
+        return QStringLiteral("4/4");
+    return QStringLiteral("%1/%2").arg(time.numerator).arg(d);
+}
+
 // One written length: the prefix, the dots and the dashes that make it.
 struct Written {
     Beats length;
@@ -158,10 +168,8 @@ public:
             m_out += QStringLiteral("title=") + QString(m_score.title).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char('\n');
         m_key = m_score.keys.empty() ? bestKey(m_score) : m_score.keys.front();
         const ScoreTime &time = m_score.timeAt(Beats());
-        m_out += QStringLiteral("%1 %2/%3 4=%4\n")
-                     .arg(keyWord(m_key))
-                     .arg(time.numerator)
-                     .arg(time.denominator)
+        m_out += QStringLiteral("%1 %2 4=%3\n")
+                     .arg(keyWord(m_key), timeWord(time))
                      .arg(tempoWord(m_score.tempos.empty() ? 120.0 : m_score.tempos.front().bpm));
         m_bars = m_score.barStarts();
         struct Block {
@@ -180,18 +188,12 @@ public:
                 blocks.push_back({&part, std::move(events)});
             }
         }
-        bool first = true;
-        for (const Block &b : blocks) {
-            const ScorePart &part = *b.part;
-            {
-                const std::vector<Event> &events = b.events;
-                if (!first)
-                    m_out += QStringLiteral("\nNextPart\n");
-                if (part.program != 0)
-                    m_out += QStringLiteral("program=%1\n").arg(part.program);
-                block(events, first);
-                first = false;
-            }
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            if (i > 0)
+                m_out += QStringLiteral("\nNextPart\n");
+            if (blocks[i].part->program != 0)
+                m_out += QStringLiteral("program=%1\n").arg(blocks[i].part->program);
+            block(blocks[i].events, i == 0);
         }
         return m_out;
     }
@@ -285,7 +287,7 @@ private:
             marks.push_back({m_score.keys[i].at, keyWord(m_score.keys[i]), &m_score.keys[i]});
         if (firstBlock) {
             for (std::size_t i = 1; i < m_score.times.size(); ++i)
-                marks.push_back({m_score.times[i].at, QStringLiteral("%1/%2").arg(m_score.times[i].numerator).arg(m_score.times[i].denominator)});
+                marks.push_back({m_score.times[i].at, timeWord(m_score.times[i])});
             for (std::size_t i = 1; i < m_score.tempos.size(); ++i)
                 marks.push_back({m_score.tempos[i].at, QStringLiteral("4=%1").arg(tempoWord(m_score.tempos[i].bpm))});
         }
