@@ -55,7 +55,8 @@ bool readJianpuFile(const QByteArray &bytes, Score *score, QString *why);
 // A score as jianpu text: each voice of each melodic part one block (only
 // a chord's top note), bars as the score's bars, repeats as |: :| where
 // the play order is plain repeats (else the music as played), lengths on
-// a sixty-fourth grid outside triplets. Drum parts are left out.
+// a sixty-fourth grid outside triplets. Drum parts are left out, and
+// voices beyond the fifteenth (the most parts a text has).
 QString jianpuText(const Score &score);
 QByteArray jianpuFileBytes(const Score &score);  // UTF-8
 

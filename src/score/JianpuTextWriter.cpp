@@ -17,6 +17,7 @@ using namespace jianpu;
 namespace {
 
 constexpr int kBarsPerLine = 4;
+constexpr std::size_t kMostBlocks = 15;  // parts the reader takes
 const Beats kGrid(1, 16);  // a sixty-fourth, the shortest written note
 
 QString majorKeyName(int fifths)
@@ -184,6 +185,8 @@ public:
                 std::vector<Event> events = eventsOf(voice);
                 if (events.empty())
                     continue;
+                if (blocks.size() == kMostBlocks)
+                    break;  // the text's limit; the first parts' voices are kept
                 m_end = std::max(m_end, events.back().end);  // on the grid the notes were put on
                 blocks.push_back({&part, std::move(events)});
             }
@@ -315,13 +318,14 @@ private:
         bool tieOpen = false;  // a "~" was written and waits for its note
         Beats written;         // where the text has got to
         Beats lastBar;  // where the last bar line was written
-        // A tie reads best before the bar line it crosses.
+        // A tie reads best right after its note, before the bar line or the
+        // triplet it goes on into.
         auto tie = [&] {
-            const QString word = QStringLiteral("~");
-            if (!music.isEmpty() && (music.back().contains(QLatin1Char('|'))))
-                music.insert(music.size() - 1, word);
-            else if (!music.isEmpty() || lines.empty())
-                music << word;
+            qsizetype at = music.size();
+            while (at > 0 && (music[at - 1].contains(QLatin1Char('|')) || music[at - 1].endsWith(QLatin1Char('['))))
+                --at;
+            if (at > 0 || lines.empty())
+                music.insert(at, QStringLiteral("~"));
             else
                 lines.back().insert(std::max(qsizetype(0), lines.back().lastIndexOf(QLatin1Char(' '))), QStringLiteral(" ~"));
         };
