@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kBarsPerLine = 4;
 constexpr std::size_t kMostBlocks = 15;  // parts the reader takes
-const Beats kGrid(1, 16);  // a sixty-fourth, the shortest written note
 
 QString majorKeyName(int fifths)
 {
