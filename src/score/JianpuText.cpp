@@ -1,0 +1,736 @@
+#include "score/JianpuText.h"
+
+#include "score/JianpuDegrees.h"
+#include "score/ScoreText.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace velorin {
+
+using namespace jianpu;
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("JianpuText", text);
+}
+
+constexpr int kMostParts = 15;  // every MIDI channel but the drums'
+
+// A length as a player reads it: "3", "1.5", "2/3".
+QString beatsWords(Beats b)
+{
+    std::int64_t den = b.den();
+    while (den % 2 == 0)
+        den /= 2;
+    if (den == 1)
+        return QString::number(b.toDouble(), 'g', 6);
+    return QStringLiteral("%1/%2").arg(b.num()).arg(b.den());
+}
+
+struct Word {
+    QString text;
+    JianpuSpot spot;
+};
+
+std::vector<Word> splitWords(const QString &line, int from, int lineNo, int lineOffset)
+{
+    std::vector<Word> words;
+    int i = from;
+    const int n = int(line.size());
+    while (i < n) {
+        while (i < n && line.at(i).isSpace())
+            ++i;
+        const int start = i;
+        while (i < n && !line.at(i).isSpace())
+            ++i;
+        if (i > start)
+            words.push_back({line.mid(start, i - start), {lineNo, start + 1, i - start, lineOffset + start}});
+    }
+    return words;
+}
+
+bool isCjk(QChar c)
+{
+    switch (c.script()) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A note or rest word: a digit with its marks in any order (jianpu-ly
+// writes "#1" and "1#", "'1" and "1'" alike), slur brackets ignored.
+struct NoteWord {
+    int degree = 0;  // 0 for a rest
+    int accidental = 0;
+    int octave = 0;
+    Beats length = 1;
+};
+
+enum class NoteParse { Ok, NotANote, RestWithMarks, TooManyDots };
+
+NoteParse parseNote(const QString &text, NoteWord *out)
+{
+    NoteWord w;
+    int digits = 0;
+    int dots = 0;
+    int prefixes = 0;
+    int halvings = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= '0' && u <= '9') {
+            if (++digits > 1 || dots)
+                return NoteParse::NotANote;
+            w.degree = u - '0';
+            if (w.degree >= 8) {  // shortcuts for 1' and 2'
+                w.degree -= 7;
+                ++w.octave;
+            }
+        } else if (u == '#' || u == u'♯') {
+            ++w.accidental;
+        } else if (u == 'b' || u == u'♭') {
+            --w.accidental;
+        } else if (u == '\'' || u == u'’' || u == u'′') {
+            ++w.octave;
+        } else if (u == ',' || u == u'，') {
+            --w.octave;
+        } else if (u == 's' || u == 'q' || u == 'd' || u == 'h') {
+            if (++prefixes > 1)
+                return NoteParse::NotANote;
+            w.length = u == 'q' ? Beats(1, 2) : u == 's' ? Beats(1, 4) : u == 'd' ? Beats(1, 8) : Beats(1, 16);
+        } else if (u == '\\') {
+            ++halvings;
+        } else if (u == '.') {
+            if (!digits)
+                return NoteParse::NotANote;
+            ++dots;
+        } else if (u != '(' && u != ')') {
+            return NoteParse::NotANote;
+        }
+    }
+    if (digits != 1 || std::abs(w.accidental) > 2 || halvings > 4)
+        return NoteParse::NotANote;
+    if (dots > 2)
+        return NoteParse::TooManyDots;
+    if (w.degree == 0 && (w.accidental || w.octave))
+        return NoteParse::RestWithMarks;
+    w.length = w.length * Beats(1, std::int64_t(1) << halvings);
+    if (dots == 1)
+        w.length = w.length * Beats(3, 2);
+    else if (dots == 2)
+        w.length = w.length * Beats(7, 4);
+    *out = w;
+    return NoteParse::Ok;
+}
+
+// "G", "bB", "Bb", "#F", "F#", "♭B": the pitch class and how it is spelt.
+std::optional<std::pair<int, int>> parseKeyName(const QString &name)
+{
+    static constexpr std::array<int, 7> letters = {9, 11, 0, 2, 4, 5, 7};  // A..G
+    auto letterAt = [&](int i) -> int {
+        const char16_t u = QChar(name.at(i)).toUpper().unicode();
+        return u >= 'A' && u <= 'G' ? letters[std::size_t(u - 'A')] : -1;
+    };
+    auto accidentalOf = [](QChar c) { return c == u'#' || c == u'♯' ? 1 : c == u'b' || c == u'♭' ? -1 : 0; };
+    if (name.size() == 1 && letterAt(0) >= 0)
+        return std::pair{letterAt(0), 0};
+    if (name.size() != 2)
+        return std::nullopt;
+    if (accidentalOf(name.at(0)) && letterAt(1) >= 0)
+        return std::pair{mod12(letterAt(1) + accidentalOf(name.at(0))), accidentalOf(name.at(0))};
+    if (letterAt(0) >= 0 && accidentalOf(name.at(1)))
+        return std::pair{mod12(letterAt(0) + accidentalOf(name.at(1))), accidentalOf(name.at(1))};
+    return std::nullopt;
+}
+
+// The signature whose major tonic is this pitch class, spelt as written.
+int fifthsOf(int majorTonic, int spelling)
+{
+    int best = 99;
+    for (int f = -7; f <= 7; ++f) {
+        if (mod12(f * 7) != majorTonic)
+            continue;
+        const bool fits = spelling > 0 ? f > 0 : spelling < 0 ? f < 0 : false;
+        if (best == 99 || fits || (!spelling && std::abs(f) < std::abs(best)))
+            best = f;
+    }
+    return best == 99 ? 0 : best;
+}
+
+class Reader {
+public:
+    explicit Reader(const QString &text) : m_text(text) {}
+
+    JianpuReading run()
+    {
+        m_parts.emplace_back();
+        int lineNo = 0;
+        int offset = 0;
+        const int size = int(m_text.size());
+        while (offset <= size) {
+            int end = int(m_text.indexOf(QLatin1Char('\n'), offset));
+            if (end < 0)
+                end = size;
+            QString line = m_text.mid(offset, end - offset);
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            readLine(line, ++lineNo, offset);
+            offset = end + 1;
+        }
+        finish();
+        std::stable_sort(m_result.issues.begin(), m_result.issues.end(),
+                         [](const JianpuIssue &a, const JianpuIssue &b) { return a.spot.offset < b.spot.offset; });
+        return std::move(m_result);
+    }
+
+private:
+    struct PartState {
+        ScorePart part;
+        std::vector<JianpuSpot> spots;
+        Beats at;
+        Beats barStart;
+        int barsClosed = 0;
+        std::ptrdiff_t last = -1;  // the note a dash or a tie goes with
+        bool tiePending = false;
+        JianpuSpot tieSpot;
+        int tupletActual = 1;
+        int tupletNormal = 1;
+        JianpuSpot tupletSpot;
+        std::vector<std::size_t> verseCursor;  // by verse - 1: the next note a syllable takes
+        std::vector<bool> verseJoins;          // by verse - 1: the last syllable joins the next
+        int keyTonic = 0;                      // of the major scale the degrees are read in
+        // A short bar is only wrong when music follows it: the last bar of
+        // a tune with an upbeat is short by the upbeat.
+        std::optional<JianpuIssue> shortBar;
+        Beats shortBarLength;
+    };
+
+    PartState &part() { return m_parts.back(); }
+    bool firstPart() const { return m_parts.size() == 1; }
+
+    void issue(JianpuIssue::Kind kind, const JianpuSpot &spot, const QString &message)
+    {
+        m_result.issues.push_back({kind, spot, message});
+    }
+    void error(const JianpuSpot &spot, const QString &message) { issue(JianpuIssue::Kind::Error, spot, message); }
+    void warning(const JianpuSpot &spot, const QString &message) { issue(JianpuIssue::Kind::Warning, spot, message); }
+
+    void readLine(const QString &line, int lineNo, int lineOffset)
+    {
+        int start = 0;
+        while (start < line.size() && line.at(start).isSpace())
+            ++start;
+        if (start == line.size()) {
+            m_lyricsFollow = false;
+            return;
+        }
+        if (m_lyricsFollow) {
+            readLyrics(line, start, lineNo, lineOffset);
+            return;
+        }
+        const QStringView rest = QStringView(line).mid(start);
+        if (rest.startsWith(QLatin1Char('%'))) {
+            // A first line "% Title" names the tune; later ones are comments.
+            if (!m_sawContent && m_result.score.title.isEmpty())
+                m_result.score.title = rest.mid(1).trimmed().toString();
+            m_sawContent = true;
+            return;
+        }
+        m_sawContent = true;
+        if (rest.size() >= 2 && (rest.at(0) == u'L' || rest.at(0) == u'H') && (rest.at(1) == u':' || rest.at(1) == u'：')) {
+            // "L:" alone: the lyrics are on the lines below, up to a blank line.
+            if (rest.mid(2).trimmed().isEmpty())
+                m_lyricsFollow = true;
+            else
+                readLyrics(line, start + 2, lineNo, lineOffset);
+            return;
+        }
+        if (rest.at(0).isLetter() && rest.at(0).unicode() < 128) {
+            const qsizetype eq = rest.indexOf(QLatin1Char('='));
+            bool header = eq > 0;
+            for (qsizetype i = 0; header && i < eq; ++i)
+                header = rest.at(i).unicode() < 128 && (rest.at(i).isLetterOrNumber() || rest.at(i) == u'_' || rest.at(i) == u'-');
+            if (header) {
+                readHeader(rest.left(eq).toString().toLower(), rest.mid(eq + 1).trimmed().toString(),
+                           {lineNo, start + 1, int(rest.size()), lineOffset + start});
+                return;
+            }
+        }
+        for (const Word &word : splitWords(line, start, lineNo, lineOffset))
+            readWord(word);
+    }
+
+    void readHeader(const QString &name, const QString &value, const JianpuSpot &spot)
+    {
+        if (name == u"title") {
+            m_result.score.title = value;
+        } else if (name == u"program") {
+            bool ok = false;
+            const int program = value.toInt(&ok);
+            if (!ok || program < 0 || program > 127)
+                error(spot, tr("音色“%1”无效，应为0到127").arg(value));
+            else
+                part().part.program = program;
+        }
+        // Other headers (composer, arranger, ...) are for printing; the
+        // score keeps none of them.
+    }
+
+    void readWord(const Word &word)
+    {
+        const QString &t = word.text;
+        if (t == u"NextPart") {
+            nextPart(word);
+        } else if (t == u"|" || t == u"||" || t == u"|]" || t == u"|:" || t == u"||:" || t == u":|" || t == u":||" ||
+                   t == u":|:" || t == u":||:") {
+            barLine(word, t.endsWith(QLatin1Char(':')), t.startsWith(QLatin1Char(':')));
+        } else if (t == u"-") {
+            dash(word);
+        } else if (t == u"~") {
+            tie(word);
+        } else if (t.size() == 2 && t.at(1) == u'[' && t.at(0) >= u'2' && t.at(0) <= u'9') {
+            openTuplet(word, t.at(0).unicode() - '0');
+        } else if (t == u"]") {
+            closeTuplet(word);
+        } else if (t.contains(QLatin1Char('/'))) {
+            timeSignature(word);
+        } else if (t.contains(QLatin1Char('='))) {
+            keyOrTempo(word);
+        } else {
+            note(word);
+        }
+    }
+
+    void nextPart(const Word &word)
+    {
+        finishPart();
+        if (part().part.voices.empty())
+            return;  // nothing yet in this part: the music after NextPart is still it
+        if (int(m_parts.size()) == kMostParts) {
+            error(word.spot, tr("声部太多，最多%1个").arg(kMostParts));
+            return;
+        }
+        m_parts.emplace_back();
+        part().keyTonic = m_firstKeyTonic;
+    }
+
+    void barLine(const Word &word, bool repeatStart, bool repeatEnd)
+    {
+        PartState &p = part();
+        if (p.tupletActual != 1) {
+            error(p.tupletSpot, tr("连音组缺少“]”"));
+            p.tupletActual = p.tupletNormal = 1;
+        }
+        const Beats length = p.at - p.barStart;
+        if (length > Beats()) {
+            const Beats full = m_result.score.timeAt(p.barStart).barLength();
+            Beats expected = full;
+            if (p.barsClosed == 0) {
+                if (firstPart() && !m_pickupDeclared && length < full)
+                    m_result.score.pickup = length;  // a short first bar is the upbeat
+                if (m_result.score.pickup > Beats())
+                    expected = m_result.score.pickup;
+            }
+            if (length != expected) {
+                if (p.barsClosed == 0 && m_result.score.pickup > Beats())
+                    warning(word.spot, tr("弱起小节应为%1拍，这里是%2拍").arg(beatsWords(expected), beatsWords(length)));
+                else if (length < expected) {
+                    p.shortBar = JianpuIssue{JianpuIssue::Kind::Warning, word.spot,
+                                             tr("这一小节只有%1拍，应为%2拍").arg(beatsWords(length), beatsWords(expected))};
+                    p.shortBarLength = full - length;
+                }
+                else
+                    warning(word.spot, tr("这一小节有%1拍，超过了%2拍").arg(beatsWords(length), beatsWords(expected)));
+            }
+            ++p.barsClosed;
+            p.barStart = p.at;
+        }
+        if (!firstPart())
+            return;  // the first part's repeats say how every part is played
+        if (repeatEnd) {
+            m_spans.push_back({m_playedUpTo, p.at});
+            m_spans.push_back({m_repeatFrom, p.at});
+            m_playedUpTo = p.at;
+            m_repeatFrom = p.at;
+        }
+        if (repeatStart)
+            m_repeatFrom = p.at;
+    }
+
+    // Music after a short bar: it was not the last one.
+    void musicFollows(PartState &p)
+    {
+        if (p.shortBar) {
+            m_result.issues.push_back(*p.shortBar);
+            p.shortBar.reset();
+        }
+    }
+
+    void dash(const Word &word)
+    {
+        PartState &p = part();
+        if (p.last < 0 || p.tiePending) {
+            error(word.spot, p.tiePending ? tr("“~”后面应是音符") : tr("“-”前面没有音符"));
+            return;
+        }
+        musicFollows(p);
+        const Beats more = Beats(p.tupletNormal, p.tupletActual);
+        p.part.voices[0].notes[std::size_t(p.last)].duration += more;
+        p.at += more;
+    }
+
+    void tie(const Word &word)
+    {
+        PartState &p = part();
+        if (p.last < 0 || p.part.voices[0].notes[std::size_t(p.last)].isRest()) {
+            error(word.spot, tr("“~”前面没有音符"));
+            return;
+        }
+        p.tiePending = true;
+        p.tieSpot = word.spot;
+    }
+
+    void openTuplet(const Word &word, int actual)
+    {
+        PartState &p = part();
+        if (p.tupletActual != 1) {
+            error(word.spot, tr("连音组里不能再套连音组"));
+            return;
+        }
+        p.tupletActual = actual;
+        p.tupletNormal = tupletNormal(actual);
+        p.tupletSpot = word.spot;
+    }
+
+    void closeTuplet(const Word &word)
+    {
+        PartState &p = part();
+        if (p.tupletActual == 1) {
+            error(word.spot, tr("“]”前面没有连音组的开头"));
+            return;
+        }
+        p.tupletActual = p.tupletNormal = 1;
+    }
+
+    void timeSignature(const Word &word)
+    {
+        const QStringList pieces = word.text.split(QLatin1Char(','));
+        const QStringList fraction = pieces.front().split(QLatin1Char('/'));
+        bool okN = false, okD = false, okP = true;
+        const int numerator = fraction.size() == 2 ? fraction[0].toInt(&okN) : 0;
+        const int denominator = fraction.size() == 2 ? fraction[1].toInt(&okD) : 0;
+        const int pickup = pieces.size() == 2 ? pieces[1].toInt(&okP) : 0;
+        auto powerOfTwo = [](int v) { return v > 0 && v <= 64 && (v & (v - 1)) == 0; };
+        if (!okN || !okD || !okP || pieces.size() > 2 || numerator < 1 || numerator > 32 || !powerOfTwo(denominator) ||
+            (pieces.size() == 2 && !powerOfTwo(pickup))) {
+            error(word.spot, tr("拍号“%1”无效").arg(word.text));
+            return;
+        }
+        PartState &p = part();
+        if (!firstPart())
+            return;  // parts share the first part's bars
+        if (p.at != p.barStart)
+            warning(word.spot, tr("拍号应写在小节开头"));
+        m_result.score.times.push_back({p.at, numerator, denominator});
+        if (pieces.size() == 2) {
+            const Beats length(4, pickup);
+            if (p.at.isZero() && length < m_result.score.times.back().barLength()) {
+                m_result.score.pickup = length;
+                m_pickupDeclared = true;
+            } else {
+                warning(word.spot, tr("弱起只能写在开头，且短于一小节"));
+            }
+        }
+    }
+
+    void keyOrTempo(const Word &word)
+    {
+        const qsizetype eq = word.text.indexOf(QLatin1Char('='));
+        const QString left = word.text.left(eq);
+        const QString right = word.text.mid(eq + 1);
+        bool number = false;
+        const int value = right.toInt(&number);
+        if (number || (!right.isEmpty() && right.at(0).isDigit())) {
+            // A tempo: the beat note (4 a quarter, 8 an eighth, 4. a dotted
+            // quarter, ♩ a quarter) and how many a minute.
+            Beats beat;
+            QString unit = left;
+            const bool dotted = unit.endsWith(QLatin1Char('.'));
+            if (dotted)
+                unit.chop(1);
+            bool okUnit = false;
+            const int den = unit == u"♩" ? 4 : unit.toInt(&okUnit);
+            if ((okUnit || unit == u"♩") && (den == 1 || den == 2 || den == 4 || den == 8 || den == 16))
+                beat = Beats(4, den) * (dotted ? Beats(3, 2) : Beats(1));
+            const double bpm = value * beat.toDouble();
+            if (!number || beat.isZero() || value < 1 || bpm < 10 || bpm > 1000) {
+                error(word.spot, tr("速度“%1”无效").arg(word.text));
+                return;
+            }
+            if (firstPart())
+                m_result.score.tempos.push_back({part().at, bpm});
+            return;
+        }
+        const auto name = parseKeyName(right);
+        if ((left != u"1" && left != u"6") || !name) {
+            error(word.spot, tr("调号“%1”无效").arg(word.text));
+            return;
+        }
+        const bool minor = left == u"6";
+        const int tonic = minor ? mod12(name->first + 3) : name->first;
+        part().keyTonic = tonic;
+        if (!firstPart())
+            return;
+        m_result.score.keys.push_back({part().at, fifthsOf(tonic, name->second), minor});
+        if (part().at.isZero())
+            m_firstKeyTonic = tonic;
+    }
+
+    void note(const Word &word)
+    {
+        NoteWord w;
+        switch (parseNote(word.text, &w)) {
+        case NoteParse::NotANote:
+            error(word.spot, tr("无法识别“%1”").arg(word.text));
+            return;
+        case NoteParse::RestWithMarks:
+            error(word.spot, tr("休止符“0”不能带升降号或高低点"));
+            return;
+        case NoteParse::TooManyDots:
+            error(word.spot, tr("附点太多：“%1”").arg(word.text));
+            return;
+        case NoteParse::Ok:
+            break;
+        }
+        PartState &p = part();
+        musicFollows(p);
+        ScoreNote n;
+        n.onset = p.at;
+        n.duration = w.length * Beats(p.tupletNormal, p.tupletActual);
+        n.tupletActual = p.tupletActual;
+        n.tupletNormal = p.tupletNormal;
+        if (w.degree > 0) {
+            n.pitch = tonicMidi(p.keyTonic) + kScale[std::size_t(w.degree - 1)] + w.accidental + 12 * w.octave;
+            if (n.pitch < 0 || n.pitch > 127) {
+                error(word.spot, tr("“%1”超出了音域").arg(word.text));
+                return;
+            }
+        }
+        if (p.part.voices.empty())
+            p.part.voices.emplace_back();
+        std::vector<ScoreNote> &notes = p.part.voices[0].notes;
+        if (p.tiePending) {
+            p.tiePending = false;
+            ScoreNote &from = notes[std::size_t(p.last)];
+            if (from.pitch == n.pitch) {
+                from.tieToNext = true;
+                n.tiedFromPrevious = true;
+            } else {
+                warning(p.tieSpot, tr("“~”两边的音高不同，没有连起来"));
+            }
+        }
+        notes.push_back(n);
+        p.spots.push_back(word.spot);
+        p.last = std::ptrdiff_t(notes.size()) - 1;
+        p.at += n.duration;
+    }
+
+    // A lyric line: its syllables go, in turn, to the notes of this part
+    // that no earlier line of the same verse has taken.
+    void readLyrics(const QString &line, int from, int lineNo, int lineOffset)
+    {
+        std::vector<Word> words = splitWords(line, from, lineNo, lineOffset);
+        int verse = 1;
+        if (!words.empty()) {
+            const QString &first = words.front().text;
+            bool ok = false;
+            const int number = first.endsWith(QLatin1Char('.')) ? first.chopped(1).toInt(&ok) : 0;
+            if (ok && number >= 1 && number <= 99) {
+                verse = number;
+                words.erase(words.begin());
+            }
+        }
+        struct Syllable {
+            QString text;
+            JianpuSpot spot;
+            bool hold = false;
+            bool joinsNext = false;
+        };
+        std::vector<Syllable> syllables;
+        for (const Word &word : words) {
+            if (word.text == u"-" || word.text == u"_" || word.text == u"—") {
+                syllables.push_back({{}, word.spot, true, false});
+                continue;
+            }
+            Syllable run;
+            int runStart = 0;
+            auto flush = [&](int at) {
+                if (!run.text.isEmpty()) {
+                    run.spot = {lineNo, word.spot.column + runStart, at - runStart, word.spot.offset + runStart};
+                    syllables.push_back(run);
+                }
+                run = Syllable();
+            };
+            for (int i = 0; i < word.text.size(); ++i) {
+                const QChar c = word.text.at(i);
+                if (run.text.isEmpty())
+                    runStart = i;
+                if (isCjk(c)) {
+                    flush(i);
+                    runStart = i;
+                    run.text = c;
+                    flush(i + 1);
+                } else if (c == u'-') {
+                    if (!run.text.isEmpty()) {
+                        run.joinsNext = true;
+                        flush(i);
+                    } else if (!syllables.empty() && !syllables.back().hold) {
+                        syllables.back().joinsNext = true;
+                    }
+                } else if (c == u'_') {
+                    flush(i);
+                    syllables.push_back({{}, {lineNo, word.spot.column + i, 1, word.spot.offset + i}, true, false});
+                } else if (c.isPunct() && run.text.isEmpty() && !syllables.empty() && !syllables.back().hold) {
+                    syllables.back().text += c;  // "，" after a character belongs to it
+                } else {
+                    run.text += c;
+                }
+            }
+            flush(int(word.text.size()));
+        }
+
+        PartState &p = part();
+        if (p.verseCursor.size() < std::size_t(verse)) {
+            p.verseCursor.resize(std::size_t(verse), 0);
+            p.verseJoins.resize(std::size_t(verse), false);
+        }
+        std::size_t &cursor = p.verseCursor[std::size_t(verse - 1)];
+        std::vector<ScoreNote> *notes = p.part.voices.empty() ? nullptr : &p.part.voices[0].notes;
+        for (const Syllable &syllable : syllables) {
+            while (notes && cursor < notes->size() && ((*notes)[cursor].isRest() || (*notes)[cursor].tiedFromPrevious))
+                ++cursor;
+            if (!notes || cursor >= notes->size()) {
+                warning(syllable.spot, tr("歌词比音符多：从“%1”起没有音符").arg(syllable.hold ? QStringLiteral("_") : syllable.text));
+                return;
+            }
+            ScoreNote &n = (*notes)[cursor++];
+            if (syllable.hold)
+                continue;
+            const bool fromPrevious = p.verseJoins[std::size_t(verse - 1)];
+            using S = ScoreLyric::Syllabic;
+            const S syllabic = fromPrevious ? (syllable.joinsNext ? S::Middle : S::End) : (syllable.joinsNext ? S::Begin : S::Single);
+            n.lyrics.push_back({verse, syllable.text, syllabic});
+            p.verseJoins[std::size_t(verse - 1)] = syllable.joinsNext;
+        }
+    }
+
+    void finishPart()
+    {
+        PartState &p = part();
+        if (p.tupletActual != 1) {
+            error(p.tupletSpot, tr("连音组缺少“]”"));
+            p.tupletActual = p.tupletNormal = 1;
+        }
+        if (p.tiePending) {
+            warning(p.tieSpot, tr("“~”后面没有音符"));
+            p.tiePending = false;
+        }
+        if (p.shortBar && p.shortBarLength != m_result.score.pickup)
+            m_result.issues.push_back(*p.shortBar);
+        p.shortBar.reset();
+        p.last = -1;
+    }
+
+    void finish()
+    {
+        finishPart();
+        Score &score = m_result.score;
+        if (!m_spans.empty()) {
+            Beats end;
+            for (const PartState &p : m_parts)
+                end = std::max(end, p.at);
+            if (end > m_playedUpTo)
+                m_spans.push_back({m_playedUpTo, end});
+            for (const ScoreSpan &span : m_spans) {
+                if (span.to <= span.from)
+                    continue;
+                if (!score.playOrder.empty() && score.playOrder.back().to == span.from)
+                    score.playOrder.back().to = span.to;
+                else
+                    score.playOrder.push_back(span);
+            }
+        }
+        for (PartState &p : m_parts) {
+            if (p.part.voices.empty() || p.part.voices[0].notes.empty())
+                continue;
+            const int index = int(score.parts.size());
+            p.part.channel = index < 9 ? index : index + 1;
+            p.part.name = QCoreApplication::translate("Score", "声部 %1").arg(index + 1);  // as the other readers name parts
+            score.parts.push_back(std::move(p.part));
+            m_result.noteSpots.push_back(std::move(p.spots));
+        }
+        // Jianpu is always in a key: 1=C when the text names none.
+        if (score.keys.empty() || !score.keys.front().at.isZero())
+            score.keys.insert(score.keys.begin(), ScoreKey{});
+        score.normalise();
+    }
+
+    const QString &m_text;
+    JianpuReading m_result;
+    std::vector<PartState> m_parts;
+    bool m_sawContent = false;
+    bool m_lyricsFollow = false;
+    bool m_pickupDeclared = false;
+    int m_firstKeyTonic = 0;
+    std::vector<ScoreSpan> m_spans;
+    Beats m_repeatFrom;
+    Beats m_playedUpTo;
+};
+
+}  // namespace
+
+bool JianpuReading::hasErrors() const
+{
+    return std::any_of(issues.begin(), issues.end(), [](const JianpuIssue &i) { return i.kind == JianpuIssue::Kind::Error; });
+}
+
+QString JianpuReading::firstError() const
+{
+    for (const JianpuIssue &i : issues)
+        if (i.kind == JianpuIssue::Kind::Error)
+            return tr("第%1行第%2列：%3").arg(i.spot.line).arg(i.spot.column).arg(i.message);
+    return {};
+}
+
+JianpuReading readJianpuText(const QString &text)
+{
+    return Reader(text).run();
+}
+
+bool readJianpuFile(const QByteArray &bytes, Score *score, QString *why)
+{
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body.remove(0, 3);
+    JianpuReading reading = readJianpuText(scoreText(body));
+    if (reading.hasErrors()) {
+        if (why)
+            *why = reading.firstError();
+        return false;
+    }
+    *score = std::move(reading.score);
+    return true;
+}
+
+}  // namespace velorin
