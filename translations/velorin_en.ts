@@ -116,7 +116,7 @@ Default settings are used this time and will not be saved on exit.</translation>
     <message>
         <location filename="../src/sound/AudioFileOutput.cpp" line="+25"/>
         <source>内置合成器无法写入声音文件“%1”：%2。</source>
-        <translation>The built-in synthesizer cannot write the sound file “%1”: %2.</translation>
+        <translation>The built-in synthesizer cannot write the sound file &quot;%1&quot;: %2.</translation>
     </message>
     <message>
         <location line="+23"/>
@@ -134,12 +134,12 @@ Default settings are used this time and will not be saved on exit.</translation>
     <message>
         <location line="+2"/>
         <source>找不到内置合成器的音色库文件“%1”。</source>
-        <translation>The built-in synthesizer’s soundfont file “%1” was not found.</translation>
+        <translation>The built-in synthesizer&apos;s soundfont file &quot;%1&quot; was not found.</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>内置合成器无法载入音色库文件“%1”，它不是可用的 SF2/SF3 音色库</source>
-        <translation>The built-in synthesizer cannot load the soundfont file “%1”; it is not a usable SF2/SF3 soundfont</translation>
+        <translation>The built-in synthesizer cannot load the soundfont file &quot;%1&quot;; it is not a usable SF2/SF3 soundfont</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -172,57 +172,57 @@ Default settings are used this time and will not be saved on exit.</translation>
     <message>
         <location filename="../src/stage/ChordNames.cpp" line="+19"/>
         <source>大调主和弦</source>
-        <translation>Major tonic chord</translation>
+        <translation>major tonic chord</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>大调下属和弦</source>
-        <translation>Major subdominant chord</translation>
+        <translation>major subdominant chord</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>大调属和弦</source>
-        <translation>Major dominant chord</translation>
+        <translation>major dominant chord</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>大调属七和弦</source>
-        <translation>Major dominant seventh chord</translation>
+        <translation>major dominant 7th chord</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>小调主和弦</source>
-        <translation>Minor tonic chord</translation>
+        <translation>minor tonic chord</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>小调下属和弦</source>
-        <translation>Minor subdominant chord</translation>
+        <translation>minor subdominant chord</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>小调属和弦</source>
-        <translation>Minor dominant chord</translation>
+        <translation>minor dominant chord</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>小调属七和弦</source>
-        <translation>Minor dominant seventh chord</translation>
+        <translation>minor dominant 7th chord</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>4/4拍</source>
-        <translation>4/4 time</translation>
+        <translation>4/4, </translation>
     </message>
     <message>
         <location line="+0"/>
         <source>3/4拍</source>
-        <translation>3/4 time</translation>
+        <translation>3/4, </translation>
     </message>
     <message>
         <location line="+1"/>
         <source>2/4拍</source>
-        <translation>2/4 time</translation>
+        <translation>2/4, </translation>
     </message>
     <message>
         <location line="+1"/>
@@ -359,12 +359,12 @@ Default settings are used this time and will not be saved on exit.</translation>
     <message>
         <location line="+15"/>
         <source>乐曲模式</source>
-        <translation>Song Mode</translation>
+        <translation>Song</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>把图案依次排成一首乐曲</source>
-        <translation>Arrange patterns one after another into a song</translation>
+        <translation>Chain patterns into a song</translation>
     </message>
 </context>
 <context>
@@ -630,22 +630,22 @@ The drum machine did not start.</translation>
     <message>
         <location filename="../src/sound/ExternalPorts.cpp" line="+164"/>
         <source>MIDI 端口“%1”无法打开（%2）。</source>
-        <translation>The MIDI port “%1” cannot be opened (%2).</translation>
+        <translation>The MIDI port &quot;%1&quot; cannot be opened (%2).</translation>
     </message>
     <message>
         <location line="+49"/>
         <source>MIDI 输入“%1”无法连接（%2）。</source>
-        <translation>The MIDI input “%1” cannot be connected (%2).</translation>
+        <translation>The MIDI input &quot;%1&quot; cannot be connected (%2).</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>MIDI 端口“%1”已经不在了。</source>
-        <translation>The MIDI port “%1” is gone.</translation>
+        <translation>The MIDI port &quot;%1&quot; is gone.</translation>
     </message>
     <message>
         <location line="+26"/>
         <source>无法建立 MIDI 端口“%1”（%2）。</source>
-        <translation>Cannot create the MIDI port “%1” (%2).</translation>
+        <translation>Cannot create the MIDI port &quot;%1&quot; (%2).</translation>
     </message>
     <message>
         <location filename="../src/sound/ExternalPorts.h" line="+61"/>
@@ -776,7 +776,7 @@ The drum machine did not start.</translation>
     <message>
         <location line="+16"/>
         <source>随心弹奏的音乐工坊</source>
-        <translation>A music workshop to play as you please</translation>
+        <translation>Play music your own way</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -924,7 +924,7 @@ The drum machine did not start.</translation>
         <location line="+12"/>
         <source>    录音基本操作：1、点击“录制”按钮式软件进入乐曲录制状态。2、进行弹奏。此时可用键盘或鼠标任意弹奏。3、弹奏后，点击“停止”按钮结束录制。4、点击“播放”按钮对您演奏的乐曲进行回放，如果您觉得效果不能令人满意，可重新录制，满意后双击文件名称输入框输入乐曲的名称，然后点击“存盘”按钮保存录音文件并存盘。
     关于软件的系统支持，目前支持Linux桌面系统（Debian 12及其后的版本）。同时，为了能扩大版面，增加更多的功能，将不再支持800*600的分辨率。</source>
-        <translation>    Recording basics: 1. Click the “Record” button to start recording a song. 2. Play, with the keyboard or the mouse as you like. 3. When you have finished, click “Stop” to end the recording. 4. Click “Play” to hear your performance again. If you are not happy with it, record it again; when you are, double-click the name box, type a name for the song, then click “Save” to store the recording.
+        <translation>    Recording basics: 1. Click the &quot;Record&quot; button to start recording a song. 2. Play, with the keyboard or the mouse as you like. 3. When you have finished, click &quot;Stop&quot; to end the recording. 4. Click &quot;Play&quot; to hear your performance again. If you are not happy with it, record it again; when you are, double-click the name box, type a name for the song, then click &quot;Save&quot; to store the recording.
     System support: the program runs on Linux desktops (Debian 12 and later). To make room for a larger layout and more features, a screen resolution of 800×600 is no longer supported.</translation>
     </message>
 </context>
@@ -1666,7 +1666,7 @@ The drum machine did not start.</translation>
     <message>
         <location line="+136"/>
         <source>音轨%1</source>
-        <translation>Track %1</translation>
+        <translation>Tr. %1</translation>
     </message>
 </context>
 <context>
@@ -1674,17 +1674,17 @@ The drum machine did not start.</translation>
     <message>
         <location filename="../src/noteeditor/window/JianpuExport.cpp" line="+50"/>
         <source>无法写入文件“%1”。</source>
-        <translation>Cannot write the file “%1”.</translation>
+        <translation>Cannot write the file &quot;%1&quot;.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>无法写入文件“%1”：%2。</source>
-        <translation>Cannot write the file “%1”: %2.</translation>
+        <translation>Cannot write the file &quot;%1&quot;: %2.</translation>
     </message>
     <message>
         <location line="+92"/>
         <source>不能导出为“%1”：请用 .pdf、.svg 或 .png 结尾的文件名。</source>
-        <translation>Cannot export as “%1”: please use a file name ending in .pdf, .svg or .png.</translation>
+        <translation>Cannot export as &quot;%1&quot;: please use a file name ending in .pdf, .svg or .png.</translation>
     </message>
 </context>
 <context>
@@ -1814,7 +1814,7 @@ The drum machine did not start.</translation>
     <message>
         <location line="+5"/>
         <source>MIDI 文件的时间单位已损坏</source>
-        <translation>The MIDI file’s time division is damaged</translation>
+        <translation>The MIDI file&apos;s time division is damaged</translation>
     </message>
     <message>
         <location line="+8"/>
@@ -1995,12 +1995,12 @@ The original file has not changed.</translation>
     <message>
         <location line="+17"/>
         <source>演奏列表文件“%1”无法读取</source>
-        <translation>The performance list file “%1” cannot be read</translation>
+        <translation>The performance list file &quot;%1&quot; cannot be read</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>无法读取演奏列表文件“%1”：%2。</source>
-        <translation>Cannot read the performance list file “%1”: %2.</translation>
+        <translation>Cannot read the performance list file &quot;%1&quot;: %2.</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -2015,52 +2015,52 @@ The original file has not changed.</translation>
     <message>
         <location line="+3"/>
         <source>演奏列表文件“%1”没有读取</source>
-        <translation>The performance list file “%1” was not read</translation>
+        <translation>The performance list file &quot;%1&quot; was not read</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>演奏列表文件“%1”%2，没有读取。文件保持原样；演奏暂时不能存盘或删除。</source>
-        <translation>The performance list file “%1” %2, so it was not read. The file is left as it is; performances cannot be saved or deleted for now.</translation>
+        <translation>The performance list file &quot;%1&quot; %2, so it was not read. The file is left as it is; performances cannot be saved or deleted for now.</translation>
     </message>
     <message>
         <location line="+36"/>
         <source>”、“</source>
-        <translation>”, “</translation>
+        <translation>&quot;, &quot;</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>”等 %1 个</source>
-        <translation>” and others, %1 in all</translation>
+        <translation>&quot; and others, %1 in all</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>”</source>
-        <translation>”</translation>
+        <translation>&quot;</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>上次存盘没有做完，演奏“%1没有列在演奏库里，也无法补进演奏列表文件“%2”：%3</source>
-        <translation>The last save did not finish: “%1 could not be listed in the performance library or added back to the performance list file “%2”: %3</translation>
+        <translation>The last save did not finish: &quot;%1 could not be listed in the performance library or added back to the performance list file &quot;%2&quot;: %3</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>上次存盘没有做完：演奏“%1已重新列入演奏库。</source>
-        <translation>The last save did not finish; put back into the performance library: “%1.</translation>
+        <translation>The last save did not finish; put back into the performance library: &quot;%1.</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>无法创建演奏库文件夹“%1”，演奏将无法存盘。</source>
-        <translation>Cannot create the performance library folder “%1”; performances cannot be saved.</translation>
+        <translation>Cannot create the performance library folder &quot;%1&quot;; performances cannot be saved.</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>无法创建演奏列表文件“%1”：%2</source>
-        <translation>Cannot create the performance list file “%1”: %2</translation>
+        <translation>Cannot create the performance list file &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <location line="+21"/>
         <source>名称中不能含有“/”、“\”或“..”，请换一个名称。</source>
-        <translation>A name cannot contain “/”, “\” or “..”; please choose another name.</translation>
+        <translation>A name cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;; please choose another name.</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -2075,7 +2075,7 @@ The original file has not changed.</translation>
     <message>
         <location line="+19"/>
         <source>无法创建演奏库文件夹“%1”，演奏没有存盘。</source>
-        <translation>Cannot create the performance library folder “%1”; the performance was not saved.</translation>
+        <translation>Cannot create the performance library folder &quot;%1&quot;; the performance was not saved.</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -2090,12 +2090,12 @@ The original file has not changed.</translation>
     <message>
         <location line="+11"/>
         <source>无法读取演奏文件“%1”：%2，演奏没有存盘。</source>
-        <translation>Cannot read the performance file “%1”: %2; the performance was not saved.</translation>
+        <translation>Cannot read the performance file &quot;%1&quot;: %2; the performance was not saved.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>无法读取演奏列表文件“%1”：%2，演奏没有存盘。</source>
-        <translation>Cannot read the performance list file “%1”: %2; the performance was not saved.</translation>
+        <translation>Cannot read the performance list file &quot;%1&quot;: %2; the performance was not saved.</translation>
     </message>
     <message>
         <location line="+11"/>
@@ -2105,27 +2105,27 @@ The original file has not changed.</translation>
     <message>
         <location line="+5"/>
         <source>无法写入演奏文件“%1”：%2，演奏没有存盘。</source>
-        <translation>Cannot write the performance file “%1”: %2; the performance was not saved.</translation>
+        <translation>Cannot write the performance file &quot;%1&quot;: %2; the performance was not saved.</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>无法写入演奏列表文件“%1”：%2，演奏没有存盘。</source>
-        <translation>Cannot write the performance list file “%1”: %2; the performance was not saved.</translation>
+        <translation>Cannot write the performance list file &quot;%1&quot;: %2; the performance was not saved.</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>演奏名称“%1”不能用作文件名，无法读取。</source>
-        <translation>The performance name “%1” cannot be used as a file name and cannot be read.</translation>
+        <translation>The performance name &quot;%1&quot; cannot be used as a file name and cannot be read.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>找不到演奏“%1”的文件“%2”，它可能已被删除或移走。</source>
-        <translation>The file “%2” of the performance “%1” was not found; it may have been deleted or moved.</translation>
+        <translation>The file &quot;%2&quot; of the performance &quot;%1&quot; was not found; it may have been deleted or moved.</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>无法读取演奏文件“%1”：%2。</source>
-        <translation>Cannot read the performance file “%1”: %2.</translation>
+        <translation>Cannot read the performance file &quot;%1&quot;: %2.</translation>
     </message>
     <message>
         <location line="+9"/>
@@ -2135,7 +2135,7 @@ The original file has not changed.</translation>
     <message>
         <location line="+40"/>
         <source>无法改写演奏列表文件“%1”：%2，没有删除。</source>
-        <translation>Cannot rewrite the performance list file “%1”: %2; nothing was deleted.</translation>
+        <translation>Cannot rewrite the performance list file &quot;%1&quot;: %2; nothing was deleted.</translation>
     </message>
 </context>
 <context>
@@ -2294,7 +2294,7 @@ The original file has not changed.</translation>
     <message>
         <location line="+3"/>
         <source>内置合成器无法载入音色库文件“%1”。</source>
-        <translation>The built-in synthesizer cannot load the soundfont file “%1”.</translation>
+        <translation>The built-in synthesizer cannot load the soundfont file &quot;%1&quot;.</translation>
     </message>
     <message>
         <location line="+7"/>
@@ -2530,7 +2530,7 @@ The original file has not changed.</translation>
     <message>
         <location line="+148"/>
         <source>已重新选取方块色彩</source>
-        <translation>New block colours chosen</translation>
+        <translation>New colours</translation>
     </message>
 </context>
 <context>
@@ -2582,10 +2582,10 @@ The original file has not changed.</translation>
 
 You can:
 • start the desktop sound service (PulseAudio or PipeWire), then start this program again;
-• choose an external MIDI port as the default output in “Sound Settings” on the start window;
+• choose an external MIDI port as the default output in &quot;Sound Settings&quot; on the start window;
 • start this program with --audio-file name.wav to write the sound to a file.
 
-The original errors of each audio driver are under “Details”.</translation>
+The original errors of each audio driver are under &quot;Details&quot;.</translation>
     </message>
 </context>
 <context>
@@ -2644,8 +2644,8 @@ Current latency %1 ms</translation>
     sudo apt install jackd2
     （已经装过的：sudo dpkg-reconfigure jackd2）
     sudo adduser $USER audio</source>
-        <translation>The synthesizer’s audio thread did not get realtime priority; the sound may break up when the computer is busy.
-To get it: install jackd2 and answer “Yes” when asked whether to enable realtime priority; then add yourself to the audio group and log in again:
+        <translation>The synthesizer&apos;s audio thread did not get realtime priority; the sound may break up when the computer is busy.
+To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enable realtime priority; then add yourself to the audio group and log in again:
     sudo apt install jackd2
     (if it is already installed: sudo dpkg-reconfigure jackd2)
     sudo adduser $USER audio</translation>
@@ -2681,7 +2681,7 @@ To get it: install jackd2 and answer “Yes” when asked whether to enable real
     <message>
         <location line="+0"/>
         <source>中低</source>
-        <translation>Lo-Mid</translation>
+        <translation>Low+</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2691,7 +2691,7 @@ To get it: install jackd2 and answer “Yes” when asked whether to enable real
     <message>
         <location line="+0"/>
         <source>中高</source>
-        <translation>Hi-Mid</translation>
+        <translation>Mid+</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2772,7 +2772,7 @@ To get it: install jackd2 and answer “Yes” when asked whether to enable real
         <location line="+1"/>
         <location line="+17"/>
         <source>设备：</source>
-        <translation>Device:</translation>
+        <translation>Out:</translation>
     </message>
     <message>
         <location line="-1"/>
@@ -2782,7 +2782,7 @@ To get it: install jackd2 and answer “Yes” when asked whether to enable real
     <message>
         <location line="+13"/>
         <source>速度</source>
-        <translation>Tempo</translation>
+        <translation>Pace</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2952,7 +2952,7 @@ To get it: install jackd2 and answer “Yes” when asked whether to enable real
     <message>
         <location filename="../src/launcher/window/StartArt.cpp" line="+296"/>
         <source>随心弹奏的音乐工坊</source>
-        <translation>A music workshop to play as you please</translation>
+        <translation>Play music your own way</translation>
     </message>
     <message>
         <location line="+110"/>
@@ -3057,7 +3057,7 @@ To get it: install jackd2 and answer “Yes” when asked whether to enable real
     <message>
         <location line="+1"/>
         <source>另存</source>
-        <translation>Save As</translation>
+        <translation>As…</translation>
     </message>
     <message>
         <location line="+21"/>
@@ -3072,7 +3072,7 @@ To get it: install jackd2 and answer “Yes” when asked whether to enable real
     <message>
         <location line="+12"/>
         <source>图案</source>
-        <translation>Pattern</translation>
+        <translation>Pat.</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -3177,7 +3177,7 @@ To get it: install jackd2 and answer “Yes” when asked whether to enable real
     <message>
         <location line="+218"/>
         <source>Ctrl+Z 在鼓点编辑器里是“随机图案”。要撤销，请按 Alt+Backspace。</source>
-        <translation>In the drum machine Ctrl+Z is “Randomize Pattern”. To undo, press Alt+Backspace.</translation>
+        <translation>In the drum machine Ctrl+Z is &quot;Randomize Pattern&quot;. To undo, press Alt+Backspace.</translation>
     </message>
 </context>
 <context>
@@ -3372,12 +3372,12 @@ To get it: install jackd2 and answer “Yes” when asked whether to enable real
     <message>
         <location filename="../src/stage/window/KeyboardPanel.cpp" line="+80"/>
         <source>显示半音</source>
-        <translation>Show Sharps</translation>
+        <translation>Show ♯</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>隐藏半音</source>
-        <translation>Hide Sharps</translation>
+        <translation>Hide ♯</translation>
     </message>
     <message>
         <location line="+60"/>
@@ -3440,7 +3440,7 @@ To get it: install jackd2 and answer “Yes” when asked whether to enable real
     <message>
         <location line="+49"/>
         <source>当前乐器：%1 %2</source>
-        <translation>Instrument: %1 %2</translation>
+        <translation>%1 %2</translation>
     </message>
     <message>
         <location line="+7"/>
@@ -3478,7 +3478,7 @@ To get it: install jackd2 and answer “Yes” when asked whether to enable real
     <message>
         <location line="+50"/>
         <source>按“录制”后弹奏，录音记在这里</source>
-        <translation>Press “Record”, then play; the recording appears here</translation>
+        <translation>Press &quot;Record&quot;, then play; the recording appears here</translation>
     </message>
     <message>
         <location line="+8"/>
@@ -3519,8 +3519,8 @@ To get it: install jackd2 and answer “Yes” when asked whether to enable real
         <location line="+2"/>
         <source>还没有存盘的演奏
 录好后起个名字，按“存盘”</source>
-        <translation>No saved performances yet
-Give your recording a name and press “Save”</translation>
+        <translation>No recordings saved yet
+Name one and press &quot;Save&quot;</translation>
     </message>
     <message>
         <location line="+53"/>
@@ -3598,12 +3598,12 @@ Give your recording a name and press “Save”</translation>
     <message>
         <location line="+5"/>
         <source>%1 段</source>
-        <translation>%1 periods</translation>
+        <translation>%1</translation>
     </message>
     <message>
         <location line="+24"/>
         <source>音色库和输出缓冲的更改重新启动后生效。</source>
-        <translation>Soundfont and buffer changes take effect after a restart.</translation>
+        <translation>Soundfont and buffer changes need a restart.</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -3629,7 +3629,7 @@ Give your recording a name and press “Save”</translation>
         <location line="+19"/>
         <source>无法打开“%1”：
 %2</source>
-        <translation>Cannot open “%1”:
+        <translation>Cannot open &quot;%1&quot;:
 %2</translation>
     </message>
     <message>
@@ -3640,7 +3640,7 @@ Give your recording a name and press “Save”</translation>
     <message>
         <location line="+11"/>
         <source>随负载调整</source>
-        <translation>Adjusts to load</translation>
+        <translation>Adaptive</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -3844,7 +3844,7 @@ Give your recording a name and press “Save”</translation>
     <message>
         <location line="+3"/>
         <source>速度</source>
-        <translation>Tempo</translation>
+        <translation>Pace</translation>
     </message>
     <message>
         <location line="+25"/>
@@ -3957,7 +3957,7 @@ Give your recording a name and press “Save”</translation>
     <message>
         <location line="+0"/>
         <source>音阶键盘 · 每个键都在调内</source>
-        <translation>Scale keyboard · every key is in the key</translation>
+        <translation>Scale keyboard · every key plays in the scale</translation>
     </message>
     <message>
         <location line="+4"/>
