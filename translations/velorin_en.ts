@@ -602,7 +602,7 @@ The drum machine did not start.</translation>
     <message>
         <location line="+4"/>
         <source>打开所在文件夹</source>
-        <translation>Open Containing Folder</translation>
+        <translation>Open Folder</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -806,7 +806,7 @@ The drum machine did not start.</translation>
     <message>
         <location line="+8"/>
         <source>八条音轨同时发声，不懂乐理也能编出自己的乐曲</source>
-        <translation>Eight tracks sound together: write your own songs without knowing music theory</translation>
+        <translation>Eight tracks at once; no music theory needed</translation>
     </message>
 </context>
 <context>
@@ -2871,7 +2871,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
     <message>
         <location line="+1"/>
         <source>木琴</source>
-        <translation>Xylophone</translation>
+        <translation>Xylo</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2962,7 +2962,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
     <message>
         <location line="+26"/>
         <source>开始使用</source>
-        <translation>Get Started</translation>
+        <translation>Start</translation>
     </message>
     <message>
         <location line="+32"/>
