@@ -295,7 +295,7 @@ Default settings are used this time and will not be saved on exit.</translation>
     <message>
         <location line="+2"/>
         <source>第 %1 行第 %2 个数值是延音，但前面没有它的音符。</source>
-        <translation>Value %2 on line %1 holds a note, but no note comes before it.</translation>
+        <translation>Value %2 on line %1 continues a note, but no note comes before it.</translation>
     </message>
     <message>
         <location line="+9"/>
