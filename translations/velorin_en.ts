@@ -6,44 +6,44 @@
     <message>
         <location filename="../src/stage/Accompaniment.cpp" line="+14"/>
         <source>极慢</source>
-        <translation type="unfinished"></translation>
+        <translation>Slowest</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>稍慢</source>
-        <translation type="unfinished"></translation>
+        <translation>Slower</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>慢</source>
-        <translation type="unfinished"></translation>
+        <translation>Slow</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>中</source>
-        <translation type="unfinished"></translation>
+        <translation>Medium</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>稍快</source>
-        <translation type="unfinished"></translation>
+        <translation>Quick</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>快速</source>
-        <translation type="unfinished"></translation>
+        <translation>Fast</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>极快</source>
-        <translation type="unfinished"></translation>
+        <translation>Fastest</translation>
     </message>
     <message>
         <location line="+4"/>
         <location line="+4"/>
         <location line="+4"/>
         <source>大调主</source>
-        <translation type="unfinished"></translation>
+        <translation>Major</translation>
     </message>
     <message>
         <location line="-8"/>
@@ -53,7 +53,7 @@
         <location line="+2"/>
         <location line="+2"/>
         <source>下属</source>
-        <translation type="unfinished"></translation>
+        <translation>IV</translation>
     </message>
     <message>
         <location line="-9"/>
@@ -63,7 +63,7 @@
         <location line="+2"/>
         <location line="+2"/>
         <source>属</source>
-        <translation type="unfinished"></translation>
+        <translation>V</translation>
     </message>
     <message>
         <location line="-10"/>
@@ -73,14 +73,14 @@
         <location line="+2"/>
         <location line="+2"/>
         <source>属七</source>
-        <translation type="unfinished"></translation>
+        <translation>V7</translation>
     </message>
     <message>
         <location line="-9"/>
         <location line="+4"/>
         <location line="+4"/>
         <source>小调主</source>
-        <translation type="unfinished"></translation>
+        <translation>Minor</translation>
     </message>
 </context>
 <context>
@@ -89,7 +89,8 @@
         <location filename="../src/core/AppPaths.cpp" line="+42"/>
         <source>无法读取设置文件 %1：%2。
 这次使用默认设置，关闭时也不保存。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read the settings file %1: %2.
+Default settings are used this time and will not be saved on exit.</translation>
     </message>
 </context>
 <context>
@@ -97,17 +98,17 @@
     <message>
         <location filename="../src/sound/AudioExport.cpp" line="+54"/>
         <source>音频文件写不下去：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write the audio file: %1</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>音频编码器无法写入这段声音，音频文件没有写成</source>
-        <translation type="unfinished"></translation>
+        <translation>The audio encoder could not write this sound; the audio file was not written</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>不认识的音频文件类型（可用 .wav、.flac、.ogg）</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown audio file type (use .wav, .flac or .ogg)</translation>
     </message>
 </context>
 <context>
@@ -115,12 +116,12 @@
     <message>
         <location filename="../src/sound/AudioFileOutput.cpp" line="+25"/>
         <source>内置合成器无法写入声音文件“%1”：%2。</source>
-        <translation type="unfinished"></translation>
+        <translation>The built-in synthesizer cannot write the sound file &quot;%1&quot;: %2.</translation>
     </message>
     <message>
         <location line="+23"/>
         <source>无法在此写入 WAV 文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write a WAV file here</translation>
     </message>
 </context>
 <context>
@@ -128,42 +129,42 @@
     <message>
         <location filename="../src/sound/BuiltinSynth.cpp" line="+179"/>
         <source>内置合成器无法启动（%1）。</source>
-        <translation type="unfinished"></translation>
+        <translation>The built-in synthesizer cannot start (%1).</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>找不到内置合成器的音色库文件“%1”。</source>
-        <translation type="unfinished"></translation>
+        <translation>The built-in synthesizer&apos;s soundfont file &quot;%1&quot; was not found.</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>内置合成器无法载入音色库文件“%1”，它不是可用的 SF2/SF3 音色库</source>
-        <translation type="unfinished"></translation>
+        <translation>The built-in synthesizer cannot load the soundfont file &quot;%1&quot;; it is not a usable SF2/SF3 soundfont</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>。</source>
-        <translation type="unfinished"></translation>
+        <translation>.</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>（%1）。</source>
-        <translation type="unfinished"></translation>
+        <translation> (%1).</translation>
     </message>
     <message>
         <location line="+146"/>
         <source>pulseaudio（%1）</source>
-        <translation type="unfinished"></translation>
+        <translation>pulseaudio (%1)</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>内置合成器找不到可用的声音输出，已尝试：%1。</source>
-        <translation type="unfinished"></translation>
+        <translation>The built-in synthesizer found no working sound output; tried: %1.</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>；</source>
-        <translation type="unfinished"></translation>
+        <translation>; </translation>
     </message>
 </context>
 <context>
@@ -171,67 +172,67 @@
     <message>
         <location filename="../src/stage/ChordNames.cpp" line="+19"/>
         <source>大调主和弦</source>
-        <translation type="unfinished"></translation>
+        <translation>major tonic chord</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>大调下属和弦</source>
-        <translation type="unfinished"></translation>
+        <translation>major subdominant chord</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>大调属和弦</source>
-        <translation type="unfinished"></translation>
+        <translation>major dominant chord</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>大调属七和弦</source>
-        <translation type="unfinished"></translation>
+        <translation>major dominant 7th chord</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>小调主和弦</source>
-        <translation type="unfinished"></translation>
+        <translation>minor tonic chord</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>小调下属和弦</source>
-        <translation type="unfinished"></translation>
+        <translation>minor subdominant chord</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>小调属和弦</source>
-        <translation type="unfinished"></translation>
+        <translation>minor dominant chord</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>小调属七和弦</source>
-        <translation type="unfinished"></translation>
+        <translation>minor dominant 7th chord</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>4/4拍</source>
-        <translation type="unfinished"></translation>
+        <translation>4/4, </translation>
     </message>
     <message>
         <location line="+0"/>
         <source>3/4拍</source>
-        <translation type="unfinished"></translation>
+        <translation>3/4, </translation>
     </message>
     <message>
         <location line="+1"/>
         <source>2/4拍</source>
-        <translation type="unfinished"></translation>
+        <translation>2/4, </translation>
     </message>
     <message>
         <location line="+1"/>
         <source>无和弦</source>
-        <translation type="unfinished"></translation>
+        <translation>No chord</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>性质：</source>
-        <translation type="unfinished"></translation>
+        <translation>Chord: </translation>
     </message>
 </context>
 <context>
@@ -240,12 +241,12 @@
         <location filename="../src/stage/window/DancerArt.cpp" line="+280"/>
         <location line="+2"/>
         <source>星夜舞台</source>
-        <translation type="unfinished"></translation>
+        <translation>Starlit Stage</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>按下琴键，演出开始</source>
-        <translation type="unfinished"></translation>
+        <translation>Press a key and the show begins</translation>
     </message>
 </context>
 <context>
@@ -253,7 +254,7 @@
     <message>
         <location filename="../src/ui/DialogLook.cpp" line="+52"/>
         <source>文件夹</source>
-        <translation type="unfinished"></translation>
+        <translation>Folder</translation>
     </message>
 </context>
 <context>
@@ -261,12 +262,12 @@
     <message>
         <location filename="../src/ui/DialogPrompts.cpp" line="+79"/>
         <source>详细信息…</source>
-        <translation type="unfinished"></translation>
+        <translation>Details…</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>隐藏详细信息</source>
-        <translation type="unfinished"></translation>
+        <translation>Hide Details</translation>
     </message>
 </context>
 <context>
@@ -274,42 +275,42 @@
     <message>
         <location filename="../src/noteeditor/DidFile.cpp" line="+99"/>
         <source>文件只有 %1 行，音乐文件至少有 %2 行。</source>
-        <translation type="unfinished"></translation>
+        <translation>The file has only %1 lines; a music file has at least %2.</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>第 %1 行有 %2 个数值，最多只能有 %3 个。</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1 has %2 values; at most %3 are allowed.</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>第 %1 行第 %2 个数值不是 0 到 127 的乐器号。</source>
-        <translation type="unfinished"></translation>
+        <translation>Value %2 on line %1 is not an instrument number from 0 to 127.</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>第 %1 行第 %2 个数值不是音符。</source>
-        <translation type="unfinished"></translation>
+        <translation>Value %2 on line %1 is not a note.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>第 %1 行第 %2 个数值是延音，但前面没有它的音符。</source>
-        <translation type="unfinished"></translation>
+        <translation>Value %2 on line %1 continues a note, but no note comes before it.</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>速度必须在 %1 到 %2 之间。</source>
-        <translation type="unfinished"></translation>
+        <translation>The tempo must be between %1 and %2.</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>无法读取这个文件：%1。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read this file: %1.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>文件太大，不是音乐文件。</source>
-        <translation type="unfinished"></translation>
+        <translation>The file is too large to be a music file.</translation>
     </message>
 </context>
 <context>
@@ -318,52 +319,52 @@
         <location filename="../src/drummachine/window/DrumArt.cpp" line="+318"/>
         <location line="+5"/>
         <source>专用鼓点编辑器</source>
-        <translation type="unfinished"></translation>
+        <translation>Drum Machine</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>十六声道 · 十六步 · 一百个图案</source>
-        <translation type="unfinished"></translation>
+        <translation>16 tracks · 16 steps · 100 patterns</translation>
     </message>
     <message>
         <location line="+19"/>
         <source>声道</source>
-        <translation type="unfinished"></translation>
+        <translation>Track</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>乐器</source>
-        <translation type="unfinished"></translation>
+        <translation>Instrument</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>音量</source>
-        <translation type="unfinished"></translation>
+        <translation>Volume</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>击</source>
-        <translation type="unfinished"></translation>
+        <translation>Hit</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>第%1拍</source>
-        <translation type="unfinished"></translation>
+        <translation>Beat %1</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>单击格子加入或去掉鼓点 · 右键单击窗口打开菜单 · 把 .bcf 文件拖到窗口上即可打开</source>
-        <translation type="unfinished"></translation>
+        <translation>Click a cell to add or remove a hit · Right-click the window for the menu · Drop a .bcf file on the window to open it</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>乐曲模式</source>
-        <translation type="unfinished"></translation>
+        <translation>Song</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>把图案依次排成一首乐曲</source>
-        <translation type="unfinished"></translation>
+        <translation>Chain patterns into a song</translation>
     </message>
 </context>
 <context>
@@ -371,42 +372,42 @@
     <message>
         <location filename="../src/drummachine/DrumDocument.cpp" line="+28"/>
         <source>鼓点编辑器 - 另存为</source>
-        <translation type="unfinished"></translation>
+        <translation>Drum Machine - Save As</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>鼓点编辑器 - 打开</source>
-        <translation type="unfinished"></translation>
+        <translation>Drum Machine - Open</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>鼓点编辑器 文件 (*.bcf)</source>
-        <translation type="unfinished"></translation>
+        <translation>Drum Machine Files (*.bcf)</translation>
     </message>
     <message>
         <location line="+24"/>
         <source>保存到 %1？</source>
-        <translation type="unfinished"></translation>
+        <translation>Save to %1?</translation>
     </message>
     <message>
         <location line="+31"/>
         <source>%1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <location filename="../src/drummachine/DrumDocument.h" line="+24"/>
         <source>新的鼓曲.bcf</source>
-        <translation type="unfinished"></translation>
+        <translation>New Drum Song.bcf</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>新的鼓曲</source>
-        <translation type="unfinished"></translation>
+        <translation>New Drum Song</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>鼓点编辑器 - 是否存盘？</source>
-        <translation type="unfinished"></translation>
+        <translation>Drum Machine - Save Changes?</translation>
     </message>
 </context>
 <context>
@@ -414,52 +415,52 @@
     <message>
         <location filename="../src/drummachine/window/DrumEditCommands.h" line="+25"/>
         <source>Cu&amp;t Pattern</source>
-        <translation type="unfinished"></translation>
+        <translation>Cu&amp;t Pattern</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Copy Pattern</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Copy Pattern</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Paste Pattern</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Paste Pattern</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Delete Pattern</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Delete Pattern</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Shift Pattern &amp;Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Shift Pattern &amp;Left</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Shift Pattern &amp;Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Shift Pattern &amp;Right</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Randomi&amp;ze Pattern</source>
-        <translation type="unfinished"></translation>
+        <translation>Randomi&amp;ze Pattern</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Randomize &amp;Kit</source>
-        <translation type="unfinished"></translation>
+        <translation>Randomize &amp;Kit</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Randomize &amp;Volumes</source>
-        <translation type="unfinished"></translation>
+        <translation>Randomize &amp;Volumes</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>&amp;Optimize Pattern</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Optimize Pattern</translation>
     </message>
 </context>
 <context>
@@ -467,49 +468,51 @@
     <message>
         <location filename="../src/drummachine/DrumMachine.cpp" line="+72"/>
         <source>更换乐器</source>
-        <translation type="unfinished"></translation>
+        <translation>Change Instrument</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>更改音量</source>
-        <translation type="unfinished"></translation>
+        <translation>Change Volume</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>绘制鼓点</source>
-        <translation type="unfinished"></translation>
+        <translation>Draw Hits</translation>
     </message>
     <message>
         <location filename="../src/drummachine/ModBeatCell.h" line="+104"/>
         <source>鼓点编辑器</source>
-        <translation type="unfinished"></translation>
+        <translation>Drum Machine</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>鼓点编辑器正在运行.</source>
-        <translation type="unfinished"></translation>
+        <translation>The drum machine is already running.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>鼓点编辑器 - 错误状态</source>
-        <translation type="unfinished"></translation>
+        <translation>Drum Machine - Error</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>
 
 鼓点编辑器没有启动。</source>
-        <translation type="unfinished"></translation>
+        <translation>
+
+The drum machine did not start.</translation>
     </message>
     <message>
         <location filename="../src/drummachine/ModFileIO.h" line="+53"/>
         <source>打开鼓点文件 </source>
-        <translation type="unfinished"></translation>
+        <translation>Could not open drum file </translation>
     </message>
     <message>
         <location line="+1"/>
         <source>保存鼓点文件 </source>
-        <translation type="unfinished"></translation>
+        <translation>Could not save drum file </translation>
     </message>
 </context>
 <context>
@@ -517,17 +520,17 @@
     <message>
         <location filename="../src/drummachine/DrumSequencer.cpp" line="+34"/>
         <source>声音设备错误.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sound device error.</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Unable to create high resolution timer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unable to create high resolution timer.</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>鼓点编辑器 - 错误状态.</source>
-        <translation type="unfinished"></translation>
+        <translation>Drum Machine - Error.</translation>
     </message>
 </context>
 <context>
@@ -535,89 +538,91 @@
     <message>
         <location filename="../src/ui/ExportDialogs.cpp" line="+73"/>
         <source>导出 MIDI 文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Export MIDI File</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>MIDI 文件</source>
-        <translation type="unfinished"></translation>
+        <translation>MIDI file</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>正在导出 MIDI 文件 %1...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporting MIDI file %1...</translation>
     </message>
     <message>
         <location line="+21"/>
         <source>导出音频文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Export Audio File</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>音频文件 (*.wav *.flac *.ogg);;WAV 音频 (*.wav);;FLAC 音频 (*.flac);;Ogg Vorbis 音频 (*.ogg)</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio Files (*.wav *.flac *.ogg);;WAV Audio (*.wav);;FLAC Audio (*.flac);;Ogg Vorbis Audio (*.ogg)</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>音频文件</source>
-        <translation type="unfinished"></translation>
+        <translation>audio file</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>正在导出音频文件 %1...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporting audio file %1...</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>请用 .wav、.flac 或 .ogg 作为文件的扩展名。</source>
-        <translation type="unfinished"></translation>
+        <translation>Please use .wav, .flac or .ogg as the file extension.</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>无法%1 %2：
 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 failed for %2:
+%3</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>取消</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <location line="+116"/>
         <source>正在导出%1 %2...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporting %1 %2...</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>%1已导出：
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Exported %1:
+%2</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>打开所在文件夹</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Folder</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>确定</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>无法打开文件夹 %1。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the folder %1.</translation>
     </message>
     <message>
         <location filename="../src/ui/ExportDialogs.h" line="+20"/>
         <source>导出 MIDI 文件...</source>
-        <translation type="unfinished"></translation>
+        <translation>Export MIDI File...</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>导出音频文件...</source>
-        <translation type="unfinished"></translation>
+        <translation>Export Audio File...</translation>
     </message>
 </context>
 <context>
@@ -625,27 +630,27 @@
     <message>
         <location filename="../src/sound/ExternalPorts.cpp" line="+164"/>
         <source>MIDI 端口“%1”无法打开（%2）。</source>
-        <translation type="unfinished"></translation>
+        <translation>The MIDI port &quot;%1&quot; cannot be opened (%2).</translation>
     </message>
     <message>
         <location line="+49"/>
         <source>MIDI 输入“%1”无法连接（%2）。</source>
-        <translation type="unfinished"></translation>
+        <translation>The MIDI input &quot;%1&quot; cannot be connected (%2).</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>MIDI 端口“%1”已经不在了。</source>
-        <translation type="unfinished"></translation>
+        <translation>The MIDI port &quot;%1&quot; is gone.</translation>
     </message>
     <message>
         <location line="+26"/>
         <source>无法建立 MIDI 端口“%1”（%2）。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create the MIDI port &quot;%1&quot; (%2).</translation>
     </message>
     <message>
         <location filename="../src/sound/ExternalPorts.h" line="+61"/>
         <source>没有可用的 MIDI 输入。</source>
-        <translation type="unfinished"></translation>
+        <translation>No MIDI input is available.</translation>
     </message>
 </context>
 <context>
@@ -653,17 +658,17 @@
     <message>
         <location filename="../src/sound/FallbackDriver.cpp" line="+22"/>
         <source>jack（没有运行中的 JACK 服务）</source>
-        <translation type="unfinished"></translation>
+        <translation>jack (no JACK server running)</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>sdl2（SDL 声音无法启动）</source>
-        <translation type="unfinished"></translation>
+        <translation>sdl2 (SDL sound cannot start)</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>%1（%2）</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -671,13 +676,13 @@
     <message>
         <location filename="../src/launcher/FileConversion.cpp" line="+70"/>
         <source>cannot write %1: it is the input %2 itself (through a link); nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>cannot write %1: it is the input %2 itself (through a link); nothing was written.</translation>
     </message>
     <message>
         <location line="+17"/>
         <location line="+6"/>
         <source>文件太大</source>
-        <translation type="unfinished"></translation>
+        <translation>The file is too large</translation>
     </message>
 </context>
 <context>
@@ -685,52 +690,52 @@
     <message>
         <location filename="../src/core/FileTypes.cpp" line="+25"/>
         <source>鼓点编辑器 文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Drum Machine Files</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>所有音乐文件</source>
-        <translation type="unfinished"></translation>
+        <translation>All Music Files</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>演奏文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Performance Files</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>MIDI 文件</source>
-        <translation type="unfinished"></translation>
+        <translation>MIDI Files</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>WAV 音频</source>
-        <translation type="unfinished"></translation>
+        <translation>WAV Audio</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>FLAC 音频</source>
-        <translation type="unfinished"></translation>
+        <translation>FLAC Audio</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Ogg Vorbis 音频</source>
-        <translation type="unfinished"></translation>
+        <translation>Ogg Vorbis Audio</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>PDF 文件</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF Files</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>SVG 图像</source>
-        <translation type="unfinished"></translation>
+        <translation>SVG Images</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>PNG 图像</source>
-        <translation type="unfinished"></translation>
+        <translation>PNG Images</translation>
     </message>
 </context>
 <context>
@@ -738,27 +743,27 @@
     <message>
         <location filename="../src/minigame/window/GameArt.cpp" line="+204"/>
         <source>选择音区</source>
-        <translation type="unfinished"></translation>
+        <translation>Range</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>选择乐器</source>
-        <translation type="unfinished"></translation>
+        <translation>Instrument</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>方块色彩</source>
-        <translation type="unfinished"></translation>
+        <translation>Block Colours</translation>
     </message>
     <message>
         <location line="+64"/>
         <source>请按键盘上的方向键开始</source>
-        <translation type="unfinished"></translation>
+        <translation>Press an arrow key to start</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>吃掉音符方块，小蛇就会唱出它的音</source>
-        <translation type="unfinished"></translation>
+        <translation>Eat the note blocks and the snake sings their notes</translation>
     </message>
 </context>
 <context>
@@ -766,42 +771,42 @@
     <message>
         <location filename="../src/help/window/HelpArt.cpp" line="+64"/>
         <source>Velorin 使用帮助</source>
-        <translation type="unfinished"></translation>
+        <translation>Velorin Help</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>随心弹奏的音乐工坊</source>
-        <translation type="unfinished"></translation>
+        <translation>Play music your own way</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>请选择下面的帮助内容</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a help topic below</translation>
     </message>
     <message>
         <location line="+52"/>
         <source>Velorin 音乐工作室</source>
-        <translation type="unfinished"></translation>
+        <translation>Velorin Music Studio</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>点击作品图片，在浏览器中了解更多</source>
-        <translation type="unfinished"></translation>
+        <translation>Click a picture to learn more in your browser</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>工作室主页</source>
-        <translation type="unfinished"></translation>
+        <translation>Studio Home Page</translation>
     </message>
     <message>
         <location line="+33"/>
         <source>新作推荐</source>
-        <translation type="unfinished"></translation>
+        <translation>New Releases</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>八条音轨同时发声，不懂乐理也能编出自己的乐曲</source>
-        <translation type="unfinished"></translation>
+        <translation>Eight tracks at once; no music theory needed</translation>
     </message>
 </context>
 <context>
@@ -809,87 +814,87 @@
     <message>
         <location filename="../src/help/HelpLinks.cpp" line="+41"/>
         <source>动作与弹奏</source>
-        <translation type="unfinished"></translation>
+        <translation>Play on Stage</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>舞者随着您的每一个音翩翩起舞</source>
-        <translation type="unfinished"></translation>
+        <translation>A dancer moves to every note you play</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>用电脑键盘或鼠标弹奏 65 个琴键，简谱格随键提示；选乐器、调和音量，配上和弦伴奏与鼓点，录下您的演奏，存进曲库，随时回放。</source>
-        <translation type="unfinished"></translation>
+        <translation>Play 65 keys with the computer keyboard or the mouse, with jianpu hints that follow each key; choose the instrument, key and volume, add chord accompaniment and drum beats, record your playing, save it to the library and play it back any time.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>多声道曲目编辑器</source>
-        <translation type="unfinished"></translation>
+        <translation>Note Editor</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>不懂乐理也能编出自己的乐曲</source>
-        <translation type="unfinished"></translation>
+        <translation>Write your own songs without knowing music theory</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>八条音轨的卷帘式谱格，每条音轨一种乐器，逐格点出旋律；选中、复制、粘贴、移调，按您定的速度一轨一轨同时播放，随时存盘。</source>
-        <translation type="unfinished"></translation>
+        <translation>A piano-roll grid of eight tracks, one instrument per track; click out the melody cell by cell; select, copy, paste and transpose, play all tracks together at your own tempo, and save at any time.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>专用鼓点编辑器</source>
-        <translation type="unfinished"></translation>
+        <translation>Drum Machine</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>为喜爱打击乐的您准备</source>
-        <translation type="unfinished"></translation>
+        <translation>For everyone who loves percussion</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>100 个节奏型，每个 16 轨 × 16 步，每一轨任选一种打击乐器；循环播放，用歌曲模式把节奏型串成一首完整的鼓曲。</source>
-        <translation type="unfinished"></translation>
+        <translation>100 patterns of 16 tracks × 16 steps each, with any percussion instrument on every track; play them in a loop, and string patterns together into a whole drum song in song mode.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>多声道电子琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Rhythm Piano</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>八个键同时按下，八个音同时响起</source>
-        <translation type="unfinished"></translation>
+        <translation>Press eight keys at once and hear eight notes at once</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>两种键盘布局随时切换，四组乐器一键换音色，三种自动伴奏风格带前奏、加花、停顿与尾声。</source>
-        <translation type="unfinished"></translation>
+        <translation>Switch between two keyboard layouts at any time, change sounds with one key across four instrument groups, and play along with three accompaniment styles with intro, fill-in, break and ending.</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>趣味音乐小游戏</source>
-        <translation type="unfinished"></translation>
+        <translation>Music Snake</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>一边玩，一边唱出旋律</source>
-        <translation type="unfinished"></translation>
+        <translation>Play a game and sing a melody</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>用方向键指挥小蛇吃掉写着简谱 1 到 7 的音符方块，每吃一个就唱出一个音；蛇尾记下您吃出的旋律。八套方块色彩、五个八度、128 种乐器任您挑选。</source>
-        <translation type="unfinished"></translation>
+        <translation>Steer the snake with the arrow keys to eat note blocks marked with jianpu degrees 1 to 7; each one it eats sings a note, and its tail remembers the melody you ate. Choose from eight block colour sets, five octaves and 128 instruments.</translation>
     </message>
     <message>
         <location line="+26"/>
         <source>Velorin 音乐工坊。这一页保存在您的电脑上，无需联网。</source>
-        <translation type="unfinished"></translation>
+        <translation>Velorin Music Workshop. This page is stored on your computer; no internet connection is needed.</translation>
     </message>
     <message>
         <location line="+34"/>
         <source>Velorin 主页</source>
-        <translation type="unfinished"></translation>
+        <translation>Velorin Home Page</translation>
     </message>
 </context>
 <context>
@@ -905,13 +910,22 @@
     4、多声道电子琴，充分利用电脑所有的键位，采用多声道控制技术，最多可以达到八个键位同时按下并发声，全中文弹出式菜单乐器选择，模拟128种标准音色。
     5、全音键盘乐器，符合国人简谱弹奏的习惯，在多声道电子琴的基础上按照简谱键盘布局定位，大小键盘同时发声，便于主旋律与伴奏的同时进行以及双人同时弹奏。另外，也可以鼠标键盘同时操作。
     整个软件精美而华丽，必将成为音乐爱好者们喜爱的软件。</source>
-        <translation type="unfinished"></translation>
+        <translation>    A deluxe music program: a simulated keyboard whose characters dance to the music of your keys, with the sounds of nearly a hundred instruments and synthesized voices.
+    1. An artistic, mural-style interface with the complete key layout of a music keyboard, more than 100 instruments and sounds to choose from by name, a dancer in the window who moves with every key, continuous jianpu (numbered notation) hints for the keys and jianpu control of whole notes and accompaniment: anyone who has never learnt the piano keys can play as they please.
+    Common instruments are chosen by picture, key and volume are easy to control, there are many drum beats and standard chord accompaniments, and more characters to choose from.
+    Record the songs you play, save them, choose them from a list and play them back, play the jianpu with the mouse, keep each song in its own file, and add guitar-like background chords with tempo control. More than ten characters and scenes to choose from add a lot of colour to the whole program.
+    2. A multi-track note editor to write the songs you love just as you please: every track sounds at the same time, the tempo can be set freely, the instrument of any note can be looked up, and the editing tools are complete and practical. Save your songs at any time. It is easy to use, even for users who know no music theory.
+    3. A drum machine for music lovers who enjoy percussion. Each of its 16 tracks can take any percussion instrument; the finished beats play in a loop, the rhythm changes as you like, and you can save your beats at any time.
+    4. A multi-voice rhythm piano that makes use of every key on the computer keyboard: with multi-voice control up to eight keys can be held down and sound at once; choose instruments from pop-up menus; 128 standard sounds.
+    5. A scale keyboard that follows the way jianpu is played: built on the rhythm piano, its keys are laid out like a jianpu keyboard, and the main and numeric keyboards sound at the same time, so melody and accompaniment can be played together, or by two players at once. Mouse and keyboard can also be used together.
+    The whole program is beautiful and rich, and sure to become a favourite of music lovers.</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>    录音基本操作：1、点击“录制”按钮式软件进入乐曲录制状态。2、进行弹奏。此时可用键盘或鼠标任意弹奏。3、弹奏后，点击“停止”按钮结束录制。4、点击“播放”按钮对您演奏的乐曲进行回放，如果您觉得效果不能令人满意，可重新录制，满意后双击文件名称输入框输入乐曲的名称，然后点击“存盘”按钮保存录音文件并存盘。
     关于软件的系统支持，目前支持Linux桌面系统（Debian 12及其后的版本）。同时，为了能扩大版面，增加更多的功能，将不再支持800*600的分辨率。</source>
-        <translation type="unfinished"></translation>
+        <translation>    Recording basics: 1. Click the &quot;Record&quot; button to start recording a song. 2. Play, with the keyboard or the mouse as you like. 3. When you have finished, click &quot;Stop&quot; to end the recording. 4. Click &quot;Play&quot; to hear your performance again. If you are not happy with it, record it again; when you are, double-click the name box, type a name for the song, then click &quot;Save&quot; to store the recording.
+    System support: the program runs on Linux desktops (Debian 12 and later). To make room for a larger layout and more features, a screen resolution of 800×600 is no longer supported.</translation>
     </message>
 </context>
 <context>
@@ -919,722 +933,722 @@
     <message>
         <location filename="../src/sound/InstrumentCatalogue.cpp" line="+14"/>
         <source>大钢琴（声学钢琴）</source>
-        <translation type="unfinished"></translation>
+        <translation>Acoustic Grand Piano</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>明亮的钢琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Bright Acoustic Piano</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>电钢琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Electric Grand Piano</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>酒吧钢琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Honky-tonk Piano</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>柔和的电钢琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Electric Piano 1</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>加合唱效果的电钢琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Electric Piano 2</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>羽管键琴（拨弦古钢琴）</source>
-        <translation type="unfinished"></translation>
+        <translation>Harpsichord</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>科拉维科特琴（击弦古钢琴）</source>
-        <translation type="unfinished"></translation>
+        <translation>Clavi</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>钢片琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Celesta</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>钟琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Glockenspiel</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>八音盒</source>
-        <translation type="unfinished"></translation>
+        <translation>Music Box</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>颤音琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Vibraphone</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>马林巴</source>
-        <translation type="unfinished"></translation>
+        <translation>Marimba</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>木琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Xylophone</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>管钟</source>
-        <translation type="unfinished"></translation>
+        <translation>Tubular Bells</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>大扬琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Dulcimer</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>击杆风琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Drawbar Organ</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>打击式风琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Percussive Organ</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>摇滚风琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Rock Organ</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>教堂风琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Church Organ</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>簧管风琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Reed Organ</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>手风琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Accordion</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>口琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Harmonica</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>探戈手风琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Tango Accordion</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>尼龙弦吉他</source>
-        <translation type="unfinished"></translation>
+        <translation>Acoustic Guitar (nylon)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>钢弦吉他</source>
-        <translation type="unfinished"></translation>
+        <translation>Acoustic Guitar (steel)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>爵士电吉他</source>
-        <translation type="unfinished"></translation>
+        <translation>Electric Guitar (jazz)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>清音电吉他</source>
-        <translation type="unfinished"></translation>
+        <translation>Electric Guitar (clean)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>闷音电吉他</source>
-        <translation type="unfinished"></translation>
+        <translation>Electric Guitar (muted)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>加驱动效果的电吉他</source>
-        <translation type="unfinished"></translation>
+        <translation>Overdriven Guitar</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>加失真效果的电吉他</source>
-        <translation type="unfinished"></translation>
+        <translation>Distortion Guitar</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>吉他和音</source>
-        <translation type="unfinished"></translation>
+        <translation>Guitar harmonics</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>大贝司（声学贝司）</source>
-        <translation type="unfinished"></translation>
+        <translation>Acoustic Bass</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>电贝司（指弹）</source>
-        <translation type="unfinished"></translation>
+        <translation>Electric Bass (finger)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>电贝司（拨片）</source>
-        <translation type="unfinished"></translation>
+        <translation>Electric Bass (pick)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>无品贝司</source>
-        <translation type="unfinished"></translation>
+        <translation>Fretless Bass</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>掌击Bass 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Slap Bass 1</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>掌击Bass 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Slap Bass 2</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>电子合成Bass 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Synth Bass 1</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>电子合成Bass 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Synth Bass 2</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>小提琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Violin</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>中提琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Viola</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>大提琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Cello</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>低音大提琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Contrabass</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>弦乐群颤音音色</source>
-        <translation type="unfinished"></translation>
+        <translation>Tremolo Strings</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>弦乐群拨弦音色</source>
-        <translation type="unfinished"></translation>
+        <translation>Pizzicato Strings</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>竖琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Orchestral Harp</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>定音鼓</source>
-        <translation type="unfinished"></translation>
+        <translation>Timpani</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>弦乐合奏音色1</source>
-        <translation type="unfinished"></translation>
+        <translation>String Ensemble 1</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>弦乐合奏音色2</source>
-        <translation type="unfinished"></translation>
+        <translation>String Ensemble 2</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成弦乐合奏音色1</source>
-        <translation type="unfinished"></translation>
+        <translation>SynthStrings 1</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成弦乐合奏音色2</source>
-        <translation type="unfinished"></translation>
+        <translation>SynthStrings 2</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>人声合唱“啊”</source>
-        <translation type="unfinished"></translation>
+        <translation>Choir Aahs</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>人声“嘟”</source>
-        <translation type="unfinished"></translation>
+        <translation>Voice Oohs</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成人声</source>
-        <translation type="unfinished"></translation>
+        <translation>Synth Voice</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>管弦乐敲击齐奏</source>
-        <translation type="unfinished"></translation>
+        <translation>Orchestra Hit</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>小号</source>
-        <translation type="unfinished"></translation>
+        <translation>Trumpet</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>长号</source>
-        <translation type="unfinished"></translation>
+        <translation>Trombone</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>大号</source>
-        <translation type="unfinished"></translation>
+        <translation>Tuba</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>加弱音器小号</source>
-        <translation type="unfinished"></translation>
+        <translation>Muted Trumpet</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>法国号（圆号）</source>
-        <translation type="unfinished"></translation>
+        <translation>French Horn</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>铜管组（铜管乐器合奏音色）</source>
-        <translation type="unfinished"></translation>
+        <translation>Brass Section</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成铜管音色1</source>
-        <translation type="unfinished"></translation>
+        <translation>SynthBrass 1</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成铜管音色2</source>
-        <translation type="unfinished"></translation>
+        <translation>SynthBrass 2</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>高音萨克斯风</source>
-        <translation type="unfinished"></translation>
+        <translation>Soprano Sax</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>中音萨克斯风</source>
-        <translation type="unfinished"></translation>
+        <translation>Alto Sax</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>次中音萨克斯风</source>
-        <translation type="unfinished"></translation>
+        <translation>Tenor Sax</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>低音萨克斯风</source>
-        <translation type="unfinished"></translation>
+        <translation>Baritone Sax</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>双簧管</source>
-        <translation type="unfinished"></translation>
+        <translation>Oboe</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>英国管</source>
-        <translation type="unfinished"></translation>
+        <translation>English Horn</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>巴松（大管）</source>
-        <translation type="unfinished"></translation>
+        <translation>Bassoon</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>单簧管（黑管）</source>
-        <translation type="unfinished"></translation>
+        <translation>Clarinet</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>短笛</source>
-        <translation type="unfinished"></translation>
+        <translation>Piccolo</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>长笛</source>
-        <translation type="unfinished"></translation>
+        <translation>Flute</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>竖笛</source>
-        <translation type="unfinished"></translation>
+        <translation>Recorder</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>排箫</source>
-        <translation type="unfinished"></translation>
+        <translation>Pan Flute</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Bottle Blow</source>
-        <translation type="unfinished"></translation>
+        <translation>Blown Bottle</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>日本尺八</source>
-        <translation type="unfinished"></translation>
+        <translation>Shakuhachi</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>口哨声</source>
-        <translation type="unfinished"></translation>
+        <translation>Whistle</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>奥卡雷那</source>
-        <translation type="unfinished"></translation>
+        <translation>Ocarina</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成主音1（方波）</source>
-        <translation type="unfinished"></translation>
+        <translation>Lead 1 (square)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成主音2（锯齿波）</source>
-        <translation type="unfinished"></translation>
+        <translation>Lead 2 (sawtooth)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成主音3</source>
-        <translation type="unfinished"></translation>
+        <translation>Lead 3 (calliope)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成主音4</source>
-        <translation type="unfinished"></translation>
+        <translation>Lead 4 (chiff)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成主音5</source>
-        <translation type="unfinished"></translation>
+        <translation>Lead 5 (charang)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成主音6（人声）</source>
-        <translation type="unfinished"></translation>
+        <translation>Lead 6 (voice)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成主音7（平行五度）</source>
-        <translation type="unfinished"></translation>
+        <translation>Lead 7 (fifths)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成主音8（贝司加主音）</source>
-        <translation type="unfinished"></translation>
+        <translation>Lead 8 (bass + lead)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成音色1（新世纪）</source>
-        <translation type="unfinished"></translation>
+        <translation>Pad 1 (new age)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成音色2 （温暖）</source>
-        <translation type="unfinished"></translation>
+        <translation>Pad 2 (warm)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成音色3</source>
-        <translation type="unfinished"></translation>
+        <translation>Pad 3 (polysynth)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成音色4 （合唱）</source>
-        <translation type="unfinished"></translation>
+        <translation>Pad 4 (choir)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成音色5</source>
-        <translation type="unfinished"></translation>
+        <translation>Pad 5 (bowed)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成音色6 （金属声）</source>
-        <translation type="unfinished"></translation>
+        <translation>Pad 6 (metallic)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成音色7 （光环）</source>
-        <translation type="unfinished"></translation>
+        <translation>Pad 7 (halo)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成音色8</source>
-        <translation type="unfinished"></translation>
+        <translation>Pad 8 (sweep)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成效果 1 雨声</source>
-        <translation type="unfinished"></translation>
+        <translation>FX 1 (rain)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成效果 2 音轨</source>
-        <translation type="unfinished"></translation>
+        <translation>FX 2 (soundtrack)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成效果 3 水晶</source>
-        <translation type="unfinished"></translation>
+        <translation>FX 3 (crystal)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成效果 4 大气</source>
-        <translation type="unfinished"></translation>
+        <translation>FX 4 (atmosphere)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成效果 5 明亮</source>
-        <translation type="unfinished"></translation>
+        <translation>FX 5 (brightness)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成效果 6 鬼怪</source>
-        <translation type="unfinished"></translation>
+        <translation>FX 6 (goblins)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成效果 7 回声</source>
-        <translation type="unfinished"></translation>
+        <translation>FX 7 (echoes)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成效果 8 科幻</source>
-        <translation type="unfinished"></translation>
+        <translation>FX 8 (sci-fi)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>西塔尔（印度）</source>
-        <translation type="unfinished"></translation>
+        <translation>Sitar</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>班卓琴（美洲）</source>
-        <translation type="unfinished"></translation>
+        <translation>Banjo</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>三昧线（日本）</source>
-        <translation type="unfinished"></translation>
+        <translation>Shamisen</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>十三弦筝（日本）</source>
-        <translation type="unfinished"></translation>
+        <translation>Koto</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>卡林巴</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalimba</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>风笛</source>
-        <translation type="unfinished"></translation>
+        <translation>Bag pipe</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>民族提琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Fiddle</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>山奈</source>
-        <translation type="unfinished"></translation>
+        <translation>Shanai</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>叮当铃</source>
-        <translation type="unfinished"></translation>
+        <translation>Tinkle Bell</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Agogo</source>
-        <translation type="unfinished"></translation>
+        <translation>Agogo</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>钢鼓</source>
-        <translation type="unfinished"></translation>
+        <translation>Steel Drums</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>木鱼</source>
-        <translation type="unfinished"></translation>
+        <translation>Woodblock</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>太鼓</source>
-        <translation type="unfinished"></translation>
+        <translation>Taiko Drum</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>通通鼓</source>
-        <translation type="unfinished"></translation>
+        <translation>Melodic Tom</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成鼓</source>
-        <translation type="unfinished"></translation>
+        <translation>Synth Drum</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>铜钹</source>
-        <translation type="unfinished"></translation>
+        <translation>Reverse Cymbal</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>吉他换把杂音</source>
-        <translation type="unfinished"></translation>
+        <translation>Guitar Fret Noise</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>呼吸声</source>
-        <translation type="unfinished"></translation>
+        <translation>Breath Noise</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>海浪声</source>
-        <translation type="unfinished"></translation>
+        <translation>Seashore</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>鸟鸣</source>
-        <translation type="unfinished"></translation>
+        <translation>Bird Tweet</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>电话铃</source>
-        <translation type="unfinished"></translation>
+        <translation>Telephone Ring</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>直升机</source>
-        <translation type="unfinished"></translation>
+        <translation>Helicopter</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>鼓掌声</source>
-        <translation type="unfinished"></translation>
+        <translation>Applause</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>枪声</source>
-        <translation type="unfinished"></translation>
+        <translation>Gunshot</translation>
     </message>
     <message>
         <location line="+185"/>
         <source>钢琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Piano</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>半音阶打击乐器</source>
-        <translation type="unfinished"></translation>
+        <translation>Chromatic Percussion</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>风琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Organ</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>吉他</source>
-        <translation type="unfinished"></translation>
+        <translation>Guitar</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>贝司</source>
-        <translation type="unfinished"></translation>
+        <translation>Bass</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>弦乐</source>
-        <translation type="unfinished"></translation>
+        <translation>Strings</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合奏与合唱</source>
-        <translation type="unfinished"></translation>
+        <translation>Ensemble</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>铜管乐器</source>
-        <translation type="unfinished"></translation>
+        <translation>Brass</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>簧管乐器</source>
-        <translation type="unfinished"></translation>
+        <translation>Reed</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>笛类</source>
-        <translation type="unfinished"></translation>
+        <translation>Pipe</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成主音</source>
-        <translation type="unfinished"></translation>
+        <translation>Synth Lead</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成背景音</source>
-        <translation type="unfinished"></translation>
+        <translation>Synth Pad</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>合成效果</source>
-        <translation type="unfinished"></translation>
+        <translation>Synth Effects</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>民族乐器</source>
-        <translation type="unfinished"></translation>
+        <translation>Ethnic</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>打击乐器</source>
-        <translation type="unfinished"></translation>
+        <translation>Percussive</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>音响效果</source>
-        <translation type="unfinished"></translation>
+        <translation>Sound Effects</translation>
     </message>
 </context>
 <context>
@@ -1642,17 +1656,17 @@
     <message>
         <location filename="../src/noteeditor/window/JianpuArt.cpp" line="+123"/>
         <source>这首乐曲还没有音符</source>
-        <translation type="unfinished"></translation>
+        <translation>This song has no notes yet</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>第 %1 页 / 共 %2 页</source>
-        <translation type="unfinished"></translation>
+        <translation>Page %1 of %2</translation>
     </message>
     <message>
         <location line="+136"/>
         <source>音轨%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Tr. %1</translation>
     </message>
 </context>
 <context>
@@ -1660,17 +1674,17 @@
     <message>
         <location filename="../src/noteeditor/window/JianpuExport.cpp" line="+50"/>
         <source>无法写入文件“%1”。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write the file &quot;%1&quot;.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>无法写入文件“%1”：%2。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write the file &quot;%1&quot;: %2.</translation>
     </message>
     <message>
         <location line="+92"/>
         <source>不能导出为“%1”：请用 .pdf、.svg 或 .png 结尾的文件名。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot export as &quot;%1&quot;: please use a file name ending in .pdf, .svg or .png.</translation>
     </message>
 </context>
 <context>
@@ -1678,7 +1692,7 @@
     <message>
         <location filename="../src/noteeditor/JianpuSheet.cpp" line="+235"/>
         <source>新的音乐文件</source>
-        <translation type="unfinished"></translation>
+        <translation>New Music File</translation>
     </message>
 </context>
 <context>
@@ -1686,27 +1700,27 @@
     <message>
         <location filename="../src/stage/KeyMap.cpp" line="+22"/>
         <source>上</source>
-        <translation type="unfinished"></translation>
+        <translation>↑</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>左</source>
-        <translation type="unfinished"></translation>
+        <translation>←</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>下</source>
-        <translation type="unfinished"></translation>
+        <translation>↓</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>右</source>
-        <translation type="unfinished"></translation>
+        <translation>→</translation>
     </message>
     <message>
         <location line="+30"/>
         <source>回车</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter</translation>
     </message>
 </context>
 <context>
@@ -1714,104 +1728,104 @@
     <message>
         <location filename="../src/sound/MidiFile.cpp" line="+95"/>
         <source>每步 %1 毫秒超出 MIDI 文件能表示的范围</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ms per step is beyond what a MIDI file can express</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>有消息在乐曲开始之前</source>
-        <translation type="unfinished"></translation>
+        <translation>A message comes before the start of the song</translation>
     </message>
     <message>
         <location line="+26"/>
         <location line="+10"/>
         <location line="+3"/>
         <source>乐曲太长，MIDI 文件表示不了</source>
-        <translation type="unfinished"></translation>
+        <translation>The song is too long for a MIDI file</translation>
     </message>
     <message>
         <location line="+96"/>
         <source>MIDI 文件第 %1 个音轨已损坏（%2）</source>
-        <translation type="unfinished"></translation>
+        <translation>Track %1 of the MIDI file is damaged (%2)</translation>
     </message>
     <message>
         <location line="+6"/>
         <location line="+6"/>
         <source>音轨在结尾标记之前中断</source>
-        <translation type="unfinished"></translation>
+        <translation>the track breaks off before its end marker</translation>
     </message>
     <message>
         <location line="-3"/>
         <source>时间超出范围</source>
-        <translation type="unfinished"></translation>
+        <translation>a time is out of range</translation>
     </message>
     <message>
         <location line="+8"/>
         <location line="+3"/>
         <source>元事件不完整</source>
-        <translation type="unfinished"></translation>
+        <translation>an incomplete meta event</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>速度事件太短</source>
-        <translation type="unfinished"></translation>
+        <translation>a tempo event is too short</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>系统专用消息不完整</source>
-        <translation type="unfinished"></translation>
+        <translation>an incomplete system exclusive message</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>数据字节前没有状态字节</source>
-        <translation type="unfinished"></translation>
+        <translation>a data byte without a status byte</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>音轨里有不属于文件的系统消息</source>
-        <translation type="unfinished"></translation>
+        <translation>a system message that does not belong in a file</translation>
     </message>
     <message>
         <location line="+2"/>
         <location line="+5"/>
         <source>消息不完整</source>
-        <translation type="unfinished"></translation>
+        <translation>an incomplete message</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>数据字节超出范围</source>
-        <translation type="unfinished"></translation>
+        <translation>a data byte is out of range</translation>
     </message>
     <message>
         <location line="+20"/>
         <source>文件太大，不像 MIDI 文件</source>
-        <translation type="unfinished"></translation>
+        <translation>The file is too large to be a MIDI file</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>这不是 MIDI 文件</source>
-        <translation type="unfinished"></translation>
+        <translation>This is not a MIDI file</translation>
     </message>
     <message>
         <location line="+4"/>
         <location line="+5"/>
         <source>MIDI 文件的文件头已损坏</source>
-        <translation type="unfinished"></translation>
+        <translation>The MIDI file header is damaged</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>MIDI 文件的时间单位已损坏</source>
-        <translation type="unfinished"></translation>
+        <translation>The MIDI file&apos;s time division is damaged</translation>
     </message>
     <message>
         <location line="+8"/>
         <location line="+4"/>
         <source>MIDI 文件不完整（在第 %1 字节处中断）</source>
-        <translation type="unfinished"></translation>
+        <translation>The MIDI file is incomplete (it breaks off at byte %1)</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>MIDI 文件声明了 %1 个音轨，实有 %2 个</source>
-        <translation type="unfinished"></translation>
+        <translation>The MIDI file declares %1 tracks but holds %2</translation>
     </message>
 </context>
 <context>
@@ -1819,37 +1833,37 @@
     <message>
         <location filename="../src/noteeditor/MidiImport.cpp" line="+37"/>
         <source>这个 MIDI 文件里没有音符</source>
-        <translation type="unfinished"></translation>
+        <translation>This MIDI file contains no notes</translation>
     </message>
     <message>
         <location line="+72"/>
         <source>%1 个超出第 %2 列的音符</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 notes beyond column %2</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>第八个以后的 %1 个声道（%2 个音符）</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 channels after the eighth (%2 notes)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>%1 个与后一个音符重叠的音符（已截短或舍去）</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 notes overlapping the next note (shortened or dropped)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>导入时舍去了%1。</source>
-        <translation type="unfinished"></translation>
+        <translation>Left out on import: %1.</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>、</source>
-        <translation type="unfinished"></translation>
+        <translation>, </translation>
     </message>
     <message>
         <location line="+14"/>
         <source>文件太大，不像 MIDI 文件</source>
-        <translation type="unfinished"></translation>
+        <translation>The file is too large to be a MIDI file</translation>
     </message>
 </context>
 <context>
@@ -1857,47 +1871,47 @@
     <message>
         <location filename="../src/noteeditor/NoteCommands.cpp" line="+34"/>
         <source>绘制音符</source>
-        <translation type="unfinished"></translation>
+        <translation>Draw Notes</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>删除音符</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete Notes</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>剪切</source>
-        <translation type="unfinished"></translation>
+        <translation>Cut</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>粘贴 (覆盖)</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste (Overwrite)</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>粘贴 (插入)</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste (Insert)</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>插入空格</source>
-        <translation type="unfinished"></translation>
+        <translation>Insert Space</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>向上移动</source>
-        <translation type="unfinished"></translation>
+        <translation>Move Up</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>向下移动</source>
-        <translation type="unfinished"></translation>
+        <translation>Move Down</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>更换乐器</source>
-        <translation type="unfinished"></translation>
+        <translation>Change Instrument</translation>
     </message>
 </context>
 <context>
@@ -1905,52 +1919,57 @@
     <message>
         <location filename="../src/noteeditor/NoteDocument.cpp" line="+66"/>
         <source>打开文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Open File</translation>
     </message>
     <message>
         <location line="+64"/>
         <source>无法打开音乐文件 %1：
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the music file %1:
+%2</translation>
     </message>
     <message>
         <location line="+25"/>
         <source>导入 MIDI 文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Import MIDI File</translation>
     </message>
     <message>
         <location line="+24"/>
         <source>无法导入 MIDI 文件 %1：
 %2
 当前乐曲没有改变。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot import the MIDI file %1:
+%2
+The current song has not changed.</translation>
     </message>
     <message>
         <location line="+35"/>
         <source>无法保存音乐文件 %1：
 %2
 原来的文件没有改变。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot save the music file %1:
+%2
+The original file has not changed.</translation>
     </message>
     <message>
         <location filename="../src/noteeditor/NoteDocument.h" line="+28"/>
         <source>Velorin多声道乐曲编辑器</source>
-        <translation type="unfinished"></translation>
+        <translation>Velorin Note Editor</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Velorin新的音乐文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Velorin New Music File</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>是否建立一个新的音乐文档？</source>
-        <translation type="unfinished"></translation>
+        <translation>Create a new music file?</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>是否保存对当前乐曲的修改？</source>
-        <translation type="unfinished"></translation>
+        <translation>Save the changes to the current song?</translation>
     </message>
 </context>
 <context>
@@ -1958,12 +1977,12 @@
     <message>
         <location filename="../src/noteeditor/NotePlayback.cpp" line="+47"/>
         <source>设备 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Device %1</translation>
     </message>
     <message>
         <location filename="../src/noteeditor/NotePlayback.h" line="+64"/>
         <source>Couldn&apos;t open midi out, rc = </source>
-        <translation type="unfinished"></translation>
+        <translation>Couldn&apos;t open midi out, rc = </translation>
     </message>
 </context>
 <context>
@@ -1971,152 +1990,152 @@
     <message>
         <location filename="../src/stage/PerformanceLibrary.cpp" line="+227"/>
         <source>文件有 %1 字节，超过了上限 %2 字节，不像是演奏库的文件，没有读取</source>
-        <translation type="unfinished"></translation>
+        <translation>The file has %1 bytes, more than the limit of %2 bytes; it does not look like a performance library file and was not read</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>演奏列表文件“%1”无法读取</source>
-        <translation type="unfinished"></translation>
+        <translation>The performance list file &quot;%1&quot; cannot be read</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>无法读取演奏列表文件“%1”：%2。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read the performance list file &quot;%1&quot;: %2.</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>其中有 %1 个名称，超过了上限 %2 个</source>
-        <translation type="unfinished"></translation>
+        <translation>holds %1 names, more than the limit of %2</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>其中有一行长达 %1 字节，不可能是演奏的名称</source>
-        <translation type="unfinished"></translation>
+        <translation>has a line %1 bytes long, too long to be a performance name</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>演奏列表文件“%1”没有读取</source>
-        <translation type="unfinished"></translation>
+        <translation>The performance list file &quot;%1&quot; was not read</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>演奏列表文件“%1”%2，没有读取。文件保持原样；演奏暂时不能存盘或删除。</source>
-        <translation type="unfinished"></translation>
+        <translation>The performance list file &quot;%1&quot; %2, so it was not read. The file is left as it is; performances cannot be saved or deleted for now.</translation>
     </message>
     <message>
         <location line="+36"/>
         <source>”、“</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;, &quot;</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>”等 %1 个</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot; and others, %1 in all</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>”</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>上次存盘没有做完，演奏“%1没有列在演奏库里，也无法补进演奏列表文件“%2”：%3</source>
-        <translation type="unfinished"></translation>
+        <translation>The last save did not finish: &quot;%1 could not be listed in the performance library or added back to the performance list file &quot;%2&quot;: %3</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>上次存盘没有做完：演奏“%1已重新列入演奏库。</source>
-        <translation type="unfinished"></translation>
+        <translation>The last save did not finish; put back into the performance library: &quot;%1.</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>无法创建演奏库文件夹“%1”，演奏将无法存盘。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create the performance library folder &quot;%1&quot;; performances cannot be saved.</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>无法创建演奏列表文件“%1”：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create the performance list file &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <location line="+21"/>
         <source>名称中不能含有“/”、“\”或“..”，请换一个名称。</source>
-        <translation type="unfinished"></translation>
+        <translation>A name cannot contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;; please choose another name.</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>名称中不能含有控制字符或不能用作文件名的字符，请换一个名称。</source>
-        <translation type="unfinished"></translation>
+        <translation>A name cannot contain control characters or characters that cannot be used in a file name; please choose another name.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>名称太长，不能用作文件名，请缩短后再存盘。</source>
-        <translation type="unfinished"></translation>
+        <translation>The name is too long to be used as a file name; please shorten it and save again.</translation>
     </message>
     <message>
         <location line="+19"/>
         <source>无法创建演奏库文件夹“%1”，演奏没有存盘。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create the performance library folder &quot;%1&quot;; the performance was not saved.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>%1，演奏没有存盘。</source>
-        <translation type="unfinished"></translation>
+        <translation>%1; the performance was not saved.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>演奏库已有 %1 个演奏，不能再多了；请先删除一些，演奏没有存盘。</source>
-        <translation type="unfinished"></translation>
+        <translation>The performance library already holds %1 performances, the most it can hold; please delete some first. The performance was not saved.</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>无法读取演奏文件“%1”：%2，演奏没有存盘。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read the performance file &quot;%1&quot;: %2; the performance was not saved.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>无法读取演奏列表文件“%1”：%2，演奏没有存盘。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read the performance list file &quot;%1&quot;: %2; the performance was not saved.</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>演奏文件或演奏列表会超过 %1 字节的上限，演奏没有存盘。</source>
-        <translation type="unfinished"></translation>
+        <translation>The performance file or the performance list would exceed the limit of %1 bytes; the performance was not saved.</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>无法写入演奏文件“%1”：%2，演奏没有存盘。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write the performance file &quot;%1&quot;: %2; the performance was not saved.</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>无法写入演奏列表文件“%1”：%2，演奏没有存盘。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write the performance list file &quot;%1&quot;: %2; the performance was not saved.</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>演奏名称“%1”不能用作文件名，无法读取。</source>
-        <translation type="unfinished"></translation>
+        <translation>The performance name &quot;%1&quot; cannot be used as a file name and cannot be read.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>找不到演奏“%1”的文件“%2”，它可能已被删除或移走。</source>
-        <translation type="unfinished"></translation>
+        <translation>The file &quot;%2&quot; of the performance &quot;%1&quot; was not found; it may have been deleted or moved.</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>无法读取演奏文件“%1”：%2。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read the performance file &quot;%1&quot;: %2.</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>%1，没有删除。</source>
-        <translation type="unfinished"></translation>
+        <translation>%1; nothing was deleted.</translation>
     </message>
     <message>
         <location line="+40"/>
         <source>无法改写演奏列表文件“%1”：%2，没有删除。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot rewrite the performance list file &quot;%1&quot;: %2; nothing was deleted.</translation>
     </message>
 </context>
 <context>
@@ -2124,22 +2143,22 @@
     <message>
         <location filename="../src/piano/PianoKeys.cpp" line="+27"/>
         <source>上</source>
-        <translation type="unfinished"></translation>
+        <translation>↑</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>左</source>
-        <translation type="unfinished"></translation>
+        <translation>←</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>下</source>
-        <translation type="unfinished"></translation>
+        <translation>↓</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>右</source>
-        <translation type="unfinished"></translation>
+        <translation>→</translation>
     </message>
 </context>
 <context>
@@ -2147,17 +2166,17 @@
     <message>
         <location filename="../src/piano/PianoMidi.h" line="+53"/>
         <source>多声道电子琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Rhythm Piano</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Open MIDI Out failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Open MIDI Out failed</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Close MIDI Out failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Close MIDI Out failed</translation>
     </message>
 </context>
 <context>
@@ -2166,27 +2185,27 @@
         <location filename="../src/core/NativeName.cpp" line="+189"/>
         <location filename="../src/core/PlainFile.cpp" line="+33"/>
         <source>这不是一个普通文件</source>
-        <translation type="unfinished"></translation>
+        <translation>This is not a regular file</translation>
     </message>
     <message>
         <location filename="../src/core/PlainFile.cpp" line="-7"/>
         <source>这是一个文件夹，不是普通文件</source>
-        <translation type="unfinished"></translation>
+        <translation>This is a folder, not a regular file</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>这是一个命名管道，不是普通文件</source>
-        <translation type="unfinished"></translation>
+        <translation>This is a named pipe, not a regular file</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>这是一个设备，不是普通文件</source>
-        <translation type="unfinished"></translation>
+        <translation>This is a device, not a regular file</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>这是一个套接字，不是普通文件</source>
-        <translation type="unfinished"></translation>
+        <translation>This is a socket, not a regular file</translation>
     </message>
 </context>
 <context>
@@ -2194,45 +2213,45 @@
     <message>
         <location filename="../src/sound/PulseOutput.cpp" line="+102"/>
         <source>%1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>%1：PulseAudio 服务没有回应</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: the PulseAudio server does not answer</translation>
     </message>
     <message>
         <location line="+14"/>
         <location line="+9"/>
         <location line="+13"/>
         <source>无法启动 PulseAudio 连接</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot start a PulseAudio connection</translation>
     </message>
     <message>
         <location line="-7"/>
         <source>连接不上 PulseAudio 服务：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot connect to the PulseAudio server: %1</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>连接不上 PulseAudio 服务</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot connect to the PulseAudio server</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Velorin 内置合成器</source>
-        <translation type="unfinished"></translation>
+        <translation>Velorin Built-in Synthesizer</translation>
     </message>
     <message>
         <location line="+3"/>
         <location line="+22"/>
         <source>PulseAudio 不接受播放流：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>PulseAudio does not accept the playback stream: %1</translation>
     </message>
     <message>
         <location line="-2"/>
         <source>PulseAudio 不接受播放流</source>
-        <translation type="unfinished"></translation>
+        <translation>PulseAudio does not accept the playback stream</translation>
     </message>
 </context>
 <context>
@@ -2240,62 +2259,62 @@
     <message>
         <location filename="../src/sound/RealMidiSystem.cpp" line="+22"/>
         <source>内置合成器 (GM)</source>
-        <translation type="unfinished"></translation>
+        <translation>Built-in Synthesizer (GM)</translation>
     </message>
     <message>
         <location line="+264"/>
         <source>没有错误。</source>
-        <translation type="unfinished"></translation>
+        <translation>No error.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>MIDI 输出发生了未知的错误。</source>
-        <translation type="unfinished"></translation>
+        <translation>An unknown error occurred on the MIDI output.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>所选的 MIDI 输出设备不存在，它可能已被拔出。</source>
-        <translation type="unfinished"></translation>
+        <translation>The chosen MIDI output device does not exist; it may have been unplugged.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>所选的 MIDI 输出设备正被别的程序占用。</source>
-        <translation type="unfinished"></translation>
+        <translation>The chosen MIDI output device is in use by another program.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>MIDI 输出设备没有打开，或已经关闭。</source>
-        <translation type="unfinished"></translation>
+        <translation>The MIDI output device is not open, or has been closed.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>内置合成器找不到可用的声音输出。</source>
-        <translation type="unfinished"></translation>
+        <translation>The built-in synthesizer found no working sound output.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>内置合成器无法载入音色库文件“%1”。</source>
-        <translation type="unfinished"></translation>
+        <translation>The built-in synthesizer cannot load the soundfont file &quot;%1&quot;.</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>外部 MIDI 端口无法打开或发送失败。</source>
-        <translation type="unfinished"></translation>
+        <translation>An external MIDI port cannot be opened, or sending to it failed.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>外部 MIDI 端口出错：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>External MIDI port error: %1</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>没有可用的 MIDI 输出设备。</source>
-        <translation type="unfinished"></translation>
+        <translation>No MIDI output device is available.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>未知的 MIDI 错误（代码 %1）。</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown MIDI error (code %1).</translation>
     </message>
 </context>
 <context>
@@ -2304,13 +2323,15 @@
         <location filename="../src/piano/RhythmPiano.cpp" line="+32"/>
         <source>无法读取电子琴设置文件 %1：%2。
 这次使用默认设置，关闭时也不保存。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read the rhythm piano settings file %1: %2.
+Default settings are used this time and will not be saved on exit.</translation>
     </message>
     <message>
         <location line="+27"/>
         <source>无法保存电子琴设置文件 %1：%2。
 原来的文件没有改变。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot save the rhythm piano settings file %1: %2.
+The original file has not changed.</translation>
     </message>
 </context>
 <context>
@@ -2318,175 +2339,175 @@
     <message>
         <location filename="../src/score/MidiScore.cpp" line="+260"/>
         <source>MIDI 文件里的音符超出了 %1 拍，不像一首乐曲</source>
-        <translation type="unfinished"></translation>
+        <translation>The notes in the MIDI file go beyond %1 beats; it does not look like a song</translation>
     </message>
     <message>
         <location line="+11"/>
         <location filename="../src/score/TimelineScore.cpp" line="+65"/>
         <location filename="../src/score/activities/ActivityScores.cpp" line="+126"/>
         <source>鼓</source>
-        <translation type="unfinished"></translation>
+        <translation>Drums</translation>
     </message>
     <message>
         <location line="+1"/>
         <location filename="../src/score/MusicXmlScore.cpp" line="+248"/>
         <location filename="../src/score/TimelineScore.cpp" line="+1"/>
         <source>声部 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Part %1</translation>
     </message>
     <message>
         <location filename="../src/score/MusicXmlScore.cpp" line="-143"/>
         <location line="+76"/>
         <source>MusicXML 文件已损坏（第 %1 行）</source>
-        <translation type="unfinished"></translation>
+        <translation>The MusicXML file is damaged (line %1)</translation>
     </message>
     <message>
         <location line="-74"/>
         <source>MusicXML 文件第 %1 行有误（%2）</source>
-        <translation type="unfinished"></translation>
+        <translation>Error on line %1 of the MusicXML file (%2)</translation>
     </message>
     <message>
         <location line="+43"/>
         <location line="+4"/>
         <source>这不是 MusicXML 乐谱</source>
-        <translation type="unfinished"></translation>
+        <translation>This is not a MusicXML score</translation>
     </message>
     <message>
         <location line="-2"/>
         <source>只能读取按声部（partwise）写的 MusicXML 乐谱</source>
-        <translation type="unfinished"></translation>
+        <translation>Only partwise MusicXML scores can be read</translation>
     </message>
     <message>
         <location line="+31"/>
         <source>乐谱里没有声部</source>
-        <translation type="unfinished"></translation>
+        <translation>The score has no parts</translation>
     </message>
     <message>
         <location line="+88"/>
         <source>小节太多</source>
-        <translation type="unfinished"></translation>
+        <translation>too many measures</translation>
     </message>
     <message>
         <location line="+20"/>
         <location line="+17"/>
         <location line="+55"/>
         <source>时值超出范围</source>
-        <translation type="unfinished"></translation>
+        <translation>a duration is out of range</translation>
     </message>
     <message>
         <location line="-70"/>
         <source>退回到了小节之前</source>
-        <translation type="unfinished"></translation>
+        <translation>a backup goes before the start of the measure</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>时值不是数字</source>
-        <translation type="unfinished"></translation>
+        <translation>a duration is not a number</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>时值之前没有 divisions</source>
-        <translation type="unfinished"></translation>
+        <translation>a duration before any divisions</translation>
     </message>
     <message>
         <location line="+74"/>
         <source>divisions 有误</source>
-        <translation type="unfinished"></translation>
+        <translation>invalid divisions</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>调号有误</source>
-        <translation type="unfinished"></translation>
+        <translation>invalid key signature</translation>
     </message>
     <message>
         <location line="+20"/>
         <location line="+6"/>
         <source>拍号有误</source>
-        <translation type="unfinished"></translation>
+        <translation>invalid time signature</translation>
     </message>
     <message>
         <location line="+77"/>
         <source>音名有误</source>
-        <translation type="unfinished"></translation>
+        <translation>invalid pitch step</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>变音有误</source>
-        <translation type="unfinished"></translation>
+        <translation>invalid alteration</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>八度有误</source>
-        <translation type="unfinished"></translation>
+        <translation>invalid octave</translation>
     </message>
     <message>
         <location line="+78"/>
         <source>音符没有时值</source>
-        <translation type="unfinished"></translation>
+        <translation>a note without a duration</translation>
     </message>
     <message>
         <location line="+22"/>
         <source>音符没有音高</source>
-        <translation type="unfinished"></translation>
+        <translation>a note without a pitch</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>音高超出范围</source>
-        <translation type="unfinished"></translation>
+        <translation>a pitch is out of range</translation>
     </message>
     <message>
         <location line="+148"/>
         <location line="+50"/>
         <source>文件太大，不像 MusicXML 乐谱</source>
-        <translation type="unfinished"></translation>
+        <translation>The file is too large to be a MusicXML score</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>无法读取压缩的 MusicXML 文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read the compressed MusicXML file</translation>
     </message>
     <message>
         <location line="+5"/>
         <location line="+8"/>
         <location line="+22"/>
         <source>压缩的 MusicXML 文件已损坏</source>
-        <translation type="unfinished"></translation>
+        <translation>The compressed MusicXML file is damaged</translation>
     </message>
     <message>
         <location line="-3"/>
         <source>压缩的 MusicXML 文件里没有乐谱</source>
-        <translation type="unfinished"></translation>
+        <translation>The compressed MusicXML file contains no score</translation>
     </message>
     <message>
         <location filename="../src/score/activities/ActivityScores.cpp" line="-56"/>
         <source>音轨 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Track %1</translation>
     </message>
     <message>
         <location line="+70"/>
         <source>旋律</source>
-        <translation type="unfinished"></translation>
+        <translation>Melody</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>乐谱文件 (*.mid *.midi *.musicxml *.xml *.mxl *.did *.bcf *.tnr)</source>
-        <translation type="unfinished"></translation>
+        <translation>Score Files (*.mid *.midi *.musicxml *.xml *.mxl *.did *.bcf *.tnr)</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>不认识这种文件（可以打开 .mid、.musicxml、.xml、.mxl、.did、.bcf、.tnr）</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown file type (can open .mid, .musicxml, .xml, .mxl, .did, .bcf, .tnr)</translation>
     </message>
     <message>
         <location line="+8"/>
         <location line="+5"/>
         <source>文件太大</source>
-        <translation type="unfinished"></translation>
+        <translation>The file is too large</translation>
     </message>
     <message>
         <location line="+27"/>
         <source>鼓点文件已损坏</source>
-        <translation type="unfinished"></translation>
+        <translation>The drum file is damaged</translation>
     </message>
 </context>
 <context>
@@ -2494,22 +2515,22 @@
     <message>
         <location filename="../src/minigame/SnakeGame.cpp" line="+14"/>
         <source>游戏结束</source>
-        <translation type="unfinished"></translation>
+        <translation>Game Over</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>是否继续玩?</source>
-        <translation type="unfinished"></translation>
+        <translation>Play again?</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>钢琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Piano</translation>
     </message>
     <message>
         <location line="+148"/>
         <source>已重新选取方块色彩</source>
-        <translation type="unfinished"></translation>
+        <translation>New colours</translation>
     </message>
 </context>
 <context>
@@ -2517,27 +2538,27 @@
     <message>
         <location filename="../src/drummachine/SongListEditor.cpp" line="+55"/>
         <source>添加乐段</source>
-        <translation type="unfinished"></translation>
+        <translation>Add Entry</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>替换乐段</source>
-        <translation type="unfinished"></translation>
+        <translation>Replace Entry</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>删除乐段</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete Entry</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>循环播放</source>
-        <translation type="unfinished"></translation>
+        <translation>Loop Song</translation>
     </message>
     <message>
         <location filename="../src/drummachine/SongListEditor.h" line="+29"/>
         <source>Sorry, A maximum of 100 entries has been reached.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sorry, A maximum of 100 entries has been reached.</translation>
     </message>
 </context>
 <context>
@@ -2545,7 +2566,7 @@
     <message>
         <location filename="../src/sound/SoundNotice.cpp" line="+18"/>
         <source>Velorin - 没有声音输出</source>
-        <translation type="unfinished"></translation>
+        <translation>Velorin - No Sound Output</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -2557,7 +2578,14 @@
 • 用 --audio-file 文件名.wav 启动本软件，把声音写进文件。
 
 各音频驱动的原始错误见“详细信息”。</source>
-        <translation type="unfinished"></translation>
+        <translation>The built-in synthesizer cannot start playing: this computer has no working sound output.
+
+You can:
+• start the desktop sound service (PulseAudio or PipeWire), then start this program again;
+• choose an external MIDI port as the default output in &quot;Sound Settings&quot; on the start window;
+• start this program with --audio-file name.wav to write the sound to a file.
+
+The original errors of each audio driver are under &quot;Details&quot;.</translation>
     </message>
 </context>
 <context>
@@ -2565,48 +2593,49 @@
     <message>
         <location filename="../src/launcher/SoundSetup.cpp" line="+33"/>
         <source>设备 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Device %1</translation>
     </message>
     <message>
         <location line="+46"/>
         <source>无</source>
-        <translation type="unfinished"></translation>
+        <translation>None</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>（未连接）</source>
-        <translation type="unfinished"></translation>
+        <translation> (not connected)</translation>
     </message>
     <message>
         <location line="+113"/>
         <source>声音输出尚未启动</source>
-        <translation type="unfinished"></translation>
+        <translation>Sound output has not started yet</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>%1 服务断开了，正在重新连接…</source>
-        <translation type="unfinished"></translation>
+        <translation>The %1 server disconnected; reconnecting…</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>%1（自动缓冲）</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (automatic buffer)</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>写入文件 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Writing to file %1</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>
 当前延迟 %1 ms</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Current latency %1 ms</translation>
     </message>
     <message>
         <location line="+2"/>
         <source> · 本次欠载 %1 次</source>
-        <translation type="unfinished"></translation>
+        <translation> · %1 underruns this session</translation>
     </message>
     <message>
         <location line="+10"/>
@@ -2615,27 +2644,31 @@
     sudo apt install jackd2
     （已经装过的：sudo dpkg-reconfigure jackd2）
     sudo adduser $USER audio</source>
-        <translation type="unfinished"></translation>
+        <translation>The synthesizer&apos;s audio thread did not get realtime priority; the sound may break up when the computer is busy.
+To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enable realtime priority; then add yourself to the audio group and log in again:
+    sudo apt install jackd2
+    (if it is already installed: sudo dpkg-reconfigure jackd2)
+    sudo adduser $USER audio</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>正在加载音色库…</source>
-        <translation type="unfinished"></translation>
+        <translation>Loading soundfont…</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>就绪</source>
-        <translation type="unfinished"></translation>
+        <translation>Ready</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>没有声音输出：</source>
-        <translation type="unfinished"></translation>
+        <translation>No sound output: </translation>
     </message>
     <message>
         <location line="+4"/>
         <source>无法发声：</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot play sound: </translation>
     </message>
 </context>
 <context>
@@ -2643,154 +2676,154 @@
     <message>
         <location filename="../src/stage/window/StageArt.cpp" line="+29"/>
         <source>低音</source>
-        <translation type="unfinished"></translation>
+        <translation>Low</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>中低</source>
-        <translation type="unfinished"></translation>
+        <translation>Low+</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>中音</source>
-        <translation type="unfinished"></translation>
+        <translation>Mid</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>中高</source>
-        <translation type="unfinished"></translation>
+        <translation>Mid+</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>高音</source>
-        <translation type="unfinished"></translation>
+        <translation>High</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>超高</source>
-        <translation type="unfinished"></translation>
+        <translation>Top</translation>
     </message>
     <message>
         <location line="+76"/>
         <source>演奏舞台</source>
-        <translation type="unfinished"></translation>
+        <translation>Stage</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>音符</source>
-        <translation type="unfinished"></translation>
+        <translation>Notes</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>简谱</source>
-        <translation type="unfinished"></translation>
+        <translation>Jianpu</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>状态</source>
-        <translation type="unfinished"></translation>
+        <translation>Status</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>音调</source>
-        <translation type="unfinished"></translation>
+        <translation>Key</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>和弦伴奏</source>
-        <translation type="unfinished"></translation>
+        <translation>Chord Accompaniment</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>录音</source>
-        <translation type="unfinished"></translation>
+        <translation>Recorder</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>曲库</source>
-        <translation type="unfinished"></translation>
+        <translation>Library</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>舞者</source>
-        <translation type="unfinished"></translation>
+        <translation>Dancers</translation>
     </message>
     <message>
         <location line="+20"/>
         <source>键号</source>
-        <translation type="unfinished"></translation>
+        <translation>Key no.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>所选音色编号:</source>
-        <translation type="unfinished"></translation>
+        <translation>Instrument no.:</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>音调：</source>
-        <translation type="unfinished"></translation>
+        <translation>Key:</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>音量：</source>
-        <translation type="unfinished"></translation>
+        <translation>Vol:</translation>
     </message>
     <message>
         <location line="+1"/>
         <location line="+17"/>
         <source>设备：</source>
-        <translation type="unfinished"></translation>
+        <translation>Out:</translation>
     </message>
     <message>
         <location line="-1"/>
         <source>音量∶</source>
-        <translation type="unfinished"></translation>
+        <translation>Volume:</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>速度</source>
-        <translation type="unfinished"></translation>
+        <translation>Pace</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>节拍</source>
-        <translation type="unfinished"></translation>
+        <translation>Beat</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>曲名</source>
-        <translation type="unfinished"></translation>
+        <translation>Title</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>所选编号：</source>
-        <translation type="unfinished"></translation>
+        <translation>Selected:</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>曲目</source>
-        <translation type="unfinished"></translation>
+        <translation>Songs</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>首</source>
-        <translation type="unfinished"></translation>
+        <translation> </translation>
     </message>
     <message>
         <location line="+195"/>
         <location line="+6"/>
         <source>余音消除面板</source>
-        <translation type="unfinished"></translation>
+        <translation>Silence Panel</translation>
     </message>
     <message>
         <location line="-2"/>
         <source>鼠标移过，余音即止</source>
-        <translation type="unfinished"></translation>
+        <translation>Move the mouse over it to stop ringing notes</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>乐器</source>
-        <translation type="unfinished"></translation>
+        <translation>Instrument</translation>
     </message>
 </context>
 <context>
@@ -2798,112 +2831,112 @@
     <message>
         <location filename="../src/stage/StageControls.cpp" line="+11"/>
         <source>所选音色：</source>
-        <translation type="unfinished"></translation>
+        <translation>Instrument: </translation>
     </message>
     <message>
         <location line="+6"/>
         <source>钢琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Piano</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>手风琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Accordion</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>大提琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Cello</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>中提琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Viola</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>小提琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Violin</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>长笛</source>
-        <translation type="unfinished"></translation>
+        <translation>Flute</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>大号</source>
-        <translation type="unfinished"></translation>
+        <translation>Tuba</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>木琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Xylo</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>竖琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Harp</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>古典吉他</source>
-        <translation type="unfinished"></translation>
+        <translation>Classical</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>民谣吉他</source>
-        <translation type="unfinished"></translation>
+        <translation>Folk</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>电吉他</source>
-        <translation type="unfinished"></translation>
+        <translation>Electric</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>黑管</source>
-        <translation type="unfinished"></translation>
+        <translation>Clarinet</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>短笛</source>
-        <translation type="unfinished"></translation>
+        <translation>Piccolo</translation>
     </message>
     <message>
         <location line="+27"/>
         <source>无</source>
-        <translation type="unfinished"></translation>
+        <translation>Off</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>无声</source>
-        <translation type="unfinished"></translation>
+        <translation>Silent</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>低</source>
-        <translation type="unfinished"></translation>
+        <translation>Low</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>中</source>
-        <translation type="unfinished"></translation>
+        <translation>Mid</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>高</source>
-        <translation type="unfinished"></translation>
+        <translation>High</translation>
     </message>
     <message>
         <location line="+57"/>
         <source>没有第 %1 个输出设备</source>
-        <translation type="unfinished"></translation>
+        <translation>There is no output device %1</translation>
     </message>
     <message>
         <location filename="../src/stage/StageControls.h" line="+52"/>
         <source>无声音输出</source>
-        <translation type="unfinished"></translation>
+        <translation>No sound output</translation>
     </message>
 </context>
 <context>
@@ -2911,7 +2944,7 @@
     <message>
         <location filename="../src/launcher/StartArguments.cpp" line="+154"/>
         <source>找不到要打开的文件 %1，没有打开任何文件。</source>
-        <translation type="unfinished"></translation>
+        <translation>The file to open, %1, was not found; no file was opened.</translation>
     </message>
 </context>
 <context>
@@ -2919,22 +2952,22 @@
     <message>
         <location filename="../src/launcher/window/StartArt.cpp" line="+296"/>
         <source>随心弹奏的音乐工坊</source>
-        <translation type="unfinished"></translation>
+        <translation>Play music your own way</translation>
     </message>
     <message>
         <location line="+110"/>
         <source>不识五线谱，也能尽情弹奏</source>
-        <translation type="unfinished"></translation>
+        <translation>No sheet music needed, just play</translation>
     </message>
     <message>
         <location line="+26"/>
         <source>开始使用</source>
-        <translation type="unfinished"></translation>
+        <translation>Start</translation>
     </message>
     <message>
         <location line="+32"/>
         <source>选择一项活动</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose an Activity</translation>
     </message>
 </context>
 <context>
@@ -2943,27 +2976,27 @@
         <location filename="../src/stage/window/AccompanimentPanel.cpp" line="+40"/>
         <location line="+22"/>
         <source>关</source>
-        <translation type="unfinished"></translation>
+        <translation>Off</translation>
     </message>
     <message>
         <location line="-20"/>
         <source>关闭和弦</source>
-        <translation type="unfinished"></translation>
+        <translation>Chords off</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>每步 %1 毫秒</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ms per step</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>关闭节拍</source>
-        <translation type="unfinished"></translation>
+        <translation>Beat off</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>节拍 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Beat %1</translation>
     </message>
 </context>
 <context>
@@ -2971,27 +3004,27 @@
     <message>
         <location filename="../src/stage/window/Form1.cpp" line="+82"/>
         <source>关闭</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>前置</source>
-        <translation type="unfinished"></translation>
+        <translation>On Top</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>置后</source>
-        <translation type="unfinished"></translation>
+        <translation>Behind</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>窗口总在最前</source>
-        <translation type="unfinished"></translation>
+        <translation>Keep the window on top</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>窗口放到最后</source>
-        <translation type="unfinished"></translation>
+        <translation>Send the window to the back</translation>
     </message>
 </context>
 <context>
@@ -2999,152 +3032,152 @@
     <message>
         <location filename="../src/drummachine/window/FrmBeatCell.cpp" line="+164"/>
         <source>播放</source>
-        <translation type="unfinished"></translation>
+        <translation>Play</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>停止</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>打开</source>
-        <translation type="unfinished"></translation>
+        <translation>Open</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>新建</source>
-        <translation type="unfinished"></translation>
+        <translation>New</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>保存</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>另存</source>
-        <translation type="unfinished"></translation>
+        <translation>As…</translation>
     </message>
     <message>
         <location line="+21"/>
         <source>播放速度</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>拍/分</source>
-        <translation type="unfinished"></translation>
+        <translation>BPM</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>图案</source>
-        <translation type="unfinished"></translation>
+        <translation>Pat.</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>正在编辑的图案 (1-100)</source>
-        <translation type="unfinished"></translation>
+        <translation>Pattern being edited (1-100)</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>声道 %1:</source>
-        <translation type="unfinished"></translation>
+        <translation>Track %1:</translation>
     </message>
     <message>
         <location line="+63"/>
         <source>乐曲模式</source>
-        <translation type="unfinished"></translation>
+        <translation>Song Mode</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>把图案串成乐曲 (Song Mode)</source>
-        <translation type="unfinished"></translation>
+        <translation>String patterns into a song (Song Mode)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>菜单 ▾</source>
-        <translation type="unfinished"></translation>
+        <translation>Menu ▾</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>文件与编辑命令</source>
-        <translation type="unfinished"></translation>
+        <translation>File and edit commands</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>关闭</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <location line="+18"/>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;File</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;New</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;New</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Open</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Open</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>&amp;Save</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Save</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Save &amp;As</source>
-        <translation type="unfinished"></translation>
+        <translation>Save &amp;As</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>E&amp;xit	Alt+F4</source>
-        <translation type="unfinished"></translation>
+        <translation>E&amp;xit	Alt+F4</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Edit</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>撤销</source>
-        <translation type="unfinished"></translation>
+        <translation>Undo</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>重做</source>
-        <translation type="unfinished"></translation>
+        <translation>Redo</translation>
     </message>
     <message>
         <location line="+28"/>
         <source>Song &amp;Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Song &amp;Mode</translation>
     </message>
     <message>
         <location line="+37"/>
         <source>鼓点编辑器 - %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Drum Machine - %1</translation>
     </message>
     <message>
         <location line="+68"/>
         <source>● 有未保存的修改</source>
-        <translation type="unfinished"></translation>
+        <translation>● Unsaved changes</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>已保存</source>
-        <translation type="unfinished"></translation>
+        <translation>Saved</translation>
     </message>
     <message>
         <location line="+218"/>
         <source>Ctrl+Z 在鼓点编辑器里是“随机图案”。要撤销，请按 Alt+Backspace。</source>
-        <translation type="unfinished"></translation>
+        <translation>In the drum machine Ctrl+Z is &quot;Randomize Pattern&quot;. To undo, press Alt+Backspace.</translation>
     </message>
 </context>
 <context>
@@ -3152,57 +3185,57 @@
     <message>
         <location filename="../src/drummachine/window/FrmSong.cpp" line="+59"/>
         <source>鼓点编辑器 - 声音模式</source>
-        <translation type="unfinished"></translation>
+        <translation>Drum Machine - Song Mode</translation>
     </message>
     <message>
         <location line="+19"/>
         <source>还没有段落：选好 Pattern，按 Add 加入。</source>
-        <translation type="unfinished"></translation>
+        <translation>No entries yet: choose a pattern and press Add.</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Pattern:</source>
-        <translation type="unfinished"></translation>
+        <translation>Pattern:</translation>
     </message>
     <message>
         <location line="+23"/>
         <source>&amp;Add</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Add</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Replace</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Replace</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Delete</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Loop Song</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Loop Song</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>&amp;Play</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Play</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Stop</translation>
     </message>
     <message>
         <location line="+21"/>
         <source>撤销</source>
-        <translation type="unfinished"></translation>
+        <translation>Undo</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>重做</source>
-        <translation type="unfinished"></translation>
+        <translation>Redo</translation>
     </message>
 </context>
 <context>
@@ -3210,7 +3243,7 @@
     <message>
         <location filename="../src/noteeditor/window/GridPanel.cpp" line="+122"/>
         <source>点击设定开始/插入点</source>
-        <translation type="unfinished"></translation>
+        <translation>Click to set the start/insertion point</translation>
     </message>
 </context>
 <context>
@@ -3218,27 +3251,27 @@
     <message>
         <location filename="../src/help/window/HELP.cpp" line="+53"/>
         <source>Velorin 使用帮助</source>
-        <translation type="unfinished"></translation>
+        <translation>Velorin Help</translation>
     </message>
     <message>
         <location line="+39"/>
         <source>软件介绍</source>
-        <translation type="unfinished"></translation>
+        <translation>Introduction</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>操作技巧</source>
-        <translation type="unfinished"></translation>
+        <translation>Tips and Tricks</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>音乐工作室</source>
-        <translation type="unfinished"></translation>
+        <translation>Music Studio</translation>
     </message>
     <message>
         <location line="+22"/>
         <source>关闭</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -3246,92 +3279,92 @@
     <message>
         <location filename="../src/noteeditor/window/JianpuWindow.cpp" line="+120"/>
         <source>调号</source>
-        <translation type="unfinished"></translation>
+        <translation>Key</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>简谱的调（1= 哪个音）</source>
-        <translation type="unfinished"></translation>
+        <translation>Key of the jianpu (which note is 1)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>拍号</source>
-        <translation type="unfinished"></translation>
+        <translation>Time</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>每小节的拍数</source>
-        <translation type="unfinished"></translation>
+        <translation>Beats per bar</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>声部</source>
-        <translation type="unfinished"></translation>
+        <translation>Part</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>全部音轨合成总谱，或只看一个音轨</source>
-        <translation type="unfinished"></translation>
+        <translation>All tracks as a full score, or one track alone</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>打印…</source>
-        <translation type="unfinished"></translation>
+        <translation>Print…</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>导出…</source>
-        <translation type="unfinished"></translation>
+        <translation>Export…</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>导出为 PDF、SVG 或 PNG 文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Export as a PDF, SVG or PNG file</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>关闭（Esc）</source>
-        <translation type="unfinished"></translation>
+        <translation>Close (Esc)</translation>
     </message>
     <message>
         <location line="+49"/>
         <source>自动（%1）</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto (%1)</translation>
     </message>
     <message>
         <location line="+19"/>
         <source>全部音轨</source>
-        <translation type="unfinished"></translation>
+        <translation>All Tracks</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>音轨 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Track %1</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>简谱 - %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Jianpu - %1</translation>
     </message>
     <message>
         <location line="+39"/>
         <source>打印简谱</source>
-        <translation type="unfinished"></translation>
+        <translation>Print Jianpu</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>导出简谱</source>
-        <translation type="unfinished"></translation>
+        <translation>Export Jianpu</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>PDF 文件 (*.pdf);;SVG 图片 (*.svg);;PNG 图片 (*.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF Files (*.pdf);;SVG Images (*.svg);;PNG Images (*.png)</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>简谱</source>
-        <translation type="unfinished"></translation>
+        <translation>jianpu sheet</translation>
     </message>
 </context>
 <context>
@@ -3339,17 +3372,17 @@
     <message>
         <location filename="../src/stage/window/KeyboardPanel.cpp" line="+80"/>
         <source>显示半音</source>
-        <translation type="unfinished"></translation>
+        <translation>Show ♯</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>隐藏半音</source>
-        <translation type="unfinished"></translation>
+        <translation>Hide ♯</translation>
     </message>
     <message>
         <location line="+60"/>
         <source>换舞者</source>
-        <translation type="unfinished"></translation>
+        <translation>Change dancer</translation>
     </message>
 </context>
 <context>
@@ -3357,62 +3390,62 @@
     <message>
         <location filename="../src/piano/window/PianoWindow.cpp" line="+28"/>
         <source>钢琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Piano</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>爵士吉他</source>
-        <translation type="unfinished"></translation>
+        <translation>Jazz Guitar</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>手风琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Accordion</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>低音提琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Double Bass</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>竖琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Harp</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>木琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Xylophone</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>大号</source>
-        <translation type="unfinished"></translation>
+        <translation>Tuba</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>单簧管</source>
-        <translation type="unfinished"></translation>
+        <translation>Clarinet</translation>
     </message>
     <message>
         <location line="+36"/>
         <source>退出</source>
-        <translation type="unfinished"></translation>
+        <translation>Exit</translation>
     </message>
     <message>
         <location line="+58"/>
         <source>更多乐器 ▾</source>
-        <translation type="unfinished"></translation>
+        <translation>More ▾</translation>
     </message>
     <message>
         <location line="+49"/>
         <source>当前乐器：%1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>常用乐器</source>
-        <translation type="unfinished"></translation>
+        <translation>Instruments</translation>
     </message>
 </context>
 <context>
@@ -3420,78 +3453,79 @@
     <message>
         <location filename="../src/stage/window/RecorderPanel.cpp" line="+34"/>
         <source>录制</source>
-        <translation type="unfinished"></translation>
+        <translation>Record</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>播放</source>
-        <translation type="unfinished"></translation>
+        <translation>Play</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>暂停</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>停止</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>存盘</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <location line="+50"/>
         <source>按“录制”后弹奏，录音记在这里</source>
-        <translation type="unfinished"></translation>
+        <translation>Press &quot;Record&quot;, then play; the recording appears here</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>弹奏</source>
-        <translation type="unfinished"></translation>
+        <translation>Play</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>修改</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>回到键盘弹奏</source>
-        <translation type="unfinished"></translation>
+        <translation>Back to playing on the keyboard</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>手动修改录音</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit the recording by hand</translation>
     </message>
     <message>
         <location line="+18"/>
         <source> 双击可进行编辑，回车后可继续键盘弹奏</source>
-        <translation type="unfinished"></translation>
+        <translation> Double-click to edit; press Enter to go back to playing</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>输入曲名</source>
-        <translation type="unfinished"></translation>
+        <translation>Song title</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>双击载入录音</source>
-        <translation type="unfinished"></translation>
+        <translation>Double-click to load a recording</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>还没有存盘的演奏
 录好后起个名字，按“存盘”</source>
-        <translation type="unfinished"></translation>
+        <translation>No recordings saved yet
+Name one and press &quot;Save&quot;</translation>
     </message>
     <message>
         <location line="+53"/>
         <source>删除所选</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
 </context>
 <context>
@@ -3499,17 +3533,17 @@
     <message>
         <location filename="../src/stage/window/SettingsPanel.cpp" line="+35"/>
         <source>全部音色</source>
-        <translation type="unfinished"></translation>
+        <translation>All Sounds</translation>
     </message>
     <message>
         <location line="+86"/>
         <source>输出设备 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Output device %1</translation>
     </message>
     <message>
         <location line="+95"/>
         <source>没有可用的输出设备</source>
-        <translation type="unfinished"></translation>
+        <translation>No output device available</translation>
     </message>
 </context>
 <context>
@@ -3519,103 +3553,104 @@
         <location line="+153"/>
         <location line="+127"/>
         <source>声音设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Sound Settings</translation>
     </message>
     <message>
         <location line="-266"/>
         <source>默认输出</source>
-        <translation type="unfinished"></translation>
+        <translation>Output</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>默认输入</source>
-        <translation type="unfinished"></translation>
+        <translation>Input</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>MIDI 键盘等输入的音符由打开的活动演奏</source>
-        <translation type="unfinished"></translation>
+        <translation>Notes from a MIDI keyboard or other input are played by the open activity</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>音色库</source>
-        <translation type="unfinished"></translation>
+        <translation>Soundfont</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>选择…</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose…</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>输出缓冲</source>
-        <translation type="unfinished"></translation>
+        <translation>Buffer</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>自动</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>%1 帧</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 frames</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>%1 段</source>
-        <translation type="unfinished"></translation>
+        <translation>%1</translation>
     </message>
     <message>
         <location line="+24"/>
         <source>音色库和输出缓冲的更改重新启动后生效。</source>
-        <translation type="unfinished"></translation>
+        <translation>Soundfont and buffer changes need a restart.</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>合成器状态</source>
-        <translation type="unfinished"></translation>
+        <translation>Synth status</translation>
     </message>
     <message>
         <location line="+27"/>
         <source>试听中央 C</source>
-        <translation type="unfinished"></translation>
+        <translation>Play Middle C</translation>
     </message>
     <message>
         <location line="+19"/>
         <source>选择音色库</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose Soundfont</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>音色库 (*.sf2 *.sf3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Soundfonts (*.sf2 *.sf3)</translation>
     </message>
     <message>
         <location line="+19"/>
         <source>无法打开“%1”：
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open &quot;%1&quot;:
+%2</translation>
     </message>
     <message>
         <location line="+31"/>
         <source>默认（FluidR3 GM）</source>
-        <translation type="unfinished"></translation>
+        <translation>Default (FluidR3 GM)</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>随负载调整</source>
-        <translation type="unfinished"></translation>
+        <translation>Adaptive</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>延迟 </source>
-        <translation type="unfinished"></translation>
+        <translation>Latency </translation>
     </message>
     <message>
         <location line="+46"/>
         <source>自动缓冲时段数随负载调整。要固定段数，请先在左边选一个帧数。</source>
-        <translation type="unfinished"></translation>
+        <translation>With the automatic buffer the number of periods adjusts to the load. To fix the number of periods, first choose a frame count on the left.</translation>
     </message>
 </context>
 <context>
@@ -3623,47 +3658,47 @@
     <message>
         <location filename="../src/launcher/window/Start.cpp" line="+106"/>
         <source>多声道曲目编辑器</source>
-        <translation type="unfinished"></translation>
+        <translation>Note Editor</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>专用鼓点编辑器</source>
-        <translation type="unfinished"></translation>
+        <translation>Drum Machine</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>动作与弹奏</source>
-        <translation type="unfinished"></translation>
+        <translation>Play on Stage</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>多声道电子琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Rhythm Piano</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>趣味音乐小游戏</source>
-        <translation type="unfinished"></translation>
+        <translation>Music Snake</translation>
     </message>
     <message>
         <location line="+73"/>
         <source>帮助</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>退出本软件</source>
-        <translation type="unfinished"></translation>
+        <translation>Quit</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>声音设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Sound Settings</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>即将推出</source>
-        <translation type="unfinished"></translation>
+        <translation>Coming soon</translation>
     </message>
 </context>
 <context>
@@ -3671,72 +3706,72 @@
     <message>
         <location filename="../src/piano/window/frmPiano.cpp" line="+48"/>
         <source>音阶键盘</source>
-        <translation type="unfinished"></translation>
+        <translation>Scale Keyboard</translation>
     </message>
     <message>
         <location line="+60"/>
         <source>开</source>
-        <translation type="unfinished"></translation>
+        <translation>On</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>关</source>
-        <translation type="unfinished"></translation>
+        <translation>Off</translation>
     </message>
     <message>
         <location line="+40"/>
         <source>多声道电子琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Rhythm Piano</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>钢琴键盘 · 65 键</source>
-        <translation type="unfinished"></translation>
+        <translation>Piano keyboard · 65 keys</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>调性选择</source>
-        <translation type="unfinished"></translation>
+        <translation>Key</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>键位显示</source>
-        <translation type="unfinished"></translation>
+        <translation>Key Labels</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>功能键</source>
-        <translation type="unfinished"></translation>
+        <translation>Function Keys</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>F1–F4  音色 1–4</source>
-        <translation type="unfinished"></translation>
+        <translation>F1–F4  Sounds 1–4</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>F5  前奏</source>
-        <translation type="unfinished"></translation>
+        <translation>F5  Intro</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>F6  过门</source>
-        <translation type="unfinished"></translation>
+        <translation>F6  Fill-in</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>F7  间歇</source>
-        <translation type="unfinished"></translation>
+        <translation>F7  Break</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>F8  尾声</source>
-        <translation type="unfinished"></translation>
+        <translation>F8  Ending</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>F9  停止</source>
-        <translation type="unfinished"></translation>
+        <translation>F9  Stop</translation>
     </message>
 </context>
 <context>
@@ -3744,167 +3779,167 @@
     <message>
         <location filename="../src/noteeditor/window/mu1.cpp" line="+141"/>
         <source>绘制音符</source>
-        <translation type="unfinished"></translation>
+        <translation>Draw notes</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>开始/插入点</source>
-        <translation type="unfinished"></translation>
+        <translation>Start/insertion point</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>纵向选取音符</source>
-        <translation type="unfinished"></translation>
+        <translation>Select notes by column</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>拷贝所选取的音符</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy the selected notes</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>剪切所选取的音符</source>
-        <translation type="unfinished"></translation>
+        <translation>Cut the selected notes</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>粘贴 (覆盖)</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste (overwrite)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>粘贴 (插入)</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste (insert)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>插入空格</source>
-        <translation type="unfinished"></translation>
+        <translation>Insert space</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>将所有音符向上移动</source>
-        <translation type="unfinished"></translation>
+        <translation>Move all notes up</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>将所有音符向下移动</source>
-        <translation type="unfinished"></translation>
+        <translation>Move all notes down</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>播放</source>
-        <translation type="unfinished"></translation>
+        <translation>Play</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>停止</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>回到起始位置</source>
-        <translation type="unfinished"></translation>
+        <translation>Back to the start</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>速度</source>
-        <translation type="unfinished"></translation>
+        <translation>Pace</translation>
     </message>
     <message>
         <location line="+25"/>
         <source>简谱</source>
-        <translation type="unfinished"></translation>
+        <translation>Jianpu</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>用简谱看、打印和导出这首乐曲</source>
-        <translation type="unfinished"></translation>
+        <translation>View, print and export this song as jianpu</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>关闭</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>音轨</source>
-        <translation type="unfinished"></translation>
+        <translation>Track</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>编辑第 %1 音轨</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit track %1</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>静音</source>
-        <translation type="unfinished"></translation>
+        <translation>Mute</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>第 %1 音轨静音</source>
-        <translation type="unfinished"></translation>
+        <translation>Mute track %1</translation>
     </message>
     <message>
         <location line="+30"/>
         <source>指针下音符的乐器</source>
-        <translation type="unfinished"></translation>
+        <translation>Instrument of the note under the pointer</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>文件操作菜单</source>
-        <translation type="unfinished"></translation>
+        <translation>File</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>建立新的音乐文件</source>
-        <translation type="unfinished"></translation>
+        <translation>New Music File</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>打开音乐文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Music File</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>保存音乐文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Save Music File</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>文件另存为...</source>
-        <translation type="unfinished"></translation>
+        <translation>Save File As...</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>简谱...</source>
-        <translation type="unfinished"></translation>
+        <translation>Jianpu...</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>导入 MIDI 文件...</source>
-        <translation type="unfinished"></translation>
+        <translation>Import MIDI File...</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>撤销</source>
-        <translation type="unfinished"></translation>
+        <translation>Undo</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>重做</source>
-        <translation type="unfinished"></translation>
+        <translation>Redo</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Midi 设备选择</source>
-        <translation type="unfinished"></translation>
+        <translation>MIDI Device</translation>
     </message>
     <message>
         <location line="+139"/>
         <source>乐曲里还没有音符，没有可导出的内容。</source>
-        <translation type="unfinished"></translation>
+        <translation>The song has no notes yet; there is nothing to export.</translation>
     </message>
 </context>
 <context>
@@ -3912,39 +3947,41 @@
     <message>
         <location filename="../src/piano/window/quanynFRM.cpp" line="+28"/>
         <source>钢琴键盘</source>
-        <translation type="unfinished"></translation>
+        <translation>Piano Keyboard</translation>
     </message>
     <message>
         <location line="+91"/>
         <source>多声道电子琴</source>
-        <translation type="unfinished"></translation>
+        <translation>Rhythm Piano</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>音阶键盘 · 每个键都在调内</source>
-        <translation type="unfinished"></translation>
+        <translation>Scale keyboard · every key plays in the scale</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>调性</source>
-        <translation type="unfinished"></translation>
+        <translation>Key</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>自动节奏</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto Rhythm</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>弹奏提示</source>
-        <translation type="unfinished"></translation>
+        <translation>Playing Tips</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>键帽上的大字是简谱音级，每一排从上一排高一个八度开始。
 F1–F12 选择调性。
 点节奏名开始，点指示灯在段落末尾结束。</source>
-        <translation type="unfinished"></translation>
+        <translation>The big figure on each key cap is its jianpu degree; each row starts an octave above the row before.
+F1–F12 choose the key.
+Click a rhythm name to start; click the lamp to end at the close of the section.</translation>
     </message>
 </context>
 <context>
@@ -3952,52 +3989,52 @@ F1–F12 选择调性。
     <message>
         <location filename="../src/minigame/window/sztcs.cpp" line="+35"/>
         <source>倍低音</source>
-        <translation type="unfinished"></translation>
+        <translation>Deep</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>低音</source>
-        <translation type="unfinished"></translation>
+        <translation>Low</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>中低音</source>
-        <translation type="unfinished"></translation>
+        <translation>Lo-Mid</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>中音</source>
-        <translation type="unfinished"></translation>
+        <translation>Middle</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>高音</source>
-        <translation type="unfinished"></translation>
+        <translation>High</translation>
     </message>
     <message>
         <location line="+67"/>
         <source>趣味音乐小游戏</source>
-        <translation type="unfinished"></translation>
+        <translation>Music Snake</translation>
     </message>
     <message>
         <location line="+69"/>
         <source>退出游戏</source>
-        <translation type="unfinished"></translation>
+        <translation>Quit game</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>点击后可锁定</source>
-        <translation type="unfinished"></translation>
+        <translation>Click to lock</translation>
     </message>
     <message>
         <location line="+73"/>
         <source>方块</source>
-        <translation type="unfinished"></translation>
+        <translation>Blocks</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>音符</source>
-        <translation type="unfinished"></translation>
+        <translation>Notes</translation>
     </message>
 </context>
 </TS>
