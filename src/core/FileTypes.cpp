@@ -26,8 +26,12 @@ std::vector<FileType> makeTable()
          QStringLiteral("application/x-velorin-note-song"), QStringLiteral("Velorin song"), tr("Velorin 乐曲"),
          QStringLiteral(":/assets/mime-note-song.svg")});
     row({C::Performance, {QStringLiteral("tnr")}, A::None, false, true, false, tr("演奏文件"), {}, {}, {}, {}});
-    row({C::MidiFile, {QStringLiteral("mid"), QStringLiteral("midi")}, A::NoteEditor, true, false, true,
+    row({C::MidiFile, {QStringLiteral("mid"), QStringLiteral("midi")}, A::NoteEditor, true, true, true,
          tr("MIDI 文件"), QStringLiteral("audio/midi"), {}, {}, {}});
+    row({C::MusicXml, {QStringLiteral("musicxml"), QStringLiteral("xml")}, A::NoteEditor, true, true, true,
+         tr("MusicXML 乐谱"), QStringLiteral("application/vnd.recordare.musicxml+xml"), {}, {}, {}});
+    row({C::CompressedMusicXml, {QStringLiteral("mxl")}, A::NoteEditor, true, true, false,
+         tr("压缩的 MusicXML 乐谱"), QStringLiteral("application/vnd.recordare.musicxml"), {}, {}, {}});
     row({C::Audio, {QStringLiteral("wav")}, A::None, false, false, true, tr("WAV 音频"), QStringLiteral("audio/x-wav"),
          {}, {}, {}});
     row({C::Audio, {QStringLiteral("flac")}, A::None, false, false, true, tr("FLAC 音频"), QStringLiteral("audio/flac"),

@@ -7,6 +7,7 @@
 #include "noteeditor/DidFile.h"
 #include "noteeditor/MidiImport.h"
 #include "noteeditor/NoteExport.h"
+#include "noteeditor/ScoreImport.h"
 #include "noteeditor/NoteSong.h"
 #include "sound/AudioExport.h"
 #include "sound/MidiFile.h"
@@ -184,13 +185,16 @@ ConversionResult importFile(const QString &in, const QString &out)
     auto song = std::make_unique<NoteSong>();
     const NativeReadPath readable(in);
     // The type by IN's own name: the readable path may be /proc/self/fd/N.
-    const MidiImportResult result = importSongFile(readable.path(), *song, in);
+    MidiImportResult result = importSongFile(readable.path(), *song, in);
     if (!result.ok)
         return failed(QStringLiteral("cannot import %1: %2").arg(native(in), result.error));
     QString why;
     NativeWritePath writable(out);
     if (!saveDid(*song, writable.path(), &why) || !writable.commit(&why))
         return failed(QStringLiteral("cannot write %1: %2").arg(native(out), why));
+    // The drums never play on a melodic track: they go beside OUT as a drum song.
+    const QFileInfo outInfo(out);
+    writeImportedDrums(result, outInfo.absolutePath(), outInfo.completeBaseName());
     // What did not fit is worth knowing, though the import went through.
     if (!result.dropped.isEmpty())
         std::fprintf(stderr, "velorin: %s\n", result.dropped.toLocal8Bit().constData());
