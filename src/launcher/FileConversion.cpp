@@ -8,6 +8,9 @@
 #include "noteeditor/MidiImport.h"
 #include "noteeditor/NoteExport.h"
 #include "noteeditor/ScoreImport.h"
+#include "score/MidiScore.h"
+#include "score/MusicXmlScore.h"
+#include "scorefiles/ActivityScores.h"
 #include "noteeditor/NoteSong.h"
 #include "sound/AudioExport.h"
 #include "sound/MidiFile.h"
@@ -29,13 +32,25 @@ namespace velorin {
 
 namespace {
 
+bool noTimeline(const ExportInput &input, QString *why)
+{
+    if (input.timeline)
+        return false;
+    *why = QStringLiteral("a MIDI file or a MusicXML score is exported as a sheet (.pdf, .svg, .png) or as MusicXML here");
+    return true;
+}
+
 bool writeMidi(const ExportInput &input, const QString &out, QString *why)
 {
+    if (noTimeline(input, why))
+        return false;
     return writeMidiFile(*input.timeline, out, why);
 }
 
 bool writeAudio(const ExportInput &input, const QString &out, QString *why)
 {
+    if (noTimeline(input, why))
+        return false;
     // The terminal sees the render go on: a long song takes a while.
     const bool terminal = isatty(fileno(stderr));
     const AudioExportResult result = renderAudioFile(*input.timeline, out, SoundOptions::fromEnvironment().soundFont, [terminal](double done) {
@@ -137,6 +152,8 @@ ConversionResult exportFile(const QString &in, const QString &out, const std::ve
     input.content = inType->content;
     input.path = readable.path();
     MidiTimeline timeline;
+    bool hasTimeline = true;
+    Score score;
     auto noteSong = std::make_unique<NoteSong>();
     auto drumSong = std::make_unique<DrumSong>();
     QString why;
@@ -146,6 +163,7 @@ ConversionResult exportFile(const QString &in, const QString &out, const std::ve
             return failed(QStringLiteral("cannot read the song %1: %2").arg(native(in), why));
         input.noteSong = noteSong.get();
         timeline = noteSongTimeline(*noteSong);
+        score = scoreFromNoteSong(*noteSong);
         break;
     case FileContent::DrumSong: {
         QFile file(input.path);
@@ -156,6 +174,7 @@ ConversionResult exportFile(const QString &in, const QString &out, const std::ve
             return failed(QStringLiteral("cannot read the drum song %1: the file is damaged.").arg(native(in)));
         drumSong->apply(*data);
         timeline = drumTimeline(*drumSong, 1);
+        score = scoreFromDrumSong(*data);
         break;
     }
     case FileContent::Performance: {
@@ -163,13 +182,32 @@ ConversionResult exportFile(const QString &in, const QString &out, const std::ve
         if (!readBounded(input.path, PerformanceLibrary::MaxPerformanceBytes, &bytes, &why))
             return failed(QStringLiteral("cannot read the performance %1: %2").arg(native(in), why));
         timeline = performanceTimeline(PerformanceLibrary::decodeText(bytes));
+        score = scoreFromPerformance(PerformanceLibrary::decodeText(bytes));
+        break;
+    }
+    case FileContent::MidiFile:
+    case FileContent::MusicXml:
+    case FileContent::CompressedMusicXml: {
+        const bool midi = inType->content == FileContent::MidiFile;
+        QByteArray bytes;
+        if (!readBounded(input.path, midi ? MidiFileLargest : MusicXmlLargest, &bytes, &why))
+            return failed(QStringLiteral("cannot read %1: %2").arg(native(in), why));
+        const bool read = midi ? readMidiScore(bytes, &score, &why)
+                          : inType->content == FileContent::MusicXml ? readMusicXml(bytes, &score, &why)
+                                                                     : readCompressedMusicXml(bytes, &score, &why);
+        if (!read)
+            return failed(QStringLiteral("cannot read %1: %2").arg(native(in), why));
+        hasTimeline = false;
         break;
     }
     default:
         // A row that says --export reads it, with no reader here yet.
         return failed(QStringLiteral("cannot export %1: no reader for its type.").arg(native(in)));
     }
-    input.timeline = &timeline;
+    input.timeline = hasTimeline ? &timeline : nullptr;
+    if (score.title.isEmpty())
+        score.title = QFileInfo(in).completeBaseName();
+    input.score = &score;
     NativeWritePath writable(out);
     if (!format->write(input, writable.path(), &why) || !writable.commit(&why))
         return failed(QStringLiteral("cannot write %1: %2").arg(native(out), why));

@@ -20,6 +20,10 @@ struct JianpuMetrics {
     double lineGap = 22;          // between lines (systems)
     double labelWidth = 40;       // the part names before a score's lines
     double firstPageTop = 80;     // the title block on the first page
+    double toneHeight = 22;       // each further note of a chord, under the digit
+    double lyricHeight = 16;      // each verse of lyrics
+    double lyricCharWidth = 6;    // a Latin letter of a lyric (a CJK character is about twice that)
+    double lyricGap = 5;          // between two syllables
 };
 
 struct JianpuSlot {
