@@ -173,8 +173,9 @@ int scoreSheetKey(const Score &score)
         for (int pc = 0; pc < 12; ++pc)
             if (kNatural[std::size_t(mod12(pc - key))] == 0)
                 outside += count[std::size_t(pc)];
-        // The tonic, or the tonic of its relative minor, as a weaker sign.
-        const double pointed = evidence[std::size_t(key)] + 0.5 * evidence[std::size_t(mod12(key + 9))];
+        // The tonic, or the tonic of its relative minor: a minor tune is
+        // written in its relative major.
+        const double pointed = evidence[std::size_t(key)] + evidence[std::size_t(mod12(key + 9))];
         if (bestOutside < 0 || outside < bestOutside || (outside == bestOutside && pointed > bestEvidence)) {
             best = key;
             bestOutside = outside;

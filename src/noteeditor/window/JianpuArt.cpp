@@ -14,6 +14,7 @@ namespace velorin::JianpuArt {
 namespace {
 
 constexpr double kDigitSize = 15;  // pixel size of a degree, in page units
+constexpr double kLyricSize = 13;
 constexpr double kMarginX = 50;
 constexpr double kMarginTop = 46;
 constexpr double kMarginBottom = 58;
@@ -47,7 +48,7 @@ struct Fonts {
 Fonts fonts(const QString &family)
 {
     return {sized(22, QFont::Bold, family), sized(12, QFont::Normal, family), labelFont(family),
-            sized(kDigitSize, QFont::Normal, family), accidentalFont(family), sized(11, QFont::Normal, family)};
+            sized(kDigitSize, QFont::Normal, family), accidentalFont(family), sized(kLyricSize, QFont::Normal, family)};
 }
 
 // Where one written note of a part stands, for the ties between notes.
@@ -216,8 +217,8 @@ JianpuMetrics metrics()
     m.labelWidth = 36;
     m.firstPageTop = 78;
     m.toneHeight = std::ceil(fm.capHeight()) + 8;
-    m.lyricHeight = 15;
-    m.lyricCharWidth = QFontMetricsF(sized(11)).averageCharWidth();
+    m.lyricHeight = 17;
+    m.lyricCharWidth = QFontMetricsF(sized(kLyricSize)).averageCharWidth();
     return m;
 }
 
