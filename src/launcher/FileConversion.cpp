@@ -10,6 +10,7 @@
 #include "noteeditor/ScoreImport.h"
 #include "score/MidiScore.h"
 #include "score/MusicXmlScore.h"
+#include "score/MusicXmlWriter.h"
 #include "scorefiles/ActivityScores.h"
 #include "noteeditor/NoteSong.h"
 #include "sound/AudioExport.h"
@@ -65,12 +66,18 @@ bool writeAudio(const ExportInput &input, const QString &out, QString *why)
     return result.ok;
 }
 
+bool writeScore(const ExportInput &input, const QString &out, QString *why)
+{
+    return writeMusicXmlFile(*input.score, out, why);
+}
+
 // The writers of this library, by the content they write.
 const std::vector<OutputFormat> &outputFormats()
 {
     static const std::vector<OutputFormat> formats = {
         {FileContent::MidiFile, writeMidi},
         {FileContent::Audio, writeAudio},
+        {FileContent::MusicXml, writeScore},
     };
     return formats;
 }
