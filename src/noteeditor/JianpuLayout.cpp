@@ -47,7 +47,8 @@ JianpuPlacedBar naturalBar(const JianpuSheet &sheet, const JianpuMetrics &m, int
     JianpuPlacedBar placed;
     placed.bar = bar;
     const int barEnd = sheet.barEnd(bar);
-    double x = m.barPadding;
+    // The first syllable stays inside the bar line.
+    double x = m.barPadding + (events.empty() ? 0 : std::max(0.0, events.front().lyric / 2 - m.barPadding));
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (events[i].accidental)
             x += m.accidentalWidth;
@@ -55,7 +56,7 @@ JianpuPlacedBar naturalBar(const JianpuSheet &sheet, const JianpuMetrics &m, int
         // Short notes sit closer: a sixteenth's slot is 70 % of a quarter's.
         const int gap = (i + 1 < events.size() ? events[i + 1].column : barEnd) - events[i].column;
         // A syllable keeps its neighbours at a distance: half of it on each side.
-        const double lyrics = (events[i].lyric + (i + 1 < events.size() ? events[i + 1].lyric : 0)) / 2 + m.lyricGap;
+        const double lyrics = (events[i].lyric + (i + 1 < events.size() ? events[i + 1].lyric : m.slotWidth)) / 2 + m.lyricGap;
         x += std::max(m.slotWidth * (0.6 + 0.1 * std::min(4.0, 4.0 * gap / sheet.beatColumns)),
                       events[i].lyric > 0 ? lyrics : 0.0);
     }
@@ -105,8 +106,12 @@ int JianpuLayout::columnAt(int page, double x, double y, int *part) const
             const double left = labelWidth + bar.x;
             if (x < left || x >= left + bar.width || bar.places.empty())
                 continue;
-            if (part)
-                *part = std::clamp(int((y - line.y) / partHeight), 0, int(line.height / partHeight) - 1);
+            if (part) {
+                *part = 0;
+                for (std::size_t p = 1; p < partTops.size(); ++p)
+                    if (y - line.y >= partTops[p])
+                        *part = int(p);
+            }
             int column = bar.places.front().column;
             for (const JianpuSlot &s : bar.places) {
                 if (left + s.x - 4 > x)
@@ -125,10 +130,16 @@ JianpuLayout layoutJianpu(const JianpuSheet &sheet, const JianpuMetrics &m, doub
     layout.width = width;
     layout.pageHeight = pageHeight;
     // Chords stack their notes and lyrics stand under the notes: each takes a row.
-    layout.partHeight = m.partHeight + sheet.chordRows * m.toneHeight + sheet.verses * m.lyricHeight;
+    layout.partHeight = m.partHeight + sheet.verses * m.lyricHeight;
+    double partsHeight = 0;
+    for (const JianpuPart &part : sheet.parts) {
+        layout.partTops.push_back(partsHeight);
+        layout.partHeights.push_back(layout.partHeight + part.chordRows * m.toneHeight);
+        partsHeight += layout.partHeights.back();
+    }
     layout.labelWidth = sheet.parts.size() > 1 ? m.labelWidth : 0;
     const double room = std::max(width - layout.labelWidth, m.slotWidth * 4);
-    const double lineHeight = layout.partHeight * double(std::max<std::size_t>(sheet.parts.size(), 1));
+    const double lineHeight = sheet.parts.empty() ? layout.partHeight : partsHeight;
 
     double y = m.firstPageTop;
     int page = 0;

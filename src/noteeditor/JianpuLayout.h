@@ -51,7 +51,10 @@ struct JianpuLayout {
     double pageHeight = 0;
     int pageCount = 1;
     double labelWidth = 0;  // left of the first bar line, 0 for one part
-    double partHeight = 0;
+    double partHeight = 0;  // a part without chords
+    // Where each part begins inside a line, and its height (its chords add rows).
+    std::vector<double> partTops;
+    std::vector<double> partHeights;
     std::vector<JianpuLine> lines;
 
     // The line and bar that show `bar`; false when it is not laid out.

@@ -77,6 +77,7 @@ struct JianpuBar {
 struct JianpuPart {
     int track = 0;  // 0..7
     QString name;   // a score's part; empty: the track's own label
+    int chordRows = 0;  // most lower notes of its chords
     std::vector<JianpuBar> bars;
 };
 

@@ -339,6 +339,7 @@ bool buildScoreSheet(const Score &source, const ScoreSheetOptions &options, Jian
                             n.lower.push_back(tone);
                         }
                         sheet.chordRows = std::max(sheet.chordRows, int(n.lower.size()));
+                        row.chordRows = std::max(row.chordRows, int(n.lower.size()));
                         if (firstPiece && e.lyrics)
                             for (const ScoreLyric &lyric : *e.lyrics) {
                                 if (lyric.verse < 1 || lyric.verse > 20)

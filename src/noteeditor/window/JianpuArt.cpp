@@ -218,7 +218,7 @@ JianpuMetrics metrics()
     m.firstPageTop = 78;
     m.toneHeight = std::ceil(fm.capHeight()) + 8;
     m.lyricHeight = 17;
-    m.lyricCharWidth = QFontMetricsF(sized(kLyricSize)).averageCharWidth();
+    m.lyricCharWidth = QFontMetricsF(sized(kLyricSize)).horizontalAdvance(QLatin1Char('n'));
     return m;
 }
 
@@ -257,8 +257,9 @@ void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
             continue;
         const double top = g.origin.y() + line.y;
         const double barTop = top + g.digitTop - 6;
-        const double barBottom =
-            top + line.height - layout.partHeight + g.digitTop + g.capHeight + sheet.chordRows * g.toneHeight + 6;
+        const double lastHeight = layout.partHeights.empty() ? layout.partHeight : layout.partHeights.back();
+        const double lastRows = sheet.parts.empty() ? 0 : sheet.parts.back().chordRows;
+        const double barBottom = top + line.height - lastHeight + g.digitTop + g.capHeight + lastRows * g.toneHeight + 6;
         for (const JianpuPlacedBar &bar : line.bars) {
             if (bar.bar == view.cursorBar)
                 p.fillRect(QRectF(left + bar.x, barTop - 8, bar.width, barBottom - barTop + 16), c.cursor);
@@ -290,7 +291,7 @@ void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
         for (std::size_t pi = 0; pi < sheet.parts.size(); ++pi) {
             const JianpuPart &part = sheet.parts[pi];
             Spot &from = tieFrom[pi];
-            const double partTop = g.origin.y() + line.y + double(pi) * layout.partHeight;
+            const double partTop = g.origin.y() + line.y + layout.partTops[pi];
             if (onPage && layout.labelWidth > 0) {
                 p.setPen(c.faint);
                 p.setFont(g.fonts.label);
@@ -342,7 +343,7 @@ void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
             if (!onPage || sheet.verses == 0)
                 continue;
             p.setFont(g.fonts.lyric);
-            const double lyricTop = partTop + layout.partHeight - sheet.verses * metrics().lyricHeight - 4;
+            const double lyricTop = partTop + layout.partHeights[pi] - sheet.verses * metrics().lyricHeight - 4;
             for (int verse = 0; verse < sheet.verses; ++verse)
                 for (const JianpuPlacedBar &placed : line.bars)
                     for (const JianpuNote &n : part.bars[std::size_t(placed.bar)].notes) {
