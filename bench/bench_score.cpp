@@ -3,11 +3,19 @@
 // a little off the clock, chords and drums) and a MusicXML score of about
 // fifty pages (1,200 bars of melody with lyrics over chords, each note as
 // wordy as MuseScore writes one). Prints the median and worst of --runs
-// readings of each, in milliseconds.
+// readings of each, in milliseconds, then of reading it and laying out its
+// jianpu sheet on A4 pages (what the window does before it shows the
+// sheet), and of writing that sheet as a PDF file.
 #include "BenchSupport.h"
+#include "noteeditor/ScoreSheet.h"
+#include "noteeditor/window/JianpuArt.h"
+#include "noteeditor/window/JianpuExport.h"
 #include "score/MidiScore.h"
 #include "score/MusicXmlScore.h"
 #include "sound/MidiFile.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -117,6 +125,40 @@ void time(const char *what, const QByteArray &bytes, int runs, const std::functi
     std::printf("%-34s %8.1f KB %6d notes %3zu parts   read: median %7.1f ms, worst %7.1f ms\n", what,
                 bytes.size() / 1024.0, score.noteCount(), score.parts.size(), bench::percentile(times, 0.5),
                 bench::percentile(times, 1.0));
+
+    // Read, make the sheet and lay it out on pages, as the window opens it.
+    std::vector<double> sheetTimes;
+    velorin::JianpuSheet sheet;
+    velorin::JianpuLayout layout;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        read(&score);
+        QString why;
+        if (!velorin::buildScoreSheet(score, {}, &sheet, &why)) {
+            std::fprintf(stderr, "%s: no sheet: %s\n", what, qPrintable(why));
+            std::exit(1);
+        }
+        layout = velorin::JianpuArt::layoutPages(sheet, velorin::JianpuArt::A4);
+        sheetTimes.push_back(bench::ms(std::chrono::steady_clock::now() - start));
+    }
+    std::printf("%-34s %5zu rows %5d bars %4zu lines %4d pages   read + layout: median %7.1f ms, worst %7.1f ms\n", "",
+                sheet.parts.size(), sheet.barCount, layout.lines.size(), layout.pageCount, bench::percentile(sheetTimes, 0.5),
+                bench::percentile(sheetTimes, 1.0));
+
+    // The whole way to a PDF file.
+    QTemporaryDir folder;
+    std::vector<double> pdfTimes;
+    for (int i = 0; i < std::min(runs, 3); ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        read(&score);
+        QString why;
+        if (!velorin::exportScoreSheetFile(score, {}, folder.filePath(QStringLiteral("sheet.pdf")), &why)) {
+            std::fprintf(stderr, "%s: no PDF: %s\n", what, qPrintable(why));
+            std::exit(1);
+        }
+        pdfTimes.push_back(bench::ms(std::chrono::steady_clock::now() - start));
+    }
+    std::printf("%-34s %44s read + layout + PDF: median %7.1f ms\n", "", "", bench::percentile(pdfTimes, 0.5));
 }
 
 }  // namespace
@@ -126,6 +168,9 @@ int main(int argc, char **argv)
     bench::Options options(argc, argv, "[--runs N]");
     const int runs = std::max(1, options.number("--runs", 9));
     options.done();
+    // The sheet's fonts need a window system; the offscreen one will do.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QByteArray midi = bigMidi();
     const QByteArray xml = bigMusicXml();
     time("10-minute 16-part MIDI file", midi, runs,

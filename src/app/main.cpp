@@ -55,13 +55,24 @@ int main(int argc, char *argv[])
             sheet ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
         if (const QString problem = velorin::setUpApplication(); !problem.isEmpty())
             std::fprintf(stderr, "velorin: %s\n", problem.toLocal8Bit().constData());
+        velorin::ScoreSheetOptions sheetOptions;
+        sheetOptions.key = early.sheetKey;
+        sheetOptions.numerator = early.sheetNumerator;
+        sheetOptions.denominator = early.sheetDenominator;
+        sheetOptions.part = early.sheetPart;
         const velorin::OutputFormat sheetFormat{
-            velorin::FileContent::Sheet, [](const velorin::ExportInput &input, const QString &out, QString *why) {
-                if (input.content != velorin::FileContent::NoteSong) {
-                    *why = QStringLiteral("a sheet is made from a note editor song (.did) only");
+            velorin::FileContent::Sheet,
+            [&sheetOptions](const velorin::ExportInput &input, const QString &out, QString *why) {
+                const bool fromMusic = input.content == velorin::FileContent::NoteSong ||
+                                       input.content == velorin::FileContent::MidiFile ||
+                                       input.content == velorin::FileContent::MusicXml ||
+                                       input.content == velorin::FileContent::CompressedMusicXml;
+                if (!fromMusic) {
+                    *why = QStringLiteral("a sheet is made from a note editor song (.did), a MIDI file or a "
+                                          "MusicXML score");
                     return false;
                 }
-                return velorin::exportSheetFile(input.path, out, why);
+                return velorin::exportScoreSheetFile(*input.score, sheetOptions, out, why);
             }};
         const velorin::ConversionResult result =
             early.conversion == velorin::StartArguments::Conversion::Export

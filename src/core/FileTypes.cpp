@@ -33,8 +33,14 @@ std::vector<FileType> makeTable()
          QStringLiteral(":/assets/mime-note-song.svg")});
     row({C::Performance, {QStringLiteral("tnr")}, A::None, false, true, false,
          source(QT_TRANSLATE_NOOP("FileTypes", "演奏文件")), {}, {}, {}, {}});
-    row({C::MidiFile, {QStringLiteral("mid"), QStringLiteral("midi")}, A::NoteEditor, true, false, true,
+    row({C::MidiFile, {QStringLiteral("mid"), QStringLiteral("midi")}, A::NoteEditor, true, true, true,
          source(QT_TRANSLATE_NOOP("FileTypes", "MIDI 文件")), QStringLiteral("audio/midi"), {}, {}, {}});
+    row({C::MusicXml, {QStringLiteral("musicxml"), QStringLiteral("xml")}, A::NoteEditor, true, true, true,
+         source(QT_TRANSLATE_NOOP("FileTypes", "MusicXML 乐谱")), QStringLiteral("application/vnd.recordare.musicxml+xml"),
+         {}, {}, {}});
+    row({C::CompressedMusicXml, {QStringLiteral("mxl")}, A::NoteEditor, true, true, false,
+         source(QT_TRANSLATE_NOOP("FileTypes", "压缩的 MusicXML 乐谱")), QStringLiteral("application/vnd.recordare.musicxml"),
+         {}, {}, {}});
     row({C::Audio, {QStringLiteral("wav")}, A::None, false, false, true,
          source(QT_TRANSLATE_NOOP("FileTypes", "WAV 音频")), QStringLiteral("audio/x-wav"), {}, {}, {}});
     row({C::Audio, {QStringLiteral("flac")}, A::None, false, false, true,

@@ -20,6 +20,8 @@ enum class FileContent {
     DrumSong,     // the drum machine's song (.bcf)
     Performance,  // a stage performance (.tnr)
     MidiFile,     // a Standard MIDI File
+    MusicXml,     // a MusicXML score
+    CompressedMusicXml,  // a MusicXML score in a zip archive (.mxl)
     Audio,        // rendered sound
     Sheet,        // a numbered-notation sheet
 };

@@ -7,6 +7,11 @@
 #include "noteeditor/DidFile.h"
 #include "noteeditor/MidiImport.h"
 #include "noteeditor/NoteExport.h"
+#include "noteeditor/ScoreImport.h"
+#include "score/MidiScore.h"
+#include "score/MusicXmlScore.h"
+#include "score/MusicXmlWriter.h"
+#include "scorefiles/ActivityScores.h"
 #include "noteeditor/NoteSong.h"
 #include "sound/AudioExport.h"
 #include "sound/MidiFile.h"
@@ -28,13 +33,25 @@ namespace velorin {
 
 namespace {
 
+bool noTimeline(const ExportInput &input, QString *why)
+{
+    if (input.timeline)
+        return false;
+    *why = QStringLiteral("a MIDI file or a MusicXML score is exported as a sheet (.pdf, .svg, .png) or as MusicXML here");
+    return true;
+}
+
 bool writeMidi(const ExportInput &input, const QString &out, QString *why)
 {
+    if (noTimeline(input, why))
+        return false;
     return writeMidiFile(*input.timeline, out, why);
 }
 
 bool writeAudio(const ExportInput &input, const QString &out, QString *why)
 {
+    if (noTimeline(input, why))
+        return false;
     // The terminal sees the render go on: a long song takes a while.
     const bool terminal = isatty(fileno(stderr));
     const AudioExportResult result = renderAudioFile(*input.timeline, out, SoundOptions::fromEnvironment().soundFont, [terminal](double done) {
@@ -49,12 +66,18 @@ bool writeAudio(const ExportInput &input, const QString &out, QString *why)
     return result.ok;
 }
 
+bool writeScore(const ExportInput &input, const QString &out, QString *why)
+{
+    return writeMusicXmlFile(*input.score, out, why);
+}
+
 // The writers of this library, by the content they write.
 const std::vector<OutputFormat> &outputFormats()
 {
     static const std::vector<OutputFormat> formats = {
         {FileContent::MidiFile, writeMidi},
         {FileContent::Audio, writeAudio},
+        {FileContent::MusicXml, writeScore},
     };
     return formats;
 }
@@ -134,6 +157,8 @@ ConversionResult exportFile(const QString &in, const QString &out, const std::ve
     input.content = inType->content;
     input.path = readable.path();
     MidiTimeline timeline;
+    bool hasTimeline = true;
+    Score score;
     auto noteSong = std::make_unique<NoteSong>();
     auto drumSong = std::make_unique<DrumSong>();
     QString why;
@@ -143,6 +168,7 @@ ConversionResult exportFile(const QString &in, const QString &out, const std::ve
             return failed(QStringLiteral("cannot read the song %1: %2").arg(native(in), why));
         input.noteSong = noteSong.get();
         timeline = noteSongTimeline(*noteSong);
+        score = scoreFromNoteSong(*noteSong);
         break;
     case FileContent::DrumSong: {
         QFile file(input.path);
@@ -153,6 +179,7 @@ ConversionResult exportFile(const QString &in, const QString &out, const std::ve
             return failed(QStringLiteral("cannot read the drum song %1: the file is damaged.").arg(native(in)));
         drumSong->apply(*data);
         timeline = drumTimeline(*drumSong, 1);
+        score = scoreFromDrumSong(*data);
         break;
     }
     case FileContent::Performance: {
@@ -160,13 +187,32 @@ ConversionResult exportFile(const QString &in, const QString &out, const std::ve
         if (!readBounded(input.path, PerformanceLibrary::MaxPerformanceBytes, &bytes, &why))
             return failed(QStringLiteral("cannot read the performance %1: %2").arg(native(in), why));
         timeline = performanceTimeline(PerformanceLibrary::decodeText(bytes));
+        score = scoreFromPerformance(PerformanceLibrary::decodeText(bytes));
+        break;
+    }
+    case FileContent::MidiFile:
+    case FileContent::MusicXml:
+    case FileContent::CompressedMusicXml: {
+        const bool midi = inType->content == FileContent::MidiFile;
+        QByteArray bytes;
+        if (!readBounded(input.path, midi ? MidiFileLargest : MusicXmlLargest, &bytes, &why))
+            return failed(QStringLiteral("cannot read %1: %2").arg(native(in), why));
+        const bool read = midi ? readMidiScore(bytes, &score, &why)
+                          : inType->content == FileContent::MusicXml ? readMusicXml(bytes, &score, &why)
+                                                                     : readCompressedMusicXml(bytes, &score, &why);
+        if (!read)
+            return failed(QStringLiteral("cannot read %1: %2").arg(native(in), why));
+        hasTimeline = false;
         break;
     }
     default:
         // A row that says --export reads it, with no reader here yet.
         return failed(QStringLiteral("cannot export %1: no reader for its type.").arg(native(in)));
     }
-    input.timeline = &timeline;
+    input.timeline = hasTimeline ? &timeline : nullptr;
+    if (score.title.isEmpty())
+        score.title = QFileInfo(in).completeBaseName();
+    input.score = &score;
     NativeWritePath writable(out);
     if (!format->write(input, writable.path(), &why) || !writable.commit(&why))
         return failed(QStringLiteral("cannot write %1: %2").arg(native(out), why));
@@ -182,13 +228,16 @@ ConversionResult importFile(const QString &in, const QString &out)
     auto song = std::make_unique<NoteSong>();
     const NativeReadPath readable(in);
     // The type by IN's own name: the readable path may be /proc/self/fd/N.
-    const MidiImportResult result = importSongFile(readable.path(), *song, in);
+    MidiImportResult result = importSongFile(readable.path(), *song, in);
     if (!result.ok)
         return failed(QStringLiteral("cannot import %1: %2").arg(native(in), result.error));
     QString why;
     NativeWritePath writable(out);
     if (!saveDid(*song, writable.path(), &why) || !writable.commit(&why))
         return failed(QStringLiteral("cannot write %1: %2").arg(native(out), why));
+    // The drums never play on a melodic track: they go beside OUT as a drum song.
+    const QFileInfo outInfo(out);
+    writeImportedDrums(result, outInfo.absolutePath(), outInfo.completeBaseName());
     // What did not fit is worth knowing, though the import went through.
     if (!result.dropped.isEmpty())
         std::fprintf(stderr, "velorin: %s\n", result.dropped.toLocal8Bit().constData());

@@ -17,6 +17,7 @@ namespace velorin {
 
 class NoteSong;
 class DrumSong;
+class Score;
 struct MidiTimeline;
 
 // What --export read: the input's content with what it holds. `timeline` is
@@ -26,7 +27,10 @@ struct ExportInput {
     FileContent content = FileContent::NoteSong;
     QString path;
     const NoteSong *noteSong = nullptr;
+    // What its playback sends; null for a MIDI file or a MusicXML score,
+    // which go to sheets and MusicXML only.
     const MidiTimeline *timeline = nullptr;
+    const Score *score = nullptr;  // the input as a score, titled by its file's name
 };
 
 struct ConversionResult {
@@ -42,7 +46,7 @@ struct OutputFormat {
 };
 
 // Input and output by their rows in the file-type table: IN one that
-// --export reads (.did, .bcf, .tnr), OUT one it writes and has a writer for:
+// --export reads (.did, .bcf, .tnr, .mid, .musicxml, .xml, .mxl), OUT one it writes and has a writer for:
 // MIDI files and audio here, or one of `more` (formats of the window
 // layers, which this library cannot link). An OUT that is IN, through any
 // link, is refused. Names are as the system gave them (see NativeName.h).

@@ -1,5 +1,7 @@
 #include "launcher/StartArguments.h"
 
+#include "noteeditor/ScoreSheet.h"
+
 #include "core/FileTypes.h"
 #include "core/NativeName.h"
 #include "drummachine/DrumStartup.h"
@@ -63,7 +65,7 @@ StartArguments parseStartArguments(const QStringList &arguments)
 {
     StartArguments result;
     QString error;
-    bool help = false, version = false, optionsEnded = false, converting = false;
+    bool help = false, version = false, optionsEnded = false, converting = false, sheetChoice = false;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
         if (optionsEnded || arg == QStringLiteral("-") || !arg.startsWith(u'-')) {
@@ -91,6 +93,26 @@ StartArguments parseStartArguments(const QStringList &arguments)
                 error = QStringLiteral("%1 needs two file names (%1 IN OUT).").arg(arg);
                 i = int(arguments.size());
             }
+        } else if (arg == QStringLiteral("--key") || arg == QStringLiteral("--time") || arg == QStringLiteral("--part")) {
+            sheetChoice = true;
+            const QString value = i + 1 < arguments.size() ? arguments[++i] : QString();
+            bool fits = false;
+            if (arg == QStringLiteral("--key")) {
+                result.sheetKey = parseSheetKey(value);
+                fits = result.sheetKey >= 0;
+            } else if (arg == QStringLiteral("--time")) {
+                fits = parseSheetTime(value, &result.sheetNumerator, &result.sheetDenominator);
+            } else {
+                const int part = value.toInt(&fits);
+                fits = fits && part >= 1;
+                result.sheetPart = part - 1;
+            }
+            if (!fits && error.isEmpty())
+                error = QCoreApplication::translate("StartArguments", "%1 '%2' is no %3.")
+                            .arg(arg, value,
+                                 arg == QStringLiteral("--key")    ? QStringLiteral("key (such as G, Bb, F#m)")
+                                 : arg == QStringLiteral("--time") ? QStringLiteral("meter (such as 3/4)")
+                                                                   : QStringLiteral("part number (1, 2, ...)"));
         } else if (const int taken = windowSystemOption(arguments, i)) {
             i += taken - 1;
         } else if (arg.startsWith(AudioFileOption + u'=')) {
@@ -120,6 +142,10 @@ StartArguments parseStartArguments(const QStringList &arguments)
             return fail(QStringLiteral("--export and --import take no other files or options."));
         result.action = StartArguments::Action::Convert;
     }
+    if (sheetChoice && (!converting || result.conversion != StartArguments::Conversion::Export ||
+                        !isFileOf(result.to, FileContent::Sheet)))
+        return fail(QCoreApplication::translate("StartArguments",
+                                                "--key, --time and --part go with --export IN OUT.pdf|.svg|.png."));
     return result;
 }
 
@@ -165,7 +191,9 @@ QString helpText()
     return QStringLiteral(
         "Usage: velorin [OPTIONS] [[/open] PATH.bcf | PATH.did | PATH.mid]\n"
         "       velorin --export SONG.did|DRUMS.bcf|PERFORMANCE.tnr OUT\n"
-        "       velorin --import FILE.mid OUT.did\n"
+        "       velorin --export SONG.did|FILE.mid|SCORE.musicxml OUT.pdf|.svg|.png\n"
+        "                        [--key G] [--time 3/4] [--part N]\n"
+        "       velorin --import FILE.mid|SCORE.musicxml OUT.did\n"
         "\n"
         "Velorin, a music suite: a performance stage, a note editor, a drum machine, a rhythm\n"
         "piano and a music game, reached from one launcher.\n"
@@ -179,8 +207,15 @@ QString helpText()
         "                      .tnr) as OUT without opening a window, in the format OUT's\n"
         "                      extension names: .mid (a Standard MIDI File), or .wav, .flac,\n"
         "                      .ogg (rendered by the built-in synthesizer); a song also as\n"
-        "                      a numbered-notation sheet: .pdf, .svg, .png.\n"
-        "  --import IN OUT     Make the song OUT (.did) from the MIDI file IN.\n"
+        "                      a numbered-notation sheet: .pdf, .svg, .png, or a MusicXML\n"
+        "                      score: .musicxml. A MIDI file (.mid) or a MusicXML score\n"
+        "                      (.musicxml, .xml, .mxl) as IN makes a sheet or a .musicxml.\n"
+        "  --key K, --time N/D, --part N\n"
+        "                      With --export to a sheet: write it in the key K (G, Bb, F#;\n"
+        "                      a minor key as its relative major), in N/D time, or only\n"
+        "                      its N-th part.\n"
+        "  --import IN OUT     Make the song OUT (.did) from the MIDI file or MusicXML\n"
+        "                      score IN; its drums go beside OUT as a drum song (.bcf).\n"
         "  -h, --help          Show this help and end.\n"
         "  -v, --version       Show the version and end.\n"
         "\n"

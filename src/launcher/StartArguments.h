@@ -22,11 +22,17 @@ struct StartArguments {
     enum class Conversion { Export, Import };
     Conversion conversion = Conversion::Export;
     QString from, to;  // --export IN OUT, --import IN OUT
+    // A sheet's choices (--key G, --time 3/4, --part N), with --export to a
+    // sheet only: the key's tonic (-1: the file's), the meter (0: the
+    // file's) and the part (0-based, -1: all).
+    int sheetKey = -1;
+    int sheetNumerator = 0, sheetDenominator = 0;
+    int sheetPart = -1;
 };
 
 // arguments[0] is the program. Options: --audio-file PATH (or
-// --audio-file=PATH), --export IN OUT, --import IN OUT (alone on the line
-// but for the window system's options), -h/--help, -v/--version; "--" ends
+// --audio-file=PATH), --export IN OUT [--key K] [--time N/D] [--part N],
+// --import IN OUT (alone on the line but for the window system's options), -h/--help, -v/--version; "--" ends
 // the options. The
 // window system's own options (-platform NAME, -style NAME...) pass, so the
 // raw line can be checked before the window system starts: a wrong option

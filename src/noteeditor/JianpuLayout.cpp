@@ -6,6 +6,15 @@ namespace velorin {
 
 namespace {
 
+// About how wide a lyric is: CJK characters are square, the rest narrower.
+double textWidth(const QString &text, const JianpuMetrics &m)
+{
+    double width = 0;
+    for (const QChar c : text)
+        width += c.unicode() >= 0x2E80 ? m.lyricCharWidth * 1.9 : m.lyricCharWidth;
+    return width;
+}
+
 // One bar at its natural width: the places of every column where a part
 // starts a note or carries one on by a dash.
 JianpuPlacedBar naturalBar(const JianpuSheet &sheet, const JianpuMetrics &m, int bar)
@@ -13,32 +22,43 @@ JianpuPlacedBar naturalBar(const JianpuSheet &sheet, const JianpuMetrics &m, int
     struct Event {
         int column;
         bool accidental;
+        double lyric;  // the widest syllable under it
     };
     std::vector<Event> events;
     for (const JianpuPart &part : sheet.parts) {
         for (const JianpuNote &n : part.bars[std::size_t(bar)].notes) {
-            events.push_back({n.column, n.accidental != 0});
+            double lyric = 0;
+            for (const QString &text : n.lyrics)
+                lyric = std::max(lyric, textWidth(text, m));
+            events.push_back({n.column, n.accidental != 0, lyric});
             for (int d = 1; d <= n.dashes; ++d)
-                events.push_back({n.column + 4 * d, false});
+                events.push_back({n.column + sheet.beatColumns * d, false, 0});
         }
     }
     std::sort(events.begin(), events.end(), [](const Event &a, const Event &b) {
         return a.column != b.column ? a.column < b.column : a.accidental > b.accidental;
     });
+    for (std::size_t i = 1; i < events.size(); ++i)
+        if (events[i].column == events[i - 1].column)
+            events[i - 1].lyric = events[i].lyric = std::max(events[i - 1].lyric, events[i].lyric);
     events.erase(std::unique(events.begin(), events.end(),
                              [](const Event &a, const Event &b) { return a.column == b.column; }),
                  events.end());
     JianpuPlacedBar placed;
     placed.bar = bar;
-    const int barEnd = (bar + 1) * sheet.barColumns();
-    double x = m.barPadding;
+    const int barEnd = sheet.barEnd(bar);
+    // The first syllable stays inside the bar line.
+    double x = m.barPadding + (events.empty() ? 0 : std::max(0.0, events.front().lyric / 2 - m.barPadding));
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (events[i].accidental)
             x += m.accidentalWidth;
         placed.places.push_back({events[i].column, x});
         // Short notes sit closer: a sixteenth's slot is 70 % of a quarter's.
         const int gap = (i + 1 < events.size() ? events[i + 1].column : barEnd) - events[i].column;
-        x += m.slotWidth * (0.6 + 0.1 * std::min(gap, 4));
+        // A syllable keeps its neighbours at a distance: half of it on each side.
+        const double lyrics = (events[i].lyric + (i + 1 < events.size() ? events[i + 1].lyric : m.slotWidth)) / 2 + m.lyricGap;
+        x += std::max(m.slotWidth * (0.6 + 0.1 * std::min(4.0, 4.0 * gap / sheet.beatColumns)),
+                      events[i].lyric > 0 ? lyrics : 0.0);
     }
     placed.width = x + m.barPadding;
     return placed;
@@ -86,8 +106,12 @@ int JianpuLayout::columnAt(int page, double x, double y, int *part) const
             const double left = labelWidth + bar.x;
             if (x < left || x >= left + bar.width || bar.places.empty())
                 continue;
-            if (part)
-                *part = std::clamp(int((y - line.y) / partHeight), 0, int(line.height / partHeight) - 1);
+            if (part) {
+                *part = 0;
+                for (std::size_t p = 1; p < partTops.size(); ++p)
+                    if (y - line.y >= partTops[p])
+                        *part = int(p);
+            }
             int column = bar.places.front().column;
             for (const JianpuSlot &s : bar.places) {
                 if (left + s.x - 4 > x)
@@ -105,10 +129,17 @@ JianpuLayout layoutJianpu(const JianpuSheet &sheet, const JianpuMetrics &m, doub
     JianpuLayout layout;
     layout.width = width;
     layout.pageHeight = pageHeight;
-    layout.partHeight = m.partHeight;
+    // Chords stack their notes and lyrics stand under the notes: each takes a row.
+    layout.partHeight = m.partHeight + sheet.verses * m.lyricHeight;
+    double partsHeight = 0;
+    for (const JianpuPart &part : sheet.parts) {
+        layout.partTops.push_back(partsHeight);
+        layout.partHeights.push_back(layout.partHeight + part.chordRows * m.toneHeight);
+        partsHeight += layout.partHeights.back();
+    }
     layout.labelWidth = sheet.parts.size() > 1 ? m.labelWidth : 0;
     const double room = std::max(width - layout.labelWidth, m.slotWidth * 4);
-    const double lineHeight = m.partHeight * double(std::max<std::size_t>(sheet.parts.size(), 1));
+    const double lineHeight = sheet.parts.empty() ? layout.partHeight : partsHeight;
 
     double y = m.firstPageTop;
     int page = 0;

@@ -20,6 +20,10 @@ struct JianpuMetrics {
     double lineGap = 22;          // between lines (systems)
     double labelWidth = 40;       // the part names before a score's lines
     double firstPageTop = 80;     // the title block on the first page
+    double toneHeight = 22;       // each further note of a chord, under the digit
+    double lyricHeight = 16;      // each verse of lyrics
+    double lyricCharWidth = 6;    // a Latin letter of a lyric (a CJK character is about twice that)
+    double lyricGap = 5;          // between two syllables
 };
 
 struct JianpuSlot {
@@ -47,7 +51,10 @@ struct JianpuLayout {
     double pageHeight = 0;
     int pageCount = 1;
     double labelWidth = 0;  // left of the first bar line, 0 for one part
-    double partHeight = 0;
+    double partHeight = 0;  // a part without chords
+    // Where each part begins inside a line, and its height (its chords add rows).
+    std::vector<double> partTops;
+    std::vector<double> partHeights;
     std::vector<JianpuLine> lines;
 
     // The line and bar that show `bar`; false when it is not laid out.

@@ -38,9 +38,9 @@ int floorDiv(int a, int b)
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-// Columns the next written note takes, at `offset` in its bar with `left`
-// columns of the same note (or rest) still to write in the bar.
-int pieceLength(JianpuMeter meter, int offset, int left, bool rest)
+}  // namespace
+
+int jianpuPieceLength(JianpuMeter meter, int offset, int left, bool rest)
 {
     if (meter == JianpuMeter::SixEight) {
         const int inGroup = offset % 6;
@@ -62,7 +62,7 @@ int pieceLength(JianpuMeter meter, int offset, int left, bool rest)
     return std::min(left, kBeat);
 }
 
-void shapeDuration(JianpuNote &n)
+void jianpuShapeDuration(JianpuNote &n)
 {
     switch (n.length) {
     case 1: n.underlines = 2; break;
@@ -73,6 +73,8 @@ void shapeDuration(JianpuNote &n)
     default: n.dashes = n.length / kBeat - 1; break;
     }
 }
+
+namespace {
 
 void spell(JianpuNote &n, int midi, int key)
 {
@@ -104,8 +106,8 @@ void writeRun(JianpuPart &part, JianpuMeter meter, int key, int midi, int first,
         const int leftInBar = std::min(end - column, barColumns - offset);
         JianpuNote n;
         n.column = column;
-        n.length = pieceLength(meter, offset, leftInBar, midi < 0);
-        shapeDuration(n);
+        n.length = jianpuPieceLength(meter, offset, leftInBar, midi < 0);
+        jianpuShapeDuration(n);
         if (midi >= 0)
             spell(n, midi, key);
         column += n.length;
@@ -211,8 +213,23 @@ int JianpuSheet::barOf(int column) const
 {
     if (column < 0)
         return -1;
+    if (!parts.empty() && beatColumns != 4) {  // a score's bars are of their own lengths
+        for (int b = 0; b < barCount; ++b)
+            if (column < barEnd(b))
+                return b;
+        return -1;
+    }
     const int bar = column / barColumns();
     return bar < barCount ? bar : -1;
+}
+
+int JianpuSheet::barEnd(int bar) const
+{
+    if (!parts.empty() && bar >= 0 && bar < int(parts.front().bars.size())) {
+        const JianpuBar &b = parts.front().bars[std::size_t(bar)];
+        return b.firstColumn + (b.columns > 0 ? b.columns : barColumns());
+    }
+    return (bar + 1) * barColumns();
 }
 
 std::vector<int> jianpuTracksWithNotes(const NoteSong &song)

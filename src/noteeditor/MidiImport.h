@@ -1,11 +1,13 @@
 #pragma once
-// A Standard MIDI File made into a note editor song: the file's first tempo
-// (kept within 20..300), each note at the column nearest its start and at
-// least one column long, up to eight tracks from the eight busiest channels
-// (percussion too), and in a track whose notes overlap the later start wins
-// (the editor's tracks are monophonic).
+// A Standard MIDI File or a MusicXML score made into a note editor song,
+// through the score (see ScoreImport.h): the first tempo (kept within
+// 20..300), a column a sixteenth of the file's beat, chords spread over
+// tracks, and the drum part as a drum machine song beside it.
 
+#include "drummachine/ModBeatCell.h"
 #include "noteeditor/NoteSong.h"
+
+#include <optional>
 
 #include <QByteArray>
 #include <QString>
@@ -16,14 +18,19 @@ struct MidiImportResult {
     bool ok = false;
     QString error;    // when refused: why, in the program's words
     QString dropped;  // one sentence on what did not fit; empty when everything did
+    // The file's drum part as a drum machine song, for the caller to write
+    // beside the song (writeImportedDrums); empty when it has no drums.
+    std::optional<SongData> drums;
+    int drumHits = 0;
+    QString drumSongPath;  // where writeImportedDrums put it
 };
 
 // Fills `into` (cleared first) only when the file reads; else leaves it alone.
 MidiImportResult importMidi(const QByteArray &bytes, NoteSong &into);
 // The same from a file.
 MidiImportResult importMidiFile(const QString &path, NoteSong &into);
-// Any file an import reads, by its row in the file-type table (a MIDI file
-// so far); a file of no known type is offered to the MIDI reader, which
+// Any file an import reads, by its row in the file-type table (MIDI files,
+// MusicXML and compressed MusicXML); a file of no known type is offered to the MIDI reader, which
 // says why it cannot read it. The type is typeName's when given (the name
 // the user gave, where `path` is another way to the file), else path's.
 MidiImportResult importSongFile(const QString &path, NoteSong &into, const QString &typeName = {});

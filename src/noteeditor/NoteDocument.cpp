@@ -1,6 +1,7 @@
 #include "noteeditor/NoteDocument.h"
 
 #include "noteeditor/MidiImport.h"
+#include "noteeditor/ScoreImport.h"
 
 #include "core/AppPaths.h"
 #include "core/FileTypes.h"
@@ -8,7 +9,9 @@
 #include "noteeditor/DidFile.h"
 #include "sound/MidiFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace velorin {
 
@@ -173,7 +176,7 @@ bool NoteDocument::importMidi()
 bool NoteDocument::importMidiFile(const QString &path)
 {
     NoteSong imported;
-    const MidiImportResult result = importSongFile(NativeReadPath(path).path(), imported, path);
+    MidiImportResult result = importSongFile(NativeReadPath(path).path(), imported, path);
     if (!result.ok) {
         m_prompts.message(Prompts::Icon::Warning, AppCaption,
                           tr("无法导入 MIDI 文件 %1：\n%2\n当前乐曲没有改变。")
@@ -189,8 +192,22 @@ bool NoteDocument::importMidiFile(const QString &path)
     m_new = false;
     m_imported = true;
     changed();
-    if (!result.dropped.isEmpty())
+    if (result.drums) {
+        const QFileInfo source(path);
+        const QString beside = source.absolutePath();
+        const QString folder = QFileInfo(beside).isWritable() ? beside : dataFolder();
+        writeImportedDrums(result, folder, source.completeBaseName());
+    }
+    if (!result.drumSongPath.isEmpty()) {
+        const Prompts::Button answer = m_prompts.message(
+            Prompts::Icon::Question, AppCaption,
+            result.dropped + QCoreApplication::translate("NoteDocument", "\n要在鼓点编辑器里打开它吗？"),
+            Prompts::Yes | Prompts::No, Prompts::Yes);
+        if (answer == Prompts::Yes && m_openDrumSong)
+            m_openDrumSong(result.drumSongPath);
+    } else if (!result.dropped.isEmpty()) {
         m_prompts.message(Prompts::Icon::Information, AppCaption, result.dropped);
+    }
     return true;
 }
 

@@ -53,6 +53,9 @@ public:
     // Called after any change of caption, unsaved state or song made by a
     // file command or the history (the window redraws).
     void setChangeListener(std::function<void()> listener) { m_changed = std::move(listener); }
+    // Called with a drum song's path when an import wrote the file's drums
+    // beside it and the user chose to open it in the drum machine.
+    void setDrumSongListener(std::function<void(const QString &)> listener) { m_openDrumSong = std::move(listener); }
 
     // "打开文件", "所有音乐文件 *.did", starting in the data folder.
     static Prompts::FileRequest fileRequest(bool forSave);
@@ -72,8 +75,11 @@ public:
     bool openFile(const QString &path);  // a load without the dialog (command line)
     bool save();                  // Save
     bool saveAs();                // Save As
-    // 导入 MIDI 文件...: a Standard MIDI File becomes an unnamed song with
-    // unsaved changes (saving asks for a name); what did not fit is said.
+    // 导入 MIDI 文件...: a Standard MIDI File or MusicXML score becomes an
+    // unnamed song with unsaved changes (saving asks for a name); what did
+    // not fit is said. Its drums are written as a drum song beside the
+    // file (in the data folder when that folder takes no file), which the
+    // user is offered to open.
     // A file that cannot be read leaves the song as it was.
     bool importMidi();
     // With unsaved changes, asks whether to save them: true when the
@@ -98,6 +104,7 @@ private:
     bool m_new = false;    // after New
     bool m_imported = false;  // an import not saved yet
     std::function<void()> m_changed;
+    std::function<void(const QString &)> m_openDrumSong;
 };
 
 }  // namespace velorin

@@ -128,7 +128,8 @@ TEST_F(DesktopUser, FirstStartWritesTheEntryAndIconOnlyOnce)
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), QStringLiteral("[Desktop Entry]"));
     for (const char *want : {"Type=Application", "Name=Velorin", "Exec=\"/opt/Velorin Suite/velorin\" %f",
-                             "MimeType=application/x-velorin-drum-song;application/x-velorin-note-song;audio/midi;",
+                             "MimeType=application/x-velorin-drum-song;application/x-velorin-note-song;audio/midi;"
+                             "application/vnd.recordare.musicxml+xml;application/vnd.recordare.musicxml;",
                              "Icon=velorin", "Terminal=false", "Categories=AudioVideo;Audio;Music;"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(want))) << want;
     const auto zhName = std::find_if(lines.begin(), lines.end(),

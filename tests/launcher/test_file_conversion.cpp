@@ -149,6 +149,30 @@ TEST(ConversionProgram, ConvertsWithoutADisplayBesideARunningVelorin)
         EXPECT_EQ(run.exitCode, 0) << to << ": " << run.err.toStdString();
         EXPECT_TRUE(contents(folder.filePath(QString::fromLatin1(to))).startsWith(magic)) << to;
     }
+
+    // MusicXML out, and back in: the song as a score, imported again.
+    run = runVelorin({QStringLiteral("--export"), QStringLiteral("tune.did"), QStringLiteral("tune.musicxml")}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(contents(folder.filePath(QStringLiteral("tune.musicxml"))).contains("<score-partwise"));
+    run = runVelorin({QStringLiteral("--import"), QStringLiteral("tune.musicxml"), QStringLiteral("fromxml.did")}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    auto fromXml = std::make_unique<NoteSong>();
+    ASSERT_TRUE(loadDid(folder.filePath(QStringLiteral("fromxml.did")), *fromXml));
+    EXPECT_EQ(fromXml->note(0, 0), 127 - 60);
+    EXPECT_EQ(fromXml->note(2, 1), 127 - 67);
+    EXPECT_EQ(fromXml->program(2, 1), 24);
+    // A sheet straight from the MIDI file and from the score, with the
+    // command line's choices.
+    for (const char *from : {"tune.mid", "tune.musicxml"}) {
+        run = runVelorin({QStringLiteral("--export"), QString::fromLatin1(from), QStringLiteral("choices.svg"),
+                          QStringLiteral("--key"), QStringLiteral("F"), QStringLiteral("--time"), QStringLiteral("3/4"),
+                          QStringLiteral("--part"), QStringLiteral("2")},
+                         dir);
+        ASSERT_EQ(run.exitCode, 0) << from << ": " << run.err.toStdString();
+        const QByteArray svg = contents(folder.filePath(QStringLiteral("choices.svg")));
+        EXPECT_TRUE(svg.contains(">3/4</text>")) << from;
+        EXPECT_TRUE(svg.contains(">F</text>")) << from;
+    }
 }
 
 TEST(ConversionProgram, FailuresSayWhyEndWithOneAndLeaveNoOutput)
@@ -177,13 +201,16 @@ TEST(ConversionProgram, FailuresSayWhyEndWithOneAndLeaveNoOutput)
         {{QStringLiteral("--import"), QStringLiteral("broken.mid"), QStringLiteral("x.did")}, "x.did", "cannot import"},
         {{QStringLiteral("--import"), QStringLiteral("tune.did"), QStringLiteral("x.did")}, "x.did", "cannot import"},
         {{QStringLiteral("--import"), QStringLiteral("broken.mid"), QStringLiteral("x.wav")}, "x.wav", "cannot import into"},
+        {{QStringLiteral("--export"), QStringLiteral("tune.did"), QStringLiteral("x.pdf"), QStringLiteral("--part"), QStringLiteral("9")},
+         "x.pdf", "没有第 9 个"},
+        {{QStringLiteral("--export"), QStringLiteral("broken.mid"), QStringLiteral("x.svg")}, "x.svg", "cannot read"},
     };
     for (const auto &c : cases) {
         const Outcome run = runVelorin(c.arguments, dir);
         EXPECT_EQ(run.exitCode, 1) << c.says;
         // The last line is ours; a sheet's window system may warn before it.
         const QString said = run.err.trimmed().section(QLatin1Char('\n'), -1);
-        EXPECT_TRUE(said.startsWith(QStringLiteral("velorin: ")) && said.contains(QString::fromLatin1(c.says)))
+        EXPECT_TRUE(said.startsWith(QStringLiteral("velorin: ")) && said.contains(QString::fromUtf8(c.says)))
             << run.err.toStdString();
         if (QString::fromLatin1(c.output) == QStringLiteral("old.mid"))
             EXPECT_EQ(contents(folder.filePath(QStringLiteral("old.mid"))), QByteArray("the old file"));

@@ -137,7 +137,7 @@ m.save(sys.argv[1])
 )",
          // Columns of 166 ms (tempo 90): a quarter is four columns and a bit.
          90, {{0, 0, 60, 1}, {0, 4, 62, 5}, {0, 8, 64, 9}}, {}},
-        {"type 1, several tempos: the first is the song's, times follow the map",
+        {"type 1, several tempos: the first is the song's, columns follow the beats",
          R"(
 import mido, sys
 m = mido.MidiFile(type=1, ticks_per_beat=480)
@@ -150,9 +150,10 @@ t.append(mido.Message('note_on', channel=3, note=70, velocity=99, time=960))
 t.append(mido.Message('note_off', channel=3, note=70, time=480))
 m.save(sys.argv[1])
 )",
-         // 60 bpm: columns of 250 ms; the note at 1 s + 0.5 s = column 6, 0.5 s long.
-         60, {{0, 6, 70, 7}}, {}},
-        {"percussion counts as a channel; the eight busiest channels stay",
+         // A column is a sixteenth of the file's beat: the note on beat 2 is
+         // column 8, a beat long, whatever the tempo there; the change is said.
+         60, {{0, 8, 70, 11}}, QStringLiteral("1 处速度变化")},
+        {"channel 10 is no track; a ninth channel takes the columns left free",
          R"(
 import mido, sys
 m = mido.MidiFile(type=1, ticks_per_beat=120)
@@ -163,8 +164,10 @@ for ch in range(10):
         t.append(mido.Message('note_off', channel=ch, note=40 + ch, time=30))
 m.save(sys.argv[1])
 )",
-         // Channels 2..9 stay (the two quietest go); channel 9, percussion, is track 7.
-         120, {{0, 0, 42, 0}, {7, 0, 49, 0}, {7, 4, 49, 4}}, QStringLiteral("声道")},
+         // Channels 0..7 take the tracks; channel 8's first note finds none
+         // free, its later ones the first track that is; the drums of
+         // channel 10 are on none.
+         120, {{0, 0, 40, 0}, {7, 0, 47, 0}, {0, 2, 48, 2}, {0, 16, 48, 16}}, QStringLiteral("1 个同时发声")},
         {"notes past the grid are dropped, one cut at its end",
          R"(
 import mido, sys
@@ -178,7 +181,7 @@ m.save(sys.argv[1])
 )",
          // 150 bpm, 4 ticks a quarter: a tick is a column (100 ms).
          150, {{0, 999, 50, 1000}}, QStringLiteral("超出第 1000 列")},
-        {"overlapping notes in a track keep the later start",
+        {"overlapping notes of a channel spread over tracks, a chord's top on the first",
          R"(
 import mido, sys
 m = mido.MidiFile(type=0, ticks_per_beat=4); t = mido.MidiTrack(); m.tracks.append(t)
@@ -193,7 +196,8 @@ t.append(mido.Message('note_off', note=72, time=2))
 t.append(mido.Message('note_off', note=74, time=0))
 m.save(sys.argv[1])
 )",
-         150, {{0, 0, 60, 3}, {0, 4, 67, 11}, {0, 12, 74, 13}}, QStringLiteral("重叠")},
+         // The top line (60, then 67 over it, then the chord's top) is the melody, on track 0.
+         150, {{1, 0, 60, 7}, {0, 4, 67, 11}, {0, 12, 74, 13}, {1, 12, 72, 13}}, {}},
         {"an unknown chunk between the tracks is passed over",
          R"(
 import mido, sys, struct

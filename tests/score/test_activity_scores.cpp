@@ -4,7 +4,7 @@
 #include "drummachine/ModFileIO.h"
 #include "noteeditor/DidFile.h"
 #include "noteeditor/NoteSong.h"
-#include "score/activities/ActivityScores.h"
+#include "scorefiles/ActivityScores.h"
 #include "stage/PerformanceExport.h"
 
 #include <QFile>

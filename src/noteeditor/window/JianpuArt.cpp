@@ -15,6 +15,7 @@ namespace velorin::JianpuArt {
 namespace {
 
 constexpr double kDigitSize = 15;  // pixel size of a degree, in page units
+constexpr double kLyricSize = 13;
 constexpr double kMarginX = 50;
 constexpr double kMarginTop = 46;
 constexpr double kMarginBottom = 58;
@@ -42,13 +43,13 @@ QFont labelFont(const QString &family = {})
 }
 
 struct Fonts {
-    QFont title, info, label, digit, accidental;
+    QFont title, info, label, digit, accidental, lyric;
 };
 
 Fonts fonts(const QString &family)
 {
     return {sized(22, QFont::Bold, family), sized(12, QFont::Normal, family), labelFont(family),
-            sized(kDigitSize, QFont::Normal, family), accidentalFont(family)};
+            sized(kDigitSize, QFont::Normal, family), accidentalFont(family), sized(kLyricSize, QFont::Normal, family)};
 }
 
 // Where one written note of a part stands, for the ties between notes.
@@ -64,6 +65,7 @@ struct Geometry {
     double capHeight = 0;
     double digitTop = 0;  // from the part's top
     double dotRadius = 1.5;
+    double toneHeight = 0;  // from one digit of a chord to the next
     Fonts fonts;
 };
 
@@ -76,6 +78,7 @@ Geometry geometry(const QSizeF &page, const QString &family)
     g.digitWidth = fm.horizontalAdvance(QLatin1Char('0'));
     g.capHeight = fm.capHeight();
     g.digitTop = 12;
+    g.toneHeight = metrics().toneHeight;
     return g;
 }
 
@@ -132,24 +135,44 @@ void paintFooter(QPainter &p, const QSizeF &page, int number, int count, const C
                QCoreApplication::translate("JianpuArt", "第 %1 页 / 共 %2 页").arg(number).arg(count));
 }
 
-void paintNote(QPainter &p, const Geometry &g, const JianpuNote &n, const JianpuNote *next, double x, double nextX,
-               double partTop)
+// One degree with its sign, and its dots above; those below only when
+// `dotsBelow` (the lowest digit of a stack puts them under the underlines).
+void paintDegree(QPainter &p, const Geometry &g, int degree, int accidental, int octave, double x, double top,
+                 bool dotsBelow)
 {
-    const double top = partTop + g.digitTop;
-    const double bottom = top + g.capHeight;
-    const double w = g.digitWidth;
-    if (n.accidental != 0) {
+    if (accidental != 0) {
         // Small, at the digit's upper left, as a reader expects.
-        const QString sign(QChar(n.accidental > 0 ? 0x266F : 0x266D));
+        const QString sign(QChar(accidental > 0 ? 0x266F : 0x266D));
         p.setFont(g.fonts.accidental);
         const double signWidth = QFontMetricsF(p.font()).horizontalAdvance(sign);
         p.drawText(QPointF(x - signWidth - 0.5, top + g.capHeight * 0.5), sign);
     }
     p.setFont(g.fonts.digit);
-    p.drawText(QPointF(x, bottom), QString(QChar(u'0' + n.degree)));
-    const double cx = x + w / 2;
-    for (int i = 0; i < n.octave; ++i)
+    p.drawText(QPointF(x, top + g.capHeight), QString(QChar(u'0' + degree)));
+    const double cx = x + g.digitWidth / 2;
+    for (int i = 0; i < octave; ++i)
         dot(p, QPointF(cx, top - 4 - i * 4.2), g.dotRadius);
+    if (dotsBelow)
+        for (int i = 0; i < -octave; ++i)
+            dot(p, QPointF(cx, top + g.capHeight + 4 + i * 4.2), g.dotRadius);
+}
+
+void paintNote(QPainter &p, const Geometry &g, const JianpuNote &n, const JianpuNote *next, double x, double nextX,
+               double partTop)
+{
+    const double top = partTop + g.digitTop;
+    const double w = g.digitWidth;
+    // A chord stacks its notes from the top down; the underlines go under all.
+    const bool stacked = !n.lower.empty();
+    paintDegree(p, g, n.degree, n.accidental, n.octave, x, top, stacked);
+    for (std::size_t k = 0; k < n.lower.size(); ++k) {
+        const JianpuTone &t = n.lower[k];
+        paintDegree(p, g, t.degree, t.accidental, t.octave, x, top + double(k + 1) * g.toneHeight,
+                    k + 1 < n.lower.size());
+    }
+    const double bottom = top + double(n.lower.size()) * g.toneHeight + g.capHeight;
+    const int lowestOctave = stacked ? n.lower.back().octave : n.octave;
+    const double cx = x + w / 2;
     const double right = x + w + (n.dotted && n.underlines > 0 ? 6 : 0);
     for (int level = 0; level < n.underlines; ++level) {
         const double y = bottom + 3 + level * 3;
@@ -159,7 +182,7 @@ void paintNote(QPainter &p, const Geometry &g, const JianpuNote &n, const Jianpu
         p.fillPath(line, p.pen().color());
     }
     const double below = bottom + 3 + n.underlines * 3 + 2.5;
-    for (int i = 0; i < -n.octave; ++i)
+    for (int i = 0; i < -lowestOctave; ++i)
         dot(p, QPointF(cx, below + i * 4.2), g.dotRadius);
     if (n.dotted)
         dot(p, QPointF(x + w + 3, top + g.capHeight / 2), g.dotRadius * 0.95);
@@ -194,6 +217,9 @@ JianpuMetrics metrics()
     m.lineGap = 20;
     m.labelWidth = 36;
     m.firstPageTop = 78;
+    m.toneHeight = std::ceil(fm.capHeight()) + 8;
+    m.lyricHeight = 17;
+    m.lyricCharWidth = QFontMetricsF(sized(kLyricSize)).horizontalAdvance(QLatin1Char('n'));
     return m;
 }
 
@@ -232,7 +258,9 @@ void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
             continue;
         const double top = g.origin.y() + line.y;
         const double barTop = top + g.digitTop - 6;
-        const double barBottom = top + line.height - layout.partHeight + g.digitTop + g.capHeight + 6;
+        const double lastHeight = layout.partHeights.empty() ? layout.partHeight : layout.partHeights.back();
+        const double lastRows = sheet.parts.empty() ? 0 : sheet.parts.back().chordRows;
+        const double barBottom = top + line.height - lastHeight + g.digitTop + g.capHeight + lastRows * g.toneHeight + 6;
         for (const JianpuPlacedBar &bar : line.bars) {
             if (bar.bar == view.cursorBar)
                 p.fillRect(QRectF(left + bar.x, barTop - 8, bar.width, barBottom - barTop + 16), c.cursor);
@@ -242,6 +270,10 @@ void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
         p.drawLine(QPointF(left, barTop), QPointF(left, barBottom));
         for (const JianpuPlacedBar &bar : line.bars) {
             const double x = left + bar.x + bar.width;
+            if (!sheet.parts.empty() && !sheet.parts.front().bars[std::size_t(bar.bar)].meterChange.isEmpty()) {
+                p.setFont(g.fonts.label);
+                p.drawText(QPointF(left + bar.x + 2, barTop - 3), sheet.parts.front().bars[std::size_t(bar.bar)].meterChange);
+            }
             if (bar.bar == sheet.barCount - 1) {
                 p.drawLine(QPointF(x - 4.5, barTop), QPointF(x - 4.5, barBottom));
                 p.fillRect(QRectF(x - 2.2, barTop, 2.2, barBottom - barTop), c.ink);
@@ -260,12 +292,14 @@ void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
         for (std::size_t pi = 0; pi < sheet.parts.size(); ++pi) {
             const JianpuPart &part = sheet.parts[pi];
             Spot &from = tieFrom[pi];
-            const double partTop = g.origin.y() + line.y + double(pi) * layout.partHeight;
+            const double partTop = g.origin.y() + line.y + layout.partTops[pi];
             if (onPage && layout.labelWidth > 0) {
                 p.setPen(c.faint);
                 p.setFont(g.fonts.label);
+                const QString label = part.name.isEmpty() ? QCoreApplication::translate("JianpuArt", "音轨%1").arg(part.track + 1) : part.name;
                 p.drawText(QRectF(g.origin.x(), partTop + g.digitTop - 4, layout.labelWidth - 6, g.capHeight + 8),
-                           Qt::AlignRight | Qt::AlignVCenter, QCoreApplication::translate("JianpuArt", "音轨%1").arg(part.track + 1));
+                           Qt::AlignRight | Qt::AlignVCenter,
+                           QFontMetricsF(p.font()).elidedText(label, Qt::ElideRight, layout.labelWidth - 6));
             }
             p.setPen(c.ink);
             if (from.line >= 0 && onPage && from.line != int(li)) {
@@ -273,6 +307,7 @@ void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
                 const double x = left + line.bars.front().x + line.bars.front().places.front().x;
                 tie(p, QPointF(left - 2, partTop + g.digitTop - 3), QPointF(x + g.digitWidth / 2, partTop + g.digitTop - 3));
             }
+            double tupletFrom = 0;
             for (const JianpuPlacedBar &placed : line.bars) {
                 const JianpuBar &bar = part.bars[std::size_t(placed.bar)];
                 for (std::size_t ni = 0; ni < bar.notes.size(); ++ni) {
@@ -286,8 +321,16 @@ void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
                     if (!onPage)
                         continue;
                     paintNote(p, g, n, next, x, next ? left + placed.x + placed.xOf(next->column) + g.digitWidth : 0, partTop);
+                    if (n.tupletStart)
+                        tupletFrom = x;
+                    if (n.tupletEnd) {
+                        p.setFont(g.fonts.label);
+                        const double high = top - 7 - std::max(0, n.octave) * 4.2;
+                        p.drawText(QRectF(tupletFrom - 4, high - 10, x - tupletFrom + g.digitWidth + 8, 10),
+                                   Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("3"));
+                    }
                     for (int d = 1; d <= n.dashes; ++d) {
-                        const double dx = left + placed.x + placed.xOf(n.column + 4 * d);
+                        const double dx = left + placed.x + placed.xOf(n.column + sheet.beatColumns * d);
                         p.fillRect(QRectF(dx - g.digitWidth * 0.1, top + g.capHeight / 2 - 0.6, g.digitWidth * 1.2, 1.2), c.ink);
                     }
                     if (n.tieToNext) {
@@ -297,6 +340,20 @@ void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
                     }
                 }
             }
+            // The lyrics under the notes, a verse a line, each read left to right.
+            if (!onPage || sheet.verses == 0)
+                continue;
+            p.setFont(g.fonts.lyric);
+            const double lyricTop = partTop + layout.partHeights[pi] - sheet.verses * metrics().lyricHeight - 4;
+            for (int verse = 0; verse < sheet.verses; ++verse)
+                for (const JianpuPlacedBar &placed : line.bars)
+                    for (const JianpuNote &n : part.bars[std::size_t(placed.bar)].notes) {
+                        if (verse >= n.lyrics.size() || n.lyrics[verse].isEmpty())
+                            continue;
+                        const double x = left + placed.x + placed.xOf(n.column) + g.digitWidth / 2;
+                        p.drawText(QRectF(x - 30, lyricTop + verse * metrics().lyricHeight, 60, metrics().lyricHeight),
+                                   Qt::AlignHCenter | Qt::AlignVCenter, n.lyrics[verse]);
+                    }
         }
     }
     p.restore();

@@ -226,4 +226,24 @@ bool exportSheetFile(const QString &songPath, const QString &outPath, QString *e
     return writeSheetFile(buildJianpuSheet(*song, jianpuTitle(songPath)), outPath, error);
 }
 
+bool exportScoreSheetFile(const Score &score, const ScoreSheetOptions &options, const QString &outPath, QString *error)
+{
+    if (!knownFormat(outPath, error))
+        return false;
+    JianpuSheet sheet;
+    QString why;
+    if (!buildScoreSheet(score, options, &sheet, &why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    if (sheet.parts.empty()) {
+        if (error)
+            *error = QCoreApplication::translate("JianpuExport", "它没有可以写成简谱的声部（鼓声部不写进简谱）："
+                                                                 "简谱来自乐曲（.did）、MIDI 文件或 MusicXML 乐谱");
+        return false;
+    }
+    return writeSheetFile(sheet, outPath, error);
+}
+
 }  // namespace velorin

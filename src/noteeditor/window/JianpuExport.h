@@ -5,6 +5,7 @@
 // the offscreen platform will do (QT_QPA_PLATFORM=offscreen).
 
 #include "noteeditor/JianpuSheet.h"
+#include "noteeditor/ScoreSheet.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,12 @@ bool writeSheetFile(const JianpuSheet &sheet, const QString &path, QString *erro
 // outPath; a damaged song or an unknown extension fails with *error set
 // and writes nothing.
 bool exportSheetFile(const QString &songPath, const QString &outPath, QString *error = nullptr);
+
+// The sheet of a score (see ScoreSheet.h) into outPath; options that do
+// not fit the score, a score with no part to write (drums only) or an
+// unknown extension fail with *error set and write nothing.
+bool exportScoreSheetFile(const Score &score, const ScoreSheetOptions &options, const QString &outPath,
+                          QString *error = nullptr);
 
 // Every page onto a printer or PDF writer, its page size taken as A4.
 void paintSheetPages(QPagedPaintDevice &device, const JianpuSheet &sheet);

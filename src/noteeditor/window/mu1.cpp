@@ -106,6 +106,8 @@ void mu1::build(Prompts &prompts, MidiSystem &midi, StepTimerService &timer)
 
     m_editor->playback().setListener([this](const PlaybackEvent &e) { m_playbackEvents.post(e); });
     m_editor->document().setChangeListener([this] { refreshAll(); });
+    // The drums of an imported file, written as a drum song: the launcher opens it.
+    m_editor->document().setDrumSongListener([this](const QString &path) { emit otherActivityFileDropped(path); });
 
     // Opening: the device (MIDI Mapper), the first instrument (program 0 on
     // channel 0); the launcher then opens the song the editor starts on.

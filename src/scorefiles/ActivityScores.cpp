@@ -1,4 +1,4 @@
-#include "score/activities/ActivityScores.h"
+#include "scorefiles/ActivityScores.h"
 
 #include "core/PlainFile.h"
 #include "noteeditor/DidFile.h"
