@@ -3,10 +3,16 @@
 cannot see: one not passed straight to tr(), QCoreApplication::translate(),
 QT_TR_NOOP() or QT_TRANSLATE_NOOP(). A literal that must stay as it is
 (a file's own content, a name another program reads) carries the comment
-"// untranslated: <why>" on its line. Exit status 1 when any is found."""
+"// untranslated: <why>" on its line. With --lupdate PATH it also runs that
+lupdate over src/ and lists what it warns about: a tr() it files under
+another context than the one the program looks the text up in (a free
+function named tr, a class without Q_OBJECT or Q_DECLARE_TR_FUNCTIONS) is a
+translation that would never be used. Exit status 1 when any is found."""
 import pathlib
 import re
+import subprocess
 import sys
+import tempfile
 
 CJK = re.compile(r"[\u3000-\u303f\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff\uff00-\uffef]")
 # What may stand right before the literal (after whitespace and earlier
@@ -91,8 +97,26 @@ def unmarked(path):
         yield line_no + 1, body
 
 
+def lupdate_warnings(lupdate, root):
+    with tempfile.TemporaryDirectory() as scratch:
+        run = subprocess.run(
+            [lupdate, "-source-language", "zh_CN", "-I", str(root / "src"), str(root / "src"),
+             "-ts", str(pathlib.Path(scratch) / "check.ts")],
+            capture_output=True, text=True)
+    lines = (run.stdout + run.stderr).splitlines()
+    quiet = ("Scanning directory", "Updating ", "Found ", "    Found ")
+    return [line for line in lines if line.strip() and not line.startswith(quiet)] + (
+        [f"lupdate ended with status {run.returncode}"] if run.returncode else [])
+
+
 def main():
-    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
+    args = sys.argv[1:]
+    lupdate = None
+    if "--lupdate" in args:
+        at = args.index("--lupdate")
+        lupdate = args[at + 1]
+        del args[at:at + 2]
+    root = pathlib.Path(args[0] if args else ".").resolve()
     bad = 0
     for path in sorted(root.glob("src/**/*")):
         if path.suffix not in (".cpp", ".h"):
@@ -100,8 +124,12 @@ def main():
         for line, body in unmarked(path):
             print(f"{path.relative_to(root)}:{line}: \"{body}\" is not marked for translation")
             bad += 1
+    if lupdate:
+        for line in lupdate_warnings(lupdate, root):
+            print(f"lupdate: {line}")
+            bad += 1
     if bad:
-        print(f"{bad} user texts that lupdate cannot find")
+        print(f"{bad} user texts that lupdate cannot find or files under the wrong context")
     return 1 if bad else 0
 
 

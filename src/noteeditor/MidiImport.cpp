@@ -14,18 +14,13 @@ namespace velorin {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MidiImport", text);
-}
-
 bool readBytes(const QString &path, qint64 limit, QByteArray *bytes, QString *why)
 {
     QFile file(path);
     if (!PlainFile::openForReading(file, why))
         return false;
     if (file.size() > limit) {
-        *why = tr("文件太大，不像乐曲文件");
+        *why = QCoreApplication::translate("MidiImport", "文件太大，不像乐曲文件");
         return false;
     }
     *bytes = file.read(limit + 1);
@@ -34,7 +29,7 @@ bool readBytes(const QString &path, qint64 limit, QByteArray *bytes, QString *wh
         return false;
     }
     if (bytes->size() > limit) {
-        *why = tr("文件太大，不像乐曲文件");
+        *why = QCoreApplication::translate("MidiImport", "文件太大，不像乐曲文件");
         return false;
     }
     return true;
@@ -49,7 +44,7 @@ MidiImportResult importMidi(const QByteArray &bytes, NoteSong &into)
     if (!readMidiScore(bytes, &score, &result.error))
         return result;
     if (score.noteCount() == 0) {
-        result.error = tr("这个 MIDI 文件里没有音符");
+        result.error = QCoreApplication::translate("MidiImport", "这个 MIDI 文件里没有音符");
         return result;
     }
     return importScore(score, into);

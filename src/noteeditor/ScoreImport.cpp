@@ -17,11 +17,6 @@ namespace velorin {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ScoreImport", text);
-}
-
 std::int64_t columnOf(Beats at)
 {
     return (at * Beats(4)).roundedTo(1).num();
@@ -61,7 +56,7 @@ MidiImportResult importScore(const Score &written, NoteSong &into)
     // The editor has no repeats: it gets the music as played.
     const Score score = written.unrolled();
     if (score.noteCount() == 0) {
-        result.error = tr("这个文件里没有音符");
+        result.error = QCoreApplication::translate("ScoreImport", "这个文件里没有音符");
         return result;
     }
 
@@ -144,18 +139,18 @@ MidiImportResult importScore(const Score &written, NoteSong &into)
         for (std::size_t i = 0; i < bars.size() && bars[i] <= firstCut; ++i)
             bar = int(i);
         const int shown = bar + (score.pickup > Beats() ? 0 : 1);
-        parts << tr("%1 个超出第 %2 列的音符（乐曲从第 %3 小节起截断）").arg(pastGrid).arg(NoteLastColumn).arg(shown);
+        parts << QCoreApplication::translate("ScoreImport", "%1 个超出第 %2 列的音符（乐曲从第 %3 小节起截断）").arg(pastGrid).arg(NoteLastColumn).arg(shown);
     }
     if (noRoom > 0)
-        parts << tr("%1 个同时发声、已无空闲音轨的音符").arg(noRoom);
+        parts << QCoreApplication::translate("ScoreImport", "%1 个同时发声、已无空闲音轨的音符").arg(noRoom);
     if (tempoChanges > 0)
-        parts << tr("%1 处速度变化（全曲按开头的速度 %2）").arg(tempoChanges).arg(song->tempo());
+        parts << QCoreApplication::translate("ScoreImport", "%1 处速度变化（全曲按开头的速度 %2）").arg(tempoChanges).arg(song->tempo());
     if (drums.dropped > 0)
-        parts << tr("%1 个放不进鼓点编辑器的鼓点").arg(drums.dropped);
+        parts << QCoreApplication::translate("ScoreImport", "%1 个放不进鼓点编辑器的鼓点").arg(drums.dropped);
     if (!parts.isEmpty())
-        result.dropped = tr("导入时舍去了%1。").arg(parts.join(tr("、")));
+        result.dropped = QCoreApplication::translate("ScoreImport", "导入时舍去了%1。").arg(parts.join(QCoreApplication::translate("ScoreImport", "、")));
     if (pastGrid > 0)
-        result.dropped += tr("从原文件导出的乐谱保留整首乐曲。");
+        result.dropped += QCoreApplication::translate("ScoreImport", "从原文件导出的乐谱保留整首乐曲。");
 
     into.assign(*song);
     result.ok = true;
@@ -172,10 +167,10 @@ QString writeImportedDrums(MidiImportResult &result, const QString &folder, cons
         path = dir.filePath(QStringLiteral("%1 (%2).bcf").arg(base).arg(n));
     QString why;
     if (QFileInfo::exists(path) || !PlainFile::save(path, FormatSong(*result.drums), &why)) {
-        result.dropped += tr("鼓声部没能存为鼓点文件：%1").arg(why.isEmpty() ? QDir::toNativeSeparators(path) : why);
+        result.dropped += QCoreApplication::translate("ScoreImport", "鼓声部没能存为鼓点文件：%1").arg(why.isEmpty() ? QDir::toNativeSeparators(path) : why);
         return {};
     }
-    result.dropped += tr("鼓声部（%1 个鼓点）已存为鼓点文件 %2，不在音轨中播放。")
+    result.dropped += QCoreApplication::translate("ScoreImport", "鼓声部（%1 个鼓点）已存为鼓点文件 %2，不在音轨中播放。")
                           .arg(result.drumHits)
                           .arg(QDir::toNativeSeparators(path));
     result.drumSongPath = path;

@@ -18,10 +18,6 @@ constexpr std::array<int, 7> kScale = {0, 2, 4, 5, 7, 9, 11};
 // A tie between keys goes to the fewer sharps or flats: C, G, F, D, ♭B...
 constexpr std::array<int, 12> kKeyOrder = {0, 7, 5, 2, 10, 9, 3, 4, 8, 11, 1, 6};
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ScoreSheet", text);
-}
 
 int mod12(int n)
 {
@@ -193,14 +189,14 @@ bool buildScoreSheet(const Score &source, const ScoreSheetOptions &options, Jian
         if (!score.parts[p].drums)
             melodic.push_back(p);
     if (options.part >= 0 && std::size_t(options.part) >= melodic.size()) {
-        *why = melodic.empty() ? tr("这首乐曲没有可以写成简谱的声部")
-                               : tr("这首乐曲只有 %1 个声部，没有第 %2 个").arg(melodic.size()).arg(options.part + 1);
+        *why = melodic.empty() ? QCoreApplication::translate("ScoreSheet", "这首乐曲没有可以写成简谱的声部")
+                               : QCoreApplication::translate("ScoreSheet", "这首乐曲只有 %1 个声部，没有第 %2 个").arg(melodic.size()).arg(options.part + 1);
         return false;
     }
     if (options.numerator > 0) {
         if (options.numerator > 32 || !(options.denominator == 1 || options.denominator == 2 || options.denominator == 4 ||
                                         options.denominator == 8 || options.denominator == 16)) {
-            *why = tr("拍号 %1/%2 写不成小节").arg(options.numerator).arg(options.denominator);
+            *why = QCoreApplication::translate("ScoreSheet", "拍号 %1/%2 写不成小节").arg(options.numerator).arg(options.denominator);
             return false;
         }
         score.times = {{Beats(), options.numerator, options.denominator}};
@@ -279,7 +275,7 @@ bool buildScoreSheet(const Score &source, const ScoreSheetOptions &options, Jian
 
             JianpuPart row;
             row.track = int(p);
-            row.name = part.name.isEmpty() ? tr("声部%1").arg(p + 1) : part.name;
+            row.name = part.name.isEmpty() ? QCoreApplication::translate("ScoreSheet", "声部%1").arg(p + 1) : part.name;
             if (v > 0)
                 row.name += QStringLiteral(" %1").arg(v + 1);
             row.bars.resize(bars.size());

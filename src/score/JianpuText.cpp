@@ -15,11 +15,6 @@ using namespace jianpu;
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("JianpuText", text);
-}
-
 constexpr int kMostParts = 15;  // every MIDI channel but the drums'
 
 // A length as a player reads it: "3", "1.5", "2/3".
@@ -279,7 +274,7 @@ private:
             bool ok = false;
             const int program = value.toInt(&ok);
             if (!ok || program < 0 || program > 127)
-                error(spot, tr("音色“%1”无效，应为0到127").arg(value));
+                error(spot, QCoreApplication::translate("JianpuText", "音色“%1”无效，应为0到127").arg(value));
             else
                 part().part.program = program;
         }
@@ -318,7 +313,7 @@ private:
         if (part().part.voices.empty())
             return;  // nothing yet in this part: the music after NextPart is still it
         if (int(m_parts.size()) == kMostParts) {
-            error(word.spot, tr("声部太多，最多%1个").arg(kMostParts));
+            error(word.spot, QCoreApplication::translate("JianpuText", "声部太多，最多%1个").arg(kMostParts));
             return;
         }
         m_parts.emplace_back();
@@ -329,7 +324,7 @@ private:
     {
         PartState &p = part();
         if (p.tupletActual != 1) {
-            error(p.tupletSpot, tr("连音组缺少“]”"));
+            error(p.tupletSpot, QCoreApplication::translate("JianpuText", "连音组缺少“]”"));
             p.tupletActual = p.tupletNormal = 1;
         }
         const Beats length = p.at - p.barStart;
@@ -344,14 +339,14 @@ private:
             }
             if (length != expected) {
                 if (p.barsClosed == 0 && m_result.score.pickup > Beats())
-                    warning(word.spot, tr("弱起小节应为%1拍，这里是%2拍").arg(beatsWords(expected), beatsWords(length)));
+                    warning(word.spot, QCoreApplication::translate("JianpuText", "弱起小节应为%1拍，这里是%2拍").arg(beatsWords(expected), beatsWords(length)));
                 else if (length < expected) {
                     p.shortBar = JianpuIssue{JianpuIssue::Kind::Warning, word.spot,
-                                             tr("这一小节只有%1拍，应为%2拍").arg(beatsWords(length), beatsWords(expected))};
+                                             QCoreApplication::translate("JianpuText", "这一小节只有%1拍，应为%2拍").arg(beatsWords(length), beatsWords(expected))};
                     p.shortBarLength = full - length;
                 }
                 else
-                    warning(word.spot, tr("这一小节有%1拍，超过了%2拍").arg(beatsWords(length), beatsWords(expected)));
+                    warning(word.spot, QCoreApplication::translate("JianpuText", "这一小节有%1拍，超过了%2拍").arg(beatsWords(length), beatsWords(expected)));
             }
             ++p.barsClosed;
             p.barStart = p.at;
@@ -381,7 +376,7 @@ private:
     {
         PartState &p = part();
         if (p.last < 0 || p.tiePending) {
-            error(word.spot, p.tiePending ? tr("“~”后面应是音符") : tr("“-”前面没有音符"));
+            error(word.spot, p.tiePending ? QCoreApplication::translate("JianpuText", "“~”后面应是音符") : QCoreApplication::translate("JianpuText", "“-”前面没有音符"));
             return;
         }
         musicFollows(p);
@@ -394,7 +389,7 @@ private:
     {
         PartState &p = part();
         if (p.last < 0 || p.part.voices[0].notes[std::size_t(p.last)].isRest()) {
-            error(word.spot, tr("“~”前面没有音符"));
+            error(word.spot, QCoreApplication::translate("JianpuText", "“~”前面没有音符"));
             return;
         }
         p.tiePending = true;
@@ -405,7 +400,7 @@ private:
     {
         PartState &p = part();
         if (p.tupletActual != 1) {
-            error(word.spot, tr("连音组里不能再套连音组"));
+            error(word.spot, QCoreApplication::translate("JianpuText", "连音组里不能再套连音组"));
             return;
         }
         p.tupletActual = actual;
@@ -417,7 +412,7 @@ private:
     {
         PartState &p = part();
         if (p.tupletActual == 1) {
-            error(word.spot, tr("“]”前面没有连音组的开头"));
+            error(word.spot, QCoreApplication::translate("JianpuText", "“]”前面没有连音组的开头"));
             return;
         }
         p.tupletActual = p.tupletNormal = 1;
@@ -434,14 +429,14 @@ private:
         auto powerOfTwo = [](int v) { return v > 0 && v <= 64 && (v & (v - 1)) == 0; };
         if (!okN || !okD || !okP || pieces.size() > 2 || numerator < 1 || numerator > 32 || !powerOfTwo(denominator) ||
             (pieces.size() == 2 && !powerOfTwo(pickup))) {
-            error(word.spot, tr("拍号“%1”无效").arg(word.text));
+            error(word.spot, QCoreApplication::translate("JianpuText", "拍号“%1”无效").arg(word.text));
             return;
         }
         PartState &p = part();
         if (!firstPart())
             return;  // parts share the first part's bars
         if (p.at != p.barStart)
-            warning(word.spot, tr("拍号应写在小节开头"));
+            warning(word.spot, QCoreApplication::translate("JianpuText", "拍号应写在小节开头"));
         m_result.score.times.push_back({p.at, numerator, denominator});
         if (pieces.size() == 2) {
             const Beats length(4, pickup);
@@ -449,7 +444,7 @@ private:
                 m_result.score.pickup = length;
                 m_pickupDeclared = true;
             } else {
-                warning(word.spot, tr("弱起只能写在开头，且短于一小节"));
+                warning(word.spot, QCoreApplication::translate("JianpuText", "弱起只能写在开头，且短于一小节"));
             }
         }
     }
@@ -475,7 +470,7 @@ private:
                 beat = Beats(4, den) * (dotted ? Beats(3, 2) : Beats(1));
             const double bpm = value * beat.toDouble();
             if (!number || beat.isZero() || value < 1 || bpm < 10 || bpm > 1000) {
-                error(word.spot, tr("速度“%1”无效").arg(word.text));
+                error(word.spot, QCoreApplication::translate("JianpuText", "速度“%1”无效").arg(word.text));
                 return;
             }
             if (firstPart())
@@ -484,7 +479,7 @@ private:
         }
         const auto name = parseKeyName(right);
         if ((left != u"1" && left != u"6") || !name) {
-            error(word.spot, tr("调号“%1”无效").arg(word.text));
+            error(word.spot, QCoreApplication::translate("JianpuText", "调号“%1”无效").arg(word.text));
             return;
         }
         const bool minor = left == u"6";
@@ -502,13 +497,13 @@ private:
         NoteWord w;
         switch (parseNote(word.text, &w)) {
         case NoteParse::NotANote:
-            error(word.spot, tr("无法识别“%1”").arg(word.text));
+            error(word.spot, QCoreApplication::translate("JianpuText", "无法识别“%1”").arg(word.text));
             return;
         case NoteParse::RestWithMarks:
-            error(word.spot, tr("休止符“0”不能带升降号或高低点"));
+            error(word.spot, QCoreApplication::translate("JianpuText", "休止符“0”不能带升降号或高低点"));
             return;
         case NoteParse::TooManyDots:
-            error(word.spot, tr("附点太多：“%1”").arg(word.text));
+            error(word.spot, QCoreApplication::translate("JianpuText", "附点太多：“%1”").arg(word.text));
             return;
         case NoteParse::Ok:
             break;
@@ -523,7 +518,7 @@ private:
         if (w.degree > 0) {
             n.pitch = tonicMidi(p.keyTonic) + kScale[std::size_t(w.degree - 1)] + w.accidental + 12 * w.octave;
             if (n.pitch < 0 || n.pitch > 127) {
-                error(word.spot, tr("“%1”超出了音域").arg(word.text));
+                error(word.spot, QCoreApplication::translate("JianpuText", "“%1”超出了音域").arg(word.text));
                 return;
             }
         }
@@ -537,7 +532,7 @@ private:
                 from.tieToNext = true;
                 n.tiedFromPrevious = true;
             } else {
-                warning(p.tieSpot, tr("“~”两边的音高不同，没有连起来"));
+                warning(p.tieSpot, QCoreApplication::translate("JianpuText", "“~”两边的音高不同，没有连起来"));
             }
         }
         notes.push_back(n);
@@ -621,7 +616,7 @@ private:
             while (notes && cursor < notes->size() && ((*notes)[cursor].isRest() || (*notes)[cursor].tiedFromPrevious))
                 ++cursor;
             if (!notes || cursor >= notes->size()) {
-                warning(syllable.spot, tr("歌词比音符多：从“%1”起没有音符").arg(syllable.hold ? QStringLiteral("_") : syllable.text));
+                warning(syllable.spot, QCoreApplication::translate("JianpuText", "歌词比音符多：从“%1”起没有音符").arg(syllable.hold ? QStringLiteral("_") : syllable.text));
                 return;
             }
             ScoreNote &n = (*notes)[cursor++];
@@ -639,11 +634,11 @@ private:
     {
         PartState &p = part();
         if (p.tupletActual != 1) {
-            error(p.tupletSpot, tr("连音组缺少“]”"));
+            error(p.tupletSpot, QCoreApplication::translate("JianpuText", "连音组缺少“]”"));
             p.tupletActual = p.tupletNormal = 1;
         }
         if (p.tiePending) {
-            warning(p.tieSpot, tr("“~”后面没有音符"));
+            warning(p.tieSpot, QCoreApplication::translate("JianpuText", "“~”后面没有音符"));
             p.tiePending = false;
         }
         if (p.shortBar && p.shortBarLength != m_result.score.pickup)
@@ -709,7 +704,7 @@ QString JianpuReading::firstError() const
 {
     for (const JianpuIssue &i : issues)
         if (i.kind == JianpuIssue::Kind::Error)
-            return tr("第%1行第%2列：%3").arg(i.spot.line).arg(i.spot.column).arg(i.message);
+            return QCoreApplication::translate("JianpuText", "第%1行第%2列：%3").arg(i.spot.line).arg(i.spot.column).arg(i.message);
     return {};
 }
 
