@@ -11,7 +11,9 @@
 #include "launcher/StartArguments.h"
 #include "launcher/SoundSetup.h"
 #include "launcher/window/Start.h"
+#include "noteeditor/NoteSong.h"
 #include "noteeditor/window/JianpuExport.h"
+#include "score/Score.h"
 #include "sound/MidiInput.h"
 #include "sound/MidiSystem.h"
 #include "core/AppPaths.h"
@@ -71,6 +73,12 @@ int main(int argc, char *argv[])
                     *why = QStringLiteral("a sheet is made from a note editor song (.did), a MIDI file or a "
                                           "MusicXML score");
                     return false;
+                }
+                if (input.noteSong && !input.score->tempos.empty()) {
+                    // A song's sheet names the tempo the editor shows, not its column's pace.
+                    velorin::Score song = *input.score;
+                    song.tempos.front().bpm = input.noteSong->tempo();
+                    return velorin::exportScoreSheetFile(song, sheetOptions, out, why);
                 }
                 return velorin::exportScoreSheetFile(*input.score, sheetOptions, out, why);
             }};

@@ -7,6 +7,7 @@
 #include "drummachine/ModBeatCell.h"
 #include "noteeditor/NoteSong.h"
 
+#include <memory>
 #include <optional>
 
 #include <QByteArray>
@@ -23,6 +24,8 @@ struct MidiImportResult {
     std::optional<SongData> drums;
     int drumHits = 0;
     QString drumSongPath;  // where writeImportedDrums put it
+    // The file as read, for the sheet of the song while it is as imported.
+    std::shared_ptr<const class Score> score;
 };
 
 // Fills `into` (cleared first) only when the file reads; else leaves it alone.

@@ -2,6 +2,7 @@
 
 #include "noteeditor/MidiImport.h"
 #include "noteeditor/ScoreImport.h"
+#include "score/Score.h"
 
 #include "core/AppPaths.h"
 #include "core/FileTypes.h"
@@ -19,7 +20,11 @@ NoteDocument::NoteDocument(NoteSong &song, Prompts &prompts)
     : m_song(song), m_prompts(prompts), m_savedTempo(song.tempo())
 {
     m_history.setUndoLimit(HistoryLimit);
-    QObject::connect(&m_history, &QUndoStack::indexChanged, [this] { changed(); });
+    QObject::connect(&m_history, &QUndoStack::indexChanged, [this] {
+        // An edit (or its undo) leaves the imported file behind.
+        m_importedScore.reset();
+        changed();
+    });
 }
 
 NoteDocument::~NoteDocument()
@@ -115,6 +120,7 @@ bool NoteDocument::newDocument()
     // Clearing is not undoable: older edits would restore columns onto
     // another song.
     m_history.clear();
+    m_importedScore.reset();
     m_path.clear();
     m_new = true;
     markSaved();
@@ -138,6 +144,7 @@ bool NoteDocument::load(const QString &path)
     // Another file is another song: older edits would restore their
     // columns onto it.
     m_history.clear();
+    m_importedScore.reset();
     setPath(path);
     markSaved();
     changed();
@@ -185,6 +192,7 @@ bool NoteDocument::importMidiFile(const QString &path)
     }
     m_song.assign(imported);
     m_history.clear();
+    m_importedScore = result.score;
     markSaved();
     // Unnamed, so Save asks where: the MIDI file is not overwritten as a song.
     m_path.clear();

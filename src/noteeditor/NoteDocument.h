@@ -17,8 +17,11 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <memory>
 
 namespace velorin {
+
+class Score;
 
 class NoteDocument {
     Q_DECLARE_TR_FUNCTIONS(NoteDocument)
@@ -82,6 +85,10 @@ public:
     // user is offered to open.
     // A file that cannot be read leaves the song as it was.
     bool importMidi();
+    // The file an import read, as a score, while the song is as it came
+    // (no edit since): its sheet keeps what the grid cannot (its meter,
+    // pickup, triplets, lyrics). Null otherwise.
+    const Score *importedScore() const { return m_importedScore.get(); }
     // With unsaved changes, asks whether to save them: true when the
     // pending action may go on.
     bool confirmDiscard();
@@ -105,6 +112,7 @@ private:
     bool m_imported = false;  // an import not saved yet
     std::function<void()> m_changed;
     std::function<void(const QString &)> m_openDrumSong;
+    std::shared_ptr<const Score> m_importedScore;
 };
 
 }  // namespace velorin

@@ -154,6 +154,7 @@ MidiImportResult importScore(const Score &written, NoteSong &into)
 
     into.assign(*song);
     result.ok = true;
+    result.score = std::make_shared<const Score>(written);
     return result;
 }
 

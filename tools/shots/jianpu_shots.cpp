@@ -1,6 +1,7 @@
 // Draws jianpu sheets for a look, into the folder given: the note editor
 // with its 简谱 window on a two-part tune (the second bar being played), the
-// tune exported as PDF, SVG and PNG, and a busy eight-track song as PDF.
+// tune exported as PDF, SVG and PNG, a busy eight-track song as PDF, and
+// the 简谱 window over a MusicXML score just imported.
 // Render the PDFs with pdftoppm to see the printed pages.
 
 #include "ShotSupport.h"
@@ -11,10 +12,13 @@
 #include "noteeditor/window/JianpuExport.h"
 #include "noteeditor/window/JianpuWindow.h"
 #include "noteeditor/window/mu1.h"
+#include "score/MusicXmlScore.h"
+#include "score/MusicXmlWriter.h"
 #include "sound/ManualStepTimer.h"
 #include "ui/DialogPrompts.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <cstdio>
 
@@ -85,6 +89,27 @@ int main(int argc, char **argv)
         const QString path = folder + QStringLiteral("/八声部.did");
         ok = saveDid(song, path) && ok;
         ok = exportSheetFile(path, folder + QStringLiteral("/jianpu-busy.pdf")) && ok;
+    }
+    {
+        // A score from another program's file: the feature score less its
+        // drums (whose drum song would be offered in a dialog), imported.
+        QFile fixture(QStringLiteral(VELORIN_SOURCE_DIR "/tests/score/fixtures/features.musicxml"));
+        Score score;
+        QString why;
+        ok = fixture.open(QIODevice::ReadOnly) && readMusicXml(fixture.readAll(), &score, &why) && ok;
+        std::erase_if(score.parts, [](const ScorePart &part) { return part.drums; });
+        const QString path = folder + QStringLiteral("/features.musicxml");
+        ok = writeMusicXmlFile(score, path, &why) && ok;
+        shots::SilentMidi midi({QStringLiteral("内置合成器")});
+        ManualStepTimer timer;
+        DialogPrompts prompts;
+        mu1 editor(midi, timer, prompts);
+        editor.show();
+        editor.openSong(path);
+        editor.showJianpu();
+        QCoreApplication::processEvents();
+        editor.jianpuWindow()->setPlayingColumn(8);
+        ok = shots::save(*editor.jianpuWindow(), folder + QStringLiteral("/jianpu-score-window.png")) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -1,5 +1,8 @@
 #include "noteeditor/window/JianpuWindow.h"
 
+#include "noteeditor/ScoreSheet.h"
+#include "score/Score.h"
+
 #include "core/Prompts.h"
 #include "noteeditor/NoteDocument.h"
 #include "noteeditor/NoteEditor.h"
@@ -14,6 +17,7 @@
 #include "ui/WindowMover.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -150,14 +154,18 @@ JianpuWindow::JianpuWindow(NoteEditor &editor, Prompts &prompts, QWidget *parent
     m_scroll->setWidget(m_view);
     // The pages are as wide as the viewport, which learns its width late.
     m_scroll->viewport()->installEventFilter(this);
-    connect(m_view, &JianpuSheetView::columnClicked, this, &JianpuWindow::columnChosen);
+    connect(m_view, &JianpuSheetView::columnClicked, this, [this](int column) {
+        emit columnChosen(m_scoreColumns ? column * 4 / ScoreSheetBeatColumns : column);
+    });
     m_grip = new QSizeGrip(this);
     m_grip->setObjectName(QStringLiteral("JianpuGrip"));
 
     for (QComboBox *box : {m_key, m_meter, m_part}) {
-        connect(box, &QComboBox::currentIndexChanged, this, [this] {
-            if (!m_filling)
-                rebuild();
+        connect(box, &QComboBox::currentIndexChanged, this, [this, box] {
+            if (m_filling)
+                return;
+            m_meterChosen = m_meterChosen || box == m_meter;
+            rebuild();
         });
     }
     m_rebuild = new QTimer(this);
@@ -197,6 +205,11 @@ void JianpuWindow::fillKeys(int bestKey)
 void JianpuWindow::rebuild()
 {
     m_rebuild->stop();
+    if (const Score *score = m_editor.document().importedScore()) {
+        rebuildFromScore(*score);
+        return;
+    }
+    m_scoreColumns = false;
     m_filling = true;
     // Parts: every track with notes, then each such track alone; a chosen
     // track that lost its notes falls back to the whole score.
@@ -224,8 +237,55 @@ void JianpuWindow::rebuild()
     m_view->setSheet(std::move(sheet));
 }
 
+void JianpuWindow::rebuildFromScore(const Score &score)
+{
+    m_filling = true;
+    // Parts: the file's own (its drums are no part of a sheet).
+    const QVariant chosen = m_part->currentData();
+    m_part->clear();
+    m_part->addItem(QCoreApplication::translate("JianpuWindow", "全部声部"));
+    int melodic = 0;
+    for (const ScorePart &part : score.parts)
+        if (!part.drums) {
+            m_part->addItem(part.name.isEmpty() ? QCoreApplication::translate("JianpuWindow", "声部 %1").arg(melodic + 1)
+                                                : part.name,
+                            melodic);
+            ++melodic;
+        }
+    const int again = chosen.isValid() ? m_part->findData(chosen) : 0;
+    m_part->setCurrentIndex(std::max(again, 0));
+    fillKeys(scoreSheetKey(score));
+
+    ScoreSheetOptions o;
+    o.key = m_key->currentIndex() > 0 ? m_key->currentIndex() - 1 : -1;
+    o.part = m_part->currentData().isValid() ? m_part->currentData().toInt() : -1;
+    if (m_meterChosen) {
+        const QStringList meter = jianpuMeterText(kMeters[std::max(0, m_meter->currentIndex())]).split(u'/');
+        o.numerator = meter.value(0).toInt();
+        o.denominator = meter.value(1).toInt();
+    } else {
+        // The file's own meter shows where the list has it.
+        const ScoreTime &time = score.timeAt(Beats());
+        const int shown = m_meter->findText(QStringLiteral("%1/%2").arg(time.numerator).arg(time.denominator));
+        if (shown >= 0)
+            m_meter->setCurrentIndex(shown);
+    }
+    JianpuSheet sheet;
+    QString why;
+    if (!buildScoreSheet(score, o, &sheet, &why))
+        buildScoreSheet(score, {}, &sheet, &why);
+    if (sheet.title.isEmpty())
+        sheet.title = jianpuTitle(m_editor.document().path());
+    m_filling = false;
+    m_scoreColumns = true;
+    setWindowTitle(tr("简谱 - %1").arg(sheet.title));
+    m_view->setSheet(std::move(sheet));
+}
+
 void JianpuWindow::setPlayingColumn(int column)
 {
+    if (m_scoreColumns && column >= 0)
+        column = column * ScoreSheetBeatColumns / 4;
     const int bar = m_view->sheet().barOf(column);
     if (bar == m_view->cursorBar())
         return;

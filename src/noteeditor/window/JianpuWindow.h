@@ -20,6 +20,7 @@ namespace velorin {
 class JianpuSheetView;
 class NoteEditor;
 class Prompts;
+class Score;
 
 // Where the window opens, and where the editor then stands.
 struct JianpuPlacement {
@@ -63,6 +64,8 @@ protected:
 
 private:
     void rebuild();
+    // The sheet of the file just imported, while the song is as it came.
+    void rebuildFromScore(const Score &score);
     void fillKeys(int bestKey);
     // Scrolls the lit bar into view (with its page's head on a first line).
     void followCursor();
@@ -81,6 +84,8 @@ private:
     JianpuSheetView *m_view = nullptr;
     QTimer *m_rebuild = nullptr;
     bool m_filling = false;
+    bool m_meterChosen = false;   // the user picked a meter (else a score keeps its own)
+    bool m_scoreColumns = false;  // the sheet counts twelve columns a beat, the editor four
 };
 
 }  // namespace velorin

@@ -321,3 +321,42 @@ INSTANTIATE_TEST_SUITE_P(Screens, JianpuPlacementOn,
                                            PlaceCase{"FullHd", {1920, 1080}, true},
                                            PlaceCase{"Small", {1024, 768}, false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Jianpu, AnImportedScoreShowsItsOwnBarsUntilTheFirstEdit)
+{
+    // The feature score: 3/4 with an upbeat, a triplet, two verses, chords,
+    // drums (which go beside it as a drum song: not beside the fixture).
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("features.musicxml"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELORIN_SOURCE_DIR "/tests/score/fixtures/features.musicxml"), path));
+    prompts.answers.push_back(Prompts::No);
+    editor->openSong(path);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("features.bcf"))));
+    JianpuWindow *window = open();
+    ASSERT_NE(window, nullptr);
+    const JianpuSheet &sheet = window->sheetView().sheet();
+    EXPECT_EQ(sheet.title, QStringLiteral("Features"));
+    EXPECT_EQ(sheet.meterText(), QStringLiteral("3/4"));
+    EXPECT_EQ(sheet.keyText(), QStringLiteral("1=G"));
+    ASSERT_FALSE(sheet.parts.empty());
+    EXPECT_LT(sheet.parts[0].bars[0].columns, sheet.parts[0].bars[1].columns) << "the upbeat bar is short";
+    EXPECT_EQ(sheet.verses, 2);
+    for (const JianpuPart &part : sheet.parts)
+        EXPECT_NE(part.name, QStringLiteral("Drums"));
+    // The window's part list is the file's.
+    auto *parts = control<QComboBox>(window, "JianpuPart");
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(parts->itemText(1), QStringLiteral("Voice"));
+    parts->setCurrentIndex(1);
+    EXPECT_EQ(window->sheetView().sheet().parts.size(), 1u);
+
+    // Playback's column (a sixteenth) lights the bar that holds it: column 4
+    // is beat 1, the first beat of the first whole bar.
+    window->setPlayingColumn(4);
+    EXPECT_EQ(window->sheetView().cursorBar(), 1);
+
+    // An edit leaves the file behind: the sheet is the grid's again.
+    draw(200, 203);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->sheetView().sheet().beatColumns, 4);
+}
