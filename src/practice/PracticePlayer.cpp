@@ -47,7 +47,7 @@ private:
 };
 
 PracticePlayer::PracticePlayer(MidiSystem &midi, StepTimerService &timer)
-    : m_midi(midi), m_timer(timer), m_port(midi), m_output(std::make_unique<Output>(*this))
+    : m_timer(timer), m_port(midi), m_output(std::make_unique<Output>(*this))
 {
 }
 

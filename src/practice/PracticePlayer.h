@@ -90,7 +90,6 @@ private:
     void takePresses();
     void killTimer();
 
-    MidiSystem &m_midi;
     StepTimerService &m_timer;
     MidiPort m_port;
     std::unique_ptr<PracticeSong> m_song;
