@@ -21,7 +21,7 @@
     <message>
         <location line="+1"/>
         <source>中</source>
-        <translation>Medium</translation>
+        <translation>Mid</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -3021,7 +3021,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
     <message>
         <location line="+32"/>
         <source>选择一项活动</source>
-        <translation>Choose an Activity</translation>
+        <translation>Activities</translation>
     </message>
 </context>
 <context>
