@@ -21,7 +21,7 @@
     <message>
         <location line="+1"/>
         <source>中</source>
-        <translation>Medium</translation>
+        <translation>Mid</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -674,7 +674,7 @@ The drum machine did not start.</translation>
 <context>
     <name>FileConversion</name>
     <message>
-        <location filename="../src/launcher/FileConversion.cpp" line="+70"/>
+        <location filename="../src/launcher/FileConversion.cpp" line="+93"/>
         <source>cannot write %1: it is the input %2 itself (through a link); nothing was written.</source>
         <translation>cannot write %1: it is the input %2 itself (through a link); nothing was written.</translation>
     </message>
@@ -709,6 +709,16 @@ The drum machine did not start.</translation>
     </message>
     <message>
         <location line="+2"/>
+        <source>MusicXML 乐谱</source>
+        <translation>MusicXML score</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>压缩的 MusicXML 乐谱</source>
+        <translation>Compressed MusicXML score</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>WAV 音频</source>
         <translation>WAV Audio</translation>
     </message>
@@ -1654,7 +1664,7 @@ The drum machine did not start.</translation>
 <context>
     <name>JianpuArt</name>
     <message>
-        <location filename="../src/noteeditor/window/JianpuArt.cpp" line="+123"/>
+        <location filename="../src/noteeditor/window/JianpuArt.cpp" line="+126"/>
         <source>这首乐曲还没有音符</source>
         <translation>This song has no notes yet</translation>
     </message>
@@ -1664,7 +1674,7 @@ The drum machine did not start.</translation>
         <translation>Page %1 of %2</translation>
     </message>
     <message>
-        <location line="+136"/>
+        <location line="+164"/>
         <source>音轨%1</source>
         <translation>Tr. %1</translation>
     </message>
@@ -1686,11 +1696,16 @@ The drum machine did not start.</translation>
         <source>不能导出为“%1”：请用 .pdf、.svg 或 .png 结尾的文件名。</source>
         <translation>Cannot export as &quot;%1&quot;: please use a file name ending in .pdf, .svg or .png.</translation>
     </message>
+    <message>
+        <location line="+99"/>
+        <source>它没有可以写成简谱的声部（鼓声部不写进简谱）：简谱来自乐曲（.did）、MIDI 文件或 MusicXML 乐谱</source>
+        <translation>It has no part a jianpu sheet can show (drum parts are left out): a sheet is made from a song (.did), a MIDI file or a MusicXML score</translation>
+    </message>
 </context>
 <context>
     <name>JianpuSheet</name>
     <message>
-        <location filename="../src/noteeditor/JianpuSheet.cpp" line="+235"/>
+        <location filename="../src/noteeditor/JianpuSheet.cpp" line="+252"/>
         <source>新的音乐文件</source>
         <translation>New Music File</translation>
     </message>
@@ -1831,39 +1846,32 @@ The drum machine did not start.</translation>
 <context>
     <name>MidiImport</name>
     <message>
-        <location filename="../src/noteeditor/MidiImport.cpp" line="+37"/>
         <source>这个 MIDI 文件里没有音符</source>
-        <translation>This MIDI file contains no notes</translation>
+        <translation type="vanished">This MIDI file contains no notes</translation>
     </message>
     <message>
-        <location line="+72"/>
         <source>%1 个超出第 %2 列的音符</source>
-        <translation>%1 notes beyond column %2</translation>
+        <translation type="vanished">%1 notes beyond column %2</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>第八个以后的 %1 个声道（%2 个音符）</source>
-        <translation>%1 channels after the eighth (%2 notes)</translation>
+        <translation type="vanished">%1 channels after the eighth (%2 notes)</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>%1 个与后一个音符重叠的音符（已截短或舍去）</source>
-        <translation>%1 notes overlapping the next note (shortened or dropped)</translation>
+        <translation type="vanished">%1 notes overlapping the next note (shortened or dropped)</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>导入时舍去了%1。</source>
-        <translation>Left out on import: %1.</translation>
+        <translation type="vanished">Left out on import: %1.</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>、</source>
-        <translation>, </translation>
+        <translation type="vanished">, </translation>
     </message>
     <message>
-        <location line="+14"/>
         <source>文件太大，不像 MIDI 文件</source>
-        <translation>The file is too large to be a MIDI file</translation>
+        <translation type="vanished">The file is too large to be a MIDI file</translation>
     </message>
 </context>
 <context>
@@ -1917,7 +1925,7 @@ The drum machine did not start.</translation>
 <context>
     <name>NoteDocument</name>
     <message>
-        <location filename="../src/noteeditor/NoteDocument.cpp" line="+66"/>
+        <location filename="../src/noteeditor/NoteDocument.cpp" line="+69"/>
         <source>打开文件</source>
         <translation>Open File</translation>
     </message>
@@ -1943,7 +1951,14 @@ The drum machine did not start.</translation>
 The current song has not changed.</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+22"/>
+        <source>
+要在鼓点编辑器里打开它吗？</source>
+        <translation>
+Open it in the drum machine?</translation>
+    </message>
+    <message>
+        <location line="+27"/>
         <source>无法保存音乐文件 %1：
 %2
 原来的文件没有改变。</source>
@@ -2209,6 +2224,34 @@ The original file has not changed.</translation>
     </message>
 </context>
 <context>
+    <name>PracticeRecords</name>
+    <message>
+        <location filename="../src/practice/PracticeRecords.cpp" line="+105"/>
+        <source>练习成绩文件 %1 已损坏，没有读入；为了不覆盖它，这次的成绩不会保存。</source>
+        <translation>The practice results file %1 is damaged and was not read; so as not to overwrite it, this session&apos;s results will not be saved.</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>练习成绩文件 %1 读不出来（%2）；这次的成绩不会保存。</source>
+        <translation>The practice results file %1 cannot be read (%2); this session&apos;s results will not be saved.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>练习成绩文件 %1 超过 4 MB，不像是本软件写的，没有读入；为了不覆盖它，这次的成绩不会保存。</source>
+        <translation>The practice results file %1 is over 4 MB, not one this program writes, and was not read; so as not to overwrite it, this session&apos;s results will not be saved.</translation>
+    </message>
+    <message>
+        <location line="+77"/>
+        <source>只听不弹的一遍没有成绩。</source>
+        <translation>A run only listened to gets no result.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>练习成绩没能保存到 %1（%2）。</source>
+        <translation>The practice results could not be saved to %1 (%2).</translation>
+    </message>
+</context>
+<context>
     <name>PulseOutput</name>
     <message>
         <location filename="../src/sound/PulseOutput.cpp" line="+102"/>
@@ -2344,12 +2387,13 @@ The original file has not changed.</translation>
     <message>
         <location line="+11"/>
         <location filename="../src/score/TimelineScore.cpp" line="+65"/>
-        <location filename="../src/score/activities/ActivityScores.cpp" line="+126"/>
+        <location filename="../src/scorefiles/ActivityScores.cpp" line="+126"/>
         <source>鼓</source>
         <translation>Drums</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../src/score/JianpuText.cpp" line="+679"/>
+        <location filename="../src/score/MidiScore.cpp" line="+1"/>
         <location filename="../src/score/MusicXmlScore.cpp" line="+248"/>
         <location filename="../src/score/TimelineScore.cpp" line="+1"/>
         <source>声部 %1</source>
@@ -2479,7 +2523,7 @@ The original file has not changed.</translation>
         <translation>The compressed MusicXML file contains no score</translation>
     </message>
     <message>
-        <location filename="../src/score/activities/ActivityScores.cpp" line="-56"/>
+        <location filename="../src/scorefiles/ActivityScores.cpp" line="-56"/>
         <source>音轨 %1</source>
         <translation>Track %1</translation>
     </message>
@@ -2942,7 +2986,17 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
 <context>
     <name>StartArguments</name>
     <message>
-        <location filename="../src/launcher/StartArguments.cpp" line="+154"/>
+        <location filename="../src/launcher/StartArguments.cpp" line="+111"/>
+        <source>%1 &apos;%2&apos; is no %3.</source>
+        <translation>%1 &apos;%2&apos; is no %3.</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>--key, --time and --part go with --export IN OUT.pdf|.svg|.png.</source>
+        <translation>--key, --time and --part go with --export IN OUT.pdf|.svg|.png.</translation>
+    </message>
+    <message>
+        <location line="+33"/>
         <source>找不到要打开的文件 %1，没有打开任何文件。</source>
         <translation>The file to open, %1, was not found; no file was opened.</translation>
     </message>
@@ -2967,7 +3021,91 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
     <message>
         <location line="+32"/>
         <source>选择一项活动</source>
-        <translation>Choose an Activity</translation>
+        <translation>Activities</translation>
+    </message>
+</context>
+<context>
+    <name>velorin</name>
+    <message>
+        <location filename="../src/noteeditor/MidiImport.cpp" line="+28"/>
+        <location line="+9"/>
+        <source>文件太大，不像乐曲文件</source>
+        <translation>The file is too large to be a song file</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>这个 MIDI 文件里没有音符</source>
+        <translation>This MIDI file contains no notes</translation>
+    </message>
+    <message>
+        <location filename="../src/noteeditor/ScoreImport.cpp" line="+64"/>
+        <source>这个文件里没有音符</source>
+        <translation>This file contains no notes</translation>
+    </message>
+    <message>
+        <location line="+83"/>
+        <source>%1 个超出第 %2 列的音符（乐曲从第 %3 小节起截断）</source>
+        <translation>%1 notes beyond column %2 (the song is cut from bar %3)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 个同时发声、已无空闲音轨的音符</source>
+        <translation>%1 notes sounding together with no track left free</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 处速度变化（全曲按开头的速度 %2）</source>
+        <translation>%1 tempo changes (the whole song keeps the opening tempo %2)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 个放不进鼓点编辑器的鼓点</source>
+        <translation>%1 drum hits the drum machine cannot hold</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>导入时舍去了%1。</source>
+        <translation>Left out on import: %1.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>从原文件导出的乐谱保留整首乐曲。</source>
+        <translation>A sheet exported from the original file keeps the whole piece.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>鼓声部没能存为鼓点文件：%1</source>
+        <translation>The drum part could not be saved as a drum file: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>鼓声部（%1 个鼓点）已存为鼓点文件 %2，不在音轨中播放。</source>
+        <translation>The drum part (%1 hits) was saved as the drum file %2 and does not play in the tracks.</translation>
+    </message>
+    <message>
+        <location filename="../src/noteeditor/ScoreSheet.cpp" line="+196"/>
+        <source>这首乐曲没有可以写成简谱的声部</source>
+        <translation>This piece has no part a jianpu sheet can show</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>这首乐曲只有 %1 个声部，没有第 %2 个</source>
+        <translation>This piece has only %1 parts, no part %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>拍号 %1/%2 写不成小节</source>
+        <translation>The time signature %1/%2 makes no bars</translation>
+    </message>
+    <message>
+        <location line="+79"/>
+        <source>声部%1</source>
+        <translation>Part %1</translation>
     </message>
 </context>
 <context>
@@ -3275,6 +3413,14 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
     </message>
 </context>
 <context>
+    <name>velorin::JianpuReading</name>
+    <message>
+        <location filename="../src/score/JianpuText.cpp" line="+33"/>
+        <source>第%1行第%2列：%3</source>
+        <translation>Line %1, column %2: %3</translation>
+    </message>
+</context>
+<context>
     <name>velorin::JianpuWindow</name>
     <message>
         <location filename="../src/noteeditor/window/JianpuWindow.cpp" line="+120"/>
@@ -3449,6 +3595,125 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
     </message>
 </context>
 <context>
+    <name>velorin::Reader</name>
+    <message>
+        <location filename="../src/score/JianpuText.cpp" line="-430"/>
+        <source>音色“%1”无效，应为0到127</source>
+        <translation>Instrument “%1” is not valid: 0 to 127</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>声部太多，最多%1个</source>
+        <translation>Too many parts: at most %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+310"/>
+        <source>连音组缺少“]”</source>
+        <translation>The tuplet lacks its “]”</translation>
+    </message>
+    <message>
+        <location line="-295"/>
+        <source>弱起小节应为%1拍，这里是%2拍</source>
+        <translation>The pickup bar should have %1 beats, this one has %2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>这一小节只有%1拍，应为%2拍</source>
+        <translation>This bar has only %1 beats, it needs %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>这一小节有%1拍，超过了%2拍</source>
+        <translation>This bar has %1 beats, more than %2</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>“~”后面应是音符</source>
+        <translation>A note must follow “~”</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>“-”前面没有音符</source>
+        <translation>No note before “-”</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>“~”前面没有音符</source>
+        <translation>No note before “~”</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>连音组里不能再套连音组</source>
+        <translation>A tuplet cannot hold another tuplet</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>“]”前面没有连音组的开头</source>
+        <translation>“]” has no tuplet opening before it</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>拍号“%1”无效</source>
+        <translation>Time signature “%1” is not valid</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>拍号应写在小节开头</source>
+        <translation>A time signature belongs at the start of a bar</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>弱起只能写在开头，且短于一小节</source>
+        <translation>A pickup goes only at the start and is shorter than a bar</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>速度“%1”无效</source>
+        <translation>Tempo “%1” is not valid</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>调号“%1”无效</source>
+        <translation>Key “%1” is not valid</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>无法识别“%1”</source>
+        <translation>Cannot read “%1”</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>休止符“0”不能带升降号或高低点</source>
+        <translation>The rest “0” takes no sharp, flat or octave dot</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>附点太多：“%1”</source>
+        <translation>Too many dots: “%1”</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>“%1”超出了音域</source>
+        <translation>“%1” is out of range</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>“~”两边的音高不同，没有连起来</source>
+        <translation>The notes either side of “~” differ in pitch and were not tied</translation>
+    </message>
+    <message>
+        <location line="+84"/>
+        <source>歌词比音符多：从“%1”起没有音符</source>
+        <translation>More syllables than notes: none from “%1” on</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>“~”后面没有音符</source>
+        <translation>No note after “~”</translation>
+    </message>
+</context>
+<context>
     <name>velorin::RecorderPanel</name>
     <message>
         <location filename="../src/stage/window/RecorderPanel.cpp" line="+34"/>
@@ -3549,14 +3814,14 @@ Name one and press &quot;Save&quot;</translation>
 <context>
     <name>velorin::SoundSettings</name>
     <message>
-        <location filename="../src/launcher/window/SoundSettings.cpp" line="+119"/>
-        <location line="+153"/>
+        <location filename="../src/launcher/window/SoundSettings.cpp" line="+120"/>
+        <location line="+165"/>
         <location line="+127"/>
         <source>声音设置</source>
         <translation>Sound Settings</translation>
     </message>
     <message>
-        <location line="-266"/>
+        <location line="-278"/>
         <source>默认输出</source>
         <translation>Output</translation>
     </message>
@@ -3587,11 +3852,12 @@ Name one and press &quot;Save&quot;</translation>
     </message>
     <message>
         <location line="+2"/>
+        <location line="+34"/>
         <source>自动</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-32"/>
         <source>%1 帧</source>
         <translation>%1 frames</translation>
     </message>
@@ -3601,9 +3867,18 @@ Name one and press &quot;Save&quot;</translation>
         <translation>%1</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>音色库、输出缓冲和语言的更改重新启动后生效。</source>
+        <translation>Soundfont, buffer and language apply at restart.</translation>
+    </message>
+    <message>
         <source>音色库和输出缓冲的更改重新启动后生效。</source>
-        <translation>Soundfont and buffer changes need a restart.</translation>
+        <translation type="vanished">Soundfont and buffer changes need a restart.</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -3777,7 +4052,7 @@ Name one and press &quot;Save&quot;</translation>
 <context>
     <name>velorin::mu1</name>
     <message>
-        <location filename="../src/noteeditor/window/mu1.cpp" line="+141"/>
+        <location filename="../src/noteeditor/window/mu1.cpp" line="+143"/>
         <source>绘制音符</source>
         <translation>Draw notes</translation>
     </message>

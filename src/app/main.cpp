@@ -99,7 +99,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     velorin::endEventLoopOnTerminationSignals();
     const QString settingsProblem = velorin::setUpApplication();
-    velorin::loadQtTranslations();
+    // The language the player chose, else the desktop's.
+    velorin::installLanguage(velorin::startLanguage());
     // A held key strikes once in every window: the repeats are told apart
     // from the first press.
     velorin::KeyRepeat::install();

@@ -65,8 +65,13 @@ struct Program {
     Program(int &argc, char **argv) : app(argc, argv)
     {
         setUpApplication();
-        if (!loadQtTranslations())
+        // VELORIN_TEST_LANGUAGE=en: the English windows, as the window tests show them.
+        if (qEnvironmentVariable("VELORIN_TEST_LANGUAGE") == QLatin1String("en")) {
+            if (!installLanguage(Language::English))
+                std::fprintf(stderr, "the English translation is not built in\n");
+        } else if (!loadQtTranslations()) {
             std::fprintf(stderr, "Qt's Chinese translation is not installed (qt6-translations-l10n)\n");
+        }
         folder = outputFolder(argc, argv);
     }
     Session session;  // first: the application reads the environment it sets

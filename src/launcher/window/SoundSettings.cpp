@@ -3,6 +3,7 @@
 #include "ui/Art.h"
 #include "ui/CloseKeys.h"
 #include "ui/PictureButton.h"
+#include "ui/QtTranslations.h"
 #include "ui/Skin.h"
 #include "sound/BuiltinSynth.h"
 #include "sound/MidiInput.h"
@@ -27,7 +28,7 @@ namespace velorin {
 
 namespace {
 
-constexpr QSize kSize(460, 436);
+constexpr QSize kSize(460, 480);
 constexpr int kLabelX = 32;
 constexpr int kFieldX = 132;
 constexpr int kFieldRight = 428;
@@ -197,8 +198,20 @@ SoundSettings::SoundSettings(Prompts &prompts, MidiSystem &midi, QWidget *parent
     });
     showLatency();
 
+    y += 44;
+    // Each language names itself, so a player who cannot read the other finds it.
+    label(this, tr("语言"), QRect(kLabelX, y, 90, 28));
+    auto *language = listField(this, "Language", QRect(kFieldX, y, 140, 28));
+    language->addItem(tr("自动"), int(LanguageChoice::Automatic));
+    language->addItem(QStringLiteral("中文"), int(LanguageChoice::Chinese));  // untranslated: names itself
+    language->addItem(QStringLiteral("English"), int(LanguageChoice::English));
+    language->setCurrentIndex(language->findData(int(languageChoice())));
+    connect(language, &QComboBox::currentIndexChanged, this, [language](int index) {
+        setLanguageChoice(LanguageChoice(language->itemData(index).toInt()));
+    });
+
     y += 34;
-    QLabel *later = label(this, tr("音色库和输出缓冲的更改重新启动后生效。"),
+    QLabel *later = label(this, tr("音色库、输出缓冲和语言的更改重新启动后生效。"),
                           QRect(kFieldX, y, kFieldRight - kFieldX, 22), QStringLiteral("RestartNote"));
     later->setFont(Art::font(9));
     later->setStyleSheet(QStringLiteral("color: %1;").arg(Art::AmberLight.name()));

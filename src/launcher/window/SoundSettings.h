@@ -1,7 +1,8 @@
 #pragma once
 // The sound settings window, opened from the launcher's gear button: the
-// default output, the built-in synth's soundfont and output buffer (both
-// take effect at the next start), a test note and the synth's state.
+// default output, the built-in synth's soundfont and output buffer, the
+// language (all three take effect at the next start), a test note and the
+// synth's state.
 
 #include "core/Prompts.h"
 #include "launcher/SoundSetup.h"

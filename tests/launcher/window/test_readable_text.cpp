@@ -143,6 +143,7 @@ const Case kCases[] = {
     {"SoundSettingsRefusal", soundSettings, refuse},
     {"SoundSettingsOutputs", soundSettings, comboPopup("DefaultOutput")},
     {"SoundSettingsBuffer", soundSettings, comboPopup("PeriodSize")},
+    {"SoundSettingsLanguages", soundSettings, comboPopup("Language")},
     {"PianoQuestion", piano, ask},
     {"PianoInstrumentMenu", piano,
      [](QWidget *w, Tools &) { popUp(static_cast<PianoWindow *>(w)->instrumentMenu(), w); }},

@@ -1,9 +1,12 @@
 #include "ReadableText.h"
 
+#include "PaintedText.h"
+
 #include "ui/Art.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
@@ -141,6 +144,50 @@ double measure(const QImage &image, const QRect &area)
     return best;
 }
 
+// Text painted past the edge of its widget (cut off there), and two runs
+// of different text one widget paints over each other. A run painted again
+// over itself (a shadow, a glow) is art, not an overlap.
+void paintedFaults(QWidget *window, const QList<QWidget *> &widgets, std::vector<TextFault> &faults)
+{
+    struct Placed {
+        QString where, text;
+        QRectF box;  // in the window's coordinates
+    };
+    std::vector<Placed> placed;
+    for (QWidget *w : widgets) {
+        // A field scrolls its text; a scroll area's rows scroll by (a cut row is found above).
+        if (w->window() != window || !w->isVisible() || qobject_cast<QAbstractScrollArea *>(w) ||
+            qobject_cast<QLineEdit *>(w))
+            continue;
+        const bool scrolls = qobject_cast<QAbstractScrollArea *>(w->parentWidget());
+        const QRectF inside = QRectF(w->rect()).adjusted(-1, -1, 1, 1);
+        for (const PaintedRun &run : paintedText(w)) {
+            if (!run.box.intersects(inside))
+                continue;  // not drawn at all (scrolled away)
+            // The glyphs take less than ascent + descent: a box a little
+            // taller than a tight label is no cut.
+            const QRectF shown = run.box.intersected(inside);
+            const bool cutAcross = shown.width() < run.box.width() - 1;
+            const bool cutDown = !scrolls && shown.height() < run.box.height() * 0.6;
+            if (cutAcross || cutDown)
+                faults.push_back({nameOf(w), run.text, QStringLiteral("painted text cut off at the edge")});
+            placed.push_back({nameOf(w), run.text, run.box.translated(w->mapTo(window, QPoint()))});
+        }
+    }
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            const Placed &a = placed[i], &b = placed[j];
+            // Within one widget's art: a child on top hides what its parent painted under it.
+            if (a.text == b.text || a.where != b.where)
+                continue;
+            const QRectF both = a.box.intersected(b.box);
+            // Glyph boxes of neighbouring lines and runs touch; text over text takes half a line.
+            if (both.width() > 2 && both.height() > std::min(a.box.height(), b.box.height()) / 2)
+                faults.push_back({a.where, a.text,
+                                  QStringLiteral("painted over \"%1\" (%2)").arg(b.text.left(30), b.where)});
+        }
+}
+
 }  // namespace
 
 std::vector<TextFault> unreadableText(QWidget *window, double leastContrast)
@@ -174,6 +221,7 @@ std::vector<TextFault> unreadableText(QWidget *window, double leastContrast)
                                       .arg(dpr)});
         }
     }
+    paintedFaults(window, widgets, faults);
     const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const double scale = image.width() / double(std::max(1, window->width()));
     for (const Area &area : areas) {
