@@ -1711,6 +1711,143 @@ The drum machine did not start.</translation>
     </message>
 </context>
 <context>
+    <name>JianpuText</name>
+    <message>
+        <location filename="../src/score/JianpuText.cpp" line="+277"/>
+        <source>音色“%1”无效，应为0到127</source>
+        <translation>Instrument "%1" is not valid: 0 to 127</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>声部太多，最多%1个</source>
+        <translation>Too many parts: at most %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+310"/>
+        <source>连音组缺少“]”</source>
+        <translation>The tuplet lacks its "]"</translation>
+    </message>
+    <message>
+        <location line="-295"/>
+        <source>弱起小节应为%1拍，这里是%2拍</source>
+        <translation>The pickup bar should have %1 beats, this one has %2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>这一小节只有%1拍，应为%2拍</source>
+        <translation>This bar has only %1 beats, it needs %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>这一小节有%1拍，超过了%2拍</source>
+        <translation>This bar has %1 beats, more than %2</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>“~”后面应是音符</source>
+        <translation>A note must follow "~"</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>“-”前面没有音符</source>
+        <translation>No note before "-"</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>“~”前面没有音符</source>
+        <translation>No note before "~"</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>连音组里不能再套连音组</source>
+        <translation>A tuplet cannot hold another tuplet</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>“]”前面没有连音组的开头</source>
+        <translation>"]" has no tuplet opening before it</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>拍号“%1”无效</source>
+        <translation>Time signature "%1" is not valid</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>拍号应写在小节开头</source>
+        <translation>A time signature belongs at the start of a bar</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>弱起只能写在开头，且短于一小节</source>
+        <translation>A pickup goes only at the start and is shorter than a bar</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>速度“%1”无效</source>
+        <translation>Tempo "%1" is not valid</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>调号“%1”无效</source>
+        <translation>Key "%1" is not valid</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>无法识别“%1”</source>
+        <translation>Cannot read "%1"</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>休止符“0”不能带升降号或高低点</source>
+        <translation>The rest "0" takes no sharp, flat or octave dot</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>附点太多：“%1”</source>
+        <translation>Too many dots: "%1"</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>“%1”超出了音域</source>
+        <translation>"%1" is out of range</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>“~”两边的音高不同，没有连起来</source>
+        <translation>The notes either side of "~" differ in pitch and were not tied</translation>
+    </message>
+    <message>
+        <location line="+84"/>
+        <source>歌词比音符多：从“%1”起没有音符</source>
+        <translation>More syllables than notes: none from "%1" on</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>“~”后面没有音符</source>
+        <translation>No note after "~"</translation>
+    </message>
+    <message>
+        <location line="+66"/>
+        <source>第%1行第%2列：%3</source>
+        <translation>Line %1, column %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>JianpuWindow</name>
+    <message>
+        <location filename="../src/noteeditor/window/JianpuWindow.cpp" line="+246"/>
+        <source>全部声部</source>
+        <translation>All parts</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>声部 %1</source>
+        <translation>Part %1</translation>
+    </message>
+</context>
+<context>
     <name>KeyMap</name>
     <message>
         <location filename="../src/stage/KeyMap.cpp" line="+22"/>
@@ -1846,8 +1983,15 @@ The drum machine did not start.</translation>
 <context>
     <name>MidiImport</name>
     <message>
+        <location filename="../src/noteeditor/MidiImport.cpp" line="+23"/>
+        <location line="+9"/>
+        <source>文件太大，不像乐曲文件</source>
+        <translation>The file is too large to be a song file</translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>这个 MIDI 文件里没有音符</source>
-        <translation type="vanished">This MIDI file contains no notes</translation>
+        <translation>This MIDI file contains no notes</translation>
     </message>
     <message>
         <source>%1 个超出第 %2 列的音符</source>
@@ -1925,19 +2069,19 @@ The drum machine did not start.</translation>
 <context>
     <name>NoteDocument</name>
     <message>
-        <location filename="../src/noteeditor/NoteDocument.cpp" line="+69"/>
+        <location filename="../src/noteeditor/NoteDocument.cpp" line="+74"/>
         <source>打开文件</source>
         <translation>Open File</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+65"/>
         <source>无法打开音乐文件 %1：
 %2</source>
         <translation>Cannot open the music file %1:
 %2</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <source>导入 MIDI 文件</source>
         <translation>Import MIDI File</translation>
     </message>
@@ -1951,7 +2095,7 @@ The drum machine did not start.</translation>
 The current song has not changed.</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+23"/>
         <source>
 要在鼓点编辑器里打开它吗？</source>
         <translation>
@@ -1967,7 +2111,7 @@ Open it in the drum machine?</translation>
 The original file has not changed.</translation>
     </message>
     <message>
-        <location filename="../src/noteeditor/NoteDocument.h" line="+28"/>
+        <location filename="../src/noteeditor/NoteDocument.h" line="+31"/>
         <source>Velorin多声道乐曲编辑器</source>
         <translation>Velorin Note Editor</translation>
     </message>
@@ -2392,7 +2536,7 @@ The original file has not changed.</translation>
         <translation>Drums</translation>
     </message>
     <message>
-        <location filename="../src/score/JianpuText.cpp" line="+679"/>
+        <location filename="../src/score/JianpuText.cpp" line="-33"/>
         <location filename="../src/score/MidiScore.cpp" line="+1"/>
         <location filename="../src/score/MusicXmlScore.cpp" line="+248"/>
         <location filename="../src/score/TimelineScore.cpp" line="+1"/>
@@ -2552,6 +2696,82 @@ The original file has not changed.</translation>
         <location line="+27"/>
         <source>鼓点文件已损坏</source>
         <translation>The drum file is damaged</translation>
+    </message>
+</context>
+<context>
+    <name>ScoreImport</name>
+    <message>
+        <location filename="../src/noteeditor/ScoreImport.cpp" line="+59"/>
+        <source>这个文件里没有音符</source>
+        <translation>This file contains no notes</translation>
+    </message>
+    <message>
+        <location line="+83"/>
+        <source>%1 个超出第 %2 列的音符（乐曲从第 %3 小节起截断）</source>
+        <translation>%1 notes beyond column %2 (the song is cut from bar %3)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 个同时发声、已无空闲音轨的音符</source>
+        <translation>%1 notes sounding together with no track left free</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 处速度变化（全曲按开头的速度 %2）</source>
+        <translation>%1 tempo changes (the whole song keeps the opening tempo %2)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 个放不进鼓点编辑器的鼓点</source>
+        <translation>%1 drum hits the drum machine cannot hold</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>导入时舍去了%1。</source>
+        <translation>Left out on import: %1.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>从原文件导出的乐谱保留整首乐曲。</source>
+        <translation>A sheet exported from the original file keeps the whole piece.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>鼓声部没能存为鼓点文件：%1</source>
+        <translation>The drum part could not be saved as a drum file: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>鼓声部（%1 个鼓点）已存为鼓点文件 %2，不在音轨中播放。</source>
+        <translation>The drum part (%1 hits) was saved as the drum file %2 and does not play in the tracks.</translation>
+    </message>
+</context>
+<context>
+    <name>ScoreSheet</name>
+    <message>
+        <location filename="../src/noteeditor/ScoreSheet.cpp" line="+192"/>
+        <source>这首乐曲没有可以写成简谱的声部</source>
+        <translation>This piece has no part a jianpu sheet can show</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>这首乐曲只有 %1 个声部，没有第 %2 个</source>
+        <translation>This piece has only %1 parts, no part %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>拍号 %1/%2 写不成小节</source>
+        <translation>The time signature %1/%2 makes no bars</translation>
+    </message>
+    <message>
+        <location line="+79"/>
+        <source>声部%1</source>
+        <translation>Part %1</translation>
     </message>
 </context>
 <context>
@@ -3027,85 +3247,68 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
 <context>
     <name>velorin</name>
     <message>
-        <location filename="../src/noteeditor/MidiImport.cpp" line="+28"/>
-        <location line="+9"/>
         <source>文件太大，不像乐曲文件</source>
-        <translation>The file is too large to be a song file</translation>
+        <translation type="vanished">The file is too large to be a song file</translation>
     </message>
     <message>
-        <location line="+15"/>
         <source>这个 MIDI 文件里没有音符</source>
-        <translation>This MIDI file contains no notes</translation>
+        <translation type="vanished">This MIDI file contains no notes</translation>
     </message>
     <message>
-        <location filename="../src/noteeditor/ScoreImport.cpp" line="+64"/>
         <source>这个文件里没有音符</source>
-        <translation>This file contains no notes</translation>
+        <translation type="vanished">This file contains no notes</translation>
     </message>
     <message>
-        <location line="+83"/>
         <source>%1 个超出第 %2 列的音符（乐曲从第 %3 小节起截断）</source>
-        <translation>%1 notes beyond column %2 (the song is cut from bar %3)</translation>
+        <translation type="vanished">%1 notes beyond column %2 (the song is cut from bar %3)</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>%1 个同时发声、已无空闲音轨的音符</source>
-        <translation>%1 notes sounding together with no track left free</translation>
+        <translation type="vanished">%1 notes sounding together with no track left free</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>%1 处速度变化（全曲按开头的速度 %2）</source>
-        <translation>%1 tempo changes (the whole song keeps the opening tempo %2)</translation>
+        <translation type="vanished">%1 tempo changes (the whole song keeps the opening tempo %2)</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>%1 个放不进鼓点编辑器的鼓点</source>
-        <translation>%1 drum hits the drum machine cannot hold</translation>
+        <translation type="vanished">%1 drum hits the drum machine cannot hold</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>导入时舍去了%1。</source>
-        <translation>Left out on import: %1.</translation>
+        <translation type="vanished">Left out on import: %1.</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>、</source>
-        <translation>, </translation>
+        <translation type="vanished">, </translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>从原文件导出的乐谱保留整首乐曲。</source>
-        <translation>A sheet exported from the original file keeps the whole piece.</translation>
+        <translation type="vanished">A sheet exported from the original file keeps the whole piece.</translation>
     </message>
     <message>
-        <location line="+17"/>
         <source>鼓声部没能存为鼓点文件：%1</source>
-        <translation>The drum part could not be saved as a drum file: %1</translation>
+        <translation type="vanished">The drum part could not be saved as a drum file: %1</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>鼓声部（%1 个鼓点）已存为鼓点文件 %2，不在音轨中播放。</source>
-        <translation>The drum part (%1 hits) was saved as the drum file %2 and does not play in the tracks.</translation>
+        <translation type="vanished">The drum part (%1 hits) was saved as the drum file %2 and does not play in the tracks.</translation>
     </message>
     <message>
-        <location filename="../src/noteeditor/ScoreSheet.cpp" line="+196"/>
         <source>这首乐曲没有可以写成简谱的声部</source>
-        <translation>This piece has no part a jianpu sheet can show</translation>
+        <translation type="vanished">This piece has no part a jianpu sheet can show</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>这首乐曲只有 %1 个声部，没有第 %2 个</source>
-        <translation>This piece has only %1 parts, no part %2</translation>
+        <translation type="vanished">This piece has only %1 parts, no part %2</translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>拍号 %1/%2 写不成小节</source>
-        <translation>The time signature %1/%2 makes no bars</translation>
+        <translation type="vanished">The time signature %1/%2 makes no bars</translation>
     </message>
     <message>
-        <location line="+79"/>
         <source>声部%1</source>
-        <translation>Part %1</translation>
+        <translation type="vanished">Part %1</translation>
     </message>
 </context>
 <context>
@@ -3415,15 +3618,14 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
 <context>
     <name>velorin::JianpuReading</name>
     <message>
-        <location filename="../src/score/JianpuText.cpp" line="+33"/>
         <source>第%1行第%2列：%3</source>
-        <translation>Line %1, column %2: %3</translation>
+        <translation type="vanished">Line %1, column %2: %3</translation>
     </message>
 </context>
 <context>
     <name>velorin::JianpuWindow</name>
     <message>
-        <location filename="../src/noteeditor/window/JianpuWindow.cpp" line="+120"/>
+        <location filename="../src/noteeditor/window/JianpuWindow.cpp" line="-126"/>
         <source>调号</source>
         <translation>Key</translation>
     </message>
@@ -3473,12 +3675,12 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <translation>Close (Esc)</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+53"/>
         <source>自动（%1）</source>
         <translation>Auto (%1)</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+24"/>
         <source>全部音轨</source>
         <translation>All Tracks</translation>
     </message>
@@ -3489,11 +3691,12 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
     </message>
     <message>
         <location line="+15"/>
+        <location line="+45"/>
         <source>简谱 - %1</source>
         <translation>Jianpu - %1</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+41"/>
         <source>打印简谱</source>
         <translation>Print Jianpu</translation>
     </message>
@@ -3597,120 +3800,96 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
 <context>
     <name>velorin::Reader</name>
     <message>
-        <location filename="../src/score/JianpuText.cpp" line="-430"/>
         <source>音色“%1”无效，应为0到127</source>
-        <translation>Instrument “%1” is not valid: 0 to 127</translation>
+        <translation type="vanished">Instrument “%1” is not valid: 0 to 127</translation>
     </message>
     <message>
-        <location line="+39"/>
         <source>声部太多，最多%1个</source>
-        <translation>Too many parts: at most %1</translation>
+        <translation type="vanished">Too many parts: at most %1</translation>
     </message>
     <message>
-        <location line="+11"/>
-        <location line="+310"/>
         <source>连音组缺少“]”</source>
-        <translation>The tuplet lacks its “]”</translation>
+        <translation type="vanished">The tuplet lacks its “]”</translation>
     </message>
     <message>
-        <location line="-295"/>
         <source>弱起小节应为%1拍，这里是%2拍</source>
-        <translation>The pickup bar should have %1 beats, this one has %2</translation>
+        <translation type="vanished">The pickup bar should have %1 beats, this one has %2</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>这一小节只有%1拍，应为%2拍</source>
-        <translation>This bar has only %1 beats, it needs %2</translation>
+        <translation type="vanished">This bar has only %1 beats, it needs %2</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>这一小节有%1拍，超过了%2拍</source>
-        <translation>This bar has %1 beats, more than %2</translation>
+        <translation type="vanished">This bar has %1 beats, more than %2</translation>
     </message>
     <message>
-        <location line="+30"/>
         <source>“~”后面应是音符</source>
-        <translation>A note must follow “~”</translation>
+        <translation type="vanished">A note must follow “~”</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>“-”前面没有音符</source>
-        <translation>No note before “-”</translation>
+        <translation type="vanished">No note before “-”</translation>
     </message>
     <message>
-        <location line="+13"/>
         <source>“~”前面没有音符</source>
-        <translation>No note before “~”</translation>
+        <translation type="vanished">No note before “~”</translation>
     </message>
     <message>
-        <location line="+11"/>
         <source>连音组里不能再套连音组</source>
-        <translation>A tuplet cannot hold another tuplet</translation>
+        <translation type="vanished">A tuplet cannot hold another tuplet</translation>
     </message>
     <message>
-        <location line="+12"/>
         <source>“]”前面没有连音组的开头</source>
-        <translation>“]” has no tuplet opening before it</translation>
+        <translation type="vanished">“]” has no tuplet opening before it</translation>
     </message>
     <message>
-        <location line="+17"/>
         <source>拍号“%1”无效</source>
-        <translation>Time signature “%1” is not valid</translation>
+        <translation type="vanished">Time signature “%1” is not valid</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>拍号应写在小节开头</source>
-        <translation>A time signature belongs at the start of a bar</translation>
+        <translation type="vanished">A time signature belongs at the start of a bar</translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>弱起只能写在开头，且短于一小节</source>
-        <translation>A pickup goes only at the start and is shorter than a bar</translation>
+        <translation type="vanished">A pickup goes only at the start and is shorter than a bar</translation>
     </message>
     <message>
-        <location line="+26"/>
         <source>速度“%1”无效</source>
-        <translation>Tempo “%1” is not valid</translation>
+        <translation type="vanished">Tempo “%1” is not valid</translation>
     </message>
     <message>
-        <location line="+9"/>
         <source>调号“%1”无效</source>
-        <translation>Key “%1” is not valid</translation>
+        <translation type="vanished">Key “%1” is not valid</translation>
     </message>
     <message>
-        <location line="+18"/>
         <source>无法识别“%1”</source>
-        <translation>Cannot read “%1”</translation>
+        <translation type="vanished">Cannot read “%1”</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>休止符“0”不能带升降号或高低点</source>
-        <translation>The rest “0” takes no sharp, flat or octave dot</translation>
+        <translation type="vanished">The rest “0” takes no sharp, flat or octave dot</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>附点太多：“%1”</source>
-        <translation>Too many dots: “%1”</translation>
+        <translation type="vanished">Too many dots: “%1”</translation>
     </message>
     <message>
-        <location line="+15"/>
         <source>“%1”超出了音域</source>
-        <translation>“%1” is out of range</translation>
+        <translation type="vanished">“%1” is out of range</translation>
     </message>
     <message>
-        <location line="+14"/>
         <source>“~”两边的音高不同，没有连起来</source>
-        <translation>The notes either side of “~” differ in pitch and were not tied</translation>
+        <translation type="vanished">The notes either side of “~” differ in pitch and were not tied</translation>
     </message>
     <message>
-        <location line="+84"/>
         <source>歌词比音符多：从“%1”起没有音符</source>
-        <translation>More syllables than notes: none from “%1” on</translation>
+        <translation type="vanished">More syllables than notes: none from “%1” on</translation>
     </message>
     <message>
-        <location line="+22"/>
         <source>“~”后面没有音符</source>
-        <translation>No note after “~”</translation>
+        <translation type="vanished">No note after “~”</translation>
     </message>
 </context>
 <context>
