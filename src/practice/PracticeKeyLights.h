@@ -5,14 +5,13 @@
 // indices from the keyboard's lowest pitch; pitches off the keyboard are
 // not shown. Also how a song is moved by octaves onto such a keyboard.
 
+#include "practice/KeyLight.h"
 #include "practice/PracticeRun.h"
 #include "practice/PracticeSong.h"
 
 #include <vector>
 
 namespace velorin {
-
-enum class KeyLight { None, Next, After, Right, Wrong };
 
 // The octave shift that puts the most of a part's keys on a keyboard of
 // keyCount keys from lowestPitch (the smallest shift among equals), and how

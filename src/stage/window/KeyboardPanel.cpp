@@ -276,6 +276,12 @@ void KeyboardPanel::showLegendLit(int index)
     m_litLegend = index;
 }
 
+void KeyboardPanel::showPracticeLights(const std::vector<KeyLight> &lights)
+{
+    for (int i = 0; i < KeyMap::KeyCount; ++i)
+        Picture1[i]->setPracticeLight(std::size_t(i) < lights.size() ? lights[std::size_t(i)] : KeyLight::None);
+}
+
 void KeyboardPanel::showDancerFrame(int index)
 {
     Pic1->showFrame(m_dancerSet, index);

@@ -325,6 +325,42 @@ void paintKeyCap(QPainter &p, const QRectF &area, bool white, bool lit)
     }
 }
 
+void paintPracticeLight(QPainter &p, const QRectF &area, bool white, KeyLight light)
+{
+    if (light == KeyLight::None)
+        return;
+    QColor c;
+    switch (light) {
+    case KeyLight::Next:
+    case KeyLight::After:
+        c = QColor(0x2f, 0x7c, 0xf6);
+        break;
+    case KeyLight::Right:
+        c = QColor(0x2e, 0xc2, 0x5e);
+        break;
+    case KeyLight::Wrong:
+        c = QColor(0xf0, 0x3c, 0x3c);
+        break;
+    case KeyLight::None:
+        return;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = area.adjusted(0.5, 0, -0.5, -0.5);
+    // Above the legend, so the computer key stays readable.
+    const QRectF band = white ? QRectF(r.left() + 2, r.top() + 3, r.width() - 4, r.height() - 33)
+                              : QRectF(r.left() + 1.5, r.top() + 2, r.width() - 3, r.height() - 22);
+    const bool faint = light == KeyLight::After;
+    QLinearGradient g(band.topLeft(), band.bottomLeft());
+    g.setColorAt(0, Art::withAlpha(c.lighter(130), faint ? 70 : 235));
+    g.setColorAt(1, Art::withAlpha(c, faint ? 60 : 220));
+    p.fillPath(keyPath(band, 3), g);
+    if (!faint) {
+        p.setPen(QPen(c.darker(140), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(keyPath(r.adjusted(0.75, 0.75, -0.75, -0.75), white ? 4 : 3));
+    }
+}
+
 void paintDancerFrame(QPainter &p, const QRectF &area)
 {
     p.setRenderHint(QPainter::Antialiasing);
