@@ -125,7 +125,6 @@ PracticeWindow::PracticeWindow(PracticeKeyboard &keyboard, QWidget *parent, Midi
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(660, 400);
     setFont(Art::font(9));
-    m_clock.start();
     buildControls();
     if (!m_records.load(&m_recordsProblem))
         m_best->setText(m_recordsProblem);
@@ -239,6 +238,14 @@ void PracticeWindow::buildControls()
                                  "#PracticeWindow QLabel { color: #e9edf9; } "
                                  "#PracticeWindow QCheckBox { color: #e9edf9; } "
                                  "#PracticeNotice { color: #ffd28a; } "
+                                 "#PracticeWindow QComboBox, #PracticeWindow QSpinBox { color: #e9edf9; background: #2c366b; "
+                                 "border: 1px solid #5a74d8; border-radius: 4px; padding: 2px 6px; } "
+                                 "#PracticeWindow QComboBox:disabled, #PracticeWindow QSpinBox:disabled { color: #9aa6cf; "
+                                 "border-color: #3c4680; } "
+                                 "#PracticeWindow QPushButton { color: #1d223a; background: #ffb347; border: none; "
+                                 "border-radius: 5px; padding: 4px 14px; font-weight: bold; } "
+                                 "#PracticeWindow QPushButton:hover { background: #ffd28a; } "
+                                 "#PracticeWindow QPushButton:disabled { color: #6d7398; background: #3c4680; } "
                                  "#PracticeScroll, #PracticeScroll > QWidget { background: #2c366b; }"));
 }
 

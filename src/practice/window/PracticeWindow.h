@@ -12,7 +12,6 @@
 #include "practice/window/PracticeKeyboard.h"
 #include "score/Score.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -78,7 +77,11 @@ private:
     void showBest();
     QString summaryText(const RunSummary &summary) const;
     void showStepHint();
-    double nowMs() const { return double(m_clock.nsecsElapsed()) / 1e6; }
+    // On the key clock, so a flash lasts as long as the keys see it.
+    double nowMs() const
+    {
+        return std::chrono::duration<double, std::milli>(m_keyClock().time_since_epoch()).count();
+    }
 
     PracticeKeyboard &m_keyboard;
     PracticePlayer m_player;
@@ -91,7 +94,6 @@ private:
     int m_unreachable = 0;
     double m_latencyMs = 0;
     std::vector<std::uint8_t> m_stepMarks;  // per step: how it went so far
-    QElapsedTimer m_clock;
     std::function<MidiClock::time_point()> m_keyClock = [] { return MidiClock::now(); };
     QTimer *m_frame = nullptr;
     int m_shownStep = -2;

@@ -325,6 +325,12 @@ void paintKeyCap(QPainter &p, const QRectF &area, bool white, bool lit)
     }
 }
 
+QColor practiceLegendColour(bool white, KeyLight light, const QColor &otherwise)
+{
+    const bool strong = light == KeyLight::Next || light == KeyLight::Right || light == KeyLight::Wrong;
+    return white && strong ? QColor(Qt::white) : otherwise;
+}
+
 void paintPracticeLight(QPainter &p, const QRectF &area, bool white, KeyLight light)
 {
     if (light == KeyLight::None)
@@ -333,26 +339,27 @@ void paintPracticeLight(QPainter &p, const QRectF &area, bool white, KeyLight li
     switch (light) {
     case KeyLight::Next:
     case KeyLight::After:
-        c = QColor(0x2f, 0x7c, 0xf6);
+        c = QColor(0x1f, 0x5f, 0xd0);
         break;
     case KeyLight::Right:
-        c = QColor(0x2e, 0xc2, 0x5e);
+        c = QColor(0x1e, 0x8a, 0x44);
         break;
     case KeyLight::Wrong:
-        c = QColor(0xf0, 0x3c, 0x3c);
+        c = QColor(0xd0, 0x33, 0x33);
         break;
     case KeyLight::None:
         return;
     }
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = area.adjusted(0.5, 0, -0.5, -0.5);
-    // Above the legend, so the computer key stays readable.
-    const QRectF band = white ? QRectF(r.left() + 2, r.top() + 3, r.width() - 4, r.height() - 33)
-                              : QRectF(r.left() + 1.5, r.top() + 2, r.width() - 3, r.height() - 22);
+    // A white key shows below the black ones: the whole key takes the colour
+    // (its legend turns light). A black key keeps its cap, and its legend, as is.
+    const QRectF band = white ? r.adjusted(1, 1, -1, -1) : QRectF(r.left() + 1.5, r.top() + 2, r.width() - 3, r.height() - 21);
     const bool faint = light == KeyLight::After;
     QLinearGradient g(band.topLeft(), band.bottomLeft());
-    g.setColorAt(0, Art::withAlpha(c.lighter(130), faint ? 70 : 235));
-    g.setColorAt(1, Art::withAlpha(c, faint ? 60 : 220));
+    // The step after: a pale blue that still reads as the same colour.
+    g.setColorAt(0, faint ? QColor(0xcf, 0xe0, 0xff) : c.lighter(150));
+    g.setColorAt(1, faint ? QColor(0x9d, 0xbf, 0xf7) : c);
     p.fillPath(keyPath(band, 3), g);
     if (!faint) {
         p.setPen(QPen(c.darker(140), 1.5));
