@@ -138,8 +138,8 @@ PracticeWindow::PracticeWindow(PracticeKeyboard &keyboard, QWidget *parent, Midi
 
 PracticeWindow::~PracticeWindow()
 {
+    // The keyboard may be going too: only a close puts its lights out.
     m_player.stop();
-    m_keyboard.showPracticeLights(std::vector<KeyLight>(std::size_t(m_keyboard.keyCount()), KeyLight::None));
 }
 
 void PracticeWindow::buildControls()
@@ -511,6 +511,8 @@ void PracticeWindow::closeEvent(QCloseEvent *event)
 {
     m_player.stop();
     frame();
+    m_lights.clear();
+    m_keyboard.showPracticeLights(std::vector<KeyLight>(std::size_t(m_keyboard.keyCount()), KeyLight::None));
     event->accept();
 }
 

@@ -33,6 +33,8 @@ class PracticeWindow : public QWidget {
     Q_OBJECT
 public:
     // midi and timer default to the process-wide ones; all must outlive it.
+    // The keyboard is told nothing once the window is being deleted, so it
+    // closes the window (putting its lights out) before it goes itself.
     PracticeWindow(PracticeKeyboard &keyboard, QWidget *parent, MidiSystem *midi = nullptr,
                    StepTimerService *timer = nullptr);
     ~PracticeWindow() override;

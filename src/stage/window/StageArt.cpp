@@ -1,5 +1,7 @@
 #include "stage/window/StageArt.h"
 
+#include "practice/window/PracticeArt.h"
+
 #include "stage/window/InstrumentArt.h"
 #include "stage/window/StageLayout.h"
 #include "ui/Skin.h"
@@ -335,21 +337,7 @@ void paintPracticeLight(QPainter &p, const QRectF &area, bool white, KeyLight li
 {
     if (light == KeyLight::None)
         return;
-    QColor c;
-    switch (light) {
-    case KeyLight::Next:
-    case KeyLight::After:
-        c = QColor(0x1f, 0x5f, 0xd0);
-        break;
-    case KeyLight::Right:
-        c = QColor(0x1e, 0x8a, 0x44);
-        break;
-    case KeyLight::Wrong:
-        c = QColor(0xd0, 0x33, 0x33);
-        break;
-    case KeyLight::None:
-        return;
-    }
+    const QColor c = PracticeArt::keyLightColour(light == KeyLight::After ? KeyLight::Next : light);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = area.adjusted(0.5, 0, -0.5, -0.5);
     // A white key shows below the black ones: the whole key takes the colour
