@@ -9,6 +9,7 @@
 #include "sound/ManualStepTimer.h"
 #include "sound/MidiOut.h"
 #include "sound/MidiSystem.h"
+#include "piano/window/quanynFRM.h"
 #include "stage/window/Form1.h"
 
 #include <QApplication>
@@ -156,7 +157,43 @@ int main(int argc, char *argv[])
     practice->startStop();
     form->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The scale window of the rhythm piano, the chord C E G lit (Q E T),
+    // after its C and G were played.
+    auto *piano = new velorin::quanynFRM(velorin::PianoWindow::shared(prompts));
+    piano->show();
+    practice = piano->openPractice();
+    practice->setKeyClock([&] { return velorin::MidiClock::time_point(std::chrono::milliseconds(steps.nowMs())); });
+    velorin::Score chords = twinkle();
+    for (velorin::ScoreNote &n : chords.parts[0].voices[0].notes)
+        n.pitch -= 12;
+    for (int pitch : {52, 55})
+        chords.parts[0].voices[0].notes.push_back({velorin::Beats(0), velorin::Beats(1), pitch});
+    chords.normalise();
+    practice->openScore(chords);
+    practice->startStop();
+    tick();
+    for (Qt::Key k : {Qt::Key_Q, Qt::Key_T}) {
+        QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(piano, &down);
+        tick();
+    }
+    const QPixmap ptop = practice->grab();
+    const QPixmap pbottom = piano->grab();
+    QPixmap pboth(QSize(std::max(ptop.width(), pbottom.width()), ptop.height() + pbottom.height() + int(8 * dpr)));
+    pboth.setDevicePixelRatio(dpr);
+    pboth.fill(QColor(0x10, 0x12, 0x20));
+    {
+        QPainter p(&pboth);
+        p.drawPixmap(QPointF(0, 0), ptop);
+        p.drawPixmap(QPointF(0, ptop.height() / dpr + 8), pbottom);
+    }
+    const QString pianoPath = QDir(program->folder).filePath(QStringLiteral("practice_piano.png"));
+    const bool pianoOk = pboth.save(pianoPath);
+    std::printf("%s\n", qPrintable(pianoPath));
+    piano->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     velorin::setStepTimer(nullptr);
     velorin::setMidiSystem(nullptr);
-    return ok ? 0 : 1;
+    return ok && pianoOk ? 0 : 1;
 }

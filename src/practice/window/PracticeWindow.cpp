@@ -132,7 +132,6 @@ PracticeWindow::PracticeWindow(PracticeKeyboard &keyboard, QWidget *parent, Midi
     m_frame->setTimerType(Qt::PreciseTimer);
     m_frame->setInterval(16);
     connect(m_frame, &QTimer::timeout, this, &PracticeWindow::frame);
-    m_frame->start();
     m_latencyMs = latencyOfSound(midi ? *midi : midiSystem());
 }
 
@@ -513,7 +512,14 @@ void PracticeWindow::closeEvent(QCloseEvent *event)
     frame();
     m_lights.clear();
     m_keyboard.showPracticeLights(std::vector<KeyLight>(std::size_t(m_keyboard.keyCount()), KeyLight::None));
+    m_frame->stop();
     event->accept();
+}
+
+void PracticeWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_frame->start();
 }
 
 void PracticeWindow::paintEvent(QPaintEvent *)
