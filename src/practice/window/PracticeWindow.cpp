@@ -374,6 +374,9 @@ void PracticeWindow::startStop()
         w->setEnabled(false);
     m_shownStep = -2;
     frame();
+    // The keys are played on the keyboard's window, not typed into this one.
+    if (QWidget *keyboard = parentWidget())
+        keyboard->activateWindow();
 }
 
 void PracticeWindow::keyPlayed(int pitch)
