@@ -17,9 +17,11 @@
 #include "noteeditor/window/mu1.h"
 #include "piano/window/frmPiano.h"
 #include "piano/window/quanynFRM.h"
+#include "practice/window/PracticeWindow.h"
 #include "sound/ManualStepTimer.h"
 #include "sound/MidiOut.h"
 #include "stage/window/Form1.h"
+#include "stage/window/StageWidgets.h"
 #include "ui/KeyRepeat.h"
 
 #include "CaptureMidi.h"
@@ -465,6 +467,91 @@ INSTANTIATE_TEST_SUITE_P(Windows, HeldChord, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<WindowCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// A song practised on the stage in wait mode, its keys typed through the X
+// server after Start: the lit key is the expected one, a wrong key moves
+// nothing, the right one moves the song on, and the bass waits meanwhile.
+TEST(StagePracticeX11, TheLitKeyMovesTheSongAndAWrongOneDoesNot)
+{
+    if (!xRunning)
+        GTEST_SKIP() << "no X server: " << xServer.whyNot();
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty());
+    Rig rig;
+    qputenv("VELORIN_HOME", rig.dir.path().toUtf8());
+    setStepTimer(&rig.steps);
+    setMidiSystem(&rig.capture);
+    QPointer<Form1> form = new Form1(rig.prompts, sharedMidiOut());
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+
+    Score score;
+    score.tempos = {{Beats(), 120}};
+    score.keys = {{Beats(), 0, false}};
+    ScorePart melody, bass;
+    ScoreVoice tune, low;
+    for (int i = 0; i < 3; ++i)
+        tune.notes.push_back({Beats(i), Beats(1), 60 + 2 * i});  // C D E: keys A D G
+    low.notes.push_back({Beats(0), Beats(4), 48});
+    melody.voices = {tune};
+    bass.voices = {low};
+    bass.program = 32;
+    score.parts = {melody, bass};
+    score.normalise();
+
+    PracticeWindow *practice = form->openPractice();
+    practice->setKeyClock([&] { return MidiClock::time_point(std::chrono::milliseconds(rig.steps.nowMs())); });
+    ASSERT_TRUE(practice->openScore(score));
+    practice->setMode(PracticeMode::Wait);
+    practice->startStop();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000)) << "the keys must go to the stage after Start";
+    auto step = [&] {
+        rig.steps.advance(PracticePlayer::TickMs);
+        practice->frame();
+    };
+    auto lit = [&](int key) {
+        return form->findChild<KeyCap *>(QStringLiteral("Picture1_%1").arg(key))->practiceLight();
+    };
+    auto type = [&](const char *key) {
+        EXPECT_EQ(runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)}), QString());
+        // The event arrives, and the stage's 100 ms repeat tick passes so a
+        // key may sound again.
+        QTest::qWait(270);
+        step();
+    };
+    auto bassEnded = [&] {
+        for (std::uint32_t m : rig.capture.messages())
+            if ((m & 0x0Fu) >= 3 && (m >> 8 & 0x7Fu) == 48
+                && ((m & 0xF0u) == 0x80u || ((m & 0xF0u) == 0x90u && (m >> 16 & 0x7Fu) == 0)))
+                return true;
+        return false;
+    };
+    step();
+    EXPECT_EQ(lit(24), KeyLight::Next);  // C on A
+    EXPECT_EQ(lit(26), KeyLight::After);
+
+    type("s");  // C#
+    EXPECT_EQ(practice->currentStep(), 0);
+    type("a");
+    EXPECT_EQ(practice->currentStep(), 1);
+    rig.steps.advance(3000);
+    practice->frame();
+    EXPECT_EQ(lit(26), KeyLight::Next);
+    EXPECT_FALSE(bassEnded()) << "the bass went on while the song waited";
+
+    type("d");
+    type("g");
+    rig.steps.advance(3000);
+    practice->frame();
+    EXPECT_FALSE(practice->isRunning());
+    EXPECT_TRUE(bassEnded());
+
+    form->close();
+    delete form.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setMidiSystem(nullptr);
+    setStepTimer(nullptr);
+}
 
 // The server stops sending releases while a key is held, for us only.
 TEST(XServerRepeat, TheServerSendsNoReleaseWhileAKeyIsHeld)

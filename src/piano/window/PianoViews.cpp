@@ -1,5 +1,7 @@
 #include "piano/window/PianoViews.h"
 
+#include "practice/window/PracticeArt.h"
+
 #include "piano/window/PianoArt.h"
 
 #include <QMouseEvent>
@@ -145,7 +147,42 @@ void ScaleKeyboardView::paintEvent(QPaintEvent *)
             PianoArt::paintQuietCap(p, c.rect, c.legend);
         else
             PianoArt::paintCap(p, c.rect, c.legend, PianoKeys::degree(c.index), m_pressed[c.table][c.index]);
+        if (c.table >= 0)
+            PracticeArt::paintKeyLight(p, c.rect, practiceLight(c.index), 5);
     }
+}
+
+namespace {
+KeyLight lightAt(const std::vector<KeyLight> &lights, int index)
+{
+    return index >= 0 && std::size_t(index) < lights.size() ? lights[std::size_t(index)] : KeyLight::None;
+}
+}  // namespace
+
+void ScaleKeyboardView::setPracticeLights(const std::vector<KeyLight> &lights)
+{
+    if (lights == m_lights)
+        return;
+    m_lights = lights;
+    update();
+}
+
+KeyLight ScaleKeyboardView::practiceLight(int index) const
+{
+    return lightAt(m_lights, index);
+}
+
+void PianoKeyboardView::setPracticeLights(const std::vector<KeyLight> &lights)
+{
+    if (lights == m_lights)
+        return;
+    m_lights = lights;
+    update();
+}
+
+KeyLight PianoKeyboardView::practiceLight(int index) const
+{
+    return lightAt(m_lights, index);
 }
 
 void ScaleKeyboardView::mousePressEvent(QMouseEvent *event)
@@ -213,11 +250,15 @@ void PianoKeyboardView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     for (int i = 0; i < PianoKeys::PianoKeyCount; ++i)
-        if (PianoKeys::isWhite(i))
+        if (PianoKeys::isWhite(i)) {
             PianoArt::paintWhiteKey(p, keyRect(i), m_pressed[i]);
+            PracticeArt::paintKeyLight(p, keyRect(i), practiceLight(i));
+        }
     for (int i = 0; i < PianoKeys::PianoKeyCount; ++i)
-        if (!PianoKeys::isWhite(i))
+        if (!PianoKeys::isWhite(i)) {
             PianoArt::paintBlackKey(p, keyRect(i), m_pressed[i]);
+            PracticeArt::paintKeyLight(p, keyRect(i), practiceLight(i));
+        }
 }
 
 void PianoKeyboardView::mousePressEvent(QMouseEvent *event)

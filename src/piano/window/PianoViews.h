@@ -5,6 +5,7 @@
 // the model's mouse calls.
 
 #include "piano/RhythmPiano.h"
+#include "practice/KeyLight.h"
 
 #include <QWidget>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     // Where a cap is drawn, in this view's coordinates; empty for none.
     QRectF capRect(int table, int index) const;
     const std::vector<Cap> &caps() const { return m_caps; }
+    // A practised song's light per key index (every cap of an index shows it).
+    void setPracticeLights(const std::vector<KeyLight> &lights);
+    KeyLight practiceLight(int index) const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -40,6 +44,7 @@ private:
     RhythmPiano &m_piano;
     std::vector<Cap> m_caps;
     bool m_pressed[PianoKeys::ScaleTableCount][PianoKeys::TableLength] = {};
+    std::vector<KeyLight> m_lights;
 };
 
 class PianoKeyboardView : public QWidget {
@@ -57,6 +62,8 @@ public:
     QRectF keyRect(int index) const;
     int keyAt(const QPointF &pos) const;
     static QSize sizeFor() { return {38 * WhiteWidth, WhiteHeight}; }
+    void setPracticeLights(const std::vector<KeyLight> &lights);
+    KeyLight practiceLight(int index) const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -66,6 +73,7 @@ protected:
 private:
     RhythmPiano &m_piano;
     bool m_pressed[PianoKeys::PianoKeyCount] = {};
+    std::vector<KeyLight> m_lights;
 };
 
 }  // namespace velorin

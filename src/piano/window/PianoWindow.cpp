@@ -1,5 +1,7 @@
 #include "piano/window/PianoWindow.h"
 
+#include "practice/window/PracticeWindow.h"
+
 #include "core/VirtualKeys.h"
 
 #include "piano/window/PianoArt.h"
@@ -52,14 +54,55 @@ PianoWindow::PianoWindow(PianoLayout layout, const Devices &devices, QWidget *pa
     setFixedSize(PianoArt::WindowWidth, PianoArt::WindowHeight);
     setFont(Art::font(9));
     setFocusPolicy(Qt::StrongFocus);
-    m_piano->setShowKey([this](int table, int index, bool pressed) { showKey(table, index, pressed); });
+    m_piano->setShowKey([this](int table, int index, bool pressed) {
+        showKey(table, index, pressed);
+        if (index < 0 || index >= PianoKeys::TableLength || m_shownDown[std::size_t(index)] == pressed)
+            return;
+        m_shownDown[std::size_t(index)] = pressed;
+        if (pressed && m_practice)
+            m_practice->keyPlayed(m_piano->keyboard().note(index));
+    });
     m_piano->setShowBaseKey([this](int key) { showBaseKey(key); });
     m_piano->setShowProgram([this](int program) { showProgram(program); });
 }
 
 PianoWindow::~PianoWindow()
 {
+    // It lights this window's keys as it goes.
+    delete m_practice;
+    m_practice = nullptr;
     unloadOnce();
+}
+
+PracticeWindow *PianoWindow::openPractice()
+{
+    if (!m_practice) {
+        m_practice = new PracticeWindow(*this, this, &m_devices.midi, &m_devices.timer);
+        // Above the piano where the screen has room, else below it, else over
+        // its lower panels: never over the keys it lights, which fill its top.
+        const QRect piano = frameGeometry();
+        QRect place(piano.left(), piano.top() - m_practice->height() - 8, piano.width(), m_practice->height());
+        if (const QScreen *s = screen()) {
+            const QRect room = s->availableGeometry();
+            if (place.top() < room.top())
+                place.moveTop(piano.bottom() + 8);
+            if (place.bottom() > room.bottom()) {
+                constexpr int KeysBottom = 260;
+                place.moveTop(piano.top() + KeysBottom);
+                place.setHeight(std::min(place.height(), piano.height() - KeysBottom));
+            }
+        }
+        m_practice->setGeometry(place);
+    }
+    m_practice->show();
+    m_practice->raise();
+    return m_practice;
+}
+
+int PianoWindow::takeKey(int tonic)
+{
+    m_piano->selectBaseKey(tonic);
+    return m_piano->keyboard().note(0);
 }
 
 void PianoWindow::buildShared(const QString &switchCaption)
@@ -71,6 +114,15 @@ void PianoWindow::buildShared(const QString &switchCaption)
         Art::paintButton(p, r, tr("退出"), s, Art::ButtonStyle::Danger, 9);
     });
     connect(Picture6, &PictureButton::clicked, this, &QWidget::close);
+
+    // Practising a song, beside the switch button.
+    m_practiceButton = new PictureButton(QStringLiteral("PracticeButton"), this);
+    m_practiceButton->setGeometry(right - 64 - 10 - 104 - 10 - 64, 8, 64, 28);
+    m_practiceButton->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
+        Art::paintButton(p, r, tr("练习"), s, Art::ButtonStyle::Cool, 9);
+    });
+    m_practiceButton->setToolTip(tr("照着简谱练一首歌：要按的键会亮"));
+    connect(m_practiceButton, &PictureButton::clicked, this, [this] { openPractice(); });
 
     Picture14 = new PictureButton(QStringLiteral("Picture14"), this);
     Picture14->setGeometry(right - 64 - 10 - 104, 8, 104, 28);
@@ -237,6 +289,8 @@ void PianoWindow::switchWindow()
 {
     // Settings are written and the device closed before the other window
     // reads them and opens it.
+    if (m_practice)
+        m_practice->close();  // its run ends with this window's keys
     unloadOnce();
     PianoWindow *root = m_root ? m_root.data() : this;
     PianoWindow *other = makeOther(m_devices);
@@ -260,6 +314,8 @@ void PianoWindow::endSession()
 
 void PianoWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_practice)
+        m_practice->close();
     unloadOnce();
     if (!m_switching)
         emit closed();

@@ -10,6 +10,7 @@
 
 #include "core/Prompts.h"
 #include "piano/RhythmPiano.h"
+#include "practice/window/PracticeKeyboard.h"
 #include "ui/MidiInputHookup.h"
 
 #include <QPointer>
@@ -24,8 +25,9 @@ namespace velorin {
 
 class MidiOut;
 class PictureButton;
+class PracticeWindow;
 
-class PianoWindow : public QWidget {
+class PianoWindow : public QWidget, protected PracticeKeyboard {
     Q_OBJECT
 public:
     // The devices a window plays through and the settings file it keeps.
@@ -45,6 +47,9 @@ public:
     // The lit instrument button: the one whose program sounds, -1 when the
     // menu chose another.
     int shownInstrumentButton() const { return m_shownInstrument; }
+    // The practice window over this one, made on first use.
+    PracticeWindow *openPractice();
+    PracticeWindow *practiceWindow() const { return m_practice; }
 
 signals:
     // The piano was left (exit, or any close that is not a switch).
@@ -67,6 +72,10 @@ protected:
     virtual QRect menuButtonRect() const = 0;
 
     Devices devices() const { return m_devices; }
+
+    // PracticeKeyboard: the key indices of PianoKeys, from note 36 at base key 0.
+    int takeKey(int tonic) override;
+    int keyCount() const override { return PianoKeys::PianoKeyCount; }
 
     void paintEvent(QPaintEvent *) override;
     void closeEvent(QCloseEvent *) override;
@@ -95,6 +104,11 @@ private:
     bool m_switching = false;
     bool m_unloaded = false;
     QPointer<PianoWindow> m_root;  // the window the launcher opened
+    PictureButton *m_practiceButton = nullptr;
+    PracticeWindow *m_practice = nullptr;
+    // Key indices shown pressed, so a key that shows on several caps is
+    // played once.
+    std::array<bool, PianoKeys::TableLength> m_shownDown{};
 };
 
 }  // namespace velorin

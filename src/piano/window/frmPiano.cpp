@@ -176,4 +176,14 @@ void frmPiano::paintArt(QPainter &p)
     p.restore();
 }
 
+void frmPiano::showPracticeLights(const std::vector<KeyLight> &lights)
+{
+    m_view->setPracticeLights(lights);
+}
+
+QString frmPiano::computerKey(int key) const
+{
+    return PianoKeys::pianoLegend(key);
+}
+
 }  // namespace velorin

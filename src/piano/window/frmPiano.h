@@ -33,6 +33,8 @@ protected:
     void showKey(int table, int index, bool pressed) override;
     void showBaseKey(int key) override;
     void paintArt(QPainter &p) override;
+    void showPracticeLights(const std::vector<KeyLight> &lights) override;
+    QString computerKey(int key) const override;
     QRect instrumentPanel() const override;
     QRect menuButtonRect() const override;
 

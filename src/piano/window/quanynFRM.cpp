@@ -133,4 +133,20 @@ void quanynFRM::paintArt(QPainter &p)
     p.restore();
 }
 
+void quanynFRM::showPracticeLights(const std::vector<KeyLight> &lights)
+{
+    m_view->setPracticeLights(lights);
+}
+
+QString quanynFRM::computerKey(int key) const
+{
+    // The first cap that plays the key, in the order the tables are scanned.
+    if (key < 0 || key >= PianoKeys::TableLength)
+        return {};
+    for (const PianoKeys::KeyTable &table : PianoKeys::scaleTables())
+        if (const int code = table[std::size_t(key)]; code != 0)
+            return PianoKeys::capLegend(code);
+    return {};
+}
+
 }  // namespace velorin

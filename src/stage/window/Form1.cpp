@@ -1,5 +1,7 @@
 #include "stage/window/Form1.h"
 
+#include "practice/window/PracticeWindow.h"
+#include "stage/KeyMap.h"
 #include "stage/PerformanceExport.h"
 #include "ui/ExportDialogs.h"
 #include "stage/ChordNames.h"
@@ -62,6 +64,9 @@ Form1::Form1(Prompts &prompts, MidiOut &out, QWidget *parent)
 
 Form1::~Form1()
 {
+    // The practice window lights this window's keys as it goes.
+    delete m_practice;
+    m_practice = nullptr;
     // The panels go with the widgets, after the models; the voices' steps
     // post to their panel, so they stop first.
     m_accompaniment.stop();
@@ -94,6 +99,11 @@ void Form1::buildTitleButtons()
                                [this] { return bool(windowFlags() & Qt::WindowStaysOnBottomHint); });
     Picture59->setToolTip(tr("窗口总在最前"));
     Picture60->setToolTip(tr("窗口放到最后"));
+    // Practising a song: in the title strip too, clear of the stage's own controls.
+    m_practiceButton = makeWordButton(this, QStringLiteral("PracticeButton"), StageLayout::PracticeButton, tr("练习"),
+                                      Art::ButtonStyle::Quiet, 8, [this] { return m_practice && m_practice->isVisible(); });
+    m_practiceButton->setToolTip(tr("照着简谱练一首歌：要按的键会亮"));
+    connect(m_practiceButton, &PictureButton::clicked, this, [this] { openPractice(); });
     connect(Picture59, &PictureButton::clicked, this, [this] { keepOnTop(true); });
     connect(Picture60, &PictureButton::clicked, this, [this] { keepOnTop(false); });
 }
@@ -191,6 +201,8 @@ void Form1::closeEvent(QCloseEvent *event)
     if (!m_closed) {
         m_closed = true;
         m_keyboard->stop();
+        if (m_practice)
+            m_practice->close();  // its song's sound ends with the stage
         m_accompaniment.stop();  // the voices' steps, before the device closes
         m_ticks.stopAll();  // the recorder's clocks
         m_out.CloseDevice();  // releases every note of the stage's channels
@@ -232,6 +244,55 @@ void Form1::showDancerFrame(int index)
 void Form1::showLastKey(int index)
 {
     m_settings->showLastKey(index);
+    if (m_practice)
+        m_practice->keyPlayed(m_player.BaseNote() + index);
+}
+
+PracticeWindow *Form1::openPractice()
+{
+    if (!m_practice) {
+        m_practice = new PracticeWindow(*this, this);
+        // Above the stage where the screen has room, else over its upper
+        // half: never over the keys it lights.
+        const QRect stage = frameGeometry();
+        QRect place(stage.left(), stage.top() - m_practice->height() - 8, stage.width(), m_practice->height());
+        const QScreen *screen = this->screen();
+        if (screen && place.top() < screen->availableGeometry().top())
+            place.moveTop(stage.top() + StageLayout::TitleHeight);
+        place.setHeight(std::min(place.height(), StageLayout::KeysTop - StageLayout::TitleHeight - 8));
+        m_practice->setGeometry(place);
+    }
+    m_practice->show();
+    m_practice->raise();
+    m_practiceButton->update();
+    return m_practice;
+}
+
+int Form1::takeKey(int tonic)
+{
+    const auto &choices = StageControls::keyChoices();
+    for (int c = 0; c < StageControls::KeyChoiceCount; ++c)
+        if (choices[std::size_t(c)].baseNote % 12 == tonic) {
+            m_controls.chooseKey(c);
+            m_settings->showSettings();
+            break;
+        }
+    return m_player.BaseNote();
+}
+
+int Form1::keyCount() const
+{
+    return KeyMap::KeyCount;
+}
+
+void Form1::showPracticeLights(const std::vector<KeyLight> &lights)
+{
+    m_keyboard->showPracticeLights(lights);
+}
+
+QString Form1::computerKey(int key) const
+{
+    return key >= 0 && key < KeyMap::KeyCount ? KeyMap::legend(key) : QString();
 }
 
 void Form1::appendLog(const QString &line)

@@ -12,6 +12,7 @@
 
 #include "core/Prompts.h"
 #include "core/QTimerTickSource.h"
+#include "practice/window/PracticeKeyboard.h"
 #include "sound/MidiOut.h"
 #include "sound/StepTimer.h"
 #include "stage/Accompaniment.h"
@@ -32,10 +33,11 @@ namespace velorin {
 class AccompanimentPanel;
 class KeyboardPanel;
 class PictureButton;
+class PracticeWindow;
 class RecorderPanel;
 class SettingsPanel;
 
-class Form1 : public QWidget, private StageHost, private NotePlayerListener {
+class Form1 : public QWidget, private StageHost, private NotePlayerListener, private PracticeKeyboard {
     Q_OBJECT
 public:
     // prompts shows the device layer's failures and the library's messages
@@ -59,6 +61,10 @@ public:
     // Selects entry program of List1 from code: the same as a click on it.
     void selectInstrument(int program) override;
     void exportPerformance(const QString &text, const QString &name, bool audio) override;
+
+    // The practice window beside the stage, made on first use.
+    PracticeWindow *openPractice();
+    PracticeWindow *practiceWindow() const { return m_practice; }
 
 signals:
     // Emitted once as the window closes, after its device is closed.
@@ -86,6 +92,12 @@ private:
     void moveLogCaretToEnd() override;
     void moveRecordingCaretToEnd() override;
 
+    // PracticeKeyboard
+    int takeKey(int tonic) override;
+    int keyCount() const override;
+    void showPracticeLights(const std::vector<KeyLight> &lights) override;
+    QString computerKey(int key) const override;
+
     Prompts &m_prompts;
     MidiOut &m_out;
     QTimerTickSource m_ticks{this};
@@ -101,6 +113,8 @@ private:
     PictureButton *Picture14 = nullptr;
     PictureButton *Picture59 = nullptr;
     PictureButton *Picture60 = nullptr;
+    PictureButton *m_practiceButton = nullptr;
+    PracticeWindow *m_practice = nullptr;
     KeyboardPanel *m_keyboard = nullptr;
     SettingsPanel *m_settings = nullptr;
     RecorderPanel *m_recorderPanel = nullptr;

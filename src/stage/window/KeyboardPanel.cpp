@@ -268,12 +268,27 @@ void KeyboardPanel::showLegendLit(int index)
     if (m_litLegend == index)
         return;
     if (m_litLegend >= 0) {
-        setTextColor(Label6[m_litLegend], StageArt::LegendDark);
+        setTextColor(Label6[m_litLegend], StageArt::practiceLegendColour(KeyMap::isWhite(m_litLegend),
+                                                                          Picture1[m_litLegend]->practiceLight(),
+                                                                          StageArt::LegendDark));
         Picture1[m_litLegend]->setLit(false);
     }
-    setTextColor(Label6[index], StageArt::LegendLit);
+    setTextColor(Label6[index], StageArt::practiceLegendColour(KeyMap::isWhite(index), Picture1[index]->practiceLight(),
+                                                                StageArt::LegendLit));
     Picture1[index]->setLit(true);
     m_litLegend = index;
+}
+
+void KeyboardPanel::showPracticeLights(const std::vector<KeyLight> &lights)
+{
+    for (int i = 0; i < KeyMap::KeyCount; ++i) {
+        const KeyLight light = std::size_t(i) < lights.size() ? lights[std::size_t(i)] : KeyLight::None;
+        if (Picture1[i]->practiceLight() == light)
+            continue;
+        Picture1[i]->setPracticeLight(light);
+        const QColor normal = i == m_litLegend ? StageArt::LegendLit : StageArt::LegendDark;
+        setTextColor(Label6[i], StageArt::practiceLegendColour(KeyMap::isWhite(i), light, normal));
+    }
 }
 
 void KeyboardPanel::showDancerFrame(int index)

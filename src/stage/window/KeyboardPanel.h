@@ -6,6 +6,7 @@
 // pointer crosses. Its three clocks: the repeat permission (Timer1), the
 // dancer's slide in (Timer3) and the focus keeper (Timer4).
 
+#include "practice/KeyLight.h"
 #include "stage/KeyMap.h"
 #include "stage/NotePlayer.h"
 
@@ -13,6 +14,7 @@
 #include <QObject>
 #include <array>
 #include <utility>
+#include <vector>
 
 class QLabel;
 class QPlainTextEdit;
@@ -48,6 +50,8 @@ public:
     void showDancerFrame(int index);
     void appendLog(const QString &line);
     void moveLogCaretToEnd();
+    // A song being practised: one light per key.
+    void showPracticeLights(const std::vector<KeyLight> &lights);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

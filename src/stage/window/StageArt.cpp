@@ -1,5 +1,7 @@
 #include "stage/window/StageArt.h"
 
+#include "practice/window/PracticeArt.h"
+
 #include "stage/window/InstrumentArt.h"
 #include "stage/window/StageLayout.h"
 #include "ui/Skin.h"
@@ -322,6 +324,35 @@ void paintKeyCap(QPainter &p, const QRectF &area, bool white, bool lit)
         QPainterPath capPath;
         capPath.addRoundedRect(cap, 3, 3);
         p.fillPath(capPath, lit ? QColor(0xa8, 0x36, 0x10) : QColor(0xff, 0xe6, 0xc4));
+    }
+}
+
+QColor practiceLegendColour(bool white, KeyLight light, const QColor &otherwise)
+{
+    const bool strong = light == KeyLight::Next || light == KeyLight::Right || light == KeyLight::Wrong;
+    return white && strong ? QColor(Qt::white) : otherwise;
+}
+
+void paintPracticeLight(QPainter &p, const QRectF &area, bool white, KeyLight light)
+{
+    if (light == KeyLight::None)
+        return;
+    const QColor c = PracticeArt::keyLightColour(light == KeyLight::After ? KeyLight::Next : light);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = area.adjusted(0.5, 0, -0.5, -0.5);
+    // A white key shows below the black ones: the whole key takes the colour
+    // (its legend turns light). A black key keeps its cap, and its legend, as is.
+    const QRectF band = white ? r.adjusted(1, 1, -1, -1) : QRectF(r.left() + 1.5, r.top() + 2, r.width() - 3, r.height() - 21);
+    const bool faint = light == KeyLight::After;
+    QLinearGradient g(band.topLeft(), band.bottomLeft());
+    // The step after: a pale blue that still reads as the same colour.
+    g.setColorAt(0, faint ? QColor(0xcf, 0xe0, 0xff) : c.lighter(150));
+    g.setColorAt(1, faint ? QColor(0x9d, 0xbf, 0xf7) : c);
+    p.fillPath(keyPath(band, 3), g);
+    if (!faint) {
+        p.setPen(QPen(c.darker(140), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(keyPath(r.adjusted(0.75, 0.75, -0.75, -0.75), white ? 4 : 3));
     }
 }
 

@@ -8,6 +8,8 @@
 #include "ui/Art.h"
 #include "ui/PictureButton.h"
 
+#include "practice/KeyLight.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QString>
@@ -45,6 +47,11 @@ void paintRecorderButton(QPainter &p, const QRectF &r, State s, const QString &w
 
 // An on-screen key filling r (the widget's rect).
 void paintKeyCap(QPainter &p, const QRectF &r, bool white, bool lit);
+// Over a key while a song is practised: the key to press now (blue), the one
+// after it (fainter), a right (green) or wrong (red) key; above its legend.
+void paintPracticeLight(QPainter &p, const QRectF &r, bool white, KeyLight light);
+// The legend's colour over that light; otherwise where the light leaves it.
+QColor practiceLegendColour(bool white, KeyLight light, const QColor &otherwise);
 // The gold frame around the dancer.
 void paintDancerFrame(QPainter &p, const QRectF &r);
 // The silencing panel, brighter while the pointer is over it.

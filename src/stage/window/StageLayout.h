@@ -11,6 +11,7 @@ namespace velorin::StageLayout {
 inline constexpr QSize StageSize(800, 570);
 inline constexpr int TitleHeight = 30;
 inline constexpr QRect CloseButton(768, 4, 24, 22);
+inline constexpr QRect PracticeButton(612, 5, 48, 21);
 inline constexpr QRect OnTopButton(664, 5, 48, 21);
 inline constexpr QRect ToBottomButton(714, 5, 48, 21);
 

@@ -72,6 +72,15 @@ void KeyCap::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     StageArt::paintKeyCap(p, QRectF(rect()), m_white, m_lit);
+    StageArt::paintPracticeLight(p, QRectF(rect()), m_white, m_practice);
+}
+
+void KeyCap::setPracticeLight(KeyLight light)
+{
+    if (m_practice == light)
+        return;
+    m_practice = light;
+    update();
 }
 
 DancerView::DancerView(QWidget *parent) : QWidget(parent)

@@ -5,6 +5,7 @@
 // makers of the labels, markers and worded buttons the panels share. Their
 // pictures come from StageArt.
 
+#include "practice/KeyLight.h"
 #include "ui/Art.h"
 
 #include <QColor>
@@ -36,6 +37,9 @@ public:
     bool isWhiteKey() const { return m_white; }
     void setLit(bool lit);
     bool isLit() const { return m_lit; }
+    // How a song being practised lights this key.
+    void setPracticeLight(KeyLight light);
+    KeyLight practiceLight() const { return m_practice; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -44,6 +48,7 @@ private:
     int m_index;
     bool m_white;
     bool m_lit = false;
+    KeyLight m_practice = KeyLight::None;
 };
 
 // The dancer picture (Pic1). Holds the keyboard focus for the stage and
