@@ -219,6 +219,12 @@ TEST(ConversionProgram, JianpuTextGoesEverywhereAScoreGoesAndBack)
     EXPECT_TRUE(svg.contains(QStringLiteral(">送别</text>").toUtf8()));
     EXPECT_TRUE(svg.contains(QStringLiteral(">芳</text>").toUtf8()));
     EXPECT_TRUE(exportTo(QStringLiteral("tune.jianpu"), QStringLiteral("tune.pdf")).startsWith("%PDF"));
+    // The words are text in the PDF, in the order they are sung.
+    QProcess pdfText;
+    pdfText.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                folder.filePath(QStringLiteral("tune.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(pdfText.waitForFinished(10000));
+    EXPECT_TRUE(QString::fromUtf8(pdfText.readAllStandardOutput()).simplified().contains(QStringLiteral("长 亭 外 古 道 边 芳 草")));
     exportTo(QStringLiteral("tune.jianpu"), QStringLiteral("tune.did"));
     auto song = std::make_unique<NoteSong>();
     ASSERT_TRUE(loadDid(folder.filePath(QStringLiteral("tune.did")), *song));
