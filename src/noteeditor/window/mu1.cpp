@@ -1,6 +1,7 @@
 #include "noteeditor/window/mu1.h"
 
 #include "noteeditor/window/GridPanel.h"
+#include "noteeditor/window/JianpuTextWindow.h"
 #include "noteeditor/window/JianpuWindow.h"
 #include "noteeditor/window/NoteArt.h"
 #include "sound/InstrumentCatalogue.h"
@@ -325,6 +326,7 @@ void mu1::buildMenus()
     add(tr("保存音乐文件"), QKeySequence(QStringLiteral("Ctrl+S")), "MnuSave", &mu1::Save);
     add(tr("文件另存为..."), QKeySequence(), "MnuSaveAs", &mu1::SaveAs);
     add(tr("简谱..."), QKeySequence(QStringLiteral("Ctrl+J")), "MnuJianpu", &mu1::showJianpu);
+    add(tr("简谱文本..."), QKeySequence(QStringLiteral("Ctrl+Shift+J")), "MnuJianpuText", &mu1::showJianpuText);
     m_fileMenu->addSeparator();
     add(tr("导入 MIDI 文件..."), {}, "MnuImportMidi", &mu1::ImportMidi);
     add(exportMidiCaption(), {}, "MnuExportMidi", &mu1::ExportMidi);
@@ -422,6 +424,18 @@ void mu1::songChanged()
 {
     if (m_jianpu)
         m_jianpu->songChanged();
+}
+
+void mu1::showJianpuText()
+{
+    // A window of its own: the typed tune is its own document, not the song.
+    if (!m_jianpuText) {
+        m_jianpuText = new JianpuTextWindow(*m_prompts, this);
+        m_jianpuText->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_jianpuText->show();
+    m_jianpuText->raise();
+    m_jianpuText->activateWindow();
 }
 
 void mu1::showJianpu()

@@ -28,6 +28,7 @@ class QScrollBar;
 namespace velorin {
 
 class GridPanel;
+class JianpuTextWindow;
 class JianpuWindow;
 class MidiOut;
 
@@ -70,6 +71,7 @@ public slots:
     void chooseDevice(int entry);
     // The song as numbered notation, in a window of its own.
     void showJianpu();
+    void showJianpuText();  // the typed tune's window
 
 signals:
     // Emitted once as the window closes, after its device is closed.
@@ -127,6 +129,7 @@ private:
     QPushButton *m_closeButton = nullptr;
     QPushButton *JianpuBut = nullptr;
     QPointer<JianpuWindow> m_jianpu;
+    QPointer<JianpuTextWindow> m_jianpuText;
     QMenuBar *m_menuBar = nullptr;
     QMenu *m_fileMenu = nullptr;
     QMenu *m_deviceMenu = nullptr;

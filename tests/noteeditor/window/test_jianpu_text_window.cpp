@@ -1,0 +1,96 @@
+// The typed-tune window: the sheet follows each key typed, a problem is
+// underlined where it is and said where the cursor stands, the sheet and
+// the text lead to each other, and closing with unsaved work asks first.
+
+#include "noteeditor/window/JianpuSheetView.h"
+#include "noteeditor/window/JianpuTextWindow.h"
+
+#include "RecordingPrompts.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::test;
+
+namespace {
+
+QString degrees(const JianpuSheet &sheet)
+{
+    QStringList bars;
+    if (!sheet.parts.empty())
+        for (const JianpuBar &bar : sheet.parts[0].bars) {
+            QString text;
+            for (const JianpuNote &n : bar.notes)
+                text += n.text();
+            bars << text;
+        }
+    return bars.join(u'|');
+}
+
+}  // namespace
+
+TEST(JianpuTextWindow, TheSheetFollowsEachKeyAndProblemsAreUnderlinedWhereTheyAre)
+{
+    RecordingPrompts prompts;
+    JianpuTextWindow window(prompts);
+    window.show();
+    QPlainTextEdit &edit = window.editor();
+    edit.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&edit, QStringLiteral("1 2 3 4 | 5"));
+    EXPECT_EQ(degrees(window.sheetView().sheet()), QStringLiteral("1234|5000"));  // the last bar filled out
+    EXPECT_TRUE(edit.extraSelections().isEmpty());
+    QTest::keyClicks(&edit, QStringLiteral(" x"));
+    EXPECT_EQ(degrees(window.sheetView().sheet()), QStringLiteral("1234|5000"));  // the word left out, the rest kept
+
+    const QList<QTextEdit::ExtraSelection> marks = edit.extraSelections();
+    ASSERT_EQ(marks.size(), 1);
+    const int x = int(edit.toPlainText().lastIndexOf(u'x'));
+    EXPECT_EQ(marks[0].cursor.selectionStart(), x);
+    EXPECT_EQ(marks[0].cursor.selectionEnd(), x + 1);
+    EXPECT_TRUE(window.problemText().contains(QStringLiteral("“x”"))) << window.problemText().toStdString();
+    // Away from it, the count and where the first one is.
+    edit.moveCursor(QTextCursor::Start);
+    EXPECT_TRUE(window.problemText().startsWith(QStringLiteral("共 1 处问题，第一处在第3行"))) << window.problemText().toStdString();
+    QTest::keyClick(&edit, Qt::Key_Backspace);  // nothing before the start: nothing changes
+    edit.moveCursor(QTextCursor::End);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClicks(&edit, QStringLiteral("6 - - |"));
+    EXPECT_TRUE(edit.extraSelections().isEmpty());
+    EXPECT_EQ(degrees(window.sheetView().sheet()), QStringLiteral("1234|56"));
+}
+
+TEST(JianpuTextWindow, TheSheetAndTheTextLeadToEachOther)
+{
+    RecordingPrompts prompts;
+    JianpuTextWindow window(prompts);
+    window.show();
+    window.editor().setPlainText(QStringLiteral("1=D 3/4\n1 2 3 | q5 q6 7 1' |\n"));
+    // A click on the second bar's 6 (beat 3.5: column 42) selects its word.
+    emit window.sheetView().columnClicked(42);
+    EXPECT_EQ(window.editor().textCursor().selectedText(), QStringLiteral("q6"));
+    EXPECT_EQ(window.sheetView().cursorBar(), 1);
+    // The cursor on the first bar lights it.
+    QTextCursor cursor = window.editor().textCursor();
+    cursor.setPosition(int(window.editor().toPlainText().indexOf(u'2')));
+    window.editor().setTextCursor(cursor);
+    EXPECT_EQ(window.sheetView().cursorBar(), 0);
+}
+
+TEST(JianpuTextWindow, ClosingWithUnsavedWorkAsksFirst)
+{
+    RecordingPrompts prompts;
+    JianpuTextWindow window(prompts);
+    window.show();
+    EXPECT_TRUE(window.windowTitle().startsWith(JianpuTextDocument::windowCaption()));
+    QTest::keyClicks(&window.editor(), QStringLiteral("1 "));
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" *")));
+    prompts.answers.push_back(Prompts::Cancel);
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(prompts.messages.back().text, JianpuTextDocument::askSaveText());
+    prompts.answers.push_back(Prompts::Discard);
+    EXPECT_TRUE(window.close());
+}
