@@ -5,6 +5,7 @@
 #include "ShotSupport.h"
 #include "noteeditor/window/JianpuSheetView.h"
 #include "noteeditor/window/JianpuTextWindow.h"
+#include "sound/ManualStepTimer.h"
 #include "ui/DialogPrompts.h"
 
 #include <QApplication>
@@ -20,7 +21,9 @@ int main(int argc, char **argv)
         return 2;
     const QString folder = program->folder;
     DialogPrompts prompts;
-    JianpuTextWindow window(prompts);
+    shots::SilentMidi midi({QStringLiteral("内置合成器")});
+    ManualStepTimer timer;
+    JianpuTextWindow window(midi, timer, prompts);
     window.show();
     window.editor().setPlainText(QStringLiteral(
         "title=送别\n1=C 4/4 4=72\n"

@@ -1,6 +1,8 @@
 #include "noteeditor/window/JianpuTextWindow.h"
 
 #include "noteeditor/ScoreSheet.h"
+#include "score/ScoreTimeline.h"
+#include "sound/InstrumentCatalogue.h"
 #include "noteeditor/window/JianpuExport.h"
 #include "noteeditor/window/JianpuSheetView.h"
 #include "noteeditor/window/NoteArt.h"
@@ -11,6 +13,9 @@
 #include "ui/WindowMover.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -36,8 +41,8 @@ constexpr int kProblemHeight = 40;
 
 }  // namespace
 
-JianpuTextWindow::JianpuTextWindow(Prompts &prompts, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_prompts(prompts), m_document(prompts)
+JianpuTextWindow::JianpuTextWindow(MidiSystem &midi, StepTimerService &timer, Prompts &prompts, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_prompts(prompts), m_document(prompts), m_player(midi, timer)
 {
     setObjectName(QStringLiteral("JianpuTextWindow"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon-editor.svg")));
@@ -64,6 +69,31 @@ JianpuTextWindow::JianpuTextWindow(Prompts &prompts, QWidget *parent)
     button(tr("保存"), "JianpuTextSave", tr("保存简谱文件（Ctrl+S）"), [this] { m_document.save(); });
     button(tr("另存为…"), "JianpuTextSaveAs", tr("用新的名字保存"), [this] { m_document.saveAs(); });
     button(tr("导出…"), "JianpuTextExport", tr("把简谱导出为 PDF、SVG 或 PNG 文件"), [this] { exportSheet(); });
+    m_play = button(tr("播放"), "JianpuTextPlay", tr("播放这首简谱（F5）"), [this] {
+        if (m_player.isPlaying())
+            stopPlaying();
+        else
+            play();
+    });
+    m_instrument = new QComboBox(this);
+    m_instrument->setObjectName(QStringLiteral("JianpuTextInstrument"));
+    m_instrument->setToolTip(tr("播放用的乐器"));
+    m_instrument->addItems(InstrumentCatalogue::melodicNames());
+    Skin::boundPopup(m_instrument, Skin::night(), 16);
+    m_tempo = new QSpinBox(this);
+    m_tempo->setObjectName(QStringLiteral("JianpuTextTempo"));
+    m_tempo->setToolTip(tr("播放的速度（每分钟拍数）"));
+    m_tempo->setRange(19, 300);  // the lowest shows "按谱": the tune's own tempo
+    m_tempo->setSpecialValueText(tr("按谱"));
+    m_tempo->setValue(19);
+    auto *playKey = new QAction(this);
+    playKey->setShortcut(QKeySequence(Qt::Key_F5));
+    playKey->setShortcutContext(Qt::WindowShortcut);
+    connect(playKey, &QAction::triggered, m_play, &QPushButton::click);
+    addAction(playKey);
+    m_follow = new QTimer(this);
+    m_follow->setInterval(30);
+    connect(m_follow, &QTimer::timeout, this, &JianpuTextWindow::followPlayback);
     for (const auto &[key, index] : {std::pair{Qt::Key_N, 0}, std::pair{Qt::Key_O, 1}, std::pair{Qt::Key_S, 2}}) {
         auto *action = new QAction(this);
         action->setShortcut(QKeySequence(Qt::CTRL | key));
@@ -174,6 +204,18 @@ void JianpuTextWindow::underline()
         mark.format.setToolTip(issue.message);
         marks << mark;
     }
+    // The word being played, lit while the text is still the one playing.
+    const auto [part, index] = m_playingNote;
+    const JianpuReading &reading = m_document.reading();
+    if (part >= 0 && std::size_t(part) < reading.noteSpots.size() && std::size_t(index) < reading.noteSpots[std::size_t(part)].size()) {
+        const JianpuSpot &spot = reading.noteSpots[std::size_t(part)][std::size_t(index)];
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(m_text->document());
+        mark.cursor.setPosition(std::min(spot.offset, int(m_document.text().size())));
+        mark.cursor.setPosition(std::min(spot.offset + spot.length, int(m_document.text().size())), QTextCursor::KeepAnchor);
+        mark.format.setBackground(Art::AmberLight);
+        marks << mark;
+    }
     m_text->setExtraSelections(marks);
 }
 
@@ -237,6 +279,93 @@ void JianpuTextWindow::sheetClicked(int column)
     m_text->setFocus();
 }
 
+bool JianpuTextWindow::play()
+{
+    stopPlaying();
+    Score score = m_document.reading().score;
+    if (score.noteCount() == 0) {
+        m_prompts.message(Prompts::Icon::Information, JianpuTextDocument::AppCaption, tr("还没有可以播放的音符。"));
+        return false;
+    }
+    for (ScorePart &part : score.parts)
+        if (!part.drums) {
+            part.program = m_instrument->currentIndex();
+            part.programChanges.clear();
+        }
+    // A chosen tempo scales the tune's own tempo changes with it.
+    if (m_tempo->value() > m_tempo->minimum() && !score.tempos.empty()) {
+        const double factor = m_tempo->value() / score.tempos.front().bpm;
+        for (ScoreTempo &tempo : score.tempos)
+            tempo.bpm = std::clamp(tempo.bpm * factor, 1.0, 1000.0);
+    }
+    if (!m_player.isDeviceOpen()) {
+        const int code = m_player.openDevice(MidiDefaultDevice);
+        if (code != MidiOk) {
+            m_prompts.message(Prompts::Icon::Warning, JianpuTextDocument::AppCaption,
+                              tr("无法打开 MIDI 设备：\n%1").arg(m_player.errorText(code)));
+            return false;
+        }
+    }
+    m_playingWritten = score;
+    m_playing = score.unrolled();
+    if (!m_player.start(scoreTimeline(score)))
+        return false;
+    m_play->setText(tr("停止"));
+    m_follow->start();
+    followPlayback();
+    return true;
+}
+
+void JianpuTextWindow::stopPlaying()
+{
+    m_player.stop();
+    m_follow->stop();
+    m_play->setText(tr("播放"));
+    m_playingNote = {-1, -1};
+    underline();
+}
+
+void JianpuTextWindow::followPlayback()
+{
+    const std::int64_t ms = m_player.positionMs();
+    if (ms < 0) {
+        stopPlaying();
+        return;
+    }
+    // Where the music as played is, as a place in the music as written.
+    const double played = m_playing.beatsAtMs(double(ms));
+    Beats at(std::int64_t(played * 4800), 4800);
+    Beats passed;
+    for (const ScoreSpan &span : m_playingWritten.playOrder) {
+        if (at < passed + (span.to - span.from)) {
+            at = span.from + (at - passed);
+            break;
+        }
+        passed += span.to - span.from;
+    }
+    std::pair<int, int> note{-1, -1};
+    if (!m_playingWritten.parts.empty() && !m_playingWritten.parts[0].voices.empty()) {
+        const std::vector<ScoreNote> &notes = m_playingWritten.parts[0].voices[0].notes;
+        for (std::size_t i = 0; i < notes.size() && notes[i].onset <= at; ++i)
+            note = {0, int(i)};
+    }
+    if (note == m_playingNote)
+        return;
+    m_playingNote = note;
+    if (note.first >= 0) {
+        const std::vector<ScoreNote> &notes = m_playingWritten.parts[0].voices[0].notes;
+        const int column = int((notes[std::size_t(note.second)].onset * Beats(ScoreSheetBeatColumns)).floor());
+        const int bar = m_view->sheet().barOf(column);
+        if (bar != m_view->cursorBar()) {
+            m_view->setCursorBar(bar);
+            const QRect r = m_view->barShowRect(bar);
+            if (!r.isEmpty())
+                m_scroll->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 12, r.height() / 2 + 12);
+        }
+    }
+    underline();
+}
+
 void JianpuTextWindow::exportSheet()
 {
     Prompts::FileRequest request;
@@ -258,10 +387,13 @@ void JianpuTextWindow::exportSheet()
 
 void JianpuTextWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_document.confirmDiscard())
+    if (m_document.confirmDiscard()) {
+        stopPlaying();
         event->accept();
-    else
+    }
+    else {
         event->ignore();
+    }
 }
 
 void JianpuTextWindow::resizeEvent(QResizeEvent *)
@@ -272,6 +404,8 @@ void JianpuTextWindow::resizeEvent(QResizeEvent *)
         b->setGeometry(x, 10, w, 24);
         x += w + 8;
     }
+    m_instrument->setGeometry(x + 4, 10, 150, 24);
+    m_tempo->setGeometry(x + 162, 10, 72, 24);
     m_close->setGeometry(width() - 36, 10, 26, 24);
     const int textWidth = std::clamp(width() * 2 / 5, 300, 560);
     m_text->setGeometry(10, kBarHeight, textWidth, height() - kBarHeight - kProblemHeight - 6);
@@ -296,7 +430,7 @@ void JianpuTextWindow::paintEvent(QPaintEvent *)
     p.fillRect(QRect(0, 0, width(), kBarHeight), band);
     p.setPen(Art::Ivory);
     p.setFont(Art::font(10, QFont::Bold));
-    const int left = m_buttons.empty() ? 12 : m_buttons.back()->geometry().right() + 20;
+    const int left = m_tempo->geometry().right() + 20;
     p.drawText(QRect(left, 0, width() - left - 48, kBarHeight), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
     p.setPen(Art::withAlpha(Art::Periwinkle, 160));
     p.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -6,10 +6,14 @@
 // of .jianpu files, and the sheet printed or exported.
 
 #include "noteeditor/JianpuTextDocument.h"
+#include "noteeditor/TimelinePlayer.h"
 
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
+class QSpinBox;
+class QTimer;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
@@ -21,7 +25,7 @@ class JianpuSheetView;
 class JianpuTextWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit JianpuTextWindow(Prompts &prompts, QWidget *parent = nullptr);
+    JianpuTextWindow(MidiSystem &midi, StepTimerService &timer, Prompts &prompts, QWidget *parent = nullptr);
 
     static constexpr QSize WantedSize{1180, 760};
 
@@ -32,6 +36,14 @@ public:
     QString problemText() const;
 
     bool openFile(const QString &path);
+    // Plays the tune with the chosen instrument and tempo; the sheet and the
+    // text follow it. False (and said) when it cannot sound.
+    bool play();
+    void stopPlaying();
+    bool isPlaying() const { return m_player.isPlaying(); }
+    // The note being played, as its part and index; {-1, -1} when none.
+    std::pair<int, int> playingNote() const { return m_playingNote; }
+    void followPlayback();  // on the window's frame timer
     void exportSheet();
 
 protected:
@@ -57,6 +69,14 @@ private:
     std::vector<QPushButton *> m_buttons;
     QPushButton *m_close = nullptr;
     bool m_loading = false;
+    TimelinePlayer m_player;
+    Score m_playing;  // the score as it is being played (unrolled)
+    Score m_playingWritten;
+    std::pair<int, int> m_playingNote{-1, -1};
+    QPushButton *m_play = nullptr;
+    QComboBox *m_instrument = nullptr;
+    QSpinBox *m_tempo = nullptr;
+    QTimer *m_follow = nullptr;
 };
 
 }  // namespace velorin

@@ -77,6 +77,8 @@ mu1::~mu1()
 void mu1::build(Prompts &prompts, MidiSystem &midi, StepTimerService &timer)
 {
     m_prompts = &prompts;
+    m_midi = &midi;
+    m_timer = &timer;
     WindowMover::attach(this);
     m_editor = std::make_unique<NoteEditor>(midi, timer, prompts);
     setObjectName(QStringLiteral("mu1"));
@@ -430,7 +432,7 @@ void mu1::showJianpuText()
 {
     // A window of its own: the typed tune is its own document, not the song.
     if (!m_jianpuText) {
-        m_jianpuText = new JianpuTextWindow(*m_prompts, this);
+        m_jianpuText = new JianpuTextWindow(*m_midi, *m_timer, *m_prompts, this);
         m_jianpuText->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_jianpuText->show();

@@ -130,6 +130,8 @@ private:
     QPushButton *JianpuBut = nullptr;
     QPointer<JianpuWindow> m_jianpu;
     QPointer<JianpuTextWindow> m_jianpuText;
+    MidiSystem *m_midi = nullptr;  // for the windows it opens
+    StepTimerService *m_timer = nullptr;
     QMenuBar *m_menuBar = nullptr;
     QMenu *m_fileMenu = nullptr;
     QMenu *m_deviceMenu = nullptr;

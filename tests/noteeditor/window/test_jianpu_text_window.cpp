@@ -5,9 +5,14 @@
 #include "noteeditor/window/JianpuSheetView.h"
 #include "noteeditor/window/JianpuTextWindow.h"
 
+#include "sound/ManualStepTimer.h"
+
+#include "CaptureMidi.h"
 #include "RecordingPrompts.h"
 
+#include <QComboBox>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -35,7 +40,9 @@ QString degrees(const JianpuSheet &sheet)
 TEST(JianpuTextWindow, TheSheetFollowsEachKeyAndProblemsAreUnderlinedWhereTheyAre)
 {
     RecordingPrompts prompts;
-    JianpuTextWindow window(prompts);
+    CaptureMidi midi;
+    ManualStepTimer timer;
+    JianpuTextWindow window(midi, timer, prompts);
     window.show();
     QPlainTextEdit &edit = window.editor();
     edit.moveCursor(QTextCursor::End);
@@ -65,7 +72,9 @@ TEST(JianpuTextWindow, TheSheetFollowsEachKeyAndProblemsAreUnderlinedWhereTheyAr
 TEST(JianpuTextWindow, TheSheetAndTheTextLeadToEachOther)
 {
     RecordingPrompts prompts;
-    JianpuTextWindow window(prompts);
+    CaptureMidi midi;
+    ManualStepTimer timer;
+    JianpuTextWindow window(midi, timer, prompts);
     window.show();
     window.editor().setPlainText(QStringLiteral("1=D 3/4\n1 2 3 | q5 q6 7 1' |\n"));
     // A click on the second bar's 6 (beat 3.5: column 42) selects its word.
@@ -82,7 +91,9 @@ TEST(JianpuTextWindow, TheSheetAndTheTextLeadToEachOther)
 TEST(JianpuTextWindow, ClosingWithUnsavedWorkAsksFirst)
 {
     RecordingPrompts prompts;
-    JianpuTextWindow window(prompts);
+    CaptureMidi midi;
+    ManualStepTimer timer;
+    JianpuTextWindow window(midi, timer, prompts);
     window.show();
     EXPECT_TRUE(window.windowTitle().startsWith(JianpuTextDocument::windowCaption()));
     QTest::keyClicks(&window.editor(), QStringLiteral("1 "));
@@ -93,4 +104,47 @@ TEST(JianpuTextWindow, ClosingWithUnsavedWorkAsksFirst)
     EXPECT_EQ(prompts.messages.back().text, JianpuTextDocument::askSaveText());
     prompts.answers.push_back(Prompts::Discard);
     EXPECT_TRUE(window.close());
+}
+
+TEST(JianpuTextWindow, PlaysWithTheChosenInstrumentAndTempoTheCursorFollowing)
+{
+    RecordingPrompts prompts;
+    CaptureMidi midi;
+    ManualStepTimer timer;
+    JianpuTextWindow window(midi, timer, prompts);
+    window.show();
+    window.editor().setPlainText(QStringLiteral("1=C 2/4 4=60\n|: 1 2 :| 3 4 |\n"));
+    window.findChild<QComboBox *>(QStringLiteral("JianpuTextInstrument"))->setCurrentIndex(73);  // a flute
+    window.findChild<QSpinBox *>(QStringLiteral("JianpuTextTempo"))->setValue(120);
+    ASSERT_TRUE(window.play());
+    EXPECT_EQ(window.playingNote(), std::make_pair(0, 0));
+    // At 120 the repeat's second 2 sounds at 1.5 s: the written note 1, the second bar unlit.
+    timer.advance(1600);
+    window.followPlayback();
+    EXPECT_EQ(window.playingNote(), std::make_pair(0, 1));
+    EXPECT_EQ(window.sheetView().cursorBar(), 0);
+    timer.advance(500);
+    window.followPlayback();
+    EXPECT_EQ(window.playingNote(), std::make_pair(0, 2));
+    EXPECT_EQ(window.sheetView().cursorBar(), 1);
+    // The word being played is lit in the text.
+    const int three = int(window.editor().toPlainText().indexOf(u'3'));
+    bool lit = false;
+    for (const QTextEdit::ExtraSelection &mark : window.editor().extraSelections())
+        lit = lit || (mark.cursor.selectionStart() == three && mark.format.background().style() != Qt::NoBrush);
+    EXPECT_TRUE(lit);
+    timer.advance(2000);
+    window.followPlayback();
+    EXPECT_FALSE(window.isPlaying());
+    EXPECT_EQ(window.playingNote(), std::make_pair(-1, -1));
+
+    std::vector<std::uint32_t> keys;
+    bool flute = false;
+    for (std::uint32_t m : midi.messages()) {
+        if ((m & 0xF0) == 0x90 && (m >> 16) != 0)
+            keys.push_back((m >> 8) & 0x7F);
+        flute = flute || ((m & 0xF0) == 0xC0 && ((m >> 8) & 0x7F) == 73);
+    }
+    EXPECT_EQ(keys, (std::vector<std::uint32_t>{60, 62, 60, 62, 64, 65}));
+    EXPECT_TRUE(flute);
 }
