@@ -1,6 +1,7 @@
 #include "noteeditor/window/mu1.h"
 
 #include "noteeditor/window/GridPanel.h"
+#include "core/FileTypes.h"
 #include "noteeditor/window/JianpuTextWindow.h"
 #include "noteeditor/window/JianpuWindow.h"
 #include "noteeditor/window/NoteArt.h"
@@ -473,6 +474,12 @@ void mu1::Open()
 
 void mu1::openSong(const QString &path)
 {
+    // A typed tune opens as text, to go on typing; the editor's song stays.
+    if (isFileOf(path, FileContent::JianpuText)) {
+        showJianpuText();
+        m_jianpuText->openFile(path);
+        return;
+    }
     if (m_editor->openFile(path))
         m_gridPanel->showView();
     refreshAll();

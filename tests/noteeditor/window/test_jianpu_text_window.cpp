@@ -4,6 +4,7 @@
 
 #include "noteeditor/window/JianpuSheetView.h"
 #include "noteeditor/window/JianpuTextWindow.h"
+#include "noteeditor/window/mu1.h"
 
 #include "sound/ManualStepTimer.h"
 
@@ -13,6 +14,8 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -147,4 +150,28 @@ TEST(JianpuTextWindow, PlaysWithTheChosenInstrumentAndTempoTheCursorFollowing)
     }
     EXPECT_EQ(keys, (std::vector<std::uint32_t>{60, 62, 60, 62, 64, 65}));
     EXPECT_TRUE(flute);
+}
+
+TEST(JianpuTextWindow, ATuneNamedToTheEditorOpensAsTextBesideItsSong)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("小星星.jianpu"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("title=小星星\n1 1 5 5 | 6 6 5 - |\n");
+    }
+    RecordingPrompts prompts;
+    CaptureMidi midi;
+    ManualStepTimer timer;
+    mu1 editor(midi, timer, prompts);
+    editor.openSong(path);
+    auto *window = editor.findChild<JianpuTextWindow *>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->document().path(), path);
+    EXPECT_TRUE(window->editor().toPlainText().startsWith(QStringLiteral("title=小星星")));
+    EXPECT_FALSE(window->document().isDirty());
+    EXPECT_EQ(window->sheetView().sheet().barCount, 2);
+    EXPECT_TRUE(prompts.messages.empty());
 }
