@@ -8,6 +8,7 @@
 #include "noteeditor/window/NoteArt.h"
 #include "ui/Art.h"
 #include "ui/CloseKeys.h"
+#include "ui/DialogLook.h"
 #include "ui/ExportDialogs.h"
 #include "ui/Skin.h"
 #include "ui/WindowMover.h"
@@ -22,6 +23,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -69,6 +72,7 @@ JianpuTextWindow::JianpuTextWindow(MidiSystem &midi, StepTimerService &timer, Pr
     button(tr("保存"), "JianpuTextSave", tr("保存简谱文件（Ctrl+S）"), [this] { m_document.save(); });
     button(tr("另存为…"), "JianpuTextSaveAs", tr("用新的名字保存"), [this] { m_document.saveAs(); });
     button(tr("导出…"), "JianpuTextExport", tr("把简谱导出为 PDF、SVG 或 PNG 文件"), [this] { exportSheet(); });
+    button(tr("打印…"), "JianpuTextPrint", tr("打印简谱"), [this] { print(); });
     m_play = button(tr("播放"), "JianpuTextPlay", tr("播放这首简谱（F5）"), [this] {
         if (m_player.isPlaying())
             stopPlaying();
@@ -383,6 +387,18 @@ void JianpuTextWindow::exportSheet()
         this, m_prompts, path, tr("简谱"),
         [sheet = m_view->sheet()](const QString &to, QString *why) { return writeSheetFile(sheet, to, why); },
         [this](const QString &why) { m_prompts.message(Prompts::Icon::Critical, JianpuTextDocument::AppCaption, why); });
+}
+
+void JianpuTextWindow::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);  // the sheet keeps its own margins
+    printer.setDocName(m_view->sheet().title);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(tr("打印简谱"));
+    DialogLook::apply(dialog);
+    if (dialog.exec() == QDialog::Accepted)
+        paintSheetPages(printer, m_view->sheet());
 }
 
 void JianpuTextWindow::closeEvent(QCloseEvent *event)

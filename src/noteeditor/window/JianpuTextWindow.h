@@ -3,7 +3,8 @@
 // following every keystroke, each problem underlined with its message where
 // the cursor stands, a click on a note of the sheet putting the cursor on
 // its word and the cursor's note lit on the sheet; New, Open, Save, Save As
-// of .jianpu files, and the sheet printed or exported.
+// of .jianpu files, the sheet printed or exported, and the tune played
+// with the bar and the word being played lit.
 
 #include "noteeditor/JianpuTextDocument.h"
 #include "noteeditor/TimelinePlayer.h"
@@ -45,6 +46,7 @@ public:
     std::pair<int, int> playingNote() const { return m_playingNote; }
     void followPlayback();  // on the window's frame timer
     void exportSheet();
+    void print();
 
 protected:
     void closeEvent(QCloseEvent *) override;
