@@ -3,6 +3,7 @@
 #include "noteeditor/window/GridPanel.h"
 #include "core/FileTypes.h"
 #include "noteeditor/window/JianpuTextWindow.h"
+#include "scorefiles/ActivityScores.h"
 #include "noteeditor/window/JianpuWindow.h"
 #include "noteeditor/window/NoteArt.h"
 #include "sound/InstrumentCatalogue.h"
@@ -334,6 +335,7 @@ void mu1::buildMenus()
     add(tr("导入 MIDI 文件..."), {}, "MnuImportMidi", &mu1::ImportMidi);
     add(exportMidiCaption(), {}, "MnuExportMidi", &mu1::ExportMidi);
     add(exportAudioCaption(), {}, "MnuExportAudio", &mu1::ExportAudio);
+    add(tr("导出简谱文本..."), {}, "MnuExportJianpuText", &mu1::ExportJianpuText);
     m_fileMenu->addSeparator();
     m_undoAction = add(tr("撤销"), QKeySequence(QStringLiteral("Ctrl+Z")), "MnuUndo", &mu1::Undo);
     m_redoAction = add(tr("重做"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")), "MnuRedo", &mu1::Redo);
@@ -504,6 +506,15 @@ void mu1::ExportMidi()
 {
     if (hasNotesToExport())
         exportMidiWithDialog(this, *m_prompts, noteSongTimeline(m_editor->song()), m_editor->document().path());
+}
+
+void mu1::ExportJianpuText()
+{
+    if (!hasNotesToExport())
+        return;
+    JianpuTextDocument text(*m_prompts);
+    const Score score = scoreFromNoteSong(m_editor->song());
+    text.exportText(score, jianpuTitle(m_editor->document().path()));
 }
 
 void mu1::ExportAudio()

@@ -63,6 +63,7 @@ public slots:
     void ImportMidi();
     void ExportMidi();
     void ExportAudio();
+    void ExportJianpuText();  // the song as jianpu text
     void Undo();
     void Redo();
     void Play();

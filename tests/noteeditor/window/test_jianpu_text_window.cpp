@@ -4,13 +4,17 @@
 
 #include "noteeditor/window/JianpuSheetView.h"
 #include "noteeditor/window/JianpuTextWindow.h"
+#include "noteeditor/DidFile.h"
+#include "noteeditor/NoteSong.h"
 #include "noteeditor/window/mu1.h"
+#include "score/JianpuText.h"
 
 #include "sound/ManualStepTimer.h"
 
 #include "CaptureMidi.h"
 #include "RecordingPrompts.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -174,4 +178,36 @@ TEST(JianpuTextWindow, ATuneNamedToTheEditorOpensAsTextBesideItsSong)
     EXPECT_FALSE(window->document().isDirty());
     EXPECT_EQ(window->sheetView().sheet().barCount, 2);
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST(JianpuTextWindow, TheEditorsSongIsWrittenAsJianpuText)
+{
+    QTemporaryDir dir;
+    const QString song = dir.filePath(QStringLiteral("tune.did"));
+    {
+        auto tune = std::make_unique<NoteSong>();
+        tune->drawNote(0, 127 - 60, 0, 3, 0);
+        tune->drawNote(0, 127 - 67, 4, 11, 0);
+        ASSERT_TRUE(saveDid(*tune, song));
+    }
+    RecordingPrompts prompts;
+    CaptureMidi midi;
+    ManualStepTimer timer;
+    mu1 editor(midi, timer, prompts);
+    editor.openSong(song);
+    prompts.chosenFiles.push_back(dir.filePath(QStringLiteral("tune")));
+    editor.findChild<QAction *>(QStringLiteral("MnuExportJianpuText"))->trigger();
+    ASSERT_FALSE(prompts.fileRequests.empty());
+    EXPECT_TRUE(prompts.fileRequests.back().folder.endsWith(QStringLiteral("tune.jianpu")));
+    QFile written(dir.filePath(QStringLiteral("tune.jianpu")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const JianpuReading reading = readJianpuText(QString::fromUtf8(written.readAll()));
+    ASSERT_FALSE(reading.hasErrors()) << reading.firstError().toStdString();
+    ASSERT_EQ(reading.score.parts.size(), 1u);
+    const std::vector<ScoreNote> &notes = reading.score.parts[0].voices.at(0).notes;
+    ASSERT_GE(notes.size(), 2u);
+    EXPECT_EQ(notes[0].pitch, 60);
+    EXPECT_EQ(notes[0].duration, Beats(1));
+    EXPECT_EQ(notes[1].pitch, 67);
+    EXPECT_EQ(notes[1].duration, Beats(2));
 }
