@@ -640,6 +640,11 @@ void mu1::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    // The typed tune is a document of its own: it is asked about too, not lost with its parent.
+    if (m_jianpuText && !m_jianpuText->close()) {
+        e->ignore();
+        return;
+    }
     m_editor->playback().closeDevice();
     if (m_jianpu)
         m_jianpu->close();

@@ -178,6 +178,18 @@ TEST(JianpuTextWindow, ATuneNamedToTheEditorOpensAsTextBesideItsSong)
     EXPECT_FALSE(window->document().isDirty());
     EXPECT_EQ(window->sheetView().sheet().barCount, 2);
     EXPECT_TRUE(prompts.messages.empty());
+
+    // Unsaved typing is asked about when the editor closes, and a Cancel keeps both open.
+    editor.show();
+    QTest::keyClicks(&window->editor(), QStringLiteral("1 "));
+    prompts.answers.push_back(Prompts::Cancel);
+    EXPECT_FALSE(editor.close());
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages.back().text, JianpuTextDocument::askSaveText());
+    prompts.answers.push_back(Prompts::Discard);
+    EXPECT_TRUE(editor.close());
 }
 
 TEST(JianpuTextWindow, TheEditorsSongIsWrittenAsJianpuText)
