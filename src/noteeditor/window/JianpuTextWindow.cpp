@@ -416,12 +416,15 @@ void JianpuTextWindow::resizeEvent(QResizeEvent *)
 {
     int x = 12;
     for (QPushButton *b : m_buttons) {
-        const int w = std::max(64, b->sizeHint().width());
+        const int w = std::max(56, b->sizeHint().width());
         b->setGeometry(x, 10, w, 24);
         x += w + 8;
     }
-    m_instrument->setGeometry(x + 4, 10, 150, 24);
-    m_tempo->setGeometry(x + 162, 10, 72, 24);
+    // The instrument gives way first where the row is short, clear of the ×.
+    const int room = width() - 44 - (x + 4) - 8 - 72;
+    const int instrumentWidth = std::clamp(room, 90, 150);
+    m_instrument->setGeometry(x + 4, 10, instrumentWidth, 24);
+    m_tempo->setGeometry(x + 4 + instrumentWidth + 8, 10, 72, 24);
     m_close->setGeometry(width() - 36, 10, 26, 24);
     const int textWidth = std::clamp(width() * 2 / 5, 300, 560);
     m_text->setGeometry(10, kBarHeight, textWidth, height() - kBarHeight - kProblemHeight - 6);
@@ -447,7 +450,11 @@ void JianpuTextWindow::paintEvent(QPaintEvent *)
     p.setPen(Art::Ivory);
     p.setFont(Art::font(10, QFont::Bold));
     const int left = m_tempo->geometry().right() + 20;
-    p.drawText(QRect(left, 0, width() - left - 48, kBarHeight), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
+    // Where the row is short the caption shortens, and goes where there is no room for it.
+    const int room = width() - left - 48;
+    if (room >= 60)
+        p.drawText(QRect(left, 0, room, kBarHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                   p.fontMetrics().elidedText(windowTitle(), Qt::ElideRight, room));
     p.setPen(Art::withAlpha(Art::Periwinkle, 160));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
