@@ -31,14 +31,17 @@ bool TimelinePlayer::start(const MidiTimeline &timeline)
     m_next = 0;
     m_position.store(0);
     m_epoch = m_timer.dueTime(0);
+    // What is due at once goes now, not a tick late, before the timer's
+    // thread owns the timeline.
+    sendDue(0);
     m_playing.store(true);
     const int id = m_timer.setEvent(TickMs, [this](int timerId) { tick(timerId); });
     if (id == 0) {
         m_playing.store(false);
+        m_port.reset();
         return false;
     }
     m_timerId.store(id);
-    tick(id);  // what is due at once goes now, not a tick late
     return true;
 }
 
@@ -56,17 +59,22 @@ void TimelinePlayer::stop()
     m_port.reset();
 }
 
+void TimelinePlayer::sendDue(std::int64_t now)
+{
+    // Up to the next tick: each message keeps its own time inside the tick.
+    while (m_next < m_timeline.events.size() && m_timeline.events[m_next].ms < now + TickMs) {
+        const MidiTimelineEvent &e = m_timeline.events[m_next++];
+        m_port.sendAt(e.message, m_epoch + std::chrono::milliseconds(e.ms));
+    }
+}
+
 void TimelinePlayer::tick(int timerId)
 {
     if (timerId != m_timerId.load() || !m_playing.load())
         return;
     const std::int64_t now =
         std::chrono::duration_cast<std::chrono::milliseconds>(m_timer.dueTime(timerId) - m_epoch).count();
-    // Up to the next tick: each message keeps its own time inside the tick.
-    while (m_next < m_timeline.events.size() && m_timeline.events[m_next].ms < now + TickMs) {
-        const MidiTimelineEvent &e = m_timeline.events[m_next++];
-        m_port.sendAt(e.message, m_epoch + std::chrono::milliseconds(e.ms));
-    }
+    sendDue(now);
     m_position.store(now);
     if (m_next >= m_timeline.events.size() && now >= m_timeline.endMs) {
         m_playing.store(false);

@@ -45,6 +45,7 @@ public:
 
 private:
     void killTimer();
+    void sendDue(std::int64_t now);
 
     StepTimerService &m_timer;
     MidiPort m_port;
