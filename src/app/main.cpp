@@ -68,10 +68,11 @@ int main(int argc, char *argv[])
                 const bool fromMusic = input.content == velorin::FileContent::NoteSong ||
                                        input.content == velorin::FileContent::MidiFile ||
                                        input.content == velorin::FileContent::MusicXml ||
-                                       input.content == velorin::FileContent::CompressedMusicXml;
+                                       input.content == velorin::FileContent::CompressedMusicXml ||
+                                       input.content == velorin::FileContent::JianpuText;
                 if (!fromMusic) {
-                    *why = QStringLiteral("a sheet is made from a note editor song (.did), a MIDI file or a "
-                                          "MusicXML score");
+                    *why = QStringLiteral("a sheet is made from a note editor song (.did), a MIDI file, a "
+                                          "MusicXML score or a jianpu text");
                     return false;
                 }
                 if (input.noteSong && !input.score->tempos.empty()) {

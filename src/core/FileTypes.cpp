@@ -26,7 +26,7 @@ std::vector<FileType> makeTable()
          QStringLiteral("Velorin drum song"),
          QStringLiteral("Velorin 鼓曲"),  // untranslated: the zh_CN comment in the system's MIME type file
          QStringLiteral(":/assets/mime-drum-song.svg")});
-    row({C::NoteSong, {QStringLiteral("did")}, A::NoteEditor, false, true, false,
+    row({C::NoteSong, {QStringLiteral("did")}, A::NoteEditor, false, true, true,
          source(QT_TRANSLATE_NOOP("FileTypes", "所有音乐文件")), QStringLiteral("application/x-velorin-note-song"),
          QStringLiteral("Velorin song"),
          QStringLiteral("Velorin 乐曲"),  // untranslated: the zh_CN comment in the system's MIME type file
@@ -41,6 +41,11 @@ std::vector<FileType> makeTable()
     row({C::CompressedMusicXml, {QStringLiteral("mxl")}, A::NoteEditor, true, true, false,
          source(QT_TRANSLATE_NOOP("FileTypes", "压缩的 MusicXML 乐谱")), QStringLiteral("application/vnd.recordare.musicxml"),
          {}, {}, {}});
+    row({C::JianpuText, {QStringLiteral("jianpu")}, A::NoteEditor, true, true, true,
+         source(QT_TRANSLATE_NOOP("FileTypes", "简谱文本")), QStringLiteral("text/x-velorin-jianpu"),
+         QStringLiteral("Velorin jianpu text"),
+         QStringLiteral("Velorin 简谱文本"),  // untranslated: the zh_CN comment in the system's MIME type file
+         QStringLiteral(":/assets/mime-jianpu-text.svg")});
     row({C::Audio, {QStringLiteral("wav")}, A::None, false, false, true,
          source(QT_TRANSLATE_NOOP("FileTypes", "WAV 音频")), QStringLiteral("audio/x-wav"), {}, {}, {}});
     row({C::Audio, {QStringLiteral("flac")}, A::None, false, false, true,

@@ -24,6 +24,7 @@ enum class FileContent {
     CompressedMusicXml,  // a MusicXML score in a zip archive (.mxl)
     Audio,        // rendered sound
     Sheet,        // a numbered-notation sheet
+    JianpuText,   // numbered notation typed as text (.jianpu)
 };
 
 // The activity a file opens in when the user names or drops it.

@@ -39,8 +39,8 @@ void writeAsset(const QString &asset, const QString &path)
         writeAtomically(path, file.readAll());
 }
 
-// The entry's version: 2 added the file types.
-constexpr int EntryVersion = 2;
+// The entry's version: 2 added the file types, 3 the jianpu text.
+constexpr int EntryVersion = 3;
 QString entryVersionKey()
 {
     return QStringLiteral("Launcher/DesktopEntryVersion");
@@ -85,6 +85,9 @@ QString DesktopEntry::mimeText()
                                "    <comment>%2</comment>\n"
                                "    <comment xml:lang=\"zh_CN\">%3</comment>\n")
                     .arg(type.mimeType, xmlEscaped(type.comment), xmlEscaped(type.commentZh));
+        // A text type is still text: file browsers offer the text editors too.
+        if (type.mimeType.startsWith(QLatin1String("text/")))
+            text += QStringLiteral("    <sub-class-of type=\"text/plain\"/>\n");
         for (const QString &pattern : type.patterns())
             text += QStringLiteral("    <glob pattern=\"%1\"/>\n").arg(xmlEscaped(pattern));
         text += QStringLiteral("  </mime-type>\n");

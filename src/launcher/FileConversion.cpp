@@ -8,9 +8,11 @@
 #include "noteeditor/MidiImport.h"
 #include "noteeditor/NoteExport.h"
 #include "noteeditor/ScoreImport.h"
+#include "score/JianpuText.h"
 #include "score/MidiScore.h"
 #include "score/MusicXmlScore.h"
 #include "score/MusicXmlWriter.h"
+#include "score/ScoreTimeline.h"
 #include "scorefiles/ActivityScores.h"
 #include "noteeditor/NoteSong.h"
 #include "sound/AudioExport.h"
@@ -71,6 +73,38 @@ bool writeScore(const ExportInput &input, const QString &out, QString *why)
     return writeMusicXmlFile(*input.score, out, why);
 }
 
+bool writeJianpu(const ExportInput &input, const QString &out, QString *why)
+{
+    if (input.score->noteCount() == 0) {
+        *why = QStringLiteral("it has no notes to write as jianpu");
+        return false;
+    }
+    return PlainFile::save(out, jianpuFileBytes(*input.score), why);
+}
+
+// A score read from a file made into a note editor song, as an import makes
+// it; a song is already one, and drums and performances are no melody.
+bool writeNoteSong(const ExportInput &input, const QString &out, QString *why)
+{
+    const FileContent from = input.content;
+    if (from != FileContent::MidiFile && from != FileContent::MusicXml && from != FileContent::CompressedMusicXml &&
+        from != FileContent::JianpuText) {
+        *why = QStringLiteral("a song (.did) is made from a MIDI file, a MusicXML score or a jianpu text");
+        return false;
+    }
+    auto song = std::make_unique<NoteSong>();
+    MidiImportResult result = importScore(*input.score, *song);
+    if (!result.ok) {
+        *why = result.error;
+        return false;
+    }
+    if (!saveDid(*song, out, why))
+        return false;
+    if (!result.dropped.isEmpty())
+        std::fprintf(stderr, "velorin: %s\n", result.dropped.toLocal8Bit().constData());
+    return true;
+}
+
 // The writers of this library, by the content they write.
 const std::vector<OutputFormat> &outputFormats()
 {
@@ -78,6 +112,8 @@ const std::vector<OutputFormat> &outputFormats()
         {FileContent::MidiFile, writeMidi},
         {FileContent::Audio, writeAudio},
         {FileContent::MusicXml, writeScore},
+        {FileContent::JianpuText, writeJianpu},
+        {FileContent::NoteSong, writeNoteSong},
     };
     return formats;
 }
@@ -203,6 +239,13 @@ ConversionResult exportFile(const QString &in, const QString &out, const std::ve
         if (!read)
             return failed(QStringLiteral("cannot read %1: %2").arg(native(in), why));
         hasTimeline = false;
+        break;
+    }
+    case FileContent::JianpuText: {
+        QByteArray bytes;
+        if (!readBounded(input.path, JianpuTextLargest, &bytes, &why) || !readJianpuFile(bytes, &score, &why))
+            return failed(QStringLiteral("cannot read %1: %2").arg(native(in), why));
+        timeline = scoreTimeline(score);
         break;
     }
     default:

@@ -46,8 +46,8 @@ struct OutputFormat {
 };
 
 // Input and output by their rows in the file-type table: IN one that
-// --export reads (.did, .bcf, .tnr, .mid, .musicxml, .xml, .mxl), OUT one it writes and has a writer for:
-// MIDI files and audio here, or one of `more` (formats of the window
+// --export reads (.did, .bcf, .tnr, .mid, .musicxml, .xml, .mxl, .jianpu), OUT one it writes and has a
+// writer for: MIDI files, audio, MusicXML, jianpu text and songs (.did) here, or one of `more` (formats of the window
 // layers, which this library cannot link). An OUT that is IN, through any
 // link, is refused. Names are as the system gave them (see NativeName.h).
 ConversionResult exportFile(const QString &in, const QString &out, const std::vector<OutputFormat> &more = {});

@@ -62,6 +62,8 @@ struct JianpuNote {
     bool tupletEnd = false;
     bool inTuplet = false;
     QStringList lyrics;  // by verse (empty texts where a verse has none)
+    // By verse: the syllable before is held on under this note (drawn as a line).
+    std::vector<bool> holdsLyric;
     bool isRest() const { return degree == 0; }
     // The degree as read: "♯4", "0", "5".
     QString text() const;
@@ -119,6 +121,12 @@ void jianpuShapeDuration(JianpuNote &n);
 std::vector<int> jianpuTracksWithNotes(const NoteSong &song);
 // The sheet of a song. A track that ends early is filled with rests to the
 // end of the last bar of the longest.
+// Marks the notes a syllable is held over: in each verse of each part, the
+// sounding notes without a syllable between one syllable and the next (a
+// rest ends a held syllable; a tie alone holds nothing, its arc says it;
+// after a verse's last syllable nothing is held).
+void markHeldSyllables(JianpuSheet &sheet);
+
 JianpuSheet buildJianpuSheet(const NoteSong &song, const QString &title, const JianpuOptions &options = {});
 // The title for a song file: its name without folder and suffix; "未命名"
 // for a song never saved.

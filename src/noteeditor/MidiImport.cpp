@@ -3,6 +3,7 @@
 #include "core/FileTypes.h"
 #include "core/PlainFile.h"
 #include "noteeditor/ScoreImport.h"
+#include "score/JianpuText.h"
 #include "score/MidiScore.h"
 #include "score/MusicXmlScore.h"
 #include "sound/MidiFile.h"
@@ -63,15 +64,18 @@ MidiImportResult importSongFile(const QString &path, NoteSong &into, const QStri
 {
     const FileType *type = fileTypeOf(typeName.isEmpty() ? path : typeName);
     const FileContent content = type && type->imports ? type->content : FileContent::MidiFile;
-    if (content != FileContent::MusicXml && content != FileContent::CompressedMusicXml)
+    if (content != FileContent::MusicXml && content != FileContent::CompressedMusicXml &&
+        content != FileContent::JianpuText)
         return importMidiFile(path, into);
     MidiImportResult result;
     QByteArray bytes;
-    if (!readBytes(path, MusicXmlLargest, &bytes, &result.error))
+    const bool text = content == FileContent::JianpuText;
+    if (!readBytes(path, text ? JianpuTextLargest : MusicXmlLargest, &bytes, &result.error))
         return result;
     Score score;
-    const bool read = content == FileContent::MusicXml ? readMusicXml(bytes, &score, &result.error)
-                                                        : readCompressedMusicXml(bytes, &score, &result.error);
+    const bool read = text                                   ? readJianpuFile(bytes, &score, &result.error)
+                      : content == FileContent::MusicXml ? readMusicXml(bytes, &score, &result.error)
+                                                         : readCompressedMusicXml(bytes, &score, &result.error);
     if (!read)
         return result;
     return importScore(score, into);

@@ -33,7 +33,7 @@ MidiImportResult importMidi(const QByteArray &bytes, NoteSong &into);
 // The same from a file.
 MidiImportResult importMidiFile(const QString &path, NoteSong &into);
 // Any file an import reads, by its row in the file-type table (MIDI files,
-// MusicXML and compressed MusicXML); a file of no known type is offered to the MIDI reader, which
+// MusicXML, compressed MusicXML and jianpu text); a file of no known type is offered to the MIDI reader, which
 // says why it cannot read it. The type is typeName's when given (the name
 // the user gave, where `path` is another way to the file), else path's.
 MidiImportResult importSongFile(const QString &path, NoteSong &into, const QString &typeName = {});

@@ -381,6 +381,7 @@ bool buildScoreSheet(const Score &source, const ScoreSheetOptions &options, Jian
             for (JianpuNote &n : bar.notes)
                 while (!n.isRest() && n.lyrics.size() < sheet.verses)
                     n.lyrics << QString();
+    markHeldSyllables(sheet);
     *out = std::move(sheet);
     return true;
 }

@@ -47,6 +47,9 @@ struct JianpuReading {
 
 JianpuReading readJianpuText(const QString &text);
 
+// The largest .jianpu file read: a songbook page is a few kilobytes.
+inline constexpr qint64 JianpuTextLargest = 4 * 1024 * 1024;
+
 // A .jianpu file (UTF-8, a byte-order mark allowed): refused with the
 // first error's text and the score untouched when the text has an error;
 // warnings do not refuse it.

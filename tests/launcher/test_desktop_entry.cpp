@@ -128,7 +128,7 @@ TEST_F(DesktopUser, FirstStartWritesTheEntryAndIconOnlyOnce)
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), QStringLiteral("[Desktop Entry]"));
     for (const char *want : {"Type=Application", "Name=Velorin", "Exec=\"/opt/Velorin Suite/velorin\" %f",
-                             "MimeType=application/x-velorin-drum-song;application/x-velorin-note-song;audio/midi;"
+                             "MimeType=application/x-velorin-drum-song;application/x-velorin-note-song;text/x-velorin-jianpu;audio/midi;"
                              "application/vnd.recordare.musicxml+xml;application/vnd.recordare.musicxml;",
                              "Icon=velorin", "Terminal=false", "Categories=AudioVideo;Audio;Music;"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(want))) << want;
@@ -243,6 +243,7 @@ TEST_F(DesktopUser, DesktopToolsKnowTheSongTypesAndOpenThemWithTheProgram)
     } files[] = {
         {"groove.bcf", QByteArray(" 120 \r\n 0 \r\n 35 \r\n"), "application/x-velorin-drum-song"},
         {"tune.did", QByteArray("\x01\x02velorin\x00\x00", 11), "application/x-velorin-note-song"},
+        {"song.jianpu", QByteArray("title=小星星\n1 1 5 5 | 6 6 5 - |\n"), "text/x-velorin-jianpu"},
         {"take.mid", QByteArray("MThd\0\0\0\x06\0\0\0\x01\x01\xe0MTrk\0\0\0\x04\0\xff\x2f\0", 26), "audio/midi"},
     };
     for (const auto &f : files) {
@@ -253,7 +254,7 @@ TEST_F(DesktopUser, DesktopToolsKnowTheSongTypesAndOpenThemWithTheProgram)
         out.close();
         const auto [typeExit, type] = run(xdgMime, {QStringLiteral("query"), QStringLiteral("filetype"), file});
         EXPECT_EQ(type, QString::fromLatin1(f.type)) << f.name;
-        if (type.startsWith(QStringLiteral("application/x-velorin"))) {
+        if (type.contains(QStringLiteral("/x-velorin"))) {
             const auto [defaultExit, app] = run(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
             EXPECT_EQ(app, QStringLiteral("velorin.desktop")) << f.name;
         }

@@ -5,6 +5,7 @@
 #include "launcher/StartArguments.h"
 #include "noteeditor/DidFile.h"
 #include "noteeditor/NoteSong.h"
+#include "score/JianpuText.h"
 
 #include "MidiFileTools.h"
 #include "RawFolder.h"
@@ -173,6 +174,97 @@ TEST(ConversionProgram, ConvertsWithoutADisplayBesideARunningVelorin)
         EXPECT_TRUE(svg.contains(">3/4</text>")) << from;
         EXPECT_TRUE(svg.contains(">F</text>")) << from;
     }
+}
+
+// A typed tune goes wherever a score goes, and every song comes back as
+// the same jianpu: a triplet-free melody with a tie across the bar line.
+TEST(ConversionProgram, JianpuTextGoesEverywhereAScoreGoesAndBack)
+{
+    QTemporaryDir folder;
+    const QString dir = folder.path();
+    const QByteArray text = "title=送别\n1=G 4/4 4=120\n5 q3 q5 1' - | 6 1' 5 5 ~ | 5 - 0 0 |\nL: 长 亭 外 古 道 边 芳 草\n";
+    write(folder.filePath(QStringLiteral("tune.jianpu")), text);
+    const JianpuReading typed = readJianpuText(QString::fromUtf8(text));
+    ASSERT_FALSE(typed.hasErrors()) << typed.firstError().toStdString();
+
+    auto exportTo = [&](const QString &from, const QString &to) {
+        const Outcome run = runVelorin({QStringLiteral("--export"), from, to}, dir);
+        EXPECT_EQ(run.exitCode, 0) << from.toStdString() << " -> " << to.toStdString() << ": " << run.err.toStdString();
+        return contents(folder.filePath(to));
+    };
+    // Notes with their onsets in ms at 120 bpm (1=G is G3); the tied 5 sounds once, three beats long.
+    const std::vector<std::pair<int, double>> ons = {{62, 0}, {59, 500}, {62, 750}, {67, 1000},
+                                                     {64, 2000}, {67, 2500}, {62, 3000}, {62, 3500}};
+    exportTo(QStringLiteral("tune.jianpu"), QStringLiteral("tune.mid"));
+    const MidicsvFile midi = readWithMidicsv(folder.filePath(QStringLiteral("tune.mid")));
+    ASSERT_TRUE(midi.ok) << midi.error.toStdString();
+    std::vector<std::pair<int, double>> heard;
+    double lastOff = 0;
+    for (const FileMessage &m : midi.messages) {
+        if ((m.message & 0xF0) == 0x90 && (m.message >> 16) != 0)
+            heard.push_back({int((m.message >> 8) & 0x7F), m.ms});
+        else if ((m.message & 0xF0) == 0x80 || (m.message & 0xF0) == 0x90)
+            lastOff = m.ms;
+    }
+    ASSERT_EQ(heard.size(), ons.size());
+    for (std::size_t i = 0; i < ons.size(); ++i) {
+        EXPECT_EQ(heard[i].first, ons[i].first) << i;
+        EXPECT_NEAR(heard[i].second, ons[i].second, 2) << i;
+    }
+    EXPECT_NEAR(lastOff, 5000, 2);
+
+    EXPECT_TRUE(exportTo(QStringLiteral("tune.jianpu"), QStringLiteral("tune.wav")).startsWith("RIFF"));
+    EXPECT_TRUE(exportTo(QStringLiteral("tune.jianpu"), QStringLiteral("tune.musicxml")).contains("<score-partwise"));
+    const QByteArray svg = exportTo(QStringLiteral("tune.jianpu"), QStringLiteral("tune.svg"));
+    EXPECT_TRUE(svg.contains(QStringLiteral(">送别</text>").toUtf8()));
+    EXPECT_TRUE(svg.contains(QStringLiteral(">芳</text>").toUtf8()));
+    EXPECT_TRUE(exportTo(QStringLiteral("tune.jianpu"), QStringLiteral("tune.pdf")).startsWith("%PDF"));
+    // The words are text in the PDF, in the order they are sung.
+    QProcess pdfText;
+    pdfText.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                folder.filePath(QStringLiteral("tune.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(pdfText.waitForFinished(10000));
+    EXPECT_TRUE(QString::fromUtf8(pdfText.readAllStandardOutput()).simplified().contains(QStringLiteral("长 亭 外 古 道 边 芳 草")));
+    exportTo(QStringLiteral("tune.jianpu"), QStringLiteral("tune.did"));
+    auto song = std::make_unique<NoteSong>();
+    ASSERT_TRUE(loadDid(folder.filePath(QStringLiteral("tune.did")), *song));
+    EXPECT_EQ(song->note(0, 0), 127 - 62);
+
+    // Back to text from each: the same notes (a song keeps no rests after its last note).
+    auto sounding = [](const JianpuReading &reading) {
+        std::vector<ScoreNote> notes;
+        for (const ScoreNote &note : reading.score.parts.at(0).voices.at(0).notes)
+            if (!note.isRest())
+                notes.push_back(note);
+        return notes;
+    };
+    const std::vector<ScoreNote> melody = sounding(typed);
+    for (const char *from : {"tune.did", "tune.mid", "tune.musicxml"}) {
+        const QByteArray back = exportTo(QString::fromLatin1(from), QStringLiteral("back.jianpu"));
+        const JianpuReading again = readJianpuText(QString::fromUtf8(back));
+        ASSERT_FALSE(again.hasErrors()) << from << ": " << back.toStdString();
+        ASSERT_FALSE(again.score.parts.empty()) << from;
+        const std::vector<ScoreNote> notes = sounding(again);
+        ASSERT_EQ(notes.size(), melody.size()) << from << ": " << back.toStdString();
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            EXPECT_EQ(notes[i].pitch, melody[i].pitch) << from << " note " << i;
+            EXPECT_EQ(notes[i].onset, melody[i].onset) << from << " note " << i;
+            EXPECT_EQ(notes[i].duration, melody[i].duration) << from << " note " << i;
+        }
+    }
+    // MusicXML keeps the words, so its jianpu has them again.
+    EXPECT_TRUE(QString::fromUtf8(contents(folder.filePath(QStringLiteral("back.jianpu")))).contains(QStringLiteral("长 亭 外")));
+
+    // A text with a mistake is refused at its place, and nothing is written.
+    write(folder.filePath(QStringLiteral("bad.jianpu")), "1 2 x 3 |\n");
+    const Outcome bad = runVelorin({QStringLiteral("--export"), QStringLiteral("bad.jianpu"), QStringLiteral("bad.mid")}, dir);
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("第1行第5列"))) << bad.err.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("bad.mid"))));
+    // A song is not made of a song or a drum song.
+    const Outcome drums = runVelorin({QStringLiteral("--export"), QStringLiteral("tune.did"), QStringLiteral("again.did")}, dir);
+    EXPECT_EQ(drums.exitCode, 1);
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("again.did"))));
 }
 
 TEST(ConversionProgram, FailuresSayWhyEndWithOneAndLeaveNoOutput)

@@ -345,15 +345,27 @@ void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
                 continue;
             p.setFont(g.fonts.lyric);
             const double lyricTop = partTop + layout.partHeights[pi] - sheet.verses * metrics().lyricHeight - 4;
-            for (int verse = 0; verse < sheet.verses; ++verse)
+            for (int verse = 0; verse < sheet.verses; ++verse) {
+                const double rowTop = lyricTop + verse * metrics().lyricHeight;
+                // Where the last syllable (or its line) on this line ended; a held
+                // syllable's line runs on from there.
+                double reached = left;
                 for (const JianpuPlacedBar &placed : line.bars)
                     for (const JianpuNote &n : part.bars[std::size_t(placed.bar)].notes) {
+                        const double x = left + placed.x + placed.xOf(n.column) + g.digitWidth / 2;
+                        if (std::size_t(verse) < n.holdsLyric.size() && n.holdsLyric[std::size_t(verse)]) {
+                            const double y = rowTop + metrics().lyricHeight - 3;
+                            p.fillRect(QRectF(reached + 1, y, std::max(x + g.digitWidth / 2 - reached - 1, 2.0), 0.9), c.ink);
+                            reached = x + g.digitWidth / 2;
+                            continue;
+                        }
                         if (verse >= n.lyrics.size() || n.lyrics[verse].isEmpty())
                             continue;
-                        const double x = left + placed.x + placed.xOf(n.column) + g.digitWidth / 2;
-                        p.drawText(QRectF(x - 30, lyricTop + verse * metrics().lyricHeight, 60, metrics().lyricHeight),
-                                   Qt::AlignHCenter | Qt::AlignVCenter, n.lyrics[verse]);
+                        p.drawText(QRectF(x - 30, rowTop, 60, metrics().lyricHeight), Qt::AlignHCenter | Qt::AlignVCenter,
+                                   n.lyrics[verse]);
+                        reached = x + QFontMetricsF(g.fonts.lyric).horizontalAdvance(n.lyrics[verse]) / 2;
                     }
+            }
         }
     }
     p.restore();

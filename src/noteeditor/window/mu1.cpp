@@ -1,6 +1,9 @@
 #include "noteeditor/window/mu1.h"
 
 #include "noteeditor/window/GridPanel.h"
+#include "core/FileTypes.h"
+#include "noteeditor/window/JianpuTextWindow.h"
+#include "scorefiles/ActivityScores.h"
 #include "noteeditor/window/JianpuWindow.h"
 #include "noteeditor/window/NoteArt.h"
 #include "sound/InstrumentCatalogue.h"
@@ -76,6 +79,8 @@ mu1::~mu1()
 void mu1::build(Prompts &prompts, MidiSystem &midi, StepTimerService &timer)
 {
     m_prompts = &prompts;
+    m_midi = &midi;
+    m_timer = &timer;
     WindowMover::attach(this);
     m_editor = std::make_unique<NoteEditor>(midi, timer, prompts);
     setObjectName(QStringLiteral("mu1"));
@@ -325,10 +330,12 @@ void mu1::buildMenus()
     add(tr("保存音乐文件"), QKeySequence(QStringLiteral("Ctrl+S")), "MnuSave", &mu1::Save);
     add(tr("文件另存为..."), QKeySequence(), "MnuSaveAs", &mu1::SaveAs);
     add(tr("简谱..."), QKeySequence(QStringLiteral("Ctrl+J")), "MnuJianpu", &mu1::showJianpu);
+    add(tr("简谱文本..."), QKeySequence(QStringLiteral("Ctrl+Shift+J")), "MnuJianpuText", &mu1::showJianpuText);
     m_fileMenu->addSeparator();
     add(tr("导入 MIDI 文件..."), {}, "MnuImportMidi", &mu1::ImportMidi);
     add(exportMidiCaption(), {}, "MnuExportMidi", &mu1::ExportMidi);
     add(exportAudioCaption(), {}, "MnuExportAudio", &mu1::ExportAudio);
+    add(tr("导出简谱文本..."), {}, "MnuExportJianpuText", &mu1::ExportJianpuText);
     m_fileMenu->addSeparator();
     m_undoAction = add(tr("撤销"), QKeySequence(QStringLiteral("Ctrl+Z")), "MnuUndo", &mu1::Undo);
     m_redoAction = add(tr("重做"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")), "MnuRedo", &mu1::Redo);
@@ -424,6 +431,18 @@ void mu1::songChanged()
         m_jianpu->songChanged();
 }
 
+void mu1::showJianpuText()
+{
+    // A window of its own: the typed tune is its own document, not the song.
+    if (!m_jianpuText) {
+        m_jianpuText = new JianpuTextWindow(*m_midi, *m_timer, *m_prompts, this);
+        m_jianpuText->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_jianpuText->show();
+    m_jianpuText->raise();
+    m_jianpuText->activateWindow();
+}
+
 void mu1::showJianpu()
 {
     if (!m_jianpu) {
@@ -457,6 +476,12 @@ void mu1::Open()
 
 void mu1::openSong(const QString &path)
 {
+    // A typed tune opens as text, to go on typing; the editor's song stays.
+    if (isFileOf(path, FileContent::JianpuText)) {
+        showJianpuText();
+        m_jianpuText->openFile(path);
+        return;
+    }
     if (m_editor->openFile(path))
         m_gridPanel->showView();
     refreshAll();
@@ -481,6 +506,15 @@ void mu1::ExportMidi()
 {
     if (hasNotesToExport())
         exportMidiWithDialog(this, *m_prompts, noteSongTimeline(m_editor->song()), m_editor->document().path());
+}
+
+void mu1::ExportJianpuText()
+{
+    if (!hasNotesToExport())
+        return;
+    JianpuTextDocument text(*m_prompts);
+    const Score score = scoreFromNoteSong(m_editor->song());
+    text.exportText(score, jianpuTitle(m_editor->document().path()));
 }
 
 void mu1::ExportAudio()
@@ -603,6 +637,11 @@ void mu1::closeEvent(QCloseEvent *e)
     m_editor->endAudition();
     refreshControls();
     if (!m_editor->document().confirmDiscard()) {
+        e->ignore();
+        return;
+    }
+    // The typed tune is a document of its own: it is asked about too, not lost with its parent.
+    if (m_jianpuText && !m_jianpuText->close()) {
         e->ignore();
         return;
     }

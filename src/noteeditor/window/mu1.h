@@ -28,6 +28,7 @@ class QScrollBar;
 namespace velorin {
 
 class GridPanel;
+class JianpuTextWindow;
 class JianpuWindow;
 class MidiOut;
 
@@ -62,6 +63,7 @@ public slots:
     void ImportMidi();
     void ExportMidi();
     void ExportAudio();
+    void ExportJianpuText();  // the song as jianpu text
     void Undo();
     void Redo();
     void Play();
@@ -70,6 +72,7 @@ public slots:
     void chooseDevice(int entry);
     // The song as numbered notation, in a window of its own.
     void showJianpu();
+    void showJianpuText();  // the typed tune's window
 
 signals:
     // Emitted once as the window closes, after its device is closed.
@@ -127,6 +130,9 @@ private:
     QPushButton *m_closeButton = nullptr;
     QPushButton *JianpuBut = nullptr;
     QPointer<JianpuWindow> m_jianpu;
+    QPointer<JianpuTextWindow> m_jianpuText;
+    MidiSystem *m_midi = nullptr;  // for the windows it opens
+    StepTimerService *m_timer = nullptr;
     QMenuBar *m_menuBar = nullptr;
     QMenu *m_fileMenu = nullptr;
     QMenu *m_deviceMenu = nullptr;
