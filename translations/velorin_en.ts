@@ -674,7 +674,7 @@ The drum machine did not start.</translation>
 <context>
     <name>FileConversion</name>
     <message>
-        <location filename="../src/launcher/FileConversion.cpp" line="+93"/>
+        <location filename="../src/launcher/FileConversion.cpp" line="+129"/>
         <source>cannot write %1: it is the input %2 itself (through a link); nothing was written.</source>
         <translation>cannot write %1: it is the input %2 itself (through a link); nothing was written.</translation>
     </message>
@@ -719,6 +719,11 @@ The drum machine did not start.</translation>
     </message>
     <message>
         <location line="+3"/>
+        <source>简谱文本</source>
+        <translation>Jianpu Text</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>WAV 音频</source>
         <translation>WAV Audio</translation>
     </message>
@@ -1715,7 +1720,7 @@ The drum machine did not start.</translation>
     <message>
         <location filename="../src/score/JianpuText.cpp" line="+277"/>
         <source>音色“%1”无效，应为0到127</source>
-        <translation>Instrument "%1" is not valid: 0 to 127</translation>
+        <translation>Instrument &quot;%1&quot; is not valid: 0 to 127</translation>
     </message>
     <message>
         <location line="+39"/>
@@ -1726,7 +1731,7 @@ The drum machine did not start.</translation>
         <location line="+11"/>
         <location line="+310"/>
         <source>连音组缺少“]”</source>
-        <translation>The tuplet lacks its "]"</translation>
+        <translation>The tuplet lacks its &quot;]&quot;</translation>
     </message>
     <message>
         <location line="-295"/>
@@ -1746,17 +1751,17 @@ The drum machine did not start.</translation>
     <message>
         <location line="+30"/>
         <source>“~”后面应是音符</source>
-        <translation>A note must follow "~"</translation>
+        <translation>A note must follow &quot;~&quot;</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>“-”前面没有音符</source>
-        <translation>No note before "-"</translation>
+        <translation>No note before &quot;-&quot;</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>“~”前面没有音符</source>
-        <translation>No note before "~"</translation>
+        <translation>No note before &quot;~&quot;</translation>
     </message>
     <message>
         <location line="+11"/>
@@ -1766,12 +1771,12 @@ The drum machine did not start.</translation>
     <message>
         <location line="+12"/>
         <source>“]”前面没有连音组的开头</source>
-        <translation>"]" has no tuplet opening before it</translation>
+        <translation>&quot;]&quot; has no tuplet opening before it</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>拍号“%1”无效</source>
-        <translation>Time signature "%1" is not valid</translation>
+        <translation>Time signature &quot;%1&quot; is not valid</translation>
     </message>
     <message>
         <location line="+7"/>
@@ -1786,52 +1791,117 @@ The drum machine did not start.</translation>
     <message>
         <location line="+26"/>
         <source>速度“%1”无效</source>
-        <translation>Tempo "%1" is not valid</translation>
+        <translation>Tempo &quot;%1&quot; is not valid</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>调号“%1”无效</source>
-        <translation>Key "%1" is not valid</translation>
+        <translation>Key &quot;%1&quot; is not valid</translation>
     </message>
     <message>
         <location line="+18"/>
         <source>无法识别“%1”</source>
-        <translation>Cannot read "%1"</translation>
+        <translation>Cannot read &quot;%1&quot;</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>休止符“0”不能带升降号或高低点</source>
-        <translation>The rest "0" takes no sharp, flat or octave dot</translation>
+        <translation>The rest &quot;0&quot; takes no sharp, flat or octave dot</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>附点太多：“%1”</source>
-        <translation>Too many dots: "%1"</translation>
+        <translation>Too many dots: &quot;%1&quot;</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>“%1”超出了音域</source>
-        <translation>"%1" is out of range</translation>
+        <translation>&quot;%1&quot; is out of range</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>“~”两边的音高不同，没有连起来</source>
-        <translation>The notes either side of "~" differ in pitch and were not tied</translation>
+        <translation>The notes either side of &quot;~&quot; differ in pitch and were not tied</translation>
     </message>
     <message>
         <location line="+84"/>
         <source>歌词比音符多：从“%1”起没有音符</source>
-        <translation>More syllables than notes: none from "%1" on</translation>
+        <translation>More syllables than notes: none from &quot;%1&quot; on</translation>
     </message>
     <message>
         <location line="+22"/>
         <source>“~”后面没有音符</source>
-        <translation>No note after "~"</translation>
+        <translation>No note after &quot;~&quot;</translation>
     </message>
     <message>
         <location line="+66"/>
         <source>第%1行第%2列：%3</source>
         <translation>Line %1, column %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>JianpuTextDocument</name>
+    <message>
+        <location filename="../src/noteeditor/JianpuTextDocument.cpp" line="+17"/>
+        <source>title=新的简谱</source>
+        <translation>title=New Tune</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>保存简谱</source>
+        <translation>Save Jianpu</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>打开简谱</source>
+        <translation>Open Jianpu</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>文件太大</source>
+        <translation>The file is too large</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>这不是 UTF-8 文本</source>
+        <translation>This is not UTF-8 text</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>无法打开简谱文件 %1：
+%2</source>
+        <translation>Cannot open the jianpu file %1:
+%2</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <location line="+37"/>
+        <source>无法保存简谱文件 %1：
+%2
+原来的文件没有改变。</source>
+        <translation>Cannot save the jianpu file %1:
+%2
+The old file is unchanged.</translation>
+    </message>
+    <message>
+        <location line="-10"/>
+        <source>导出简谱文本</source>
+        <translation>Export Jianpu Text</translation>
+    </message>
+    <message>
+        <location filename="../src/noteeditor/JianpuTextDocument.h" line="+22"/>
+        <source>简谱文本</source>
+        <translation>Jianpu Text</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>新的简谱</source>
+        <translation>New Tune</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>是否保存对当前简谱的修改？</source>
+        <translation>Save the changes to this tune?</translation>
     </message>
 </context>
 <context>
@@ -1983,7 +2053,7 @@ The drum machine did not start.</translation>
 <context>
     <name>MidiImport</name>
     <message>
-        <location filename="../src/noteeditor/MidiImport.cpp" line="+23"/>
+        <location filename="../src/noteeditor/MidiImport.cpp" line="+24"/>
         <location line="+9"/>
         <source>文件太大，不像乐曲文件</source>
         <translation>The file is too large to be a song file</translation>
@@ -2938,7 +3008,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
 <context>
     <name>StageArt</name>
     <message>
-        <location filename="../src/stage/window/StageArt.cpp" line="+29"/>
+        <location filename="../src/stage/window/StageArt.cpp" line="+31"/>
         <source>低音</source>
         <translation>Low</translation>
     </message>
@@ -3074,7 +3144,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <translation> </translation>
     </message>
     <message>
-        <location line="+195"/>
+        <location line="+224"/>
         <location line="+6"/>
         <source>余音消除面板</source>
         <translation>Silence Panel</translation>
@@ -3343,7 +3413,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
 <context>
     <name>velorin::Form1</name>
     <message>
-        <location filename="../src/stage/window/Form1.cpp" line="+82"/>
+        <location filename="../src/stage/window/Form1.cpp" line="+87"/>
         <source>关闭</source>
         <translation>Close</translation>
     </message>
@@ -3366,6 +3436,16 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <location line="+1"/>
         <source>窗口放到最后</source>
         <translation>Send the window to the back</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>练习</source>
+        <translation>Practice</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>照着简谱练一首歌：要按的键会亮</source>
+        <translation>Practise a song from its jianpu: the keys to press light up</translation>
     </message>
 </context>
 <context>
@@ -3623,6 +3703,143 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
     </message>
 </context>
 <context>
+    <name>velorin::JianpuTextWindow</name>
+    <message>
+        <location filename="../src/noteeditor/window/JianpuTextWindow.cpp" line="+70"/>
+        <source>新建</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>新的简谱（Ctrl+N）</source>
+        <translation>New tune (Ctrl+N)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>打开…</source>
+        <translation>Open…</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>打开简谱文件（Ctrl+O）</source>
+        <translation>Open a jianpu file (Ctrl+O)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>保存简谱文件（Ctrl+S）</source>
+        <translation>Save the jianpu file (Ctrl+S)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>另存为…</source>
+        <translation>Save As…</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>用新的名字保存</source>
+        <translation>Save under a new name</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>导出…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>把简谱导出为 PDF、SVG 或 PNG 文件</source>
+        <translation>Export the sheet as a PDF, SVG or PNG file</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>打印…</source>
+        <translation>Print…</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+323"/>
+        <source>打印简谱</source>
+        <translation>Print Jianpu</translation>
+    </message>
+    <message>
+        <location line="-322"/>
+        <location line="+251"/>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <location line="-251"/>
+        <source>播放这首简谱（F5）</source>
+        <translation>Play this tune (F5)</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>播放用的乐器</source>
+        <translation>Instrument to play with</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>播放的速度（每分钟拍数）</source>
+        <translation>Playing tempo (beats a minute)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>按谱</source>
+        <translation>As written</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>关闭（Esc）</source>
+        <translation>Close (Esc)</translation>
+    </message>
+    <message>
+        <location line="+128"/>
+        <source>共 %1 处问题，第一处在第%2行第%3列：%4</source>
+        <translation>%1 problems; the first at line %2, column %3: %4</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 个音符</source>
+        <translation>%1 notes</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>还没有可以播放的音符。</source>
+        <translation>There are no notes to play yet.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>无法打开 MIDI 设备：
+%1</source>
+        <translation>Cannot open the MIDI device:
+%1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>导出简谱</source>
+        <translation>Export Jianpu</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PDF 文件 (*.pdf);;SVG 图片 (*.svg);;PNG 图片 (*.png)</source>
+        <translation>PDF Files (*.pdf);;SVG Images (*.svg);;PNG Images (*.png)</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>简谱</source>
+        <translation>Jianpu</translation>
+    </message>
+</context>
+<context>
     <name>velorin::JianpuWindow</name>
     <message>
         <location filename="../src/noteeditor/window/JianpuWindow.cpp" line="-126"/>
@@ -3737,7 +3954,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
 <context>
     <name>velorin::PianoWindow</name>
     <message>
-        <location filename="../src/piano/window/PianoWindow.cpp" line="+28"/>
+        <location filename="../src/piano/window/PianoWindow.cpp" line="+30"/>
         <source>钢琴</source>
         <translation>Piano</translation>
     </message>
@@ -3777,12 +3994,22 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <translation>Clarinet</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+77"/>
         <source>退出</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+8"/>
+        <source>练习</source>
+        <translation>Practice</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>照着简谱练一首歌：要按的键会亮</source>
+        <translation>Practise a song from its jianpu: the keys to press light up</translation>
+    </message>
+    <message>
+        <location line="+57"/>
         <source>更多乐器 ▾</source>
         <translation>More ▾</translation>
     </message>
@@ -3795,6 +4022,141 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <location line="+7"/>
         <source>常用乐器</source>
         <translation>Instruments</translation>
+    </message>
+</context>
+<context>
+    <name>velorin::PracticeWindow</name>
+    <message>
+        <location filename="../src/practice/window/PracticeWindow.cpp" line="+124"/>
+        <source>练习</source>
+        <translation>Practice</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>打开乐曲…</source>
+        <translation>Open Song…</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>还没有乐曲</source>
+        <translation>No song yet</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>声部</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>等我（按对才往下走）</source>
+        <translation>Wait (goes on when right)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>跟着弹</source>
+        <translation>Play along</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>听一遍</source>
+        <translation>Listen</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>循环</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+241"/>
+        <location line="+1"/>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location line="-238"/>
+        <source>方式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>速度</source>
+        <translation>Pace</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>小节</source>
+        <translation>Bars</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>打开要练习的乐曲</source>
+        <translation>Open a Song to Practise</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>乐曲 (*.did *.mid *.midi *.musicxml *.xml *.mxl *.jianpu *.tnr);;所有文件 (*)</source>
+        <translation>Songs (*.did *.mid *.midi *.musicxml *.xml *.mxl *.jianpu *.tnr);;All files (*)</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>这首乐曲里没有可以弹的音</source>
+        <translation>This song has no notes to play</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>声部 %1</source>
+        <translation>Part %1</translation>
+    </message>
+    <message>
+        <location line="+88"/>
+        <source>这段里没有要弹的音</source>
+        <translation>There are no notes to play in these bars</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location line="+75"/>
+        <source>键盘外</source>
+        <translation>off the keys</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>请按：%1</source>
+        <translation>Press: %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>有 %1 个音不在键盘上，弹不到</source>
+        <translation>%1 notes are off the keyboard and cannot be played</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>准确率 %1%（对 %2，早 %3，晚 %4，错 %5，漏 %6），最长连对 %7</source>
+        <translation>Accuracy %1% (right %2, early %3, late %4, wrong %5, missed %6), longest run %7</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>，时间误差平均 %1 毫秒、波动 %2 毫秒</source>
+        <translation>, timing off by %1 ms on average, spread %2 ms</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>这一遍：%1</source>
+        <translation>This run: %1</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>以前最好：%1（速度 %2%）</source>
+        <translation>Best before: %1 (speed %2%)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>以前最好：还没有</source>
+        <translation>Best before: none yet</translation>
     </message>
 </context>
 <context>
@@ -4231,7 +4593,7 @@ Name one and press &quot;Save&quot;</translation>
 <context>
     <name>velorin::mu1</name>
     <message>
-        <location filename="../src/noteeditor/window/mu1.cpp" line="+143"/>
+        <location filename="../src/noteeditor/window/mu1.cpp" line="+148"/>
         <source>绘制音符</source>
         <translation>Draw notes</translation>
     </message>
@@ -4371,12 +4733,22 @@ Name one and press &quot;Save&quot;</translation>
         <translation>Jianpu...</translation>
     </message>
     <message>
+        <location line="+1"/>
+        <source>简谱文本...</source>
+        <translation>Jianpu Text...</translation>
+    </message>
+    <message>
         <location line="+2"/>
         <source>导入 MIDI 文件...</source>
         <translation>Import MIDI File...</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
+        <source>导出简谱文本...</source>
+        <translation>Export Jianpu Text...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>撤销</source>
         <translation>Undo</translation>
     </message>
@@ -4391,7 +4763,7 @@ Name one and press &quot;Save&quot;</translation>
         <translation>MIDI Device</translation>
     </message>
     <message>
-        <location line="+139"/>
+        <location line="+157"/>
         <source>乐曲里还没有音符，没有可导出的内容。</source>
         <translation>The song has no notes yet; there is nothing to export.</translation>
     </message>
