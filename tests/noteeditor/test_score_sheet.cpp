@@ -117,9 +117,11 @@ TEST(ScoreSheet, PlainOneSitsWhereTheFewestDotsAreAndSignsFollowTheMotion)
     EXPECT_EQ(notesOf(minuet).front()->degree, 5);
 
     // E D♯ E in C is 3 ♯2 3; E E♭ D is 3 ♭3 2.
-    const std::vector<const JianpuNote *> up = notesOf(sheetOf(quarters({64, 63, 64, 60})));
+    const JianpuSheet rising = sheetOf(quarters({64, 63, 64, 60}));
+    const std::vector<const JianpuNote *> up = notesOf(rising);
     EXPECT_EQ(std::make_pair(up[1]->degree, up[1]->accidental), std::make_pair(2, 1));
-    const std::vector<const JianpuNote *> down = notesOf(sheetOf(quarters({64, 63, 62, 60})));
+    const JianpuSheet falling = sheetOf(quarters({64, 63, 62, 60}));
+    const std::vector<const JianpuNote *> down = notesOf(falling);
     EXPECT_EQ(std::make_pair(down[1]->degree, down[1]->accidental), std::make_pair(3, -1));
 }
 
