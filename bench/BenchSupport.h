@@ -126,4 +126,22 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+// A sample of timings in milliseconds, printed as one line of figures.
+struct Figures {
+    std::vector<double> ms;
+    void print(const char *what) const
+    {
+        std::printf("%-44s %5zu runs  median %6.2f ms, p99 %6.2f ms, worst %6.2f ms\n", what, ms.size(),
+                    percentile(ms, 0.5), percentile(ms, 0.99), percentile(ms, 1.0));
+    }
+};
+
+// How long a call took, in milliseconds.
+template <class F> double timed(F &&f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return ms(std::chrono::steady_clock::now() - start);
+}
+
 }  // namespace bench

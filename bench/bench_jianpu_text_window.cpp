@@ -5,6 +5,7 @@
 // again. Prints the median, 99th percentile and worst, in ms: the frame at
 // 60 Hz is 16.7 ms. Runs offscreen unless a platform is set.
 #include "BenchSupport.h"
+#include "BusySongs.h"
 #include "noteeditor/window/JianpuSheetView.h"
 #include "noteeditor/window/JianpuTextWindow.h"
 #include "sound/ManualStepTimer.h"
@@ -21,44 +22,6 @@
 
 using namespace velorin;
 
-namespace {
-
-QString tune(int bars)
-{
-    static const char *const lines[] = {
-        "5 q3 q5 1' - | 6 q1' q6 5 - | 5 q1 q2 3 q2 q1 | 2 - - - |",
-        "5 q3 q5 1'. q7 | 6 1' 5 - | 5 q2 q3 4. q7, | 1 - - - |",
-        "3[ q1 q2 q3 ] 4 5 6 | 5 - 3 ~ 3 | #4 s5 s6 q5 b7 6 | 5 - - - |",
-    };
-    static const char *const words[] = {
-        "L: 长亭_外 古道_边 芳草_碧连_天",
-        "L: 晚风_拂柳 笛声残 夕阳_山外 山",
-        "L: 天 之 涯 地 之 角 知 交 半 零 落",
-    };
-    QString text = QStringLiteral("title=二百小节\n1=F 4/4 4=88\n");
-    for (int line = 0; line < bars / 4; ++line)
-        text += QString::fromUtf8(lines[line % 3]) + QLatin1Char('\n') + QString::fromUtf8(words[line % 3]) + QLatin1Char('\n');
-    return text;
-}
-
-struct Figures {
-    std::vector<double> ms;
-    void print(const char *what) const
-    {
-        std::printf("%-44s %5zu runs  median %6.2f ms, p99 %6.2f ms, worst %6.2f ms\n", what, ms.size(),
-                    bench::percentile(ms, 0.5), bench::percentile(ms, 0.99), bench::percentile(ms, 1.0));
-    }
-};
-
-template <class F> double timed(F &&f)
-{
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return bench::ms(std::chrono::steady_clock::now() - start);
-}
-
-}  // namespace
-
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -74,14 +37,14 @@ int main(int argc, char **argv)
     window.resize(JianpuTextWindow::WantedSize);
     window.show();
     QPlainTextEdit &edit = window.editor();
-    edit.setPlainText(tune(200));
+    edit.setPlainText(velorin::busy::jianpuTune(200));
     QCoreApplication::processEvents();
     std::printf("a 200-bar tune with words: %lld characters, %d bars on the sheet\n",
                 static_cast<long long>(edit.toPlainText().size()), window.sheetView().sheet().barCount);
 
     const QString typed = QStringLiteral("5 q3 q5 1' - | ");
-    Figures atEnd, inMiddle, redraw;
-    auto type = [&](Figures &figures, QTextCursor::MoveOperation where) {
+    bench::Figures atEnd, inMiddle, redraw;
+    auto type = [&](bench::Figures &figures, QTextCursor::MoveOperation where) {
         for (int k = 0; k < keys; ++k) {
             QTextCursor cursor = edit.textCursor();
             if (where == QTextCursor::End) {
@@ -91,8 +54,8 @@ int main(int argc, char **argv)
             }
             edit.setTextCursor(cursor);
             const QString key = typed.mid(k % typed.size(), 1);
-            figures.ms.push_back(timed([&] { edit.insertPlainText(key); }));
-            redraw.ms.push_back(timed([&] { (void)window.grab(); }));
+            figures.ms.push_back(bench::timed([&] { edit.insertPlainText(key); }));
+            redraw.ms.push_back(bench::timed([&] { (void)window.grab(); }));
         }
     };
     type(atEnd, QTextCursor::End);

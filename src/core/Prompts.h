@@ -58,4 +58,20 @@ public:
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Prompts::Buttons)
 
+// The question before unsaved changes are lost: Save (then only when the
+// save went through), Discard, or Cancel. True when the caller may go on.
+template <typename SaveFn>
+bool askToSaveChanges(Prompts &prompts, const QString &caption, const QString &question, SaveFn save)
+{
+    switch (prompts.message(Prompts::Icon::Question, caption, question,
+                            Prompts::Save | Prompts::Discard | Prompts::Cancel, Prompts::Save)) {
+    case Prompts::Save:
+        return save();
+    case Prompts::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace velorin

@@ -96,15 +96,7 @@ bool NoteDocument::confirmDiscard()
 {
     if (!isDirty())
         return true;
-    switch (m_prompts.message(Prompts::Icon::Question, AppCaption, askSaveText(),
-                              Prompts::Save | Prompts::Discard | Prompts::Cancel, Prompts::Save)) {
-    case Prompts::Save:
-        return save();
-    case Prompts::Discard:
-        return true;
-    default:
-        return false;
-    }
+    return askToSaveChanges(m_prompts, AppCaption, askSaveText(), [this] { return save(); });
 }
 
 bool NoteDocument::newDocument()

@@ -180,6 +180,15 @@ void paintPanel(QPainter &p, const QRectF &r, const QString &title)
     p.restore();
 }
 
+void paintToolWindow(QPainter &p, const QRect &r, int barHeight)
+{
+    p.fillRect(r, Night);
+    QLinearGradient band(0, r.top(), 0, r.top() + barHeight);
+    band.setColorAt(0, NightDeep);
+    band.setColorAt(1, Night);
+    p.fillRect(QRect(r.left(), r.top(), r.width(), barHeight), band);
+}
+
 void paintBackdrop(QPainter &p, const QRectF &r)
 {
     p.save();

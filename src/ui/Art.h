@@ -80,6 +80,9 @@ void paintFocusRing(QPainter &p, const QRectF &r);
 void paintPanel(QPainter &p, const QRectF &r, const QString &title = QString());
 // Night-sky background with a glow, shared by the full-window pictures.
 void paintBackdrop(QPainter &p, const QRectF &r);
+// A tool window's ground: night, its button row on a band that darkens
+// towards the top.
+void paintToolWindow(QPainter &p, const QRect &r, int barHeight);
 
 // An SVG from the compiled-in assets rendered at the given logical size and
 // device pixel ratio.

@@ -59,4 +59,24 @@ inline void parts(NoteSong &song, int columns)
         }
 }
 
+// A songbook tune typed as jianpu text: four-bar lines of quarters,
+// eighths, dotted notes, a triplet and a tie, each with its line of words.
+inline QString jianpuTune(int bars)
+{
+    static const char *const lines[] = {
+        "5 q3 q5 1' - | 6 q1' q6 5 - | 5 q1 q2 3 q2 q1 | 2 - - - |",
+        "5 q3 q5 1'. q7 | 6 1' 5 - | 5 q2 q3 4. q7, | 1 - - - |",
+        "3[ q1 q2 q3 ] 4 5 6 | 5 - 3 ~ 3 | #4 s5 s6 q5 b7 6 | 5 - - - |",
+    };
+    static const char *const words[] = {
+        "L: 长亭_外 古道_边 芳草_碧连_天",
+        "L: 晚风_拂柳 笛声残 夕阳_山外 山",
+        "L: 天 之 涯 地 之 角 知 交 半 零 落",
+    };
+    QString text = QStringLiteral("title=二百小节\n1=F 4/4 4=88\n");
+    for (int line = 0; line < bars / 4; ++line)
+        text += QString::fromUtf8(lines[line % 3]) + QLatin1Char('\n') + QString::fromUtf8(words[line % 3]) + QLatin1Char('\n');
+    return text;
+}
+
 }  // namespace velorin::busy

@@ -442,11 +442,7 @@ bool JianpuTextWindow::eventFilter(QObject *watched, QEvent *event)
 void JianpuTextWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), Art::Night);
-    QLinearGradient band(0, 0, 0, kBarHeight);
-    band.setColorAt(0, Art::NightDeep);
-    band.setColorAt(1, Art::Night);
-    p.fillRect(QRect(0, 0, width(), kBarHeight), band);
+    Art::paintToolWindow(p, rect(), kBarHeight);
     p.setPen(Art::Ivory);
     p.setFont(Art::font(10, QFont::Bold));
     const int left = m_tempo->geometry().right() + 20;

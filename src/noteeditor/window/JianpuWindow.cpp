@@ -382,11 +382,7 @@ bool JianpuWindow::eventFilter(QObject *watched, QEvent *event)
 void JianpuWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), Art::Night);
-    QLinearGradient band(0, 0, 0, m_barHeight);
-    band.setColorAt(0, Art::NightDeep);
-    band.setColorAt(1, Art::Night);
-    p.fillRect(QRect(0, 0, width(), m_barHeight), band);
+    Art::paintToolWindow(p, rect(), m_barHeight);
     // Without a window manager's frame, a rim tells the window from the editor.
     p.setPen(Art::withAlpha(Art::Periwinkle, 160));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
