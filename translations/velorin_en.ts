@@ -1857,7 +1857,7 @@ The drum machine did not start.</translation>
         <translation>Open Jianpu</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+55"/>
         <source>文件太大</source>
         <translation>The file is too large</translation>
     </message>
@@ -1907,7 +1907,7 @@ The old file is unchanged.</translation>
 <context>
     <name>JianpuWindow</name>
     <message>
-        <location filename="../src/noteeditor/window/JianpuWindow.cpp" line="+246"/>
+        <location filename="../src/noteeditor/window/JianpuWindow.cpp" line="+254"/>
         <source>全部声部</source>
         <translation>All parts</translation>
     </message>
@@ -2144,7 +2144,7 @@ The old file is unchanged.</translation>
         <translation>Open File</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+57"/>
         <source>无法打开音乐文件 %1：
 %2</source>
         <translation>Cannot open the music file %1:
@@ -2824,7 +2824,7 @@ The original file has not changed.</translation>
 <context>
     <name>ScoreSheet</name>
     <message>
-        <location filename="../src/noteeditor/ScoreSheet.cpp" line="+192"/>
+        <location filename="../src/noteeditor/ScoreSheet.cpp" line="+195"/>
         <source>这首乐曲没有可以写成简谱的声部</source>
         <translation>This piece has no part a jianpu sheet can show</translation>
     </message>
@@ -2839,7 +2839,7 @@ The original file has not changed.</translation>
         <translation>The time signature %1/%2 makes no bars</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+113"/>
         <source>声部%1</source>
         <translation>Part %1</translation>
     </message>
@@ -3286,7 +3286,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <translation>--key, --time and --part go with --export IN OUT.pdf|.svg|.png.</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+35"/>
         <source>找不到要打开的文件 %1，没有打开任何文件。</source>
         <translation>The file to open, %1, was not found; no file was opened.</translation>
     </message>
@@ -3761,18 +3761,18 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
     </message>
     <message>
         <location line="+0"/>
-        <location line="+323"/>
+        <location line="+329"/>
         <source>打印简谱</source>
         <translation>Print Jianpu</translation>
     </message>
     <message>
-        <location line="-322"/>
-        <location line="+251"/>
+        <location line="-328"/>
+        <location line="+257"/>
         <source>播放</source>
         <translation>Play</translation>
     </message>
     <message>
-        <location line="-251"/>
+        <location line="-257"/>
         <source>播放这首简谱（F5）</source>
         <translation>Play this tune (F5)</translation>
     </message>
@@ -3797,7 +3797,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <translation>Close (Esc)</translation>
     </message>
     <message>
-        <location line="+128"/>
+        <location line="+134"/>
         <source>共 %1 处问题，第一处在第%2行第%3列：%4</source>
         <translation>%1 problems; the first at line %2, column %3: %4</translation>
     </message>
@@ -3842,7 +3842,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
 <context>
     <name>velorin::JianpuWindow</name>
     <message>
-        <location filename="../src/noteeditor/window/JianpuWindow.cpp" line="-126"/>
+        <location filename="../src/noteeditor/window/JianpuWindow.cpp" line="-130"/>
         <source>调号</source>
         <translation>Key</translation>
     </message>
@@ -3887,7 +3887,17 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <translation>Export as a PDF, SVG or PNG file</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+3"/>
+        <source>导出简谱文本…</source>
+        <translation>Export Jianpu Text…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>写成 .jianpu 文本文件，可在简谱文本窗口里接着编辑</source>
+        <translation>Write a .jianpu text file to go on editing in the Jianpu Text window</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>关闭（Esc）</source>
         <translation>Close (Esc)</translation>
     </message>
@@ -3908,7 +3918,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
     </message>
     <message>
         <location line="+15"/>
-        <location line="+45"/>
+        <location line="+43"/>
         <source>简谱 - %1</source>
         <translation>Jianpu - %1</translation>
     </message>
@@ -3931,6 +3941,11 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <location line="+12"/>
         <source>简谱</source>
         <translation>jianpu sheet</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>简谱上还没有音符，没有可以导出的内容。</source>
+        <translation>The sheet has no notes yet; there is nothing to export.</translation>
     </message>
 </context>
 <context>
@@ -4472,7 +4487,7 @@ Name one and press &quot;Save&quot;</translation>
 <context>
     <name>velorin::Start</name>
     <message>
-        <location filename="../src/launcher/window/Start.cpp" line="+106"/>
+        <location filename="../src/launcher/window/Start.cpp" line="+119"/>
         <source>多声道曲目编辑器</source>
         <translation>Note Editor</translation>
     </message>
@@ -4502,12 +4517,22 @@ Name one and press &quot;Save&quot;</translation>
         <translation>Help</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+16"/>
         <source>退出本软件</source>
         <translation>Quit</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="-9"/>
+        <source>把歌本上的简谱连同歌词打成文本，边打边看谱、试听</source>
+        <translation>Type a songbook&apos;s jianpu and its lyrics as text, seeing and hearing the sheet as you type</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>简谱文本</source>
+        <translation>Jianpu Text</translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>声音设置</source>
         <translation>Sound Settings</translation>
     </message>

@@ -41,7 +41,7 @@ std::vector<FileType> makeTable()
     row({C::CompressedMusicXml, {QStringLiteral("mxl")}, A::NoteEditor, true, true, false,
          source(QT_TRANSLATE_NOOP("FileTypes", "压缩的 MusicXML 乐谱")), QStringLiteral("application/vnd.recordare.musicxml"),
          {}, {}, {}});
-    row({C::JianpuText, {QStringLiteral("jianpu")}, A::NoteEditor, true, true, true,
+    row({C::JianpuText, {QStringLiteral("jianpu")}, A::JianpuText, true, true, true,
          source(QT_TRANSLATE_NOOP("FileTypes", "简谱文本")), QStringLiteral("text/x-velorin-jianpu"),
          QStringLiteral("Velorin jianpu text"),
          QStringLiteral("Velorin 简谱文本"),  // untranslated: the zh_CN comment in the system's MIME type file

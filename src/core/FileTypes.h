@@ -28,7 +28,7 @@ enum class FileContent {
 };
 
 // The activity a file opens in when the user names or drops it.
-enum class FileActivity { None, NoteEditor, DrumMachine };
+enum class FileActivity { None, NoteEditor, DrumMachine, JianpuText };
 
 struct FileType {
     FileContent content;

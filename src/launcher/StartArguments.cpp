@@ -168,6 +168,8 @@ StartDocuments startDocuments(const QStringList &documents, const QString &worki
             // A drum song named alone (a double click in a file manager):
             // the drum machine, as its own "/open" form does.
             result.drumSong = path;
+        } else if (activityFor(path) == FileActivity::JianpuText) {
+            result.jianpuText = path;  // typed as text, where it can be edited
         } else {
             result.noteSong = path;
         }

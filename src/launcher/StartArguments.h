@@ -51,9 +51,14 @@ struct StartDocuments {
     // The absolute path of anything else the arguments name that is there,
     // for the note editor (it reads any file it is given); else empty.
     QString noteSong;
+    // The absolute path of a jianpu text named alone, for the window that types it.
+    QString jianpuText;
     // What the arguments name when nothing is there: said, nothing opens.
     QString missing;
-    bool isEmpty() const { return drumSong.isEmpty() && noteSong.isEmpty() && missing.isEmpty(); }
+    bool isEmpty() const
+    {
+        return drumSong.isEmpty() && noteSong.isEmpty() && jianpuText.isEmpty() && missing.isEmpty();
+    }
 };
 // The message for StartDocuments::missing.
 QString missingDocumentText(const QString &path);

@@ -181,9 +181,12 @@ int scoreSheetKey(const Score &score)
     return best;
 }
 
-bool buildScoreSheet(const Score &source, const ScoreSheetOptions &options, JianpuSheet *out, QString *why)
+namespace {
+
+// The chosen part alone and the chosen meter over the whole score; the
+// score's melodic parts (by index into it) come back in *melodic.
+bool narrowForSheet(Score &score, const ScoreSheetOptions &options, std::vector<std::size_t> *melodicOut, QString *why)
 {
-    Score score = source;
     std::vector<std::size_t> melodic;
     for (std::size_t p = 0; p < score.parts.size(); ++p)
         if (!score.parts[p].drums)
@@ -209,6 +212,40 @@ bool buildScoreSheet(const Score &source, const ScoreSheetOptions &options, Jian
         score.parts = std::move(kept);
         melodic = {0};
     }
+    *melodicOut = std::move(melodic);
+    return true;
+}
+
+// The signature of a major key: its tonic (0 = C) as sharps (> 0) or flats,
+// F♯ rather than ♭G.
+int majorFifths(int tonic)
+{
+    const int fifths = mod12(tonic * 7);
+    return fifths > 6 ? fifths - 12 : fifths;
+}
+
+}  // namespace
+
+bool scoreAsSheetShows(const Score &source, const ScoreSheetOptions &options, Score *out, QString *why)
+{
+    Score score = source;
+    std::vector<std::size_t> melodic;
+    if (!narrowForSheet(score, options, &melodic, why))
+        return false;
+    // A chosen key is the whole sheet's; the score's own keys (a minor one,
+    // a change of key) stay while none is chosen.
+    if (options.key >= 0 || score.keys.empty())
+        score.keys = {{Beats(), majorFifths(options.key >= 0 ? options.key : scoreSheetKey(score))}};
+    *out = std::move(score);
+    return true;
+}
+
+bool buildScoreSheet(const Score &source, const ScoreSheetOptions &options, JianpuSheet *out, QString *why)
+{
+    Score score = source;
+    std::vector<std::size_t> melodic;
+    if (!narrowForSheet(score, options, &melodic, why))
+        return false;
 
     JianpuSheet sheet;
     sheet.title = score.title;

@@ -39,6 +39,12 @@ int scoreSheetKey(const Score &score);
 // score (a part it does not have, a meter of no bar).
 bool buildScoreSheet(const Score &score, const ScoreSheetOptions &options, JianpuSheet *sheet, QString *why);
 
+// The score as its sheet with these options shows it, to be written out:
+// the chosen part alone, the chosen meter over the whole score, and the
+// sheet's key (the chosen one, or the best one where the score names none)
+// as its signature. False with *why as buildScoreSheet.
+bool scoreAsSheetShows(const Score &score, const ScoreSheetOptions &options, Score *out, QString *why);
+
 // "G", "♭B", "F♯", "Am" (its relative major) as a tonic, -1 when it names no key.
 int parseSheetKey(const QString &text);
 // "3/4" as numerator and denominator; false when it is no meter.

@@ -35,6 +35,7 @@ TEST(FileTypes, EachSuffixHasOneRowFoundInAnyCase)
     } cases[] = {
         {"/x/Groove 1.BCF", FileActivity::DrumMachine}, {"tune.did", FileActivity::NoteEditor},
         {"take.MIDI", FileActivity::NoteEditor},        {"take.mid", FileActivity::NoteEditor},
+        {"/x/Tune.JIANPU", FileActivity::JianpuText},
         {"take.tnr", FileActivity::None},               {"sheet.pdf", FileActivity::None},
         {"notes.txt", FileActivity::None},              {"/x/did", FileActivity::None},
         {"/x.bcf/noname", FileActivity::None},

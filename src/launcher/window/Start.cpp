@@ -9,6 +9,7 @@
 #include "launcher/window/SoundSettings.h"
 #include "launcher/window/StartArt.h"
 #include "minigame/window/sztcs.h"
+#include "noteeditor/window/JianpuTextWindow.h"
 #include "noteeditor/window/mu1.h"
 #include "piano/window/quanynFRM.h"
 #include "stage/window/Form1.h"
@@ -17,6 +18,7 @@
 #include "ui/DroppedFile.h"
 #include "ui/PictureButton.h"
 #include "sound/SoundNotice.h"
+#include "sound/StepTimer.h"
 #include "ui/WindowMover.h"
 #include "ui/WindowPlacement.h"
 
@@ -84,6 +86,16 @@ struct Activity {
     bool hidesLauncher;         // false: opens over the visible launcher
 };
 
+// The typed tune opens over the visible launcher, on the .jianpu file given.
+QWidget *openJianpuText(Start &launcher, const QString &document)
+{
+    auto *window = new JianpuTextWindow(midiSystem(), stepTimer(), launcher.prompts());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!document.isEmpty())
+        window->openFile(document);
+    return window;
+}
+
 // Which control opens what, in the order of Start::Entry. A control without
 // a window is shown disabled.
 const Activity kActivities[] = {
@@ -93,6 +105,7 @@ const Activity kActivities[] = {
     {"Picture6", &openWindow<quanynFRM>, true},  // rhythm piano
     {"Image7", &openWindow<sztcs>, true},  // music mini-game
     {"Image3", &openHelp, false},          // help
+    {"JianpuTextButton", &openJianpuText, false},  // a tune typed as jianpu text
 };
 
 // The menu entries, top to bottom, placed inside the panel.
@@ -183,6 +196,15 @@ Start::Start(Prompts &prompts, QWidget *parent)
         StartArt::paintSmallButton(p, r, tr("帮助"), StartArt::Glyph::Help, s);
     });
 
+    // The typed tune: between help and exit, reached with the menu open or closed.
+    m_jianpuTextButton = new PictureButton(QStringLiteral("JianpuTextButton"), this);
+    m_jianpuTextButton->setGeometry(twips(4680, 5640, 1575, 420));
+    m_jianpuTextButton->setHoverEnabled(false);
+    m_jianpuTextButton->setToolTip(tr("把歌本上的简谱连同歌词打成文本，边打边看谱、试听"));
+    m_jianpuTextButton->setPainter([](QPainter &p, const QRectF &r, PictureButton::State s) {
+        StartArt::paintSmallButton(p, r, tr("简谱文本"), StartArt::Glyph::Jianpu, s);
+    });
+
     Image4 = new PictureButton(QStringLiteral("Image4"), this);
     Image4->setGeometry(twips(6960, 5640, 1575, 420));
     Image4->setHoverEnabled(false);
@@ -190,6 +212,7 @@ Start::Start(Prompts &prompts, QWidget *parent)
         StartArt::paintSmallButton(p, r, tr("退出本软件"), StartArt::Glyph::Power, s);
     });
     connect(Image4, &PictureButton::clicked, this, &Start::exitProgram);
+
 
     // Sound settings: a round gear beside the exit button.
     m_soundButton = new PictureButton(QStringLiteral("SoundSettingsButton"), this);
@@ -216,7 +239,7 @@ Start::Start(Prompts &prompts, QWidget *parent)
 
     // The keyboard reaches every button: Tab in creation order (start
     // button, the entries, help, exit, sound), arrows within the menu.
-    for (PictureButton *button : {Picture1, Image6, Image8, Image1, Picture6, Image7, Image3, Image4, m_soundButton})
+    for (PictureButton *button : {Picture1, Image6, Image8, Image1, Picture6, Image7, Image3, m_jianpuTextButton, Image4, m_soundButton})
         button->setKeyboardFocusable(true);
 
     collapseMenu();
@@ -285,6 +308,9 @@ void Start::exitProgram()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *editor = qobject_cast<mu1 *>(w); editor && editor->isVisible() && !editor->confirmProgramExit())
             return;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *text = qobject_cast<JianpuTextWindow *>(w); text && text->isVisible() && !text->confirmProgramExit())
+            return;
     m_prompts.openUrl(HomePage::url());
     QCoreApplication::exit(0);
 }
@@ -319,6 +345,18 @@ void Start::openDocuments(const StartDocuments &documents)
             editor->openSong(documents.noteSong);
         } else {
             openNoteEditor(documents.noteSong);
+        }
+        return;
+    }
+    if (!documents.jianpuText.isEmpty()) {
+        // An open text window asks about its unsaved tune before it loads.
+        if (QWidget *open = m_opened[JianpuText]) {
+            open->show();
+            open->raise();
+            open->activateWindow();
+            qobject_cast<JianpuTextWindow *>(open)->openFile(documents.jianpuText);
+        } else {
+            openEntry(JianpuText, documents.jianpuText);
         }
         return;
     }
@@ -501,7 +539,7 @@ std::vector<PictureButton *> Start::arrowGroup() const
         for (PictureButton *entry : m_entries)
             add(entry);
     } else {
-        for (PictureButton *b : {Picture1, Image3, Image4, m_soundButton})
+        for (PictureButton *b : {Picture1, Image3, m_jianpuTextButton, Image4, m_soundButton})
             add(b);
     }
     return group;

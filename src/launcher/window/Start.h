@@ -81,7 +81,7 @@ protected:
 
 private:
     // The activities, in the order of the table in Start.cpp.
-    enum Entry { NoteEditor, DrumMachine, Stage, RhythmPiano, MiniGame, Help, EntryCount };
+    enum Entry { NoteEditor, DrumMachine, Stage, RhythmPiano, MiniGame, Help, JianpuText, EntryCount };
     void openEntry(int index, const QString &document);
     // The open note editor or drum window, or nullptr.
     mu1 *noteEditor() const;
@@ -104,6 +104,7 @@ private:
     PictureButton *Image7 = nullptr;    // mini-game
     PictureButton *Image3 = nullptr;    // help
     PictureButton *Image4 = nullptr;    // exit
+    PictureButton *m_jianpuTextButton = nullptr;  // the typed tune
     PictureButton *m_soundButton = nullptr;  // sound settings
     QPointer<SoundSettings> m_soundSettings;
     QThread *m_soundCheck = nullptr;

@@ -544,6 +544,18 @@ void paintSmallButton(QPainter &p, const QRectF &r, const QString &caption, Glyp
         p.setPen(Art::Ink);
         p.drawText(QRectF(c.x() - 6.5, c.y() - 6.5, 13, 13), Qt::AlignCenter, QStringLiteral("?"));
         p.setFont(f);
+    } else if (glyph == Glyph::Jianpu) {
+        // A page with a jianpu note on it: a 1 over an eighth's underline.
+        const QRectF page(c.x() - 5.5, c.y() - 6.5, 11, 13);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Art::AmberLight);
+        p.drawRoundedRect(page, 2, 2);
+        p.setFont(Art::font(7.5, QFont::Black));
+        p.setPen(Art::Ink);
+        p.drawText(page.adjusted(0, -1.5, 0, -1.5), Qt::AlignCenter, QStringLiteral("1"));
+        p.setPen(QPen(Art::Ink, 1.1));
+        p.drawLine(QPointF(page.left() + 3, page.bottom() - 2.2), QPointF(page.right() - 3, page.bottom() - 2.2));
+        p.setFont(f);
     } else {
         p.setPen(QPen(Art::Coral, 1.8, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);

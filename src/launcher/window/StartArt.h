@@ -22,7 +22,7 @@ void paintStartButton(QPainter &p, const QRectF &r, int state);
 void paintMenuPanel(QPainter &p, const QRectF &r, const char *const *badgeIcons, const int *entryTops,
                     const bool *dim, int count);
 void paintEntry(QPainter &p, const QRectF &r, const QString &caption, int state);
-enum class Glyph { Help, Power };
+enum class Glyph { Help, Power, Jianpu };
 void paintSmallButton(QPainter &p, const QRectF &r, const QString &caption, Glyph glyph, int state);
 // The round sound-settings button: a gear on the bottom buttons' plate.
 void paintGearButton(QPainter &p, const QRectF &r, int state);

@@ -150,6 +150,12 @@ bool JianpuTextWindow::openFile(const QString &path)
     return m_document.openFile(path);
 }
 
+bool JianpuTextWindow::confirmProgramExit()
+{
+    stopPlaying();
+    return m_document.confirmDiscard();
+}
+
 void JianpuTextWindow::documentChanged()
 {
     if (m_text->toPlainText() != m_document.text()) {

@@ -37,6 +37,8 @@ public:
     QString problemText() const;
 
     bool openFile(const QString &path);
+    // Asks about an unsaved tune before the program ends; false: keep running.
+    bool confirmProgramExit();
     // Plays the tune with the chosen instrument and tempo; the sheet and the
     // text follow it. False (and said) when it cannot sound.
     bool play();

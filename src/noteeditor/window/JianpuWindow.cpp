@@ -4,11 +4,13 @@
 #include "score/Score.h"
 
 #include "core/Prompts.h"
+#include "noteeditor/JianpuTextDocument.h"
 #include "noteeditor/NoteDocument.h"
 #include "noteeditor/NoteEditor.h"
 #include "noteeditor/window/JianpuExport.h"
 #include "noteeditor/window/JianpuSheetView.h"
 #include "noteeditor/window/NoteArt.h"
+#include "scorefiles/ActivityScores.h"
 #include "ui/Art.h"
 #include "ui/CloseKeys.h"
 #include "ui/DialogLook.h"
@@ -43,7 +45,9 @@ namespace {
 
 constexpr int kRowHeight = 44;  // one row of controls above the sheet
 // The choices end at 424; then 打印…, 导出… and the × with their gaps.
-constexpr int kOneRowWidth = 424 + 12 + 74 + 8 + 74 + 8 + 26 + 10 + 8;
+// The choices, then the buttons (their widths added), then the ×.
+constexpr int kChoicesWidth = 424 + 12;
+constexpr int kCloseWidth = 8 + 26 + 10 + 8;
 
 const JianpuMeter kMeters[] = {JianpuMeter::FourFour, JianpuMeter::TwoFour, JianpuMeter::ThreeFour,
                                JianpuMeter::SixEight};
@@ -137,6 +141,10 @@ JianpuWindow::JianpuWindow(NoteEditor &editor, Prompts &prompts, QWidget *parent
     m_export->setToolTip(tr("导出为 PDF、SVG 或 PNG 文件"));
     connect(m_print, &QPushButton::clicked, this, &JianpuWindow::print);
     connect(m_export, &QPushButton::clicked, this, &JianpuWindow::exportSheet);
+    m_exportText = new QPushButton(tr("导出简谱文本…"), this);
+    m_exportText->setObjectName(QStringLiteral("JianpuExportText"));
+    m_exportText->setToolTip(tr("写成 .jianpu 文本文件，可在简谱文本窗口里接着编辑"));
+    connect(m_exportText, &QPushButton::clicked, this, &JianpuWindow::exportText);
     m_close = new QPushButton(this);
     m_close->setObjectName(QStringLiteral("JianpuClose"));
     m_close->setToolTip(tr("关闭（Esc）"));
@@ -260,9 +268,7 @@ void JianpuWindow::rebuildFromScore(const Score &score)
     o.key = m_key->currentIndex() > 0 ? m_key->currentIndex() - 1 : -1;
     o.part = m_part->currentData().isValid() ? m_part->currentData().toInt() : -1;
     if (m_meterChosen) {
-        const QStringList meter = jianpuMeterText(kMeters[std::max(0, m_meter->currentIndex())]).split(u'/');
-        o.numerator = meter.value(0).toInt();
-        o.denominator = meter.value(1).toInt();
+        meterOf(o);
     } else {
         // The file's own meter shows where the list has it.
         const ScoreTime &time = score.timeAt(Beats());
@@ -348,17 +354,63 @@ void JianpuWindow::exportSheet()
         [this](const QString &why) { m_prompts.message(Prompts::Icon::Critical, NoteDocument::AppCaption, why); });
 }
 
+void JianpuWindow::exportText()
+{
+    const QString title = m_view->sheet().title;
+    ScoreSheetOptions o;
+    Score shown;
+    if (const Score *score = m_editor.document().importedScore()) {
+        o.key = m_key->currentIndex() > 0 ? m_key->currentIndex() - 1 : -1;
+        o.part = m_part->currentData().isValid() ? m_part->currentData().toInt() : -1;
+        if (m_meterChosen)
+            meterOf(o);
+        shown = *score;
+    } else {
+        // A song has no key or time of its own: those the sheet shows are its.
+        shown = scoreFromNoteSong(m_editor.song());
+        o.key = m_view->sheet().key;
+        meterOf(o);
+        if (m_part->currentData().isValid()) {
+            const int track = m_part->currentData().toInt();
+            for (std::size_t p = 0; p < shown.parts.size(); ++p)
+                if (shown.parts[p].channel == track)
+                    o.part = int(p);
+        }
+    }
+    if (shown.parts.empty()) {
+        m_prompts.message(Prompts::Icon::Information, NoteDocument::AppCaption, tr("简谱上还没有音符，没有可以导出的内容。"));
+        return;
+    }
+    Score text;
+    QString why;
+    if (!scoreAsSheetShows(shown, o, &text, &why)) {
+        m_prompts.message(Prompts::Icon::Warning, NoteDocument::AppCaption, why);
+        return;
+    }
+    text.title = title;
+    JianpuTextDocument(m_prompts).exportText(text, title);
+}
+
+void JianpuWindow::meterOf(ScoreSheetOptions &o) const
+{
+    const QStringList meter = jianpuMeterText(kMeters[std::max(0, m_meter->currentIndex())]).split(u'/');
+    o.numerator = meter.value(0).toInt();
+    o.denominator = meter.value(1).toInt();
+}
+
 void JianpuWindow::resizeEvent(QResizeEvent *)
 {
     // One row where the choices and the buttons fit side by side; else the
     // buttons take a second row, the × staying at the top right.
     m_close->setGeometry(width() - 36, 10, 26, 24);
-    const bool oneRow = width() >= kOneRowWidth;
+    const int textWidth = std::max(110, m_exportText->sizeHint().width());
+    const bool oneRow = width() >= kChoicesWidth + textWidth + 8 + 74 + 8 + 74 + kCloseWidth;
     m_barHeight = oneRow ? kRowHeight : 2 * kRowHeight - 10;
     const int buttonsRight = oneRow ? width() - 44 : width() - 10;
     const int buttonsY = oneRow ? 10 : kRowHeight;
     m_export->setGeometry(buttonsRight - 74, buttonsY, 74, 24);
     m_print->setGeometry(buttonsRight - 74 - 8 - 74, buttonsY, 74, 24);
+    m_exportText->setGeometry(buttonsRight - 74 - 8 - 74 - 8 - textWidth, buttonsY, textWidth, 24);
     m_scroll->setGeometry(0, m_barHeight, width(), height() - m_barHeight);
     m_grip->setGeometry(width() - 16, height() - 16, 16, 16);
     m_grip->raise();

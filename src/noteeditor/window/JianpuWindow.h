@@ -21,6 +21,7 @@ class JianpuSheetView;
 class NoteEditor;
 class Prompts;
 class Score;
+struct ScoreSheetOptions;
 
 // Where the window opens, and where the editor then stands.
 struct JianpuPlacement {
@@ -52,6 +53,9 @@ public:
 
     void print();
     void exportSheet();
+    // The music as the sheet shows it (its key, time and part) written as
+    // jianpu text, to go on editing it as text.
+    void exportText();
 
 signals:
     void columnChosen(int column);
@@ -67,6 +71,8 @@ private:
     // The sheet of the file just imported, while the song is as it came.
     void rebuildFromScore(const Score &score);
     void fillKeys(int bestKey);
+    // The meter chosen in the list, into the options.
+    void meterOf(ScoreSheetOptions &o) const;
     // Scrolls the lit bar into view (with its page's head on a first line).
     void followCursor();
 
@@ -77,6 +83,7 @@ private:
     QComboBox *m_part = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_export = nullptr;
+    QPushButton *m_exportText = nullptr;
     QPushButton *m_close = nullptr;
     QSizeGrip *m_grip = nullptr;
     int m_barHeight = 44;

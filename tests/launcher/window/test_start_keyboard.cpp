@@ -21,7 +21,7 @@ namespace {
 
 const char *const kEntries[] = {launcher::EditorEntry, launcher::DrumEntry, launcher::StageEntry, launcher::PianoEntry,
                                 launcher::GameEntry};
-const char *const kBottomRow[] = {launcher::HelpButton, launcher::ExitButton, launcher::SoundButton};
+const char *const kBottomRow[] = {launcher::HelpButton, launcher::JianpuTextButton, launcher::ExitButton, launcher::SoundButton};
 
 class LauncherKeyboard : public test::LauncherFixture {
 protected:

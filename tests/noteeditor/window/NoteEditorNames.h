@@ -22,5 +22,6 @@ inline constexpr char JianpuKey[] = "JianpuKey";
 inline constexpr char JianpuMeter[] = "JianpuMeter";
 inline constexpr char JianpuPart[] = "JianpuPart";
 inline constexpr char JianpuExport[] = "JianpuExport";
+inline constexpr char JianpuExportText[] = "JianpuExportText";
 
 }  // namespace velorin::test::noteeditor

@@ -7,6 +7,8 @@
 #include "noteeditor/window/JianpuSheetView.h"
 #include "noteeditor/window/JianpuWindow.h"
 #include "noteeditor/window/mu1.h"
+#include "score/JianpuText.h"
+#include "score/Score.h"
 #include "sound/ManualStepTimer.h"
 
 #include "CaptureMidi.h"
@@ -182,6 +184,55 @@ TEST_F(Jianpu, KeyTimeAndPartChoicesAndExport)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("<svg"));
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// The text written is the music as the sheet shows it: its key, its time
+// and its part; an empty sheet is said and writes nothing.
+TEST_F(Jianpu, ExportsTheTextOfTheSheetAsItIsShown)
+{
+    draw(0, 3);
+    editor->findChild<QPushButton *>(QStringLiteral("TrackSel1"))->click();
+    draw(8, 9);
+    JianpuWindow *window = open();
+    ASSERT_NE(window, nullptr);
+    control<QComboBox>(window, names::JianpuKey)->setCurrentIndex(1 + 7);
+    control<QComboBox>(window, names::JianpuMeter)->setCurrentIndex(2);
+    control<QComboBox>(window, names::JianpuPart)->setCurrentIndex(2);
+
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("谱.jianpu"));
+    prompts.chosenFiles.push_back(out);
+    control<QPushButton>(window, names::JianpuExportText)->click();
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    Score score;
+    QString why;
+    ASSERT_TRUE(readJianpuFile(bytes, &score, &why)) << why.toStdString() << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("1=G")) << bytes.toStdString();
+    ASSERT_EQ(score.parts.size(), 1u) << "the second track alone";
+    ASSERT_FALSE(score.parts[0].voices.empty());
+    std::vector<ScoreNote> sounding;
+    for (const ScoreNote &n : score.parts[0].voices[0].notes)
+        if (!n.isRest())
+            sounding.push_back(n);
+    ASSERT_EQ(sounding.size(), 1u) << bytes.toStdString();
+    EXPECT_EQ(sounding[0].pitch, 60);
+    EXPECT_EQ(sounding[0].onset, Beats(2));
+    EXPECT_EQ(sounding[0].duration, Beats(1, 2));
+    EXPECT_EQ(score.timeAt(Beats()).numerator, 3);
+    EXPECT_EQ(score.timeAt(Beats()).denominator, 4);
+    EXPECT_TRUE(prompts.messages.empty());
+
+    mu1 empty(midi, timer, prompts);
+    empty.show();
+    QTest::mouseClick(empty.findChild<QPushButton *>(QString::fromLatin1(names::JianpuBut)), Qt::LeftButton);
+    ASSERT_NE(empty.jianpuWindow(), nullptr);
+    const std::size_t asked = prompts.fileRequests.size();
+    control<QPushButton>(empty.jianpuWindow(), names::JianpuExportText)->click();
+    EXPECT_EQ(prompts.fileRequests.size(), asked) << "no file is asked for";
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    empty.close();
 }
 
 TEST_F(Jianpu, ExportSuggestsTheSongsNameAndSaysWhereTheSheetWent)
