@@ -3705,7 +3705,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
 <context>
     <name>velorin::JianpuTextWindow</name>
     <message>
-        <location filename="../src/noteeditor/window/JianpuTextWindow.cpp" line="+70"/>
+        <location filename="../src/noteeditor/window/JianpuTextWindow.cpp" line="+72"/>
         <source>新建</source>
         <translation>New</translation>
     </message>
@@ -3745,34 +3745,54 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <translation>Save under a new name</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>导出…</source>
         <translation>Export…</translation>
     </message>
     <message>
         <location line="+0"/>
-        <source>把简谱导出为 PDF、SVG 或 PNG 文件</source>
-        <translation>Export the sheet as a PDF, SVG or PNG file</translation>
+        <source>导出简谱、MIDI、音频或 MusicXML 文件</source>
+        <translation>Export the sheet, MIDI, audio or MusicXML</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>简谱（PDF、SVG、PNG）…</source>
+        <translation>Sheet (PDF, SVG, PNG)…</translation>
     </message>
     <message>
         <location line="+1"/>
+        <source>MIDI 文件…</source>
+        <translation>MIDI File…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>音频文件…</source>
+        <translation>Audio File…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MusicXML 文件…</source>
+        <translation>MusicXML File…</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>打印…</source>
         <translation>Print…</translation>
     </message>
     <message>
         <location line="+0"/>
-        <location line="+329"/>
+        <location line="+364"/>
         <source>打印简谱</source>
         <translation>Print Jianpu</translation>
     </message>
     <message>
-        <location line="-328"/>
-        <location line="+257"/>
+        <location line="-363"/>
+        <location line="+292"/>
         <source>播放</source>
         <translation>Play</translation>
     </message>
     <message>
-        <location line="-257"/>
+        <location line="-292"/>
         <source>播放这首简谱（F5）</source>
         <translation>Play this tune (F5)</translation>
     </message>
@@ -3807,12 +3827,27 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <translation>%1 notes</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+62"/>
+        <source>还没有可以导出的音符。</source>
+        <translation>There are no notes to export yet.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>导出 MusicXML 文件</source>
+        <translation>Export MusicXML File</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>MusicXML 文件 (*.musicxml)</source>
+        <translation>MusicXML Files (*.musicxml)</translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>还没有可以播放的音符。</source>
         <translation>There are no notes to play yet.</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+7"/>
         <source>无法打开 MIDI 设备：
 %1</source>
         <translation>Cannot open the MIDI device:

@@ -527,6 +527,10 @@ void Writer::piece(const ScorePart &part, std::size_t partIndex, int v, const Pi
 
 QByteArray musicXmlBytes(const Score &score)
 {
+    // Repeats are not signed, so a score with a play order is written out as
+    // it is played; written as it stands, its repeated bars would sound once.
+    if (!score.playOrder.empty())
+        return Writer(score.unrolled()).write();
     return Writer(score).write();
 }
 

@@ -5,7 +5,8 @@
 // pickup as an implicit first measure), key and time signatures with
 // their changes, the tempo, voices, chords, ties over bar lines and over
 // lengths no single note writes, triplets and other tuplets, lyrics with
-// their verses. Written as the score is written: repeats are not signed.
+// their verses. Repeats are not signed: a score with repeats is written
+// out as it is played.
 
 #include "score/Score.h"
 

@@ -103,21 +103,41 @@ Score awkward()
     return score;
 }
 
+// Signatures where they change: a score played out restates them at each
+// repeat, which a file writes once.
+template <class Mark>
+std::vector<Mark> changes(const std::vector<Mark> &marks)
+{
+    std::vector<Mark> out;
+    for (const Mark &mark : marks) {
+        if (!out.empty()) {
+            Mark same = mark;
+            same.at = out.back().at;
+            if (same == out.back())
+                continue;
+        }
+        out.push_back(mark);
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST(MusicXmlWriter, ScoresReadBackTheSame)
 {
-    for (const Score &original : {fixture(), awkward()}) {
-        SCOPED_TRACE(original.title.toStdString());
-        const QByteArray bytes = musicXmlBytes(original);
+    for (const Score &written : {fixture(), awkward()}) {
+        SCOPED_TRACE(written.title.toStdString());
+        const QByteArray bytes = musicXmlBytes(written);
+        // Repeats are written out: the file holds the score as it is played.
+        const Score original = written.unrolled();
         Score back;
         QString why;
         ASSERT_TRUE(readMusicXml(bytes, &back, &why)) << why.toStdString() << "\n" << bytes.left(3000).toStdString();
         EXPECT_EQ(heard(back), heard(original)) << describe(back) << describe(original);
         EXPECT_EQ(back.title, original.title);
         EXPECT_EQ(back.pickup, original.pickup);
-        EXPECT_EQ(back.times, original.times);
-        EXPECT_EQ(back.keys, original.keys);
+        EXPECT_EQ(back.times, changes(original.times));
+        EXPECT_EQ(back.keys, changes(original.keys));
         ASSERT_FALSE(back.tempos.empty());
         EXPECT_EQ(back.tempos.front().bpm, original.tempos.front().bpm);
         ASSERT_EQ(back.parts.size(), original.parts.size());
@@ -157,13 +177,13 @@ TEST(MusicXmlWriter, MuseScoreTakesItAsValidAndPlaysTheSameNotes)
         EXPECT_FALSE(said.contains(QStringLiteral("not a valid MusicXML"))) << said.toStdString();
         Score played;
         ASSERT_TRUE(readMidiScore(readAll(mid), &played, &why)) << why.toStdString();
-        // What it plays: the score as written (the file signs no repeats),
-        // pitch by onset, where a MIDI file can say it (on sixteenths or
-        // triplet eighths).
+        // What it plays: the score as it is played (its repeats written
+        // out), pitch by onset, where a MIDI file can say it (on sixteenths
+        // or triplet eighths).
         auto onGrid = [](Beats b) { return b.roundedTo(4) == b || b.roundedTo(3) == b; };
         std::multiset<std::pair<int, Beats>> wanted, got;
         std::set<Beats> onsets;
-        for (const auto &[channel, pitch, onset] : soundingNotes(score, true))
+        for (const auto &[channel, pitch, onset] : soundingNotes(score.unrolled(), true))
             if (onGrid(onset))
                 wanted.insert({pitch, onset}), onsets.insert(onset);
         for (const auto &[channel, pitch, onset] : soundingNotes(played, true))

@@ -1,6 +1,7 @@
 #include "noteeditor/window/JianpuTextWindow.h"
 
 #include "noteeditor/ScoreSheet.h"
+#include "score/MusicXmlWriter.h"
 #include "score/ScoreTimeline.h"
 #include "sound/InstrumentCatalogue.h"
 #include "noteeditor/window/JianpuExport.h"
@@ -22,6 +23,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -71,7 +73,22 @@ JianpuTextWindow::JianpuTextWindow(MidiSystem &midi, StepTimerService &timer, Pr
     button(tr("打开…"), "JianpuTextOpen", tr("打开简谱文件（Ctrl+O）"), [this] { m_document.open(); });
     button(tr("保存"), "JianpuTextSave", tr("保存简谱文件（Ctrl+S）"), [this] { m_document.save(); });
     button(tr("另存为…"), "JianpuTextSaveAs", tr("用新的名字保存"), [this] { m_document.saveAs(); });
-    button(tr("导出…"), "JianpuTextExport", tr("把简谱导出为 PDF、SVG 或 PNG 文件"), [this] { exportSheet(); });
+    // One button for every format: the sheet, and the music as it is heard.
+    QPushButton *exportButton = button(tr("导出…"), "JianpuTextExport", tr("导出简谱、MIDI、音频或 MusicXML 文件"), [] {});
+    m_exportMenu = new QMenu(this);
+    m_exportMenu->setObjectName(QStringLiteral("JianpuTextExportMenu"));
+    m_exportMenu->setStyleSheet(Skin::menu(Skin::night()));
+    auto entry = [this](const QString &text, const char *name, auto slot) {
+        QAction *action = m_exportMenu->addAction(text, this, slot);
+        action->setObjectName(QString::fromLatin1(name));
+    };
+    entry(tr("简谱（PDF、SVG、PNG）…"), "JianpuTextExportSheet", [this] { exportSheet(); });
+    entry(tr("MIDI 文件…"), "JianpuTextExportMidi", [this] { exportMusic(Music::Midi); });
+    entry(tr("音频文件…"), "JianpuTextExportAudio", [this] { exportMusic(Music::Audio); });
+    entry(tr("MusicXML 文件…"), "JianpuTextExportMusicXml", [this] { exportMusic(Music::MusicXml); });
+    connect(exportButton, &QPushButton::clicked, this, [this, exportButton] {
+        m_exportMenu->popup(exportButton->mapToGlobal(QPoint(0, exportButton->height())));
+    });
     button(tr("打印…"), "JianpuTextPrint", tr("打印简谱"), [this] { print(); });
     m_play = button(tr("播放"), "JianpuTextPlay", tr("播放这首简谱（F5）"), [this] {
         if (m_player.isPlaying())
@@ -289,14 +306,9 @@ void JianpuTextWindow::sheetClicked(int column)
     m_text->setFocus();
 }
 
-bool JianpuTextWindow::play()
+Score JianpuTextWindow::heardScore() const
 {
-    stopPlaying();
     Score score = m_document.reading().score;
-    if (score.noteCount() == 0) {
-        m_prompts.message(Prompts::Icon::Information, JianpuTextDocument::AppCaption, tr("还没有可以播放的音符。"));
-        return false;
-    }
     for (ScorePart &part : score.parts)
         if (!part.drums) {
             part.program = m_instrument->currentIndex();
@@ -307,6 +319,46 @@ bool JianpuTextWindow::play()
         const double factor = m_tempo->value() / score.tempos.front().bpm;
         for (ScoreTempo &tempo : score.tempos)
             tempo.bpm = std::clamp(tempo.bpm * factor, 1.0, 1000.0);
+    }
+    return score;
+}
+
+void JianpuTextWindow::exportMusic(Music kind)
+{
+    const Score score = heardScore();
+    if (score.noteCount() == 0) {
+        m_prompts.message(Prompts::Icon::Information, JianpuTextDocument::AppCaption, tr("还没有可以导出的音符。"));
+        return;
+    }
+    // Beside the tune's file, or named after its title.
+    const QString tune = m_document.path().isEmpty() ? m_view->sheet().title : m_document.path();
+    switch (kind) {
+    case Music::Midi:
+        exportMidiWithDialog(this, m_prompts, scoreTimeline(score), tune);
+        return;
+    case Music::Audio:
+        exportAudioWithDialog(this, m_prompts, scoreTimeline(score), tune);
+        return;
+    case Music::MusicXml:
+        break;
+    }
+    const QString path = m_prompts.chooseFile(exportFileRequest(
+        tr("导出 MusicXML 文件"), tr("MusicXML 文件 (*.musicxml)"), QStringLiteral("musicxml"), tune));
+    if (path.isEmpty())
+        return;
+    runExport(
+        this, m_prompts, path, QStringLiteral("MusicXML"),
+        [score](const QString &to, QString *why) { return writeMusicXmlFile(score, to, why); },
+        [this](const QString &why) { m_prompts.message(Prompts::Icon::Critical, JianpuTextDocument::AppCaption, why); });
+}
+
+bool JianpuTextWindow::play()
+{
+    stopPlaying();
+    const Score score = heardScore();
+    if (score.noteCount() == 0) {
+        m_prompts.message(Prompts::Icon::Information, JianpuTextDocument::AppCaption, tr("还没有可以播放的音符。"));
+        return false;
     }
     if (!m_player.isDeviceOpen()) {
         const int code = m_player.openDevice(MidiDefaultDevice);

@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QSpinBox;
 class QTimer;
 class QPlainTextEdit;
@@ -48,6 +49,9 @@ public:
     std::pair<int, int> playingNote() const { return m_playingNote; }
     void followPlayback();  // on the window's frame timer
     void exportSheet();
+    // The music as it is heard (the instrument and tempo chosen) as a file.
+    enum class Music { Midi, Audio, MusicXml };
+    void exportMusic(Music kind);
     void print();
 
 protected:
@@ -63,6 +67,8 @@ private:
     void underline();
     void cursorMoved();
     void sheetClicked(int column);
+    // The tune as read, with the instrument and tempo chosen for it.
+    Score heardScore() const;
 
     Prompts &m_prompts;
     JianpuTextDocument m_document;
@@ -81,6 +87,7 @@ private:
     QComboBox *m_instrument = nullptr;
     QSpinBox *m_tempo = nullptr;
     QTimer *m_follow = nullptr;
+    QMenu *m_exportMenu = nullptr;
 };
 
 }  // namespace velorin

@@ -1,6 +1,7 @@
 // The typed-tune window: the sheet follows each key typed, a problem is
 // underlined where it is and said where the cursor stands, the sheet and
-// the text lead to each other, and closing with unsaved work asks first.
+// the text lead to each other, closing with unsaved work asks first, and
+// the music goes out as it is heard.
 
 #include "noteeditor/window/JianpuSheetView.h"
 #include "noteeditor/window/JianpuTextWindow.h"
@@ -8,6 +9,7 @@
 #include "noteeditor/NoteSong.h"
 #include "noteeditor/window/mu1.h"
 #include "score/JianpuText.h"
+#include "score/MidiScore.h"
 
 #include "sound/ManualStepTimer.h"
 
@@ -16,6 +18,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QFile>
@@ -222,4 +226,54 @@ TEST(JianpuTextWindow, TheEditorsSongIsWrittenAsJianpuText)
     EXPECT_EQ(notes[0].duration, Beats(1));
     EXPECT_EQ(notes[1].pitch, 67);
     EXPECT_EQ(notes[1].duration, Beats(2));
+}
+
+// MIDI and MusicXML carry the tune as it is heard: the repeat played, the
+// instrument chosen; with no notes nothing is asked for.
+TEST(JianpuTextWindow, TheMusicIsExportedAsItIsHeard)
+{
+    RecordingPrompts prompts;
+    CaptureMidi midi;
+    ManualStepTimer timer;
+    JianpuTextWindow window(midi, timer, prompts);
+    window.show();
+    auto *menu = window.findChild<QMenu *>(QStringLiteral("JianpuTextExportMenu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 4);
+    auto trigger = [&](const char *name) { window.findChild<QAction *>(QString::fromLatin1(name))->trigger(); };
+
+    window.editor().setPlainText(QString());
+    trigger("JianpuTextExportMidi");
+    EXPECT_TRUE(prompts.fileRequests.empty());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+
+    window.editor().setPlainText(QStringLiteral("title=练习\n1=D 2/4 4=90\n|: 1 2 :| 3 4 |\n"));
+    window.findChild<QComboBox *>(QStringLiteral("JianpuTextInstrument"))->setCurrentIndex(73);
+    QTemporaryDir dir;
+    auto written = [&](const char *action, const QString &name) {
+        prompts.chosenFiles.push_back(dir.filePath(name));
+        trigger(action);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.findChild<QMessageBox *>() != nullptr; }, 20000)) << name.toStdString();
+        delete window.findChild<QMessageBox *>();
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return file.readAll();
+    };
+    Score heard;
+    QString why;
+    ASSERT_TRUE(readMidiScore(written("JianpuTextExportMidi", QStringLiteral("练习.mid")), &heard, &why)) << why.toStdString();
+    EXPECT_TRUE(prompts.fileRequests.back().folder.endsWith(QStringLiteral("/练习.mid"))) << "named after the title";
+    std::vector<int> keys;
+    ASSERT_EQ(heard.parts.size(), 1u);
+    for (const ScoreVoice &voice : heard.parts[0].voices)
+        for (const ScoreNote &n : voice.notes)
+            if (!n.isRest())
+                keys.push_back(n.pitch);
+    EXPECT_EQ(keys, (std::vector<int>{62, 64, 62, 64, 66, 67}));
+    EXPECT_EQ(heard.parts[0].program, 73);
+
+    const QByteArray xml = written("JianpuTextExportMusicXml", QStringLiteral("练习.musicxml"));
+    EXPECT_TRUE(xml.contains("<score-partwise")) << xml.left(200).toStdString();
+    EXPECT_EQ(xml.count("<note>") - xml.count("<rest"), 6) << "the repeat written out, as it is heard";
+    EXPECT_EQ(prompts.messages.size(), 1u) << "nothing failed";
 }
