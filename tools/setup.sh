@@ -26,7 +26,13 @@ VELORIN_TEST_PACKAGES=(
   # Music files written by other programs for the score readers: MIDI from
   # ABC tunes, MusicXML and MIDI from MuseScore 3 run headless.
   abcmidi musescore3
+  # The Debian package's test: cpack's dependency list (dpkg-shlibdeps),
+  # the AppStream check, the manual page's rendering, Debian's package check.
+  dpkg-dev appstream man-db lintian
 )
+# What ./package.sh needs beyond the program's packages: cpack reads the
+# package's dependencies from the libraries the program links.
+VELORIN_PACKAGE_PACKAGES=(dpkg-dev)
 
 velorin_install() {
   local missing=()

@@ -39,8 +39,8 @@ void writeAsset(const QString &asset, const QString &path)
         writeAtomically(path, file.readAll());
 }
 
-// The entry's version: 2 added the file types, 3 the jianpu text.
-constexpr int EntryVersion = 3;
+// The entry's version: 2 added the file types, 3 the jianpu text, 4 the keywords.
+constexpr int EntryVersion = 4;
 QString entryVersionKey()
 {
     return QStringLiteral("Launcher/DesktopEntryVersion");
@@ -169,6 +169,8 @@ QString DesktopEntry::text() const
                           "Icon=velorin\n"
                           "Terminal=false\n"
                           "Categories=AudioVideo;Audio;Music;\n"
+                          "Keywords=music;jianpu;MIDI;keyboard;piano;drum machine;notation;\n"
+                          "Keywords[zh_CN]=音乐;简谱;电子琴;鼓点;键盘;\n"  // untranslated: the desktop picks this locale entry itself
                           "MimeType=%2;\n")
         .arg(execValue(m_programPath), acceptedTypes().join(u';'));
 }
@@ -179,16 +181,62 @@ bool DesktopEntry::writesUserEntry()
     return qEnvironmentVariableIsEmpty("VELORIN_HOME");
 }
 
+QString DesktopEntry::packagedEntryPath() const
+{
+    const QString home = QDir::cleanPath(dataHome());
+    const QByteArray exec = (QStringLiteral("Exec=") + execValue(m_programPath) + QStringLiteral(" %f")).toUtf8();
+    for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        if (QDir::cleanPath(folder) == home)
+            continue;
+        const QString path = folder + QStringLiteral("/applications/velorin.desktop");
+        QFile file(path);
+        // Only an entry that starts this very program: another one (a
+        // package beside the user's own build) leaves the user's entry
+        // pointing at the program the user runs.
+        if (file.open(QIODevice::ReadOnly) && file.size() < 64 * 1024 && file.readAll().split('\n').contains(exec))
+            return path;
+    }
+    return {};
+}
+
+bool DesktopEntry::removeCopiesOf(const QString &packagedEntry)
+{
+    // The package's share folder, as entryPath() is below the user's.
+    const QString packagedShare = QFileInfo(QFileInfo(packagedEntry).absolutePath()).absolutePath();
+    const QString home = dataHome();
+    QStringList ours = {entryPath(), iconPath(), mimePath()};
+    for (const SongType &type : songTypes())
+        ours << mimeIconPath(type);
+    bool removed = false;
+    for (const QString &path : ours) {
+        QFile mine(path);
+        QFile packaged(packagedShare + path.mid(home.size()));
+        if (!mine.exists() || !packaged.open(QIODevice::ReadOnly) || !mine.open(QIODevice::ReadOnly))
+            continue;
+        // Byte for byte: a file the user changed is theirs and stays.
+        const bool copy = mine.size() == packaged.size() && mine.readAll() == packaged.readAll();
+        mine.close();
+        if (copy && QFileInfo(path).isFile() && !QFileInfo(path).isSymLink())
+            removed = QFile::remove(path) || removed;
+    }
+    return removed;
+}
+
 bool DesktopEntry::runFirstStart() const
 {
     if (!writesUserEntry())
         return false;
     QSettings settings;
     const bool first = !settings.contains(markerKey());
+    const QString packaged = packagedEntryPath();
     // An older entry the user kept gets the file types; a removed one stays removed.
     const bool outdated =
         !first && settings.value(entryVersionKey(), 1).toInt() < EntryVersion && QFile::exists(entryPath());
-    if (first || outdated) {
+    if (!packaged.isEmpty()) {
+        // The package's entry, icons and types serve this program already.
+        if (removeCopiesOf(packaged))
+            refreshDesktopCaches();
+    } else if (first || outdated) {
         registerAssets();
         writeAtomically(entryPath(), text().toUtf8());
         writeAsset(QStringLiteral(":/assets/velorin.svg"), iconPath());

@@ -32,9 +32,16 @@ public:
     // lacked the file types), then records that a start happened. Failures are ignored: a
     // missing menu entry must never keep the program from starting, and the
     // marker is recorded anyway so later starts do not try again.
+    // When a package installed the entry for this program, nothing is
+    // written, and the user's files that are exact copies of the package's
+    // (they only hide them) are removed.
     // Returns whether this was the first start. Does nothing at all unless
     // writesUserEntry().
     bool runFirstStart() const;
+
+    // The entry a package installed in a system data folder
+    // ($XDG_DATA_DIRS) that starts this program, else empty.
+    QString packagedEntryPath() const;
 
     // False for a run on a data folder of its own (VELORIN_HOME set: a test,
     // a second checkout): the user's menu entry and icon stay as they are,
@@ -65,6 +72,9 @@ private:
     // The desktop's caches of file types and of the entries' types, so the
     // new types count at once; skipped where the tools are not installed.
     static void refreshDesktopCaches();
+    // Removes the user's entry, icons and file types where each is the same
+    // as the package's file of that name; returns whether any went.
+    static bool removeCopiesOf(const QString &packagedEntry);
 
     QString m_programPath;
 };

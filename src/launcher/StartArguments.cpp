@@ -188,50 +188,113 @@ QString versionText()
     return QStringLiteral("Velorin " VELORIN_VERSION);
 }
 
+const CommandLineHelp &commandLineHelp()
+{
+    static const CommandLineHelp help{
+        {
+            QStringLiteral("[OPTIONS] [[/open] PATH.bcf | PATH.did | PATH.mid]"),
+            QStringLiteral("--export SONG.did|TUNE.jianpu|DRUMS.bcf|PERFORMANCE.tnr OUT"),
+            QStringLiteral("--export SONG.did|TUNE.jianpu|FILE.mid|SCORE.musicxml OUT.pdf|.svg|.png "
+                           "[--key G] [--time 3/4] [--part N]"),
+            QStringLiteral("--import FILE.mid|SCORE.musicxml|TUNE.jianpu OUT.did"),
+        },
+        QStringLiteral("a music suite for players who do not read staff notation"),
+        QStringLiteral("Velorin, a music suite: a performance stage, a note editor, a drum machine, a rhythm "
+                       "piano and a music game, reached from one launcher."),
+        {
+            {QStringLiteral("--audio-file PATH"),
+             QStringLiteral("The built-in synthesizer writes its sound to a WAV file (16-bit stereo, 44.1 kHz), "
+                            "paced in real time, instead of playing it.")},
+            {QStringLiteral("[/open] PATH.bcf"), QStringLiteral("Start with the drum machine open on that drum song.")},
+            {QStringLiteral("PATH.did, PATH.mid"), QStringLiteral("Start with the note editor open on that song.")},
+            {QStringLiteral("--export IN OUT"),
+             QStringLiteral("Write IN (a song .did, a jianpu text .jianpu, a drum song .bcf or a saved "
+                            "performance .tnr) as OUT without opening a window, in the format OUT's extension "
+                            "names: .mid (a Standard MIDI File), or .wav, .flac, .ogg (rendered by the built-in "
+                            "synthesizer); a song also as a numbered-notation sheet: .pdf, .svg, .png, as a "
+                            "MusicXML score: .musicxml, or as a jianpu text: .jianpu; a jianpu text also as a "
+                            "song: .did. A MIDI file (.mid) or a MusicXML score (.musicxml, .xml, .mxl) as IN "
+                            "makes a sheet, a .musicxml or a .jianpu.")},
+            {QStringLiteral("--key K, --time N/D, --part N"),
+             QStringLiteral("With --export to a sheet: write it in the key K (G, Bb, F#; a minor key as its "
+                            "relative major), in N/D time, or only its N-th part.")},
+            {QStringLiteral("--import IN OUT"),
+             QStringLiteral("Make the song OUT (.did) from the MIDI file, MusicXML score or jianpu text "
+                            "(.jianpu) IN; its drums go beside OUT as a drum song (.bcf).")},
+            {QStringLiteral("-h, --help"), QStringLiteral("Show this help and end.")},
+            {QStringLiteral("-v, --version"), QStringLiteral("Show the version and end.")},
+        },
+        {
+            {QStringLiteral("VELORIN_AUDIO_FILE=PATH"), QStringLiteral("As --audio-file.")},
+            {QStringLiteral("VELORIN_MIDI_TRACE=PATH"),
+             QStringLiteral("Append one line per MIDI event on any device to PATH: <microseconds since start> "
+                            "<device id> 0x<message as 8 hex digits>, or open, reset, close in place of the "
+                            "message.")},
+            {QStringLiteral("VELORIN_SOUNDFONT=PATH"),
+             QStringLiteral("Another .sf2/.sf3 soundfont for the built-in synthesizer (default "
+                            "/usr/share/sounds/sf2/FluidR3_GM.sf2).")},
+            {QStringLiteral("VELORIN_HOME=DIR"), QStringLiteral("Keep all of the program's files and settings in DIR.")},
+        },
+        QStringLiteral("While Velorin runs, starting it again brings its window forward and hands the arguments "
+                       "(such as /open PATH.bcf) to it; the second start then ends."),
+    };
+    return help;
+}
+
+namespace {
+
+// `text` broken into lines of at most `width` columns, the first starting
+// at column `at` (already filled by the caller), the others indented by `indent`.
+QString wrapped(const QString &text, int width, int at, int indent)
+{
+    QString out;
+    int column = at;
+    bool lineEmpty = true;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!lineEmpty && column + 1 + word.size() > width) {
+            out += u'\n' + QString(indent, u' ');
+            column = indent;
+            lineEmpty = true;
+        }
+        if (!lineEmpty) {
+            out += u' ';
+            ++column;
+        }
+        out += word;
+        column += int(word.size());
+        lineEmpty = false;
+    }
+    return out + u'\n';
+}
+
+// A two-column table: terms wider than their column stand on a line of their own.
+QString table(const std::vector<HelpEntry> &entries, int column)
+{
+    QString out;
+    for (const HelpEntry &entry : entries) {
+        QString line = QStringLiteral("  ") + entry.term;
+        if (line.size() + 2 > column)
+            line += u'\n' + QString(column, u' ');
+        else
+            line += QString(column - line.size(), u' ');
+        out += line + wrapped(entry.text, 80, column, column);
+    }
+    return out;
+}
+
+}  // namespace
+
 QString helpText()
 {
-    return QStringLiteral(
-        "Usage: velorin [OPTIONS] [[/open] PATH.bcf | PATH.did | PATH.mid]\n"
-        "       velorin --export SONG.did|DRUMS.bcf|PERFORMANCE.tnr OUT\n"
-        "       velorin --export SONG.did|FILE.mid|SCORE.musicxml OUT.pdf|.svg|.png\n"
-        "                        [--key G] [--time 3/4] [--part N]\n"
-        "       velorin --import FILE.mid|SCORE.musicxml OUT.did\n"
-        "\n"
-        "Velorin, a music suite: a performance stage, a note editor, a drum machine, a rhythm\n"
-        "piano and a music game, reached from one launcher.\n"
-        "\n"
-        "Options:\n"
-        "  --audio-file PATH   The built-in synthesizer writes its sound to a WAV file (16-bit\n"
-        "                      stereo, 44.1 kHz), paced in real time, instead of playing it.\n"
-        "  [/open] PATH.bcf    Start with the drum machine open on that drum song.\n"
-        "  PATH.did, PATH.mid  Start with the note editor open on that song.\n"
-        "  --export IN OUT     Write IN (a song .did, a drum song .bcf or a saved performance\n"
-        "                      .tnr) as OUT without opening a window, in the format OUT's\n"
-        "                      extension names: .mid (a Standard MIDI File), or .wav, .flac,\n"
-        "                      .ogg (rendered by the built-in synthesizer); a song also as\n"
-        "                      a numbered-notation sheet: .pdf, .svg, .png, or a MusicXML\n"
-        "                      score: .musicxml. A MIDI file (.mid) or a MusicXML score\n"
-        "                      (.musicxml, .xml, .mxl) as IN makes a sheet or a .musicxml.\n"
-        "  --key K, --time N/D, --part N\n"
-        "                      With --export to a sheet: write it in the key K (G, Bb, F#;\n"
-        "                      a minor key as its relative major), in N/D time, or only\n"
-        "                      its N-th part.\n"
-        "  --import IN OUT     Make the song OUT (.did) from the MIDI file or MusicXML\n"
-        "                      score IN; its drums go beside OUT as a drum song (.bcf).\n"
-        "  -h, --help          Show this help and end.\n"
-        "  -v, --version       Show the version and end.\n"
-        "\n"
-        "Environment:\n"
-        "  VELORIN_AUDIO_FILE=PATH  As --audio-file.\n"
-        "  VELORIN_MIDI_TRACE=PATH  Append one line per MIDI event on any device to PATH:\n"
-        "                           <microseconds since start> <device id> 0x<message as 8 hex\n"
-        "                           digits>, or open, reset, close in place of the message.\n"
-        "  VELORIN_SOUNDFONT=PATH   Another .sf2/.sf3 soundfont for the built-in synthesizer\n"
-        "                           (default /usr/share/sounds/sf2/FluidR3_GM.sf2).\n"
-        "  VELORIN_HOME=DIR         Keep all of the program's files and settings in DIR.\n"
-        "\n"
-        "While Velorin runs, starting it again brings its window forward and hands the\n"
-        "arguments (such as /open PATH.bcf) to it; the second start then ends.\n");
+    const CommandLineHelp &help = commandLineHelp();
+    QString text;
+    for (int i = 0; i < help.usage.size(); ++i) {
+        const QString lead = i == 0 ? QStringLiteral("Usage: velorin ") : QStringLiteral("       velorin ");
+        text += lead + wrapped(help.usage[i], 80, int(lead.size()), 24);
+    }
+    text += u'\n' + wrapped(help.about, 80, 0, 0) + QStringLiteral("\nOptions:\n") + table(help.options, 22)
+        + QStringLiteral("\nEnvironment:\n") + table(help.environment, 27) + u'\n' + wrapped(help.running, 80, 0, 0);
+    return text;
 }
 
 }  // namespace velorin

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace velorin {
 
 struct StartArguments {
@@ -65,6 +67,22 @@ QString missingDocumentText(const QString &path);
 StartDocuments startDocuments(const QStringList &documents, const QString &workingFolder);
 
 QString versionText();  // "Velorin 0.1"
+
+// The command line as --help and the manual page describe it. One table
+// for both, so that the two never disagree.
+struct HelpEntry {
+    QString term;  // as typed: "--audio-file PATH", "VELORIN_HOME=DIR"
+    QString text;  // what it does, one paragraph
+};
+struct CommandLineHelp {
+    QStringList usage;  // each form of the line, after "velorin "
+    QString summary;    // what the program is, in a line
+    QString about;      // a paragraph on what it holds
+    std::vector<HelpEntry> options, environment;
+    QString running;    // what a second start does
+};
+const CommandLineHelp &commandLineHelp();
+// commandLineHelp() laid out for a terminal of 80 columns.
 QString helpText();
 
 }  // namespace velorin

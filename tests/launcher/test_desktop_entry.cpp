@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -50,18 +51,35 @@ protected:
     QTemporaryDir m_dir;
 };
 
-// The same user running the program as installed: no VELORIN_HOME.
+// The same user running the program as installed: no VELORIN_HOME. The
+// system's data folders are one of the test's, so that a package installed
+// on this machine is not seen.
 class DesktopUser : public FreshUser {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
         m_savedHome = qgetenv("VELORIN_HOME");
+        m_savedDataDirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", path(QStringLiteral("system")).toUtf8());
         velorin::test::useFreshDefaultUser(m_dir.path());
     }
-    void TearDown() override { qputenv("VELORIN_HOME", m_savedHome); }
+    void TearDown() override
+    {
+        qputenv("VELORIN_HOME", m_savedHome);
+        qputenv("XDG_DATA_DIRS", m_savedDataDirs);
+    }
+    // Installs `bytes` as a package's file below the system data folder.
+    void installSystemFile(const QString &relative, const QByteArray &bytes)
+    {
+        const QString file = path(QStringLiteral("system/") + relative);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
 
-    QByteArray m_savedHome;
+    QByteArray m_savedHome, m_savedDataDirs;
 };
 
 // Reads an Exec value back the way a desktop does: the key file's string
@@ -221,6 +239,11 @@ TEST_F(DesktopUser, DesktopToolsKnowTheSongTypesAndOpenThemWithTheProgram)
         env.insert(QStringLiteral("HOME"), m_dir.path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        // The system's own file types (MIDI files) as the machine has them.
+        if (m_savedDataDirs.isEmpty())
+            env.remove(QStringLiteral("XDG_DATA_DIRS"));
+        else
+            env.insert(QStringLiteral("XDG_DATA_DIRS"), QString::fromLocal8Bit(m_savedDataDirs));
         // As a file manager decides: through GLib and shared-mime-info (a
         // desktop-neutral xdg-mime asks `file`, which knows no user types).
         env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
@@ -259,6 +282,59 @@ TEST_F(DesktopUser, DesktopToolsKnowTheSongTypesAndOpenThemWithTheProgram)
             EXPECT_EQ(app, QStringLiteral("velorin.desktop")) << f.name;
         }
     }
+}
+
+// A package's entry for the program that runs: the user gets no second
+// entry, icon or file types. A package's entry for another program (the
+// package beside the user's own build) changes nothing for that build.
+TEST_F(DesktopUser, APackagedEntryOfThisProgramIsNotWrittenAgain)
+{
+    const QString packaged = QStringLiteral("/usr/bin/velorin");
+    installSystemFile(QStringLiteral("applications/velorin.desktop"), DesktopEntry(packaged).text().toUtf8());
+
+    EXPECT_EQ(DesktopEntry(packaged).packagedEntryPath(), path(QStringLiteral("system/applications/velorin.desktop")));
+    EXPECT_TRUE(DesktopEntry(packaged).runFirstStart());
+    EXPECT_TRUE(QSettings().contains(DesktopEntry::markerKey()));
+    EXPECT_FALSE(QDir(path(QStringLiteral("data"))).exists(QStringLiteral("applications")));
+    EXPECT_FALSE(QDir(path(QStringLiteral("data"))).exists(QStringLiteral("icons")));
+    EXPECT_FALSE(QDir(path(QStringLiteral("data"))).exists(QStringLiteral("mime")));
+
+    velorin::test::useFreshDefaultUser(m_dir.path() + QStringLiteral("/other"));
+    const QString ownBuild = QStringLiteral("/home/li/.local/bin/velorin");
+    EXPECT_TRUE(DesktopEntry(ownBuild).packagedEntryPath().isEmpty());
+    ASSERT_TRUE(DesktopEntry(ownBuild).runFirstStart());
+    EXPECT_TRUE(readAll(DesktopEntry::entryPath()).contains("Exec=\"/home/li/.local/bin/velorin\" %f"));
+    EXPECT_TRUE(QFile::exists(DesktopEntry::mimePath()));
+}
+
+// Files the program wrote before a package brought the same ones only hide
+// the package's: they go, at any later start. One the user changed stays.
+TEST_F(DesktopUser, UserCopiesOfThePackagesFilesAreRemovedChangedOnesStay)
+{
+    const QString program = QStringLiteral("/usr/bin/velorin");
+    ASSERT_TRUE(DesktopEntry(program).runFirstStart());
+    QStringList written = {DesktopEntry::entryPath(), DesktopEntry::iconPath(), DesktopEntry::mimePath()};
+    for (const DesktopEntry::SongType &type : DesktopEntry::songTypes())
+        written << DesktopEntry::mimeIconPath(type);
+    const QString home = path(QStringLiteral("data/"));
+    for (const QString &file : written) {
+        ASSERT_TRUE(file.startsWith(home)) << file.toStdString();
+        installSystemFile(file.mid(home.size()), readAll(file));
+    }
+    // The user's own file types: an edit of the written file.
+    const QByteArray edited = readAll(DesktopEntry::mimePath()).replace("</mime-info>", "<!-- mine --></mime-info>");
+    {
+        QFile mime(DesktopEntry::mimePath());
+        ASSERT_TRUE(mime.open(QIODevice::WriteOnly));
+        mime.write(edited);
+    }
+
+    EXPECT_FALSE(DesktopEntry(program).runFirstStart());
+    for (const QString &file : written)
+        EXPECT_EQ(QFile::exists(file), file == DesktopEntry::mimePath()) << file.toStdString();
+    EXPECT_EQ(readAll(DesktopEntry::mimePath()), edited);
+    for (const QString &file : written)
+        EXPECT_TRUE(QFile::exists(path(QStringLiteral("system/")) + file.mid(home.size()))) << file.toStdString();
 }
 
 struct ExecCase {
