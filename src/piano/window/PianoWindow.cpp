@@ -62,7 +62,11 @@ PianoWindow::PianoWindow(PianoLayout layout, const Devices &devices, QWidget *pa
         if (pressed && m_practice)
             m_practice->keyPlayed(m_piano->keyboard().note(index));
     });
-    m_piano->setShowBaseKey([this](int key) { showBaseKey(key); });
+    m_piano->setShowBaseKey([this](int key) {
+        showBaseKey(key);
+        if (m_practice)
+            m_practice->keyboardKeyChanged();
+    });
     m_piano->setShowProgram([this](int program) { showProgram(program); });
 }
 

@@ -75,6 +75,7 @@ protected:
 
     // PracticeKeyboard: the key indices of PianoKeys, from note 36 at base key 0.
     int takeKey(int tonic) override;
+    int lowestPitch() const override { return m_piano->keyboard().note(0); }
     int keyCount() const override { return PianoKeys::PianoKeyCount; }
 
     void paintEvent(QPaintEvent *) override;
