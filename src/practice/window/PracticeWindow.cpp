@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velorin {
@@ -301,19 +302,7 @@ void PracticeWindow::prepareSong()
     m_stepMarks.assign(m_song.steps().size(), Unplayed);
     m_title->setText(m_song.title());
 
-    // The sheet of the player's part: its index among the parts a sheet has.
-    int sheetPart = 0;
-    for (int p = 0; p < part; ++p)
-        if (!m_score->parts[std::size_t(p)].drums)
-            ++sheetPart;
-    ScoreSheetOptions options;
-    options.part = sheetPart;
-    JianpuSheet sheet;
-    QString why;
-    if (buildScoreSheet(*m_score, options, &sheet, &why))
-        m_sheet->setSheet(sheet);
-    m_sheet->setViewWidth(m_scroll->viewport()->width());
-    m_marks->resize(m_sheet->size());
+    showSheet();
     m_marks->setCursorStep(-1);
 
     for (QSpinBox *b : {m_firstBar, m_lastBar})
@@ -325,6 +314,39 @@ void PracticeWindow::prepareSong()
     showBest();
     showStepHint();
     m_shownStep = -2;
+}
+
+void PracticeWindow::showSheet()
+{
+    // The sheet of the player's part: its index among the parts a sheet has.
+    const int part = m_song.playerPart();
+    int sheetPart = 0;
+    for (int p = 0; p < part; ++p)
+        if (!m_score->parts[std::size_t(p)].drums)
+            ++sheetPart;
+    ScoreSheetOptions options;
+    options.part = sheetPart;
+    // Moved into another key the song is written in that key: the same
+    // degrees and dots, its 1= the key it sounds in.
+    const int moved = ((m_song.transpose() + m_shift) % 12 + 12) % 12;
+    Score written = *m_score;
+    if (moved != 0) {
+        const int by = moved > 6 ? moved - 12 : moved;
+        for (ScorePart &p : written.parts)
+            if (!p.drums)
+                for (ScoreVoice &voice : p.voices)
+                    for (ScoreNote &note : voice.notes)
+                        if (!note.isRest())
+                            note.pitch = std::clamp(note.pitch + by, 0, 127);
+        options.key = (scoreSheetKey(*m_score) + moved) % 12;
+    }
+    m_sheetKey = moved;
+    JianpuSheet sheet;
+    QString why;
+    if (buildScoreSheet(written, options, &sheet, &why))
+        m_sheet->setSheet(sheet);
+    m_sheet->setViewWidth(m_scroll->viewport()->width());
+    m_marks->resize(m_sheet->size());
 }
 
 void PracticeWindow::setMode(PracticeMode mode)
@@ -417,6 +439,8 @@ void PracticeWindow::followKey(int lowest)
     m_lights = PracticeKeyLights(lowest, keys);
     if (m_player.isRunning())
         m_player.setShift(m_shift);
+    if (((m_song.transpose() + m_shift) % 12 + 12) % 12 != m_sheetKey)
+        showSheet();
     showStepHint();
     m_shownStep = -2;
     frame();

@@ -88,6 +88,8 @@ protected:
 private:
     void buildControls();
     void prepareSong();
+    // The jianpu sheet of the player's part, in the key the song sounds in.
+    void showSheet();
     // Moves the song onto a keyboard whose first key now plays lowest.
     void followKey(int lowest);
     void showResult(const RunSummary &summary);
@@ -110,6 +112,7 @@ private:
     PracticeSettings m_runSettings;
     int m_unreachable = 0;
     int m_shift = 0;
+    int m_sheetKey = 0;  // semitones above the score's key the sheet is written in
     bool m_takingKey = false;  // our own takeKey() is no change by the player
     double m_latencyMs = 0;
     std::vector<std::uint8_t> m_stepMarks;  // per step: how it went so far

@@ -2,6 +2,7 @@
 // the right key only, the accompaniment waiting with it.
 
 #include "form1_fixture.h"
+#include "noteeditor/window/JianpuSheetView.h"
 #include "practice/window/PracticeWindow.h"
 #include "stage/KeyMap.h"
 #include "stage/window/StageWidgets.h"
@@ -164,6 +165,17 @@ TEST_F(StagePractice, AKeyChangeMidRunTakesTheSongAlong)
     step();
     ASSERT_EQ(practice->currentStep(), 1);
 
+    auto *sheet = practice->findChild<JianpuSheetView *>();
+    ASSERT_NE(sheet, nullptr);
+    auto degrees = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (const JianpuBar &bar : sheet->sheet().parts.at(0).bars)
+            for (const JianpuNote &note : bar.notes)
+                out.push_back({note.degree, note.octave});
+        return out;
+    };
+    const auto before = degrees();
+
     // Up to D: the song sounds a tone higher on the same keys, degree for degree.
     capture.clear();
     click("Label14");
@@ -171,6 +183,8 @@ TEST_F(StagePractice, AKeyChangeMidRunTakesTheSongAlong)
     EXPECT_EQ(practice->shift(), 2);
     step();
     EXPECT_TRUE(sent(test::noteOff(4, 48))) << "the bass in the old key ends";
+    EXPECT_EQ(sheet->sheet().key, 2) << "1=D";
+    EXPECT_EQ(degrees(), before);
     EXPECT_EQ(light(26), KeyLight::Next);
     EXPECT_EQ(light(28), KeyLight::After);
     EXPECT_TRUE(practice->noticeText().contains(QStringLiteral("D"))) << practice->noticeText().toStdString();
