@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <set>
@@ -115,10 +116,19 @@ protected:
         practice->frame();
     }
 
+    template <class W> W *shownWindow()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<W *>(top); w && w->isVisible())
+                return w;
+        return nullptr;
+    }
+
     // The chord played on one window, a wrong key held down as the player
-    // switches, the last note on the other.
+    // switches, over to the other window and back to a third (the one
+    // switched from then goes), the last note there.
     template <class From, class To, class LightFrom, class LightTo>
-    void carriesTheRunOver(const Keys &from, int heldWrong, int lastKey, LightFrom lightFrom, LightTo lightTo)
+    void carriesTheRunOver(const Keys &from, int heldWrong, LightFrom lightFrom, LightTo lightTo)
     {
         auto *w = new From(devices);
         PracticeWindow *practice = startOn(w, chordThenNoteInD());
@@ -134,10 +144,7 @@ protected:
         ASSERT_FALSE(pianoNotesSounding().empty());
 
         click(w, "Picture14");
-        To *other = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *t = qobject_cast<To *>(top); t && t->isVisible())
-                other = t;
+        To *other = shownWindow<To>();
         ASSERT_NE(other, nullptr);
         EXPECT_TRUE(pianoNotesSounding().empty()) << "the held key ended with its window";
         EXPECT_EQ(other->practiceWindow(), practice);
@@ -153,14 +160,26 @@ protected:
         EXPECT_EQ(lightTo(other, 14), KeyLight::Next);
         EXPECT_EQ(lightFrom(w, 14), KeyLight::None) << "the old window's lights are out";
 
-        tap(other, lastKey);
+        const QPointer<PracticeWindow> alive(practice);
+        click(other, "Picture14");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        From *third = shownWindow<From>();
+        ASSERT_NE(third, nullptr);
+        ASSERT_NE(third, w);
+        ASSERT_TRUE(alive) << "it goes over, not down with the window switched from";
+        EXPECT_EQ(third->practiceWindow(), practice);
+        ASSERT_TRUE(practice->isRunning());
+        step(practice);
+        EXPECT_EQ(lightFrom(third, 14), KeyLight::Next);
+
+        tap(third, from.d);
         timer.advance(2000);
         practice->frame();
         EXPECT_FALSE(practice->isRunning());
         // Results so far kept: four right, the wrong key held at the switch.
         EXPECT_TRUE(practice->resultText().contains(QStringLiteral("80%"))) << practice->resultText().toStdString();
         EXPECT_TRUE(pianoNotesSounding().empty());
-        other->close();
+        third->close();
     }
 
     template <class W, class Light>
@@ -220,14 +239,14 @@ TEST_F(PianoPractice, ScaleWindowWaitsForTheWholeChord)
 
 TEST_F(PianoPractice, SwitchingFromTheScaleWindowCarriesTheRunOver)
 {
-    carriesTheRunOver<quanynFRM, frmPiano>({{Qt::Key_Q, Qt::Key_E, Qt::Key_T}, Qt::Key_W}, Qt::Key_R, Qt::Key_E,
+    carriesTheRunOver<quanynFRM, frmPiano>({{Qt::Key_Q, Qt::Key_E, Qt::Key_T}, Qt::Key_W}, Qt::Key_R,
                                            [](quanynFRM *w, int i) { return w->keyboardView()->practiceLight(i); },
                                            [](frmPiano *w, int i) { return w->keyboardView()->practiceLight(i); });
 }
 
 TEST_F(PianoPractice, SwitchingFromThePianoWindowCarriesTheRunOver)
 {
-    carriesTheRunOver<frmPiano, quanynFRM>({{Qt::Key_Q, Qt::Key_T, Qt::Key_I}, Qt::Key_E}, Qt::Key_R, Qt::Key_W,
+    carriesTheRunOver<frmPiano, quanynFRM>({{Qt::Key_Q, Qt::Key_T, Qt::Key_I}, Qt::Key_E}, Qt::Key_R,
                                            [](frmPiano *w, int i) { return w->keyboardView()->practiceLight(i); },
                                            [](quanynFRM *w, int i) { return w->keyboardView()->practiceLight(i); });
 }
