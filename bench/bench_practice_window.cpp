@@ -4,6 +4,8 @@
 // stage to the run's judgement taken by the practice window and the next
 // key lit (the tick that takes the key, then the window's frame); and the
 // redraw of the stage's keys and the practice window's sheet that follows.
+// Then the stage's key changed mid-run, back and forth: from the click to
+// the song moved, its sheet written anew and the keys lit.
 
 #include "BenchSupport.h"
 #include "practice/window/PracticeWindow.h"
@@ -111,6 +113,26 @@ int main(int argc, char **argv)
     for (auto [name, v] : {std::pair{"key to judged and lit (ms)", &toLit}, std::pair{"redraw (ms)", &redraw}})
         std::printf("%-28s p50 %.3f  p99 %.3f  max %.3f\n", name, bench::percentile(*v, 0.5), bench::percentile(*v, 0.99),
                     *std::max_element(v->begin(), v->end()));
+
+    std::vector<double> keyChange;
+    const char *choices[] = {"Label14", "Label12"};  // D, then C again
+    for (int i = 0; i < 40; ++i) {
+        QObject *choice = form->findChild<QObject *>(QString::fromLatin1(choices[i % 2]));
+        const auto t0 = Clock::now();
+        QMetaObject::invokeMethod(choice, "clicked");
+        steps.advance(velorin::PracticePlayer::TickMs);
+        practice->frame();
+        keyChange.push_back(bench::ms(Clock::now() - t0));
+        if (practice->shift() != (i % 2 == 0 ? 2 : 0)) {
+            std::fprintf(stderr, "key change %d: the song did not follow\n", i);
+            return 1;
+        }
+    }
+    std::printf("path: a key choice clicked mid-run -> song moved, sheet rewritten (%d bars) -> run's tick -> frame\n",
+                stepCount / 16);
+    std::printf("%-28s p50 %.3f  p99 %.3f  max %.3f\n", "key change (ms)", bench::percentile(keyChange, 0.5),
+                bench::percentile(keyChange, 0.99), *std::max_element(keyChange.begin(), keyChange.end()));
+
     practice->startStop();
     form->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -44,7 +44,7 @@ int PracticeKeyLights::keyOf(int pitch) const
     return key >= 0 && key < keyCount() ? key : -1;
 }
 
-void PracticeKeyLights::showSteps(const PracticeSong &song, int current, int after)
+void PracticeKeyLights::showSteps(const PracticeSong &song, int current, int after, int shift)
 {
     std::fill(m_steps.begin(), m_steps.end(), KeyLight::None);
     const auto &steps = song.steps();
@@ -53,7 +53,7 @@ void PracticeKeyLights::showSteps(const PracticeSong &song, int current, int aft
         if (step < 0 || std::size_t(step) >= steps.size())
             continue;
         for (int pitch : steps[std::size_t(step)].pitches)
-            if (const int key = keyOf(pitch); key >= 0)
+            if (const int key = keyOf(pitch + shift); key >= 0)
                 m_steps[std::size_t(key)] = light;
     }
 }

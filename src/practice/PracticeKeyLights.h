@@ -30,8 +30,9 @@ public:
 
     int lowestPitch() const { return m_lowest; }
     int keyCount() const { return int(m_flashUntil.size()); }
-    // The step to press now and the one after it (-1: none) of song.
-    void showSteps(const PracticeSong &song, int current, int after);
+    // The step to press now and the one after it (-1: none) of song, its
+    // pitches moved by shift semitones (the run's, after a key change).
+    void showSteps(const PracticeSong &song, int current, int after, int shift = 0);
     // A key judged at nowMs: right, early and late flash green, wrong red;
     // a missed key does not flash.
     void judged(const NoteResult &result, double nowMs);

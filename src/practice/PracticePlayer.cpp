@@ -77,6 +77,7 @@ bool PracticePlayer::start(const PracticeSong &song, const PracticeSettings &set
     while (m_presses.pop(stale)) { }
     m_speed.store(m_run->settings().speedPercent);
     m_appliedSpeed = m_speed.load();
+    m_shift.store(0);
     m_epoch = m_timer.dueTime(0);
     m_run->start(0, *m_output);
     const int id = m_timer.setEvent(TickMs, [this](int timerId) { tick(timerId); });
@@ -128,6 +129,8 @@ void PracticePlayer::tick(int timerId)
         m_run->setSpeed(speed, now);
         m_appliedSpeed = speed;
     }
+    // Before the keys: a key pressed after the change is judged in the new key.
+    m_run->setShift(m_shift.load(), now, *m_output);
     takePresses();
     m_run->advance(now, *m_output);
     if (!m_run->isRunning()) {

@@ -6,13 +6,14 @@
 //
 // How a window uses it: open a device, start() with a song and settings;
 // on each key press call press() with the pitch and the key event's time
-// (the activity sounds its own key as always); set the speed at any time.
+// (the activity sounds its own key as always); set the speed, and the
+// shift when the keyboard's key changes, at any time.
 // On its frame timer the window calls takeEvents() to colour the results
 // and reads currentStep() / nextStep() to light the key to press and,
 // fainter, the one after it (stepChanged events say when they moved).
 //
 // Threads: start, stop, openDevice, closeDevice and takeEvents on the window
-// thread; press and setSpeed from any thread, lock-free. The run belongs to
+// thread; press, setSpeed and setShift from any thread, lock-free. The run belongs to
 // the timer's thread while it plays; it reports through a preallocated ring
 // and atomics, so a tick never allocates or takes a lock.
 
@@ -66,6 +67,11 @@ public:
     // Any thread: 40..100 %, taken at the next tick.
     void setSpeed(int percent) { m_speed.store(percent); }
     int speed() const { return m_speed.load(); }
+    // Any thread: the song moved by semitones from the one started (the
+    // keyboard's key changed), taken at the next tick before its keys; each
+    // start begins unmoved.
+    void setShift(int semitones) { m_shift.store(semitones); }
+    int shift() const { return m_shift.load(); }
 
     // Window thread: what happened since the last call, in order.
     std::vector<PracticeEvent> takeEvents();
@@ -104,6 +110,7 @@ private:
     std::atomic<bool> m_active{false};
     std::atomic<int> m_speed{100};
     int m_appliedSpeed = 100;  // the timer's
+    std::atomic<int> m_shift{0};
     std::atomic<int> m_current{-1};
     std::atomic<int> m_next{-1};
 };

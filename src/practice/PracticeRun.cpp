@@ -149,6 +149,12 @@ void PracticeRun::start(double nowMs, PracticeOutput &out)
 
 void PracticeRun::sendNote(std::uint32_t message, double dueMs, PracticeOutput &out)
 {
+    if (m_shift != 0 && midi::channel(message) != midi::PercussionChannel) {
+        const int pitch = int(midi::data1(message)) + m_shift;
+        if (pitch < 0 || pitch > 127)
+            return;  // moved off the MIDI range: left out, as the song's own making does
+        message = (message & ~0xFF00u) | std::uint32_t(pitch) << 8;
+    }
     if (midi::isNoteOff(message)) {
         // Only notes this run started: a range that begins inside a note
         // never sends its end alone.
@@ -197,7 +203,8 @@ void PracticeRun::resolve(int step, int pitchIndex, NoteJudgement judgement, dou
     const std::size_t local = std::size_t(step - m_firstStep);
     m_keyDone[m_keyOffset[local] + std::size_t(pitchIndex)] = 1;
     --m_open[local];
-    const NoteResult result{step, m_song.steps()[std::size_t(step)].pitches[std::size_t(pitchIndex)], judgement, errorMs};
+    const NoteResult result{step, m_song.steps()[std::size_t(step)].pitches[std::size_t(pitchIndex)] + m_shift, judgement,
+                            errorMs};
     switch (judgement) {
     case NoteJudgement::Right: ++m_counts.right; break;
     case NoteJudgement::Early: ++m_counts.early; break;
@@ -313,10 +320,12 @@ void PracticeRun::press(int pitch, double atMs, PracticeOutput &out)
     if (!m_running || m_settings.mode == PracticeMode::Listen)
         return;
     const auto &steps = m_song.steps();
+    const int played = pitch;
+    pitch -= m_shift;  // the song's own pitch the key stands for now
     auto wrong = [&] {
         ++m_counts.wrong;
         m_rightRun = 0;
-        const NoteResult result{m_current, pitch, NoteJudgement::Wrong, 0};
+        const NoteResult result{m_current, played, NoteJudgement::Wrong, 0};
         if (m_results.size() < m_results.capacity())
             m_results.push_back(result);
         out.judged(result);
@@ -379,6 +388,15 @@ void PracticeRun::setSpeed(int percent, double nowMs)
     m_speed = m_settings.speedPercent / 100.0;
     m_anchorSong = song;
     m_anchorReal = nowMs;
+}
+
+void PracticeRun::setShift(int semitones, double nowMs, PracticeOutput &out)
+{
+    if (semitones == m_shift)
+        return;
+    // What sounds now is in the old key; its own ends would come moved.
+    m_sounding.releaseAll([&](std::uint32_t off) { out.send(off, nowMs); });
+    m_shift = semitones;
 }
 
 void PracticeRun::stop(double nowMs, PracticeOutput &out)

@@ -113,6 +113,12 @@ public:
     // A new speed from nowMs on; the song goes on where it is and the
     // notes sounding go on sounding.
     void setSpeed(int percent, double nowMs);
+    // Moves the song by semitones (from the pitches it was made with) from
+    // nowMs on, as when the keyboard's key changed under it: the notes
+    // sounding end there, later ones sound moved (the drums stay), and keys
+    // are expected and judged moved. Where the run is stays as it was.
+    void setShift(int semitones, double nowMs, PracticeOutput &out);
+    int shift() const { return m_shift; }
     // Ends the notes the run started (due nowMs) and the run.
     void stop(double nowMs, PracticeOutput &out);
 
@@ -144,6 +150,7 @@ private:
     PracticeSettings m_settings;
     bool m_running = false;
     double m_speed = 1;
+    int m_shift = 0;
     double m_anchorReal = 0;
     double m_anchorSong = 0;
     double m_rangeStart = 0;

@@ -15,23 +15,23 @@ void NotePlayer::keyDown(int virtualKey)
     pressKey(KeyMap::indexOfCode(virtualKey));
 }
 
-void NotePlayer::pressKey(int index)
+void NotePlayer::pressKey(int index, std::int16_t velocity)
 {
     if (index < 0 || index >= KeyMap::KeyCount)
         return;
-    ksvi(index);
+    ksvi(index, velocity);
     // Logged and recorded also when the repeat rule kept the note silent.
     gsngA(KeyMap::logText(index));
     record(index);
 }
 
-void NotePlayer::ksvi(int index)
+void NotePlayer::ksvi(int index, std::int16_t velocity)
 {
     if (index < 0 || index >= KeyMap::KeyCount)
         return;
     if (index == LastKey(PlayPath::Keyboard) && !RepeatAllowed())
         return;
-    sound(PlayPath::Keyboard, index);
+    sound(PlayPath::Keyboard, index, velocity);
 }
 
 void NotePlayer::dragOver(PlayPath path, int index)
@@ -39,7 +39,7 @@ void NotePlayer::dragOver(PlayPath path, int index)
     if (index < 0 || index >= KeyMap::KeyCount)
         return;
     if (index != LastKey(path) || RepeatAllowed()) {
-        sound(path, index);
+        sound(path, index, Velocity());
         record(index);
     }
     gsngA(KeyMap::logText(index));
@@ -51,12 +51,12 @@ void NotePlayer::record(int index)
         m_recorder->appendCode(KeyMap::recordedCode(index));
 }
 
-void NotePlayer::sound(PlayPath path, int index)
+void NotePlayer::sound(PlayPath path, int index, std::int16_t velocity)
 {
     std::int16_t &last = m_lastKey[static_cast<int>(path)];
     const std::int16_t base = BaseNote();
     m_out.NoteOff(0, static_cast<std::int16_t>(last + base));
-    m_out.NoteOn(0, static_cast<std::int16_t>(index + base), Velocity());
+    m_out.NoteOn(0, static_cast<std::int16_t>(index + base), velocity);
     last = static_cast<std::int16_t>(index);
     setRepeatAllowed(false);
     if (m_listener) {

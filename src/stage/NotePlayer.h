@@ -68,11 +68,14 @@ public:
     // records a mapped key; the grave-accent key silences; others do nothing.
     void keyDown(int virtualKey);
     // Key index pressed by any means that acts as a stage key (a MIDI
-    // keyboard): plays, logs and records it as keyDown does.
-    void pressKey(int index);
+    // keyboard): plays, logs and records it as keyDown does, at the given
+    // velocity (a MIDI keyboard's own) or the stage's.
+    void pressKey(int index) { pressKey(index, Velocity()); }
+    void pressKey(int index, std::int16_t velocity);
     // Plays key index on channel 0 (also used by playback). Indices outside
     // 0..64 are ignored: there is no such key and no sensible note for it.
-    void ksvi(int index);
+    void ksvi(int index) { ksvi(index, Velocity()); }
+    void ksvi(int index, std::int16_t velocity);
     // Appends a line to the note log and keeps the keys on the stage.
     void gsngA(const QString &text);
     // The pointer is over on-screen key or grid label index while the left
@@ -99,7 +102,7 @@ public:
 
 private:
     // Releases the path's last key and sounds index; shows it.
-    void sound(PlayPath path, int index);
+    void sound(PlayPath path, int index, std::int16_t velocity);
     // Hands key index's code to the recorder while it records.
     void record(int index);
 

@@ -101,6 +101,28 @@ TEST_F(PracticePlayerTest, PlayAlongTakesTheSpeedAtTheNextTickAndEndsByItself)
     EXPECT_EQ(events[events.size() - 2].summary.missed, 8);
 }
 
+TEST_F(PracticePlayerTest, AKeyChangeIsTakenBeforeTheKeysOfItsTickAndEndsWithTheRun)
+{
+    const PracticeSong song(test::scale(), 0);
+    ASSERT_TRUE(player.start(song, {}));
+    timer.advance(100);
+    player.setShift(-12);
+    player.press(48, now());  // C an octave down, pressed before a tick took the change
+    timer.advance(PracticePlayer::TickMs);
+    EXPECT_EQ(player.currentStep(), 1);
+    auto events = player.takeEvents();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[1].result.judgement, NoteJudgement::Right);
+    EXPECT_EQ(events[1].result.pitch, 48);
+
+    player.start(song, {});
+    EXPECT_EQ(player.shift(), 0) << "a new run starts as the song was made";
+    timer.advance(PracticePlayer::TickMs);
+    player.press(60, now());
+    timer.advance(PracticePlayer::TickMs);
+    EXPECT_EQ(player.currentStep(), 1);
+}
+
 TEST_F(PracticePlayerTest, NothingToPlayStartsNothing)
 {
     Score drums;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velorin {
@@ -295,6 +296,64 @@ TEST(Listen, PlaysThePlayersPartAndLightsEachStepAsItIsHeard)
     EXPECT_EQ(out.steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, -1}));
     EXPECT_TRUE(out.passes.empty());
     EXPECT_EQ(out.endings, 1);
+}
+
+// ------------------------------------------------------------ key change
+
+TEST(KeyChange, TheSongGoesOnWhereItIsInTheNewKey)
+{
+    Score score = test::scale();
+    score.parts.push_back(test::partOf("鼓", 0, {{0, 1, 42}, {4, 1, 42}}, true));
+    score.normalise();
+    const PracticeSong song(score, 0);
+    PracticeRun run(song, settings(PracticeMode::Wait));
+    RecordingOutput out;
+    run.start(0, out);
+    run.press(60, 1000, out);
+    run.advance(1000, out);
+    ASSERT_EQ(out.noteOns(), (std::vector<Sent>{{test::noteOn(4, 48, 80), 1000}, {test::noteOn(9, 42, 80), 1000}}));
+
+    // Up a whole tone: what sounds in the old key ends at once.
+    const std::size_t sounding = out.sent.size();
+    run.setShift(2, 1100, out);
+    EXPECT_EQ(std::vector<Sent>(out.sent.begin() + std::ptrdiff_t(sounding), out.sent.end()),
+              (std::vector<Sent>{{test::noteOff(4, 48), 1100}, {test::noteOff(9, 42), 1100}}));
+    EXPECT_EQ(run.currentStep(), 1) << "the run stays where it was";
+
+    // D is now pressed as E; the old key is wrong and the result names the key played.
+    run.press(62, 1200, out);
+    run.press(64, 1300, out);
+    ASSERT_EQ(out.results.size(), 3u);
+    EXPECT_EQ(out.results[1].judgement, NoteJudgement::Wrong);
+    EXPECT_EQ(out.results[1].pitch, 62);
+    EXPECT_EQ(out.results[2].judgement, NoteJudgement::Right);
+    EXPECT_EQ(out.results[2].pitch, 64);
+    EXPECT_EQ(run.currentStep(), 2);
+
+    const std::size_t before = out.sent.size();
+    double t = 5000;
+    for (int pitch : {66, 67, 69}) {
+        run.advance(t, out);
+        run.press(pitch, t, out);
+        t += 500;
+    }
+    run.advance(t, out);
+    std::vector<std::uint32_t> later;
+    for (std::size_t i = before; i < out.sent.size(); ++i)
+        later.push_back(out.sent[i].message);
+    // The second bass note comes moved with G (now A), the drums as written,
+    // and the first bass note's end, already sent, is not sent moved.
+    EXPECT_NE(std::find(later.begin(), later.end(), test::noteOn(4, 45, 80)), later.end());
+    EXPECT_NE(std::find(later.begin(), later.end(), test::noteOn(9, 42, 80)), later.end());
+    EXPECT_EQ(std::find(later.begin(), later.end(), test::noteOff(4, 50)), later.end());
+    EXPECT_EQ(std::find(later.begin(), later.end(), test::noteOff(4, 48)), later.end());
+    EXPECT_EQ(run.currentStep(), 5);
+
+    // Back to where it began: judged as written again.
+    run.setShift(0, t, out);
+    run.press(69, t, out);
+    EXPECT_EQ(out.results.back().judgement, NoteJudgement::Right);
+    EXPECT_EQ(out.results.back().pitch, 69);
 }
 
 // ------------------------------------------------------------ figures of whole runs

@@ -1,6 +1,7 @@
 // A MIDI keyboard on the stage: notes a stage key plays act as that key
-// (sound at the stage's volume, light, dancer, log, recording); the others
-// sound on channel 0 with the stage's instrument; each release ends its note.
+// (sound at the velocity played under the stage's volume, light, dancer,
+// log, recording); the others sound on channel 0 with the stage's
+// instrument; each release ends its note.
 
 #include "CaptureMidi.h"
 #include "NoteMessages.h"
@@ -35,7 +36,9 @@ struct RecordingRecorder : KeyRecorder {
 };
 
 constexpr int Base = 36;
-constexpr int StageVelocity = 90;   // the stage's volume, not the keyboard's 64
+constexpr int StageVelocity = 90;   // the stage's volume
+constexpr int Played = 64;          // the keyboard's touch
+constexpr int Sounding = 45;        // 64 under a volume of 90 out of 127
 
 struct Case {
     const char *what;
@@ -63,7 +66,7 @@ TEST_P(StageInput, PlaysAsTheStageWould)
     player.onRepeatTick(false);  // the stage has been open a moment
     capture.clear();
 
-    input.inputNoteOn(c.note, 64);
+    input.inputNoteOn(c.note, Played);
     EXPECT_EQ(capture.messages(), c.press);
     if (c.key >= 0) {
         EXPECT_EQ(view.lit, std::vector<int>{c.key});
@@ -86,13 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
     Notes, StageInput,
     ::testing::Values(
         // A key press first releases the keyboard's last key (0 at the start).
-        Case{"lowest key", Base, 0, {noteOff(0, Base), noteOn(0, Base, StageVelocity)}, {noteOff(0, Base)}},
-        Case{"middle C", 60, 24, {noteOff(0, Base), noteOn(0, 60, StageVelocity)}, {noteOff(0, 60)}},
-        Case{"highest key", Base + 64, 64, {noteOff(0, Base), noteOn(0, Base + 64, StageVelocity)},
+        Case{"lowest key", Base, 0, {noteOff(0, Base), noteOn(0, Base, Sounding)}, {noteOff(0, Base)}},
+        Case{"middle C", 60, 24, {noteOff(0, Base), noteOn(0, 60, Sounding)}, {noteOff(0, 60)}},
+        Case{"highest key", Base + 64, 64, {noteOff(0, Base), noteOn(0, Base + 64, Sounding)},
              {noteOff(0, Base + 64)}},
-        Case{"below the keys", Base - 1, -1, {noteOn(0, Base - 1, StageVelocity)}, {noteOff(0, Base - 1)}},
-        Case{"above the keys", Base + 65, -1, {noteOn(0, Base + 65, StageVelocity)}, {noteOff(0, Base + 65)}},
-        Case{"lowest MIDI note", 0, -1, {noteOn(0, 0, StageVelocity)}, {noteOff(0, 0)}}),
+        Case{"below the keys", Base - 1, -1, {noteOn(0, Base - 1, Sounding)}, {noteOff(0, Base - 1)}},
+        Case{"above the keys", Base + 65, -1, {noteOn(0, Base + 65, Sounding)}, {noteOff(0, Base + 65)}},
+        Case{"lowest MIDI note", 0, -1, {noteOn(0, 0, Sounding)}, {noteOff(0, 0)}}),
     [](const ::testing::TestParamInfo<Case> &info) {
         std::string name = info.param.what;
         for (char &ch : name)
@@ -118,5 +121,37 @@ TEST(StageInputChord, AKeyTakenOverByALaterOneIsNotReleasedTwice)
     input.inputNoteOff(64);
     EXPECT_EQ(capture.messages(), (Messages{noteOff(0, 64)}));
 }
+
+struct VelocityCase {
+    int played;
+    int volume;
+    int sent;
+};
+
+class StageInputVelocity : public ::testing::TestWithParam<VelocityCase> {};
+
+TEST_P(StageInputVelocity, ThePlayedVelocityUnderTheStagesVolume)
+{
+    const VelocityCase &c = GetParam();
+    CaptureMidi capture;
+    MidiOut out{&capture};
+    ASSERT_TRUE(out.OpenDevice(0));
+    NotePlayer player{out};
+    player.setBaseNote(Base);
+    player.setVelocity(std::int16_t(c.volume));
+    StageMidiInput input{player, out};
+    input.inputNoteOn(60, c.played);        // a stage key
+    input.inputNoteOn(Base - 5, c.played);  // below the keys
+    EXPECT_EQ(capture.messages(),
+              (Messages{noteOff(0, Base), noteOn(0, 60, c.sent), noteOn(0, Base - 5, c.sent)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, StageInputVelocity,
+                         ::testing::Values(VelocityCase{127, 127, 127},  // 高 keeps the touch
+                                           VelocityCase{40, 127, 40},
+                                           VelocityCase{100, 70, 55},    // 中
+                                           VelocityCase{127, 30, 30},    // 低
+                                           VelocityCase{1, 30, 1},       // soft and low still sounds
+                                           VelocityCase{100, 0, 0}));    // 无 is silent
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Draws a practice run on the stage into PNG files: practice_shots OUTPUT_FOLDER.
 // A short song in wait mode over a silent MIDI system and a manual step
 // timer: practice.png is the practice window above the stage after a few
-// keys (right ones, a wrong one), the next key lit on the stage.
+// keys (right ones, a wrong one), the next key lit on the stage;
+// practice_key_d.png the same run after the stage's key went to D.
+// practice_piano.png is a chord lit on the piano's scale window, and
+// practice_piano_switched.png the run carried over to the piano window.
 
 #include "ShotSupport.h"
 #include "core/Prompts.h"
@@ -9,10 +12,12 @@
 #include "sound/ManualStepTimer.h"
 #include "sound/MidiOut.h"
 #include "sound/MidiSystem.h"
+#include "piano/window/frmPiano.h"
 #include "piano/window/quanynFRM.h"
 #include "stage/window/Form1.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
@@ -94,6 +99,30 @@ void key(QWidget *stage, Qt::Key k, const char *text)
     QApplication::sendEvent(pic, &release);
 }
 
+// The practice window above its keyboard, in one picture.
+bool saveStacked(QWidget *practice, QWidget *keyboard, const QString &folder, const char *name)
+{
+    const QPixmap top = practice->grab();
+    const QPixmap bottom = keyboard->grab();
+    const qreal dpr = bottom.devicePixelRatio();
+    QPixmap both(QSize(std::max(top.width(), bottom.width()), top.height() + bottom.height() + int(8 * dpr)));
+    both.setDevicePixelRatio(dpr);
+    both.fill(QColor(0x10, 0x12, 0x20));
+    {
+        QPainter p(&both);
+        p.drawPixmap(QPointF(0, 0), top);
+        p.drawPixmap(QPointF(0, top.height() / dpr + 8), bottom);
+    }
+    const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+    std::printf("%s\n", qPrintable(path));
+    return both.save(path);
+}
+
+void clickButton(QWidget *window, const char *name)
+{
+    QMetaObject::invokeMethod(window->findChild<QObject *>(QString::fromLatin1(name)), "clicked");
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -140,20 +169,12 @@ int main(int argc, char *argv[])
     key(form, Qt::Key_S, "s");  // a wrong key, still flashing
     tick();
 
-    const QPixmap top = practice->grab();
-    const QPixmap bottom = form->grab();
-    const qreal dpr = bottom.devicePixelRatio();
-    QPixmap both(QSize(std::max(top.width(), bottom.width()), top.height() + bottom.height() + int(8 * dpr)));
-    both.setDevicePixelRatio(dpr);
-    both.fill(QColor(0x10, 0x12, 0x20));
-    {
-        QPainter p(&both);
-        p.drawPixmap(QPointF(0, 0), top);
-        p.drawPixmap(QPointF(0, top.height() / dpr + 8), bottom);
-    }
-    const QString path = QDir(program->folder).filePath(QStringLiteral("practice.png"));
-    const bool ok = both.save(path);
-    std::printf("%s\n", qPrintable(path));
+    bool ok = saveStacked(practice, form, program->folder, "practice.png");
+    // The player picks D on the stage: the same keys light, the song a tone up.
+    steps.advance(400);
+    clickButton(form, "Label14");
+    tick();
+    ok = saveStacked(practice, form, program->folder, "practice_key_d.png") && ok;
     practice->startStop();
     form->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -178,19 +199,25 @@ int main(int argc, char *argv[])
         QApplication::sendEvent(piano, &down);
         tick();
     }
-    const QPixmap ptop = practice->grab();
-    const QPixmap pbottom = piano->grab();
-    QPixmap pboth(QSize(std::max(ptop.width(), pbottom.width()), ptop.height() + pbottom.height() + int(8 * dpr)));
-    pboth.setDevicePixelRatio(dpr);
-    pboth.fill(QColor(0x10, 0x12, 0x20));
-    {
-        QPainter p(&pboth);
-        p.drawPixmap(QPointF(0, 0), ptop);
-        p.drawPixmap(QPointF(0, ptop.height() / dpr + 8), pbottom);
+    bool pianoOk = saveStacked(practice, piano, program->folder, "practice_piano.png");
+    // The chord completed, then over to the piano window: the run goes on there.
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier);
+    QApplication::sendEvent(piano, &e);
+    tick();
+    clickButton(piano, "Picture14");
+    velorin::PianoWindow *other = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<velorin::frmPiano *>(w); p && p->isVisible())
+            other = p;
+    if (other && other->practiceWindow()) {
+        steps.advance(velorin::PracticeKeyLights::FlashMs);  // past the chord's green: the next key lit
+        tick();
+        pianoOk = saveStacked(other->practiceWindow(), other, program->folder, "practice_piano_switched.png") && pianoOk;
+        other->close();
+    } else {
+        std::fprintf(stderr, "the practice window did not go over to the piano window\n");
+        pianoOk = false;
     }
-    const QString pianoPath = QDir(program->folder).filePath(QStringLiteral("practice_piano.png"));
-    const bool pianoOk = pboth.save(pianoPath);
-    std::printf("%s\n", qPrintable(pianoPath));
     piano->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     velorin::setStepTimer(nullptr);

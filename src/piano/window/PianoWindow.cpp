@@ -21,6 +21,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 namespace velorin {
 
@@ -62,7 +63,11 @@ PianoWindow::PianoWindow(PianoLayout layout, const Devices &devices, QWidget *pa
         if (pressed && m_practice)
             m_practice->keyPlayed(m_piano->keyboard().note(index));
     });
-    m_piano->setShowBaseKey([this](int key) { showBaseKey(key); });
+    m_piano->setShowBaseKey([this](int key) {
+        showBaseKey(key);
+        if (m_practice)
+            m_practice->keyboardKeyChanged();
+    });
     m_piano->setShowProgram([this](int program) { showProgram(program); });
 }
 
@@ -287,10 +292,11 @@ void PianoWindow::unloadOnce()
 
 void PianoWindow::switchWindow()
 {
+    // The run plays on its own handle and goes on; only this window's keys
+    // end here, with its device.
+    PracticeWindow *practice = std::exchange(m_practice, nullptr);
     // Settings are written and the device closed before the other window
     // reads them and opens it.
-    if (m_practice)
-        m_practice->close();  // its run ends with this window's keys
     unloadOnce();
     PianoWindow *root = m_root ? m_root.data() : this;
     PianoWindow *other = makeOther(m_devices);
@@ -298,12 +304,21 @@ void PianoWindow::switchWindow()
     connect(other, &PianoWindow::closed, root, &PianoWindow::endSession);
     other->show();
     other->raise();
+    if (practice)
+        other->takePractice(practice);
     other->activateWindow();
     m_switching = true;
     if (root == this)
         hide();
     else
         close();
+}
+
+void PianoWindow::takePractice(PracticeWindow *practice)
+{
+    m_practice = practice;
+    practice->moveToKeyboard(*this, this);
+    practice->raise();
 }
 
 void PianoWindow::endSession()

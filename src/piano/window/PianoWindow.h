@@ -6,7 +6,8 @@
 //
 // Switching: the window the launcher opened stays, hidden and unloaded,
 // until the piano is left, so the launcher hears closed() from the window it
-// knows however often the player switched.
+// knows however often the player switched. A practice window goes over to
+// the window switched to, its run going on there.
 
 #include "core/Prompts.h"
 #include "piano/RhythmPiano.h"
@@ -75,6 +76,7 @@ protected:
 
     // PracticeKeyboard: the key indices of PianoKeys, from note 36 at base key 0.
     int takeKey(int tonic) override;
+    int lowestPitch() const override { return m_piano->keyboard().note(0); }
     int keyCount() const override { return PianoKeys::PianoKeyCount; }
 
     void paintEvent(QPaintEvent *) override;
@@ -84,6 +86,8 @@ protected:
 
 private:
     void switchWindow();
+    // The practice window of the window switched from, its run going on here.
+    void takePractice(PracticeWindow *practice);
     void endSession();
     void unloadOnce();
     void buildInstruments();

@@ -18,11 +18,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velorin {
@@ -117,7 +119,7 @@ private:
 
 PracticeWindow::PracticeWindow(PracticeKeyboard &keyboard, QWidget *parent, MidiSystem *midi, StepTimerService *timer)
     : QWidget(parent, Qt::Tool),
-      m_keyboard(keyboard),
+      m_keyboard(&keyboard),
       m_player(midi ? *midi : midiSystem(), timer ? *timer : stepTimer())
 {
     setObjectName(QStringLiteral("PracticeWindow"));
@@ -287,27 +289,20 @@ void PracticeWindow::prepareSong()
 {
     const int part = m_part->currentData().toInt();
     const int tonic = scoreSheetKey(*m_score);
-    const int lowest = m_keyboard.takeKey(tonic);
-    const KeyboardFit fit = fitToKeyboard(PracticeSong(*m_score, part), lowest, m_keyboard.keyCount());
+    int lowest = 0;
+    {
+        const QScopedValueRollback taking(m_takingKey, true);
+        lowest = m_keyboard->takeKey(tonic);
+    }
+    const KeyboardFit fit = fitToKeyboard(PracticeSong(*m_score, part), lowest, m_keyboard->keyCount());
     m_song = PracticeSong(*m_score, part, fit.transpose);
+    m_shift = 0;
     m_unreachable = fit.unreachable;
-    m_lights = PracticeKeyLights(lowest, m_keyboard.keyCount());
+    m_lights = PracticeKeyLights(lowest, m_keyboard->keyCount());
     m_stepMarks.assign(m_song.steps().size(), Unplayed);
     m_title->setText(m_song.title());
 
-    // The sheet of the player's part: its index among the parts a sheet has.
-    int sheetPart = 0;
-    for (int p = 0; p < part; ++p)
-        if (!m_score->parts[std::size_t(p)].drums)
-            ++sheetPart;
-    ScoreSheetOptions options;
-    options.part = sheetPart;
-    JianpuSheet sheet;
-    QString why;
-    if (buildScoreSheet(*m_score, options, &sheet, &why))
-        m_sheet->setSheet(sheet);
-    m_sheet->setViewWidth(m_scroll->viewport()->width());
-    m_marks->resize(m_sheet->size());
+    showSheet();
     m_marks->setCursorStep(-1);
 
     for (QSpinBox *b : {m_firstBar, m_lastBar})
@@ -319,6 +314,39 @@ void PracticeWindow::prepareSong()
     showBest();
     showStepHint();
     m_shownStep = -2;
+}
+
+void PracticeWindow::showSheet()
+{
+    // The sheet of the player's part: its index among the parts a sheet has.
+    const int part = m_song.playerPart();
+    int sheetPart = 0;
+    for (int p = 0; p < part; ++p)
+        if (!m_score->parts[std::size_t(p)].drums)
+            ++sheetPart;
+    ScoreSheetOptions options;
+    options.part = sheetPart;
+    // Moved into another key the song is written in that key: the same
+    // degrees and dots, its 1= the key it sounds in.
+    const int moved = ((m_song.transpose() + m_shift) % 12 + 12) % 12;
+    Score written = *m_score;
+    if (moved != 0) {
+        const int by = moved > 6 ? moved - 12 : moved;
+        for (ScorePart &p : written.parts)
+            if (!p.drums)
+                for (ScoreVoice &voice : p.voices)
+                    for (ScoreNote &note : voice.notes)
+                        if (!note.isRest())
+                            note.pitch = std::clamp(note.pitch + by, 0, 127);
+        options.key = (scoreSheetKey(*m_score) + moved) % 12;
+    }
+    m_sheetKey = moved;
+    JianpuSheet sheet;
+    QString why;
+    if (buildScoreSheet(written, options, &sheet, &why))
+        m_sheet->setSheet(sheet);
+    m_sheet->setViewWidth(m_scroll->viewport()->width());
+    m_marks->resize(m_sheet->size());
 }
 
 void PracticeWindow::setMode(PracticeMode mode)
@@ -361,7 +389,12 @@ void PracticeWindow::startStop()
     s.lastBar = std::max(m_firstBar->value(), m_lastBar->value()) - 1;
     s.loop = m_loop->isChecked();
     s.outputLatencyMs = m_latencyMs;
-    std::fill(m_stepMarks.begin(), m_stepMarks.end(), Unplayed);
+    if (m_shift != 0) {
+        // The key changed since the song was made: this run starts in the new one.
+        m_song = PracticeSong(*m_score, m_song.playerPart(), m_song.transpose() + m_shift);
+        m_shift = 0;
+    }
+    m_stepMarks.assign(m_song.steps().size(), Unplayed);
     m_lights.clear();
     m_result->clear();
     if (!m_player.start(m_song, s)) {
@@ -383,6 +416,58 @@ void PracticeWindow::keyPlayed(int pitch)
 {
     if (m_player.isRunning())
         m_player.press(pitch, m_keyClock());
+}
+
+void PracticeWindow::keyboardKeyChanged()
+{
+    if (m_takingKey || !m_score || !m_song.isPlayable())
+        return;
+    followKey(m_keyboard->lowestPitch());
+}
+
+void PracticeWindow::followKey(int lowest)
+{
+    const int keys = m_keyboard->keyCount();
+    if (lowest == m_lights.lowestPitch() && keys == m_lights.keyCount())
+        return;
+    // As far as the keyboard's key moved, so every key keeps its degree;
+    // then by octaves to where most of the song can be played.
+    const int moved = m_shift + lowest - m_lights.lowestPitch();
+    const KeyboardFit fit = fitToKeyboard(m_song, lowest - moved, keys);
+    m_shift = moved + fit.transpose;
+    m_unreachable = fit.unreachable;
+    m_lights = PracticeKeyLights(lowest, keys);
+    if (m_player.isRunning())
+        m_player.setShift(m_shift);
+    if (((m_song.transpose() + m_shift) % 12 + 12) % 12 != m_sheetKey)
+        showSheet();
+    showStepHint();
+    m_shownStep = -2;
+    frame();
+}
+
+void PracticeWindow::moveToKeyboard(PracticeKeyboard &keyboard, QWidget *parent)
+{
+    m_keyboard->showPracticeLights(std::vector<KeyLight>(std::size_t(m_keyboard->keyCount()), KeyLight::None));
+    m_keyboard = &keyboard;
+    const QRect place = geometry();
+    const bool shown = isVisible();
+    setParent(parent, windowFlags());
+    setGeometry(place);
+    if (m_score && m_song.isPlayable()) {
+        // The keyboards' first key plays their key's tonic: the new one takes
+        // the key the song sounds in now, so nothing moves under the player.
+        int lowest = 0;
+        {
+            const QScopedValueRollback taking(m_takingKey, true);
+            lowest = keyboard.takeKey((m_lights.lowestPitch() % 12 + 12) % 12);
+        }
+        followKey(lowest);
+    }
+    if (shown)
+        show();
+    m_shownStep = -2;
+    frame();
 }
 
 void PracticeWindow::frame()
@@ -413,8 +498,8 @@ void PracticeWindow::frame()
     }
     const bool running = m_player.isRunning();
     const int current = running ? m_player.currentStep() : -1;
-    m_lights.showSteps(m_song, current, running ? m_player.nextStep() : -1);
-    m_keyboard.showPracticeLights(m_lights.lights(now));
+    m_lights.showSteps(m_song, current, running ? m_player.nextStep() : -1, m_shift);
+    m_keyboard->showPracticeLights(m_lights.lights(now));
     if (current != m_shownStep) {
         m_shownStep = current;
         m_marks->setCursorStep(current);
@@ -443,7 +528,7 @@ void PracticeWindow::showStepHint()
     if (step >= 0 && std::size_t(step) < m_song.steps().size()) {
         QStringList keys;
         for (int pitch : m_song.steps()[std::size_t(step)].pitches) {
-            const QString key = m_keyboard.computerKey(pitch - m_lights.lowestPitch());
+            const QString key = m_keyboard->computerKey(pitch + m_shift - m_lights.lowestPitch());
             keys << (key.isEmpty() ? tr("键盘外") : key);
         }
         text = tr("请按：%1").arg(keys.join(QStringLiteral(" + ")));
@@ -514,7 +599,7 @@ void PracticeWindow::closeEvent(QCloseEvent *event)
     m_player.stop();
     frame();
     m_lights.clear();
-    m_keyboard.showPracticeLights(std::vector<KeyLight>(std::size_t(m_keyboard.keyCount()), KeyLight::None));
+    m_keyboard->showPracticeLights(std::vector<KeyLight>(std::size_t(m_keyboard->keyCount()), KeyLight::None));
     m_frame->stop();
     event->accept();
 }

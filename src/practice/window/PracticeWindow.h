@@ -3,7 +3,8 @@
 // on the note expected and the notes coloured by how they were played, and
 // the choices of a run (part, mode, speed, bars, loop), Start/Stop, and the
 // run's result beside the best before. It runs a PracticePlayer and lights
-// the keyboard it was given; the keyboard tells it each key it plays.
+// the keyboard it was given; the keyboard tells it each key it plays and
+// each change of its key, and may hand it, run and all, to another keyboard.
 
 #include "noteeditor/JianpuSheet.h"
 #include "practice/PracticeKeyLights.h"
@@ -46,6 +47,14 @@ public:
     bool openScore(const Score &score);
     // The keyboard played a key (its event was now).
     void keyPlayed(int pitch);
+    // The player changed the keyboard's key: the song follows it, moved by
+    // as much (its degrees stay those of the sheet), then by octaves onto
+    // the keys; a run goes on where it is.
+    void keyboardKeyChanged();
+    // From now on the song is practised on another keyboard (over parent):
+    // it takes the key the song is in now, the run goes on, and the old
+    // keyboard's lights go out.
+    void moveToKeyboard(PracticeKeyboard &keyboard, QWidget *parent);
     // Where a key's time comes from: the steady clock the step timer runs
     // on; a test gives its manual timer's.
     void setKeyClock(std::function<MidiClock::time_point()> clock) { m_keyClock = std::move(clock); }
@@ -54,6 +63,9 @@ public:
     void startStop();
     bool isRunning() const { return m_player.isRunning(); }
     const PracticeSong &song() const { return m_song; }
+    // Semitones the song sounds away from song() since the keyboard's key
+    // changed; taken into song() at the next start.
+    int shift() const { return m_shift; }
     const PracticeKeyLights &lights() const { return m_lights; }
     int currentStep() const { return m_player.currentStep(); }
     QString noticeText() const;
@@ -76,6 +88,10 @@ protected:
 private:
     void buildControls();
     void prepareSong();
+    // The jianpu sheet of the player's part, in the key the song sounds in.
+    void showSheet();
+    // Moves the song onto a keyboard whose first key now plays lowest.
+    void followKey(int lowest);
     void showResult(const RunSummary &summary);
     void showBest();
     QString summaryText(const RunSummary &summary) const;
@@ -86,7 +102,7 @@ private:
         return std::chrono::duration<double, std::milli>(m_keyClock().time_since_epoch()).count();
     }
 
-    PracticeKeyboard &m_keyboard;
+    PracticeKeyboard *m_keyboard;
     PracticePlayer m_player;
     PracticeRecords m_records;
     QString m_recordsProblem;
@@ -95,6 +111,9 @@ private:
     PracticeKeyLights m_lights{0, 0};
     PracticeSettings m_runSettings;
     int m_unreachable = 0;
+    int m_shift = 0;
+    int m_sheetKey = 0;  // semitones above the score's key the sheet is written in
+    bool m_takingKey = false;  // our own takeKey() is no change by the player
     double m_latencyMs = 0;
     std::vector<std::uint8_t> m_stepMarks;  // per step: how it went so far
     std::function<MidiClock::time_point()> m_keyClock = [] { return MidiClock::now(); };

@@ -280,6 +280,17 @@ int Form1::takeKey(int tonic)
     return m_player.BaseNote();
 }
 
+int Form1::lowestPitch() const
+{
+    return m_player.BaseNote();
+}
+
+void Form1::keyChosen()
+{
+    if (m_practice)
+        m_practice->keyboardKeyChanged();
+}
+
 int Form1::keyCount() const
 {
     return KeyMap::KeyCount;

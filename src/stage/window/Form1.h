@@ -83,6 +83,7 @@ private:
     void focusStage() override;  // also the note player's
     void keepKeysOnStage(bool on) override;
     void showMessage(const QString &text) override;
+    void keyChosen() override;
 
     // NotePlayerListener
     void showLegendLit(int index) override;
@@ -94,6 +95,7 @@ private:
 
     // PracticeKeyboard
     int takeKey(int tonic) override;
+    int lowestPitch() const override;
     int keyCount() const override;
     void showPracticeLights(const std::vector<KeyLight> &lights) override;
     QString computerKey(int key) const override;

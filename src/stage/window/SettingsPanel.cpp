@@ -90,6 +90,7 @@ void SettingsPanel::buildChoices()
         connect(cell, &PictureButton::clicked, this, [this, i] {
             m_controls.chooseKey(i);
             showSettings();
+            m_host.keyChosen();
         });
         m_keys[i] = cell;
     }

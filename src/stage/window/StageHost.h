@@ -15,6 +15,8 @@ public:
     virtual void keepKeysOnStage(bool on) = 0;
     // A message box captioned "Velorin".
     virtual void showMessage(const QString &text) = 0;
+    // The player chose another key: what follows the key goes with it.
+    virtual void keyChosen() = 0;
     // Selects entry program of the instrument list, as a click on it does.
     virtual void selectInstrument(int program) = 0;
     // A saved performance's text exported as a MIDI file or as audio, with

@@ -2,9 +2,11 @@
 // the right key only, the accompaniment waiting with it.
 
 #include "form1_fixture.h"
+#include "noteeditor/window/JianpuSheetView.h"
 #include "practice/window/PracticeWindow.h"
 #include "stage/KeyMap.h"
 #include "stage/window/StageWidgets.h"
+#include "sound/MidiInput.h"
 
 namespace velorin {
 namespace {
@@ -54,6 +56,11 @@ protected:
                 ++offs;
         }
         return offs;
+    }
+    bool sent(std::uint32_t message) const
+    {
+        const auto all = capture.messages();
+        return std::find(all.begin(), all.end(), message) != all.end();
     }
     void openPractice()
     {
@@ -145,6 +152,82 @@ TEST_F(StagePractice, TakesTheSongsKeySoTheDegreesMatchTheSheet)
     step();
     EXPECT_EQ(light(key), KeyLight::Next);
     EXPECT_EQ(light(key + 2), KeyLight::After);
+}
+
+TEST_F(StagePractice, AKeyChangeMidRunTakesTheSongAlong)
+{
+    open();
+    openPractice();
+    ASSERT_TRUE(practice->openScore(threeNotes()));
+    practice->startStop();
+    step();
+    key(Qt::Key_A);  // C
+    step();
+    ASSERT_EQ(practice->currentStep(), 1);
+
+    auto *sheet = practice->findChild<JianpuSheetView *>();
+    ASSERT_NE(sheet, nullptr);
+    auto degrees = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (const JianpuBar &bar : sheet->sheet().parts.at(0).bars)
+            for (const JianpuNote &note : bar.notes)
+                out.push_back({note.degree, note.octave});
+        return out;
+    };
+    const auto before = degrees();
+
+    // Up to D: the song sounds a tone higher on the same keys, degree for degree.
+    capture.clear();
+    click("Label14");
+    ASSERT_EQ(form->player().BaseNote(), 38);
+    EXPECT_EQ(practice->shift(), 2);
+    step();
+    EXPECT_TRUE(sent(test::noteOff(4, 48))) << "the bass in the old key ends";
+    EXPECT_EQ(sheet->sheet().key, 2) << "1=D";
+    EXPECT_EQ(degrees(), before);
+    EXPECT_EQ(light(26), KeyLight::Next);
+    EXPECT_EQ(light(28), KeyLight::After);
+    EXPECT_TRUE(practice->noticeText().contains(QStringLiteral("D"))) << practice->noticeText().toStdString();
+    capture.clear();
+    key(Qt::Key_D);  // key 26, now E: the song's D moved
+    step();
+    EXPECT_TRUE(sent(test::noteOn(0, 64, 127)));
+    EXPECT_EQ(practice->currentStep(), 2);
+    EXPECT_EQ(light(26), KeyLight::Right);
+
+    key(Qt::Key_G);
+    step();
+    steps.advance(3000);
+    practice->frame();
+    EXPECT_FALSE(practice->isRunning());
+    EXPECT_TRUE(practice->resultText().contains(QStringLiteral("100%"))) << practice->resultText().toStdString();
+
+    // The next run starts in the key chosen.
+    practice->startStop();
+    step();
+    EXPECT_EQ(practice->shift(), 0);
+    EXPECT_EQ(practice->song().steps().front().pitches.front(), 62);
+    EXPECT_EQ(light(24), KeyLight::Next);
+}
+
+TEST_F(StagePractice, AMidiKeyboardSoundsAtItsTouchAndIsJudged)
+{
+    open();
+    openPractice();
+    ASSERT_TRUE(practice->openScore(threeNotes()));
+    click("Label31");  // volume 中, 70
+    practice->startStop();
+    step();
+    capture.clear();
+    const std::uint8_t press[] = {0x90, 60, 100};
+    const std::uint8_t release[] = {0x80, 60, 0};
+    midiInput().router().receive(press, 3);
+    step();
+    EXPECT_TRUE(sent(test::noteOn(0, 60, 55))) << "100 under 70 of 127";
+    EXPECT_EQ(practice->currentStep(), 1);
+    EXPECT_EQ(light(24), KeyLight::Right);
+    midiInput().router().receive(release, 3);
+    EXPECT_TRUE(sent(test::noteOff(0, 60)));
 }
 
 }  // namespace
