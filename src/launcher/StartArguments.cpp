@@ -192,7 +192,7 @@ const CommandLineHelp &commandLineHelp()
 {
     static const CommandLineHelp help{
         {
-            QStringLiteral("[OPTIONS] [[/open] PATH.bcf | PATH.did | PATH.mid]"),
+            QStringLiteral("[OPTIONS] [[/open] PATH.bcf | PATH.did | PATH.mid | PATH.jianpu]"),
             QStringLiteral("--export SONG.did|TUNE.jianpu|DRUMS.bcf|PERFORMANCE.tnr OUT"),
             QStringLiteral("--export SONG.did|TUNE.jianpu|FILE.mid|SCORE.musicxml OUT.pdf|.svg|.png "
                            "[--key G] [--time 3/4] [--part N]"),
@@ -207,6 +207,7 @@ const CommandLineHelp &commandLineHelp()
                             "paced in real time, instead of playing it.")},
             {QStringLiteral("[/open] PATH.bcf"), QStringLiteral("Start with the drum machine open on that drum song.")},
             {QStringLiteral("PATH.did, PATH.mid"), QStringLiteral("Start with the note editor open on that song.")},
+            {QStringLiteral("PATH.jianpu"), QStringLiteral("Start with the jianpu text window open on that tune.")},
             {QStringLiteral("--export IN OUT"),
              QStringLiteral("Write IN (a song .did, a jianpu text .jianpu, a drum song .bcf or a saved "
                             "performance .tnr) as OUT without opening a window, in the format OUT's extension "
