@@ -355,12 +355,13 @@ TEST_F(MidiThroughJack, AKeyboardChosenInTheSettingsPlaysEveryActivity)
     EXPECT_EQ(QSettings().value(QStringLiteral("Sound/DefaultInput")).toString(), source);
     settings->close();
 
-    // The stage: middle C is its key 24 (lowest key C2), at the stage's volume.
+    // The stage: middle C is its key 24 (lowest key C2), at the velocity
+    // played (the stage's volume 高 keeps it).
     auto *stage = new Form1(prompts, sharedMidiOut());
     stage->show();
     stage->player().setRepeatAllowed(true);
     // As for any new JACK connection, the first note is sent until it arrives.
-    const QString firstNote = QStringLiteral(" 0x007f3c90\n");
+    const QString firstNote = QStringLiteral(" 0x00323c90\n");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             play(keyboard, {0x90, 60, 50});
@@ -372,7 +373,7 @@ TEST_F(MidiThroughJack, AKeyboardChosenInTheSettingsPlaysEveryActivity)
     play(keyboard, {0x80, 60, 0});
     EXPECT_TRUE(traced(0x00003c80));
     play(keyboard, {0x90, 62, 50});  // held when the stage closes: it must end
-    EXPECT_TRUE(traced(0x007f3e90));
+    EXPECT_TRUE(traced(0x00323e90));
     stage->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     play(keyboard, {0x80, 62, 0});
