@@ -1,6 +1,7 @@
 #include "score/JianpuText.h"
 
 #include "score/JianpuDegrees.h"
+#include "score/JianpuRepeats.h"
 #include "score/ScoreText.h"
 
 #include <QCoreApplication>
@@ -64,42 +65,75 @@ bool isCjk(QChar c)
     }
 }
 
-// A note or rest word: a digit with its marks in any order (jianpu-ly
-// writes "#1" and "1#", "'1" and "1'" alike), slur brackets ignored.
-struct NoteWord {
-    int degree = 0;  // 0 for a rest
+// A note, chord or rest word. A note is a digit with its marks in any
+// order (jianpu-ly writes "#1" and "1#", "'1" and "1'" alike); a chord is
+// several digits in one word, each with its own marks: sharps and flats
+// before their digit, octave marks after it (those before the first digit
+// are its own, so jianpu-ly's ",135'" reads as there). The length, the
+// dots and "\\" go with the whole word; slur brackets are ignored.
+struct Tone {
+    int degree = 1;
     int accidental = 0;
     int octave = 0;
+};
+
+struct NoteWord {
+    std::vector<Tone> tones;  // empty for a rest; more than one for a chord
     Beats length = 1;
 };
 
-enum class NoteParse { Ok, NotANote, RestWithMarks, TooManyDots };
+enum class NoteParse { Ok, NotANote, RestWithMarks, TooManyDots, RestInChord, ChordSignAfter };
 
 NoteParse parseNote(const QString &text, NoteWord *out)
 {
     NoteWord w;
     int digits = 0;
+    for (QChar c : text)
+        digits += c.unicode() >= '0' && c.unicode() <= '9';
+    const bool chord = digits > 1;
     int dots = 0;
     int prefixes = 0;
     int halvings = 0;
+    bool rest = false;
+    int pendingAccidental = 0;  // a chord's sign waiting for its digit
+    int pendingOctave = 0;      // marks before the first digit
+    int accidental = 0, octave = 0;  // a single note's marks, wherever they stand
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u >= '0' && u <= '9') {
-            if (++digits > 1 || dots)
+            if (dots)
                 return NoteParse::NotANote;
-            w.degree = u - '0';
-            if (w.degree >= 8) {  // shortcuts for 1' and 2'
-                w.degree -= 7;
-                ++w.octave;
+            if (u == '0') {
+                if (chord)
+                    return NoteParse::RestInChord;
+                rest = true;
+                continue;
             }
-        } else if (u == '#' || u == u'♯') {
-            ++w.accidental;
-        } else if (u == 'b' || u == u'♭') {
-            --w.accidental;
-        } else if (u == '\'' || u == u'’' || u == u'′') {
-            ++w.octave;
-        } else if (u == ',' || u == u'，') {
-            --w.octave;
+            Tone t;
+            t.degree = u - '0';
+            if (t.degree >= 8) {  // shortcuts for 1' and 2'
+                t.degree -= 7;
+                ++t.octave;
+            }
+            t.accidental = pendingAccidental;
+            if (w.tones.empty())
+                t.octave += pendingOctave;
+            pendingAccidental = 0;
+            w.tones.push_back(t);
+        } else if (u == '#' || u == u'♯' || u == 'b' || u == u'♭') {
+            const int sign = u == '#' || u == u'♯' ? 1 : -1;
+            if (chord)
+                pendingAccidental += sign;
+            else
+                accidental += sign;
+        } else if (u == '\'' || u == u'’' || u == u'′' || u == ',' || u == u'，') {
+            const int step = u == ',' || u == u'，' ? -1 : 1;
+            if (!chord)
+                octave += step;
+            else if (w.tones.empty())
+                pendingOctave += step;
+            else
+                w.tones.back().octave += step;
         } else if (u == 's' || u == 'q' || u == 'd' || u == 'h') {
             if (++prefixes > 1)
                 return NoteParse::NotANote;
@@ -107,25 +141,38 @@ NoteParse parseNote(const QString &text, NoteWord *out)
         } else if (u == '\\') {
             ++halvings;
         } else if (u == '.') {
-            if (!digits)
+            if (w.tones.empty() && !rest)
                 return NoteParse::NotANote;
             ++dots;
         } else if (u != '(' && u != ')') {
             return NoteParse::NotANote;
         }
     }
-    if (digits != 1 || std::abs(w.accidental) > 2 || halvings > 4)
+    if (digits == 0 || halvings > 4)
+        return NoteParse::NotANote;
+    if (chord && pendingAccidental)
+        return NoteParse::ChordSignAfter;
+    if (!chord && std::abs(accidental) > 2)
         return NoteParse::NotANote;
     if (dots > 2)
         return NoteParse::TooManyDots;
-    if (w.degree == 0 && (w.accidental || w.octave))
-        return NoteParse::RestWithMarks;
+    if (!chord) {
+        if (rest && (accidental || octave))
+            return NoteParse::RestWithMarks;
+        if (!rest) {
+            w.tones.front().accidental = accidental;
+            w.tones.front().octave += octave;
+        }
+    }
+    for (const Tone &t : w.tones)
+        if (std::abs(t.accidental) > 2)
+            return NoteParse::NotANote;
     w.length = w.length * Beats(1, std::int64_t(1) << halvings);
     if (dots == 1)
         w.length = w.length * Beats(3, 2);
     else if (dots == 2)
         w.length = w.length * Beats(7, 4);
-    *out = w;
+    *out = std::move(w);
     return NoteParse::Ok;
 }
 
@@ -196,7 +243,9 @@ private:
         Beats at;
         Beats barStart;
         int barsClosed = 0;
-        std::ptrdiff_t last = -1;  // the note a dash or a tie goes with
+        // The note or chord a dash or a tie goes with: notes [lastBegin, lastEnd).
+        std::ptrdiff_t lastBegin = -1;
+        std::ptrdiff_t lastEnd = -1;
         bool tiePending = false;
         JianpuSpot tieSpot;
         int tupletActual = 1;
@@ -289,7 +338,9 @@ private:
             nextPart(word);
         } else if (t == u"|" || t == u"||" || t == u"|]" || t == u"|:" || t == u"||:" || t == u":|" || t == u":||" ||
                    t == u":|:" || t == u":||:") {
-            barLine(word, t.endsWith(QLatin1Char(':')), t.startsWith(QLatin1Char(':')));
+            barLine(word, t.endsWith(QLatin1Char(':')), t.startsWith(QLatin1Char(':')), t == u"||" || t == u"|]", 0);
+        } else if (const int ending = endingOf(t)) {
+            barLine(word, false, t.startsWith(QLatin1Char(':')), false, ending);
         } else if (t == u"-") {
             dash(word);
         } else if (t == u"~") {
@@ -320,7 +371,16 @@ private:
         part().keyTonic = m_firstKeyTonic;
     }
 
-    void barLine(const Word &word, bool repeatStart, bool repeatEnd)
+    // "|1.", ":|2.": a bar line that opens an ending; 0 for any other word.
+    static int endingOf(const QString &t)
+    {
+        const qsizetype bar = t.startsWith(QLatin1Char(':')) ? 1 : 0;
+        if (t.size() != bar + 3 || t.at(bar) != u'|' || t.at(bar + 2) != u'.' || t.at(bar + 1) < u'1' || t.at(bar + 1) > u'9')
+            return 0;
+        return t.at(bar + 1).unicode() - '0';
+    }
+
+    void barLine(const Word &word, bool repeatStart, bool repeatEnd, bool doubleBar, int ending)
     {
         PartState &p = part();
         if (p.tupletActual != 1) {
@@ -353,14 +413,37 @@ private:
         }
         if (!firstPart())
             return;  // the first part's repeats say how every part is played
-        if (repeatEnd) {
-            m_spans.push_back({m_playedUpTo, p.at});
-            m_spans.push_back({m_repeatFrom, p.at});
-            m_playedUpTo = p.at;
-            m_repeatFrom = p.at;
+        using Problem = RepeatWalk::Problem;
+        switch (m_repeats.check(repeatEnd, repeatStart, ending)) {
+        case Problem::None:
+            break;
+        case Problem::EndingNeedsRepeat:
+            error(word.spot, QCoreApplication::translate("JianpuText", "第%1结尾应紧跟在反复记号后面，写作“:|%1.”").arg(ending));
+            ending = 0;
+            break;
+        case Problem::EndingOutOfOrder:
+            error(word.spot, ending == 1 ? QCoreApplication::translate("JianpuText", "第1结尾应写作“|1.”，且前面的结尾已经结束")
+                                         : QCoreApplication::translate("JianpuText", "第%1结尾前面没有第%2结尾").arg(ending).arg(ending - 1));
+            ending = 0;
+            repeatEnd = repeatEnd && m_repeats.check(true, repeatStart, 0) == Problem::None;
+            break;
+        case Problem::RepeatNeedsEnding:
+            error(word.spot, QCoreApplication::translate("JianpuText", "“:|”后面缺少下一个结尾，应写作“:|%1.”").arg(m_repeats.openEnding() + 1));
+            repeatEnd = false;
+            break;
         }
-        if (repeatStart)
-            m_repeatFrom = p.at;
+        if (m_repeats.firstEndingLeftOpen(repeatStart, doubleBar))
+            dropFirstEnding();
+        m_repeats.barLine(p.at, repeatEnd, repeatStart, doubleBar, ending);
+        if (ending == 1)
+            m_firstEndingSpot = word.spot;
+    }
+
+    // Ending 1 that never went back to the repeat: its bracket is left out.
+    void dropFirstEnding()
+    {
+        error(m_firstEndingSpot, QCoreApplication::translate("JianpuText", "第1结尾后面缺少“:|2.”"));
+        m_repeats.dropOpenEnding();
     }
 
     // Music after a short bar: it was not the last one.
@@ -375,20 +458,21 @@ private:
     void dash(const Word &word)
     {
         PartState &p = part();
-        if (p.last < 0 || p.tiePending) {
+        if (p.lastBegin < 0 || p.tiePending) {
             error(word.spot, p.tiePending ? QCoreApplication::translate("JianpuText", "“~”后面应是音符") : QCoreApplication::translate("JianpuText", "“-”前面没有音符"));
             return;
         }
         musicFollows(p);
         const Beats more = Beats(p.tupletNormal, p.tupletActual);
-        p.part.voices[0].notes[std::size_t(p.last)].duration += more;
+        for (std::ptrdiff_t i = p.lastBegin; i < p.lastEnd; ++i)
+            p.part.voices[0].notes[std::size_t(i)].duration += more;
         p.at += more;
     }
 
     void tie(const Word &word)
     {
         PartState &p = part();
-        if (p.last < 0 || p.part.voices[0].notes[std::size_t(p.last)].isRest()) {
+        if (p.lastBegin < 0 || p.part.voices[0].notes[std::size_t(p.lastBegin)].isRest()) {
             error(word.spot, QCoreApplication::translate("JianpuText", "“~”前面没有音符"));
             return;
         }
@@ -505,6 +589,12 @@ private:
         case NoteParse::TooManyDots:
             error(word.spot, QCoreApplication::translate("JianpuText", "附点太多：“%1”").arg(word.text));
             return;
+        case NoteParse::RestInChord:
+            error(word.spot, QCoreApplication::translate("JianpuText", "和弦“%1”里不能有休止符“0”").arg(word.text));
+            return;
+        case NoteParse::ChordSignAfter:
+            error(word.spot, QCoreApplication::translate("JianpuText", "和弦“%1”的升降号应写在音级前面").arg(word.text));
+            return;
         case NoteParse::Ok:
             break;
         }
@@ -515,29 +605,49 @@ private:
         n.duration = w.length * Beats(p.tupletNormal, p.tupletActual);
         n.tupletActual = p.tupletActual;
         n.tupletNormal = p.tupletNormal;
-        if (w.degree > 0) {
-            n.pitch = tonicMidi(p.keyTonic) + kScale[std::size_t(w.degree - 1)] + w.accidental + 12 * w.octave;
+        // A chord is its notes at one onset, the top one first.
+        std::vector<ScoreNote> chord;
+        for (const Tone &t : w.tones) {
+            n.pitch = tonicMidi(p.keyTonic) + kScale[std::size_t(t.degree - 1)] + t.accidental + 12 * t.octave;
             if (n.pitch < 0 || n.pitch > 127) {
                 error(word.spot, QCoreApplication::translate("JianpuText", "“%1”超出了音域").arg(word.text));
                 return;
             }
+            for (const ScoreNote &other : chord)
+                if (other.pitch == n.pitch) {
+                    error(word.spot, QCoreApplication::translate("JianpuText", "和弦“%1”里有两个相同的音").arg(word.text));
+                    return;
+                }
+            chord.push_back(n);
         }
+        if (chord.empty())
+            chord.push_back(n);  // a rest
+        std::stable_sort(chord.begin(), chord.end(), [](const ScoreNote &a, const ScoreNote &b) { return a.pitch > b.pitch; });
         if (p.part.voices.empty())
             p.part.voices.emplace_back();
         std::vector<ScoreNote> &notes = p.part.voices[0].notes;
         if (p.tiePending) {
+            // Each note goes on in the next note or chord where that has its pitch.
             p.tiePending = false;
-            ScoreNote &from = notes[std::size_t(p.last)];
-            if (from.pitch == n.pitch) {
-                from.tieToNext = true;
-                n.tiedFromPrevious = true;
-            } else {
+            bool tied = false;
+            for (ScoreNote &to : chord)
+                for (std::ptrdiff_t i = p.lastBegin; i < p.lastEnd; ++i) {
+                    ScoreNote &from = notes[std::size_t(i)];
+                    if (from.pitch == to.pitch && !to.isRest()) {
+                        from.tieToNext = true;
+                        to.tiedFromPrevious = true;
+                        tied = true;
+                    }
+                }
+            if (!tied)
                 warning(p.tieSpot, QCoreApplication::translate("JianpuText", "“~”两边的音高不同，没有连起来"));
-            }
         }
-        notes.push_back(n);
-        p.spots.push_back(word.spot);
-        p.last = std::ptrdiff_t(notes.size()) - 1;
+        p.lastBegin = std::ptrdiff_t(notes.size());
+        for (const ScoreNote &c : chord) {
+            notes.push_back(c);
+            p.spots.push_back(word.spot);
+        }
+        p.lastEnd = std::ptrdiff_t(notes.size());
         p.at += n.duration;
     }
 
@@ -613,7 +723,12 @@ private:
         std::size_t &cursor = p.verseCursor[std::size_t(verse - 1)];
         std::vector<ScoreNote> *notes = p.part.voices.empty() ? nullptr : &p.part.voices[0].notes;
         for (const Syllable &syllable : syllables) {
-            while (notes && cursor < notes->size() && ((*notes)[cursor].isRest() || (*notes)[cursor].tiedFromPrevious))
+            // A chord takes one syllable, on its top note.
+            auto takesNone = [&](std::size_t i) {
+                const ScoreNote &n = (*notes)[i];
+                return n.isRest() || n.tiedFromPrevious || (i > 0 && (*notes)[i - 1].onset == n.onset);
+            };
+            while (notes && cursor < notes->size() && takesNone(cursor))
                 ++cursor;
             if (!notes || cursor >= notes->size()) {
                 warning(syllable.spot, QCoreApplication::translate("JianpuText", "歌词比音符多：从“%1”起没有音符").arg(syllable.hold ? QStringLiteral("_") : syllable.text));
@@ -644,28 +759,21 @@ private:
         if (p.shortBar && p.shortBarLength != m_result.score.pickup)
             m_result.issues.push_back(*p.shortBar);
         p.shortBar.reset();
-        p.last = -1;
+        p.lastBegin = p.lastEnd = -1;
     }
 
     void finish()
     {
         finishPart();
         Score &score = m_result.score;
-        if (!m_spans.empty()) {
-            Beats end;
-            for (const PartState &p : m_parts)
-                end = std::max(end, p.at);
-            if (end > m_playedUpTo)
-                m_spans.push_back({m_playedUpTo, end});
-            for (const ScoreSpan &span : m_spans) {
-                if (span.to <= span.from)
-                    continue;
-                if (!score.playOrder.empty() && score.playOrder.back().to == span.from)
-                    score.playOrder.back().to = span.to;
-                else
-                    score.playOrder.push_back(span);
-            }
-        }
+        if (m_repeats.openEnding() == 1)
+            dropFirstEnding();
+        Beats end;
+        for (const PartState &p : m_parts)
+            end = std::max(end, p.at);
+        m_repeats.finish(end);
+        score.playOrder = m_repeats.playOrder();
+        score.endings = m_repeats.endings();
         for (PartState &p : m_parts) {
             if (p.part.voices.empty() || p.part.voices[0].notes.empty())
                 continue;
@@ -688,9 +796,8 @@ private:
     bool m_lyricsFollow = false;
     bool m_pickupDeclared = false;
     int m_firstKeyTonic = 0;
-    std::vector<ScoreSpan> m_spans;
-    Beats m_repeatFrom;
-    Beats m_playedUpTo;
+    RepeatWalk m_repeats;
+    JianpuSpot m_firstEndingSpot;
 };
 
 }  // namespace
