@@ -127,6 +127,23 @@ struct Bar {
     QString meterChange;
 };
 
+// The ending bracket over the bar [start, end), in columns.
+void markEnding(const Score &score, int start, int end, JianpuBar &bar)
+{
+    for (const ScoreEnding &e : score.endings) {
+        const int from = columnOf(e.from), to = columnOf(e.to);
+        if (start < from || start >= to)
+            continue;
+        const bool followed = std::any_of(score.endings.begin(), score.endings.end(), [&](const ScoreEnding &next) {
+            return next.number == e.number + 1 && next.from == e.to;
+        });
+        bar.ending = e.number;
+        bar.endingBegins = start == from;
+        bar.endingCloses = end >= to && followed;
+        return;
+    }
+}
+
 QString lyricText(const ScoreLyric &lyric)
 {
     const bool joined = lyric.syllabic == ScoreLyric::Syllabic::Begin || lyric.syllabic == ScoreLyric::Syllabic::Middle;
@@ -283,6 +300,7 @@ bool buildScoreSheet(const Score &source, const ScoreSheetOptions &options, Jian
                 row.bars[b].firstColumn = bars[b].start;
                 row.bars[b].columns = bars[b].end - bars[b].start;
                 row.bars[b].meterChange = bars[b].meterChange;
+                markEnding(score, bars[b].start, bars[b].end, row.bars[b]);
             }
             std::size_t barIndex = 0;
             for (std::size_t ei = 0; ei < events.size(); ++ei) {
