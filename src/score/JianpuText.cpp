@@ -254,6 +254,15 @@ private:
         std::vector<std::size_t> verseCursor;  // by verse - 1: the next note a syllable takes
         std::vector<bool> verseJoins;          // by verse - 1: the last syllable joins the next
         int keyTonic = 0;                      // of the major scale the degrees are read in
+        // jianpu-ly's R{ … } A{ … | … }: the brace open, where it opened, and
+        // a repeat's "}" waiting to see whether its alternatives follow.
+        enum class Brace { None, Repeat, Alternatives };
+        Brace brace = Brace::None;
+        JianpuSpot braceSpot;
+        int alternative = 0;
+        bool repeatClosing = false;
+        Beats repeatClosedAt;
+        JianpuSpot repeatClosedSpot;
         // A short bar is only wrong when music follows it: the last bar of
         // a tune with an upbeat is short by the upbeat.
         std::optional<JianpuIssue> shortBar;
@@ -334,7 +343,11 @@ private:
     void readWord(const Word &word)
     {
         const QString &t = word.text;
-        if (t == u"NextPart") {
+        if (part().repeatClosing && t != u"A{")
+            closeRepeat();
+        if (t == u"R{" || t == u"A{" || t == u"}" || (t == u"|" && part().brace == PartState::Brace::Alternatives)) {
+            brace(word);
+        } else if (t == u"NextPart") {
             nextPart(word);
         } else if (t == u"|" || t == u"||" || t == u"|]" || t == u"|:" || t == u"||:" || t == u":|" || t == u":||" ||
                    t == u":|:" || t == u":||:") {
@@ -411,6 +424,62 @@ private:
             ++p.barsClosed;
             p.barStart = p.at;
         }
+        repeatMark(word.spot, p.at, repeatEnd, repeatStart, doubleBar, ending);
+    }
+
+    // jianpu-ly's repeats: "R{ A }" is |: A :| and "R{ A } A{ B | C }" is
+    // |: A |1. B :|2. C ||, the braces standing where the music is (no
+    // bar line, so no bar check), "|" parting the alternatives.
+    void brace(const Word &word)
+    {
+        using Brace = PartState::Brace;
+        PartState &p = part();
+        const QString &t = word.text;
+        if (t == u"R{" && p.brace == Brace::None) {
+            p.brace = Brace::Repeat;
+            p.braceSpot = word.spot;
+            repeatMark(word.spot, p.at, false, true, false, 0);
+        } else if (t == u"A{" && p.repeatClosing) {
+            p.repeatClosing = false;
+            p.brace = Brace::Alternatives;
+            p.braceSpot = word.spot;
+            p.alternative = 1;
+            repeatMark(word.spot, p.repeatClosedAt, false, false, false, 1);
+        } else if (t == u"|") {
+            repeatMark(word.spot, p.at, true, false, false, ++p.alternative);
+        } else if (t == u"}" && p.brace == Brace::Repeat) {
+            p.brace = Brace::None;
+            p.repeatClosing = true;
+            p.repeatClosedAt = p.at;
+            p.repeatClosedSpot = word.spot;
+        } else if (t == u"}" && p.brace == Brace::Alternatives) {
+            p.brace = Brace::None;
+            if (p.alternative == 1 && firstPart() && m_repeats.openEnding() == 1) {
+                error(p.braceSpot, QCoreApplication::translate("JianpuText", "“A{ }”里只有一个结尾，应以“|”分开"));
+                m_repeats.dropOpenEnding();
+            } else {
+                repeatMark(word.spot, p.at, false, false, true, 0);
+            }
+        } else if (t == u"}") {
+            error(word.spot, QCoreApplication::translate("JianpuText", "“}”前面没有“R{”或“A{”"));
+        } else if (t == u"A{") {
+            error(word.spot, QCoreApplication::translate("JianpuText", "“A{”应紧跟在“R{ … }”后面"));
+        } else {
+            error(word.spot, QCoreApplication::translate("JianpuText", "“R{”里不能再套“R{”"));
+        }
+    }
+
+    // A repeat's "}" with no alternatives after it: a plain :| there.
+    void closeRepeat()
+    {
+        PartState &p = part();
+        p.repeatClosing = false;
+        repeatMark(p.repeatClosedSpot, p.repeatClosedAt, true, false, false, 0);
+    }
+
+    // A repeat's or an ending's mark at `at`, checked, then walked.
+    void repeatMark(const JianpuSpot &spot, Beats at, bool repeatEnd, bool repeatStart, bool doubleBar, int ending)
+    {
         if (!firstPart())
             return;  // the first part's repeats say how every part is played
         using Problem = RepeatWalk::Problem;
@@ -418,25 +487,25 @@ private:
         case Problem::None:
             break;
         case Problem::EndingNeedsRepeat:
-            error(word.spot, QCoreApplication::translate("JianpuText", "第%1结尾应紧跟在反复记号后面，写作“:|%1.”").arg(ending));
+            error(spot, QCoreApplication::translate("JianpuText", "第%1结尾应紧跟在反复记号后面，写作“:|%1.”").arg(ending));
             ending = 0;
             break;
         case Problem::EndingOutOfOrder:
-            error(word.spot, ending == 1 ? QCoreApplication::translate("JianpuText", "第1结尾应写作“|1.”，且前面的结尾已经结束")
+            error(spot, ending == 1 ? QCoreApplication::translate("JianpuText", "第1结尾应写作“|1.”，且前面的结尾已经结束")
                                          : QCoreApplication::translate("JianpuText", "第%1结尾前面没有第%2结尾").arg(ending).arg(ending - 1));
             ending = 0;
             repeatEnd = repeatEnd && m_repeats.check(true, repeatStart, 0) == Problem::None;
             break;
         case Problem::RepeatNeedsEnding:
-            error(word.spot, QCoreApplication::translate("JianpuText", "“:|”后面缺少下一个结尾，应写作“:|%1.”").arg(m_repeats.openEnding() + 1));
+            error(spot, QCoreApplication::translate("JianpuText", "“:|”后面缺少下一个结尾，应写作“:|%1.”").arg(m_repeats.openEnding() + 1));
             repeatEnd = false;
             break;
         }
         if (m_repeats.firstEndingLeftOpen(repeatStart, doubleBar))
             dropFirstEnding();
-        m_repeats.barLine(p.at, repeatEnd, repeatStart, doubleBar, ending);
+        m_repeats.barLine(at, repeatEnd, repeatStart, doubleBar, ending);
         if (ending == 1)
-            m_firstEndingSpot = word.spot;
+            m_firstEndingSpot = spot;
     }
 
     // Ending 1 that never went back to the repeat: its bracket is left out.
@@ -748,6 +817,12 @@ private:
     void finishPart()
     {
         PartState &p = part();
+        if (p.repeatClosing)
+            closeRepeat();
+        if (p.brace != PartState::Brace::None) {
+            error(p.braceSpot, QCoreApplication::translate("JianpuText", "“%1”缺少“}”").arg(p.brace == PartState::Brace::Repeat ? QStringLiteral("R{") : QStringLiteral("A{")));
+            p.brace = PartState::Brace::None;
+        }
         if (p.tupletActual != 1) {
             error(p.tupletSpot, QCoreApplication::translate("JianpuText", "连音组缺少“]”"));
             p.tupletActual = p.tupletNormal = 1;

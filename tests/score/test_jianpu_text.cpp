@@ -143,6 +143,24 @@ TEST(JianpuText, EndingsPlayEachOnItsPass)
     EXPECT_EQ(melody(parts.unrolled(), 1), "60:4 62:4 60:4 64:4");
 }
 
+TEST(JianpuText, JianpuLyRepeatsPlayAsTheBarLinesSay)
+{
+    struct Pair {
+        const char *braces;
+        const char *barLines;
+    };
+    for (const Pair &pair : {Pair{"R{ 1 - - - } A{ 2 - - - | 3 - - - }", "|: 1 - - - |1. 2 - - - :|2. 3 - - - ||"},
+                             Pair{"1 - - - R{ 2 2 } A{ 3 3 | 4 4 | 5 5 } 6 - - -", "1 - - - |: 2 2 |1. 3 3 :|2. 4 4 :|3. 5 5 || 6 - - -"},
+                             Pair{"R{ 1 2 3 4 } 5 - - -", "|: 1 2 3 4 :| 5 - - -"}}) {
+        const JianpuReading braces = readJianpuText(QString::fromUtf8(pair.braces));
+        EXPECT_EQ(braces.issues.size(), 0u) << pair.braces << issuesText(braces);
+        const Score barLines = readJianpuText(QString::fromUtf8(pair.barLines)).score;
+        EXPECT_EQ(braces.score.playOrder, barLines.playOrder) << pair.braces;
+        EXPECT_EQ(braces.score.endings, barLines.endings) << pair.braces;
+        EXPECT_EQ(melody(braces.score.unrolled()), melody(barLines.unrolled())) << pair.braces;
+    }
+}
+
 TEST(JianpuText, PartsAreBlocksOfTheirOwn)
 {
     const JianpuReading reading =
@@ -218,6 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
         IssueCase{"RepeatInsideEndingsWithoutTheNext", "|: 1 - - - |1. 2 - - - :| 3 - - - ||",
                   "E 1:12+3 第1结尾后面缺少“:|2.”\nE 1:24+2 “:|”后面缺少下一个结尾，应写作“:|2.”\n", "60:4 62:4 64:4"},
         IssueCase{"FirstEndingNeverGoesBack", "|: 1 - - - |1. 2 - - - ||", "E 1:12+3 第1结尾后面缺少“:|2.”\n", "60:4 62:4"},
+        IssueCase{"BraceWithoutOpening", "1 } 2", "E 1:3+1 “}”前面没有“R{”或“A{”\n", "60:1 62:1"},
+        IssueCase{"AlternativesWithoutRepeat", "1 A{ 2 }", "E 1:3+2 “A{”应紧跟在“R{ … }”后面\nE 1:8+1 “}”前面没有“R{”或“A{”\n", "60:1 62:1"},
+        IssueCase{"RepeatLeftOpen", "R{ 1 2", "E 1:1+2 “R{”缺少“}”\n", "60:1 62:1"},
+        IssueCase{"OneAlternative", "R{ 1 } A{ 2 }", "E 1:8+2 “A{ }”里只有一个结尾，应以“|”分开\n", "60:1 62:1"},
         IssueCase{"FirstEndingAfterRepeat", "1 - - - :|1. 2 - - - ||", "E 1:9+4 第1结尾应写作“|1.”，且前面的结尾已经结束\n", "60:4 62:4"}),
     [](const testing::TestParamInfo<IssueCase> &info) { return std::string(info.param.name); });
 
