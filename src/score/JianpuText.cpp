@@ -84,9 +84,12 @@ struct NoteWord {
 
 enum class NoteParse { Ok, NotANote, RestWithMarks, TooManyDots, RestInChord, ChordSignAfter };
 
+// Fills *out in place, so a reader reuses its tones' room word after word.
 NoteParse parseNote(const QString &text, NoteWord *out)
 {
-    NoteWord w;
+    NoteWord &w = *out;
+    w.tones.clear();
+    w.length = 1;
     int digits = 0;
     for (QChar c : text)
         digits += c.unicode() >= '0' && c.unicode() <= '9';
@@ -172,7 +175,6 @@ NoteParse parseNote(const QString &text, NoteWord *out)
         w.length = w.length * Beats(3, 2);
     else if (dots == 2)
         w.length = w.length * Beats(7, 4);
-    *out = std::move(w);
     return NoteParse::Ok;
 }
 
@@ -343,24 +345,27 @@ private:
     void readWord(const Word &word)
     {
         const QString &t = word.text;
-        if (part().repeatClosing && t != u"A{")
+        // By their characters: comparing with a literal measures it on every word.
+        const bool alternativesBrace = t.size() == 2 && t.at(0) == u'A' && t.at(1) == u'{';
+        if (part().repeatClosing && !alternativesBrace)
             closeRepeat();
-        if (t == u"R{" || t == u"A{" || t == u"}" || (t == u"|" && part().brace == PartState::Brace::Alternatives)) {
+        if (alternativesBrace || (t.size() == 2 && t.at(0) == u'R' && t.at(1) == u'{') || (t.size() == 1 && t.at(0) == u'}') ||
+            (t.size() == 1 && t.at(0) == u'|' && part().brace == PartState::Brace::Alternatives)) {
             brace(word);
-        } else if (t == u"NextPart") {
+        } else if (t.size() == 8 && t == u"NextPart") {
             nextPart(word);
-        } else if (t == u"|" || t == u"||" || t == u"|]" || t == u"|:" || t == u"||:" || t == u":|" || t == u":||" ||
-                   t == u":|:" || t == u":||:") {
-            barLine(word, t.endsWith(QLatin1Char(':')), t.startsWith(QLatin1Char(':')), t == u"||" || t == u"|]", 0);
+        } else if (isBarLine(t)) {
+            barLine(word, t.endsWith(QLatin1Char(':')), t.startsWith(QLatin1Char(':')),
+                    t.size() == 2 && (t.at(1) == u'|' || t.at(1) == u']'), 0);
         } else if (const int ending = endingOf(t)) {
             barLine(word, false, t.startsWith(QLatin1Char(':')), false, ending);
-        } else if (t == u"-") {
+        } else if (t.size() == 1 && t.at(0) == u'-') {
             dash(word);
-        } else if (t == u"~") {
+        } else if (t.size() == 1 && t.at(0) == u'~') {
             tie(word);
         } else if (t.size() == 2 && t.at(1) == u'[' && t.at(0) >= u'2' && t.at(0) <= u'9') {
             openTuplet(word, t.at(0).unicode() - '0');
-        } else if (t == u"]") {
+        } else if (t.size() == 1 && t.at(0) == u']') {
             closeTuplet(word);
         } else if (t.contains(QLatin1Char('/'))) {
             timeSignature(word);
@@ -382,6 +387,26 @@ private:
         }
         m_parts.emplace_back();
         part().keyTonic = m_firstKeyTonic;
+    }
+
+    // "|", "||", "|]", "|:", "||:", ":|", ":||", ":|:", ":||:".
+    static bool isBarLine(const QString &t)
+    {
+        const qsizetype n = t.size();
+        if (n == 0 || n > 4)
+            return false;
+        qsizetype i = t.at(0) == u':' ? 1 : 0;
+        const qsizetype first = i;
+        while (i < n && t.at(i) == u'|')
+            ++i;
+        const qsizetype bars = i - first;
+        if (bars < 1 || bars > 2)
+            return false;
+        if (i == n)
+            return true;
+        if (t.at(i) == u']')
+            return i + 1 == n && bars == 1 && first == 0;
+        return t.at(i) == u':' && i + 1 == n;
     }
 
     // "|1.", ":|2.": a bar line that opens an ending; 0 for any other word.
@@ -647,7 +672,7 @@ private:
 
     void note(const Word &word)
     {
-        NoteWord w;
+        NoteWord &w = m_word;
         switch (parseNote(word.text, &w)) {
         case NoteParse::NotANote:
             error(word.spot, QCoreApplication::translate("JianpuText", "无法识别“%1”").arg(word.text));
@@ -675,7 +700,8 @@ private:
         n.tupletActual = p.tupletActual;
         n.tupletNormal = p.tupletNormal;
         // A chord is its notes at one onset, the top one first.
-        std::vector<ScoreNote> chord;
+        std::vector<ScoreNote> &chord = m_chord;
+        chord.clear();
         for (const Tone &t : w.tones) {
             n.pitch = tonicMidi(p.keyTonic) + kScale[std::size_t(t.degree - 1)] + t.accidental + 12 * t.octave;
             if (n.pitch < 0 || n.pitch > 127) {
@@ -691,7 +717,8 @@ private:
         }
         if (chord.empty())
             chord.push_back(n);  // a rest
-        std::stable_sort(chord.begin(), chord.end(), [](const ScoreNote &a, const ScoreNote &b) { return a.pitch > b.pitch; });
+        if (chord.size() > 1)  // its pitches differ, so no order between equals to keep
+            std::sort(chord.begin(), chord.end(), [](const ScoreNote &a, const ScoreNote &b) { return a.pitch > b.pitch; });
         if (p.part.voices.empty())
             p.part.voices.emplace_back();
         std::vector<ScoreNote> &notes = p.part.voices[0].notes;
@@ -712,8 +739,8 @@ private:
                 warning(p.tieSpot, QCoreApplication::translate("JianpuText", "“~”两边的音高不同，没有连起来"));
         }
         p.lastBegin = std::ptrdiff_t(notes.size());
-        for (const ScoreNote &c : chord) {
-            notes.push_back(c);
+        for (ScoreNote &c : chord) {
+            notes.push_back(std::move(c));
             p.spots.push_back(word.spot);
         }
         p.lastEnd = std::ptrdiff_t(notes.size());
@@ -871,6 +898,8 @@ private:
     bool m_lyricsFollow = false;
     bool m_pickupDeclared = false;
     int m_firstKeyTonic = 0;
+    NoteWord m_word;                // the word being read, its room kept
+    std::vector<ScoreNote> m_chord;  // the notes of that word
     RepeatWalk m_repeats;
     JianpuSpot m_firstEndingSpot;
 };

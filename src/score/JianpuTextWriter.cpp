@@ -135,9 +135,18 @@ struct Event {
     int pitch = -1;
     int tupletActual = 1;
     int tupletNormal = 1;
-    std::vector<int> lower = {};  // a chord's other notes, from the top down
-    std::vector<int> tiedOn = {};  // pitches that go on in the next note
-    bool holds(int p) const { return p >= 0 && (p == pitch || std::find(lower.begin(), lower.end(), p) != lower.end()); }
+    std::vector<const ScoreNote *> lower = {};  // a chord's other notes, from the top down
+    bool holds(int p) const
+    {
+        return p >= 0 && (p == pitch || std::any_of(lower.begin(), lower.end(), [p](const ScoreNote *n) { return n->pitch == p; }));
+    }
+    // Whether a tie goes on from here into `next`: a tied pitch of this one sounds there.
+    bool tiesInto(const Event &next) const
+    {
+        if (note && note->tieToNext && pitch >= 0 && next.holds(pitch))
+            return true;
+        return std::any_of(lower.begin(), lower.end(), [&](const ScoreNote *n) { return n->tieToNext && next.holds(n->pitch); });
+    }
 };
 
 // A note or chord as one word's degrees, lowest first: "1", "#46", "5,13".
@@ -145,31 +154,30 @@ QString pitchesWord(const Event &e, int tonic)
 {
     if (e.pitch < 0)
         return QStringLiteral("0");
+    if (e.lower.empty())
+        return degreeWord(e.pitch, tonic);
     QString word;
     for (auto it = e.lower.rbegin(); it != e.lower.rend(); ++it)
-        word += degreeWord(*it, tonic);
+        word += degreeWord((*it)->pitch, tonic);
     return word + degreeWord(e.pitch, tonic);
 }
 
 std::vector<Event> eventsOf(const ScoreVoice &voice)
 {
     std::vector<Event> events;
+    events.reserve(voice.notes.size());
     for (const ScoreNote &note : voice.notes) {
         if (!events.empty() && events.back().note && events.back().note->onset == note.onset) {
             // A chord's lower notes (notes of one onset come top first); one
             // of another length is no part of the chord and is left out.
             Event &top = events.back();
             if (!note.isRest() && top.pitch >= 0 && note.duration == top.note->duration && !top.holds(note.pitch)) {
-                top.lower.push_back(note.pitch);
-                if (note.tieToNext)
-                    top.tiedOn.push_back(note.pitch);
+                top.lower.push_back(&note);
             }
             continue;
         }
         const bool tuplet = note.tupletActual >= 2 && note.tupletActual <= 9 && tupletNormal(note.tupletActual) == note.tupletNormal;
         Event e{note.onset, note.end(), &note, note.pitch, tuplet ? note.tupletActual : 1, tuplet ? note.tupletNormal : 1};
-        if (note.tieToNext && !note.isRest())
-            e.tiedOn.push_back(note.pitch);
         if (!tuplet) {
             e.onset = note.onset.roundedTo(16);
             e.end = note.end().roundedTo(16);
@@ -179,7 +187,7 @@ std::vector<Event> eventsOf(const ScoreVoice &voice)
         if (!events.empty() && events.back().end <= events.back().onset)
             events.pop_back();
         if (e.end > e.onset)
-            events.push_back(e);
+            events.push_back(std::move(e));
     }
     return events;
 }
@@ -221,7 +229,7 @@ public:
                 m_out += QStringLiteral("\nNextPart\n");
             if (blocks[i].part->program != 0)
                 m_out += QStringLiteral("program=%1\n").arg(blocks[i].part->program);
-            block(blocks[i].events, i == 0);
+            block(std::move(blocks[i].events), i == 0);
         }
         return m_out;
     }
@@ -315,16 +323,17 @@ private:
         return at >= m_end || closesLastEnding(m_score, at) ? QStringLiteral("||") : QStringLiteral("|");
     }
 
-    void block(const std::vector<Event> &voiceEvents, bool firstBlock)
+    void block(std::vector<Event> voiceEvents, bool firstBlock)
     {
         // The written events: the notes with rests in their gaps, up to the end.
         std::vector<Event> events;
+        events.reserve(2 * voiceEvents.size() + 1);
         Beats at;
-        for (const Event &e : voiceEvents) {
+        for (Event &e : voiceEvents) {
             if (e.onset > at)
                 events.push_back({at, e.onset});
-            events.push_back(e);
             at = e.end;
+            events.push_back(std::move(e));
         }
         if (at < m_end)
             events.push_back({at, m_end});
@@ -454,8 +463,7 @@ private:
                 }
             }
             // Its tie goes on into the next note or chord where that holds a tied pitch.
-            if (e.note && i + 1 < events.size() && events[i + 1].onset == e.end &&
-                std::any_of(e.tiedOn.begin(), e.tiedOn.end(), [&](int p) { return events[i + 1].holds(p); })) {
+            if (e.note && i + 1 < events.size() && events[i + 1].onset == e.end && e.tiesInto(events[i + 1])) {
                 tie();
                 tieOpen = true;
             }
