@@ -1674,12 +1674,12 @@ The drum machine did not start.</translation>
         <translation>This song has no notes yet</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+32"/>
         <source>第 %1 页 / 共 %2 页</source>
         <translation>Page %1 of %2</translation>
     </message>
     <message>
-        <location line="+164"/>
+        <location line="+166"/>
         <source>音轨%1</source>
         <translation>Tr. %1</translation>
     </message>
@@ -1718,23 +1718,23 @@ The drum machine did not start.</translation>
 <context>
     <name>JianpuText</name>
     <message>
-        <location filename="../src/score/JianpuText.cpp" line="+277"/>
+        <location filename="../src/score/JianpuText.cpp" line="+337"/>
         <source>音色“%1”无效，应为0到127</source>
         <translation>Instrument &quot;%1&quot; is not valid: 0 to 127</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+48"/>
         <source>声部太多，最多%1个</source>
         <translation>Too many parts: at most %1</translation>
     </message>
     <message>
-        <location line="+11"/>
-        <location line="+310"/>
+        <location line="+40"/>
+        <location line="+429"/>
         <source>连音组缺少“]”</source>
         <translation>The tuplet lacks its &quot;]&quot;</translation>
     </message>
     <message>
-        <location line="-295"/>
+        <location line="-414"/>
         <source>弱起小节应为%1拍，这里是%2拍</source>
         <translation>The pickup bar should have %1 beats, this one has %2</translation>
     </message>
@@ -1749,7 +1749,52 @@ The drum machine did not start.</translation>
         <translation>This bar has %1 beats, more than %2</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+36"/>
+        <source>“A{ }”里只有一个结尾，应以“|”分开</source>
+        <translation>&quot;A{ }&quot; has only one ending: part them with &quot;|&quot;</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>“}”前面没有“R{”或“A{”</source>
+        <translation>No &quot;R{&quot; or &quot;A{&quot; before &quot;}&quot;</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>“A{”应紧跟在“R{ … }”后面</source>
+        <translation>&quot;A{&quot; must follow &quot;R{ … }&quot;</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>“R{”里不能再套“R{”</source>
+        <translation>No &quot;R{&quot; inside another</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>第%1结尾应紧跟在反复记号后面，写作“:|%1.”</source>
+        <translation>Ending %1 must follow a repeat: write &quot;:|%1.&quot;</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>第1结尾应写作“|1.”，且前面的结尾已经结束</source>
+        <translation>Ending 1 is written &quot;|1.&quot;, after the endings before it have ended</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>第%1结尾前面没有第%2结尾</source>
+        <translation>Ending %1 has no ending %2 before it</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>“:|”后面缺少下一个结尾，应写作“:|%1.”</source>
+        <translation>The next ending is missing after &quot;:|&quot;: write &quot;:|%1.&quot;</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>第1结尾后面缺少“:|2.”</source>
+        <translation>Ending 1 lacks its &quot;:|2.&quot;</translation>
+    </message>
+    <message>
+        <location line="+17"/>
         <source>“~”后面应是音符</source>
         <translation>A note must follow &quot;~&quot;</translation>
     </message>
@@ -1759,7 +1804,7 @@ The drum machine did not start.</translation>
         <translation>No note before &quot;-&quot;</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>“~”前面没有音符</source>
         <translation>No note before &quot;~&quot;</translation>
     </message>
@@ -1814,27 +1859,47 @@ The drum machine did not start.</translation>
         <translation>Too many dots: &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+3"/>
+        <source>和弦“%1”里不能有休止符“0”</source>
+        <translation>The chord &quot;%1&quot; cannot hold a rest &quot;0&quot;</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>和弦“%1”的升降号应写在音级前面</source>
+        <translation>In the chord &quot;%1&quot; a sharp or flat goes before its degree</translation>
+    </message>
+    <message>
+        <location line="+18"/>
         <source>“%1”超出了音域</source>
         <translation>&quot;%1&quot; is out of range</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+5"/>
+        <source>和弦“%1”里有两个相同的音</source>
+        <translation>The chord &quot;%1&quot; has the same note twice</translation>
+    </message>
+    <message>
+        <location line="+26"/>
         <source>“~”两边的音高不同，没有连起来</source>
         <translation>The notes either side of &quot;~&quot; differ in pitch and were not tied</translation>
     </message>
     <message>
-        <location line="+84"/>
+        <location line="+91"/>
         <source>歌词比音符多：从“%1”起没有音符</source>
         <translation>More syllables than notes: none from &quot;%1&quot; on</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+20"/>
+        <source>“%1”缺少“}”</source>
+        <translation>&quot;%1&quot; lacks its &quot;}&quot;</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>“~”后面没有音符</source>
         <translation>No note after &quot;~&quot;</translation>
     </message>
     <message>
-        <location line="+66"/>
+        <location line="+60"/>
         <source>第%1行第%2列：%3</source>
         <translation>Line %1, column %2: %3</translation>
     </message>
@@ -2606,7 +2671,7 @@ The original file has not changed.</translation>
         <translation>Drums</translation>
     </message>
     <message>
-        <location filename="../src/score/JianpuText.cpp" line="-33"/>
+        <location filename="../src/score/JianpuText.cpp" line="-34"/>
         <location filename="../src/score/MidiScore.cpp" line="+1"/>
         <location filename="../src/score/MusicXmlScore.cpp" line="+248"/>
         <location filename="../src/score/TimelineScore.cpp" line="+1"/>
@@ -2824,7 +2889,7 @@ The original file has not changed.</translation>
 <context>
     <name>ScoreSheet</name>
     <message>
-        <location filename="../src/noteeditor/ScoreSheet.cpp" line="+195"/>
+        <location filename="../src/noteeditor/ScoreSheet.cpp" line="+213"/>
         <source>这首乐曲没有可以写成简谱的声部</source>
         <translation>This piece has no part a jianpu sheet can show</translation>
     </message>
@@ -4004,7 +4069,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
 <context>
     <name>velorin::PianoWindow</name>
     <message>
-        <location filename="../src/piano/window/PianoWindow.cpp" line="+30"/>
+        <location filename="../src/piano/window/PianoWindow.cpp" line="+31"/>
         <source>钢琴</source>
         <translation>Piano</translation>
     </message>
@@ -4044,7 +4109,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <translation>Clarinet</translation>
     </message>
     <message>
-        <location line="+77"/>
+        <location line="+81"/>
         <source>退出</source>
         <translation>Exit</translation>
     </message>
@@ -4077,7 +4142,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
 <context>
     <name>velorin::PracticeWindow</name>
     <message>
-        <location filename="../src/practice/window/PracticeWindow.cpp" line="+124"/>
+        <location filename="../src/practice/window/PracticeWindow.cpp" line="+126"/>
         <source>练习</source>
         <translation>Practice</translation>
     </message>
@@ -4118,13 +4183,13 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
     </message>
     <message>
         <location line="+2"/>
-        <location line="+241"/>
+        <location line="+324"/>
         <location line="+1"/>
         <source>开始</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location line="-238"/>
+        <location line="-321"/>
         <source>方式</source>
         <translation>Mode</translation>
     </message>
@@ -4159,7 +4224,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <translation>Part %1</translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+119"/>
         <source>这段里没有要弹的音</source>
         <translation>There are no notes to play in these bars</translation>
     </message>
@@ -4169,7 +4234,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <translation>Stop</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+127"/>
         <source>键盘外</source>
         <translation>off the keys</translation>
     </message>
@@ -4392,7 +4457,7 @@ Name one and press &quot;Save&quot;</translation>
         <translation>All Sounds</translation>
     </message>
     <message>
-        <location line="+86"/>
+        <location line="+87"/>
         <source>输出设备 %1</source>
         <translation>Output device %1</translation>
     </message>

@@ -73,6 +73,12 @@ struct JianpuBar {
     int firstColumn = 0;
     int columns = 0;      // its length; 0: the sheet's barColumns()
     QString meterChange;  // "3/4" where the meter changes at this bar (not the first)
+    // Under a first, second... ending's bracket: its number (0: none), and
+    // whether the bracket begins over this bar and closes after it (the
+    // last ending's stays open).
+    int ending = 0;
+    bool endingBegins = false;
+    bool endingCloses = false;
     std::vector<JianpuNote> notes;
 };
 

@@ -127,6 +127,24 @@ struct Bar {
     QString meterChange;
 };
 
+// The ending bracket over the bar [start, end), in columns: the first
+// ending that reaches into it (an ending may begin inside a bar).
+void markEnding(const Score &score, int start, int end, int before, JianpuBar &bar)
+{
+    for (const ScoreEnding &e : score.endings) {
+        const int from = columnOf(e.from), to = columnOf(e.to);
+        if (end <= from || start >= to)
+            continue;
+        const bool followed = std::any_of(score.endings.begin(), score.endings.end(), [&](const ScoreEnding &next) {
+            return next.number == e.number + 1 && next.from == e.to;
+        });
+        bar.ending = e.number;
+        bar.endingBegins = before != e.number;
+        bar.endingCloses = end >= to && followed;
+        return;
+    }
+}
+
 QString lyricText(const ScoreLyric &lyric)
 {
     const bool joined = lyric.syllabic == ScoreLyric::Syllabic::Begin || lyric.syllabic == ScoreLyric::Syllabic::Middle;
@@ -320,6 +338,7 @@ bool buildScoreSheet(const Score &source, const ScoreSheetOptions &options, Jian
                 row.bars[b].firstColumn = bars[b].start;
                 row.bars[b].columns = bars[b].end - bars[b].start;
                 row.bars[b].meterChange = bars[b].meterChange;
+                markEnding(score, bars[b].start, bars[b].end, b > 0 ? row.bars[b - 1].ending : 0, row.bars[b]);
             }
             std::size_t barIndex = 0;
             for (std::size_t ei = 0; ei < events.size(); ++ei) {

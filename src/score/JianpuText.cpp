@@ -1,6 +1,7 @@
 #include "score/JianpuText.h"
 
 #include "score/JianpuDegrees.h"
+#include "score/JianpuRepeats.h"
 #include "score/ScoreText.h"
 
 #include <QCoreApplication>
@@ -64,42 +65,78 @@ bool isCjk(QChar c)
     }
 }
 
-// A note or rest word: a digit with its marks in any order (jianpu-ly
-// writes "#1" and "1#", "'1" and "1'" alike), slur brackets ignored.
-struct NoteWord {
-    int degree = 0;  // 0 for a rest
+// A note, chord or rest word. A note is a digit with its marks in any
+// order (jianpu-ly writes "#1" and "1#", "'1" and "1'" alike); a chord is
+// several digits in one word, each with its own marks: sharps and flats
+// before their digit, octave marks after it (those before the first digit
+// are its own, so jianpu-ly's ",135'" reads as there). The length, the
+// dots and "\\" go with the whole word; slur brackets are ignored.
+struct Tone {
+    int degree = 1;
     int accidental = 0;
     int octave = 0;
+};
+
+struct NoteWord {
+    std::vector<Tone> tones;  // empty for a rest; more than one for a chord
     Beats length = 1;
 };
 
-enum class NoteParse { Ok, NotANote, RestWithMarks, TooManyDots };
+enum class NoteParse { Ok, NotANote, RestWithMarks, TooManyDots, RestInChord, ChordSignAfter };
 
+// Fills *out in place, so a reader reuses its tones' room word after word.
 NoteParse parseNote(const QString &text, NoteWord *out)
 {
-    NoteWord w;
+    NoteWord &w = *out;
+    w.tones.clear();
+    w.length = 1;
     int digits = 0;
+    for (QChar c : text)
+        digits += c.unicode() >= '0' && c.unicode() <= '9';
+    const bool chord = digits > 1;
     int dots = 0;
     int prefixes = 0;
     int halvings = 0;
+    bool rest = false;
+    int pendingAccidental = 0;  // a chord's sign waiting for its digit
+    int pendingOctave = 0;      // marks before the first digit
+    int accidental = 0, octave = 0;  // a single note's marks, wherever they stand
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u >= '0' && u <= '9') {
-            if (++digits > 1 || dots)
+            if (dots)
                 return NoteParse::NotANote;
-            w.degree = u - '0';
-            if (w.degree >= 8) {  // shortcuts for 1' and 2'
-                w.degree -= 7;
-                ++w.octave;
+            if (u == '0') {
+                if (chord)
+                    return NoteParse::RestInChord;
+                rest = true;
+                continue;
             }
-        } else if (u == '#' || u == u'♯') {
-            ++w.accidental;
-        } else if (u == 'b' || u == u'♭') {
-            --w.accidental;
-        } else if (u == '\'' || u == u'’' || u == u'′') {
-            ++w.octave;
-        } else if (u == ',' || u == u'，') {
-            --w.octave;
+            Tone t;
+            t.degree = u - '0';
+            if (t.degree >= 8) {  // shortcuts for 1' and 2'
+                t.degree -= 7;
+                ++t.octave;
+            }
+            t.accidental = pendingAccidental;
+            if (w.tones.empty())
+                t.octave += pendingOctave;
+            pendingAccidental = 0;
+            w.tones.push_back(t);
+        } else if (u == '#' || u == u'♯' || u == 'b' || u == u'♭') {
+            const int sign = u == '#' || u == u'♯' ? 1 : -1;
+            if (chord)
+                pendingAccidental += sign;
+            else
+                accidental += sign;
+        } else if (u == '\'' || u == u'’' || u == u'′' || u == ',' || u == u'，') {
+            const int step = u == ',' || u == u'，' ? -1 : 1;
+            if (!chord)
+                octave += step;
+            else if (w.tones.empty())
+                pendingOctave += step;
+            else
+                w.tones.back().octave += step;
         } else if (u == 's' || u == 'q' || u == 'd' || u == 'h') {
             if (++prefixes > 1)
                 return NoteParse::NotANote;
@@ -107,25 +144,37 @@ NoteParse parseNote(const QString &text, NoteWord *out)
         } else if (u == '\\') {
             ++halvings;
         } else if (u == '.') {
-            if (!digits)
+            if (w.tones.empty() && !rest)
                 return NoteParse::NotANote;
             ++dots;
         } else if (u != '(' && u != ')') {
             return NoteParse::NotANote;
         }
     }
-    if (digits != 1 || std::abs(w.accidental) > 2 || halvings > 4)
+    if (digits == 0 || halvings > 4)
+        return NoteParse::NotANote;
+    if (chord && pendingAccidental)
+        return NoteParse::ChordSignAfter;
+    if (!chord && std::abs(accidental) > 2)
         return NoteParse::NotANote;
     if (dots > 2)
         return NoteParse::TooManyDots;
-    if (w.degree == 0 && (w.accidental || w.octave))
-        return NoteParse::RestWithMarks;
+    if (!chord) {
+        if (rest && (accidental || octave))
+            return NoteParse::RestWithMarks;
+        if (!rest) {
+            w.tones.front().accidental = accidental;
+            w.tones.front().octave += octave;
+        }
+    }
+    for (const Tone &t : w.tones)
+        if (std::abs(t.accidental) > 2)
+            return NoteParse::NotANote;
     w.length = w.length * Beats(1, std::int64_t(1) << halvings);
     if (dots == 1)
         w.length = w.length * Beats(3, 2);
     else if (dots == 2)
         w.length = w.length * Beats(7, 4);
-    *out = w;
     return NoteParse::Ok;
 }
 
@@ -196,7 +245,9 @@ private:
         Beats at;
         Beats barStart;
         int barsClosed = 0;
-        std::ptrdiff_t last = -1;  // the note a dash or a tie goes with
+        // The note or chord a dash or a tie goes with: notes [lastBegin, lastEnd).
+        std::ptrdiff_t lastBegin = -1;
+        std::ptrdiff_t lastEnd = -1;
         bool tiePending = false;
         JianpuSpot tieSpot;
         int tupletActual = 1;
@@ -205,6 +256,15 @@ private:
         std::vector<std::size_t> verseCursor;  // by verse - 1: the next note a syllable takes
         std::vector<bool> verseJoins;          // by verse - 1: the last syllable joins the next
         int keyTonic = 0;                      // of the major scale the degrees are read in
+        // jianpu-ly's R{ … } A{ … | … }: the brace open, where it opened, and
+        // a repeat's "}" waiting to see whether its alternatives follow.
+        enum class Brace { None, Repeat, Alternatives };
+        Brace brace = Brace::None;
+        JianpuSpot braceSpot;
+        int alternative = 0;
+        bool repeatClosing = false;
+        Beats repeatClosedAt;
+        JianpuSpot repeatClosedSpot;
         // A short bar is only wrong when music follows it: the last bar of
         // a tune with an upbeat is short by the upbeat.
         std::optional<JianpuIssue> shortBar;
@@ -285,18 +345,27 @@ private:
     void readWord(const Word &word)
     {
         const QString &t = word.text;
-        if (t == u"NextPart") {
+        // By their characters: comparing with a literal measures it on every word.
+        const bool alternativesBrace = t.size() == 2 && t.at(0) == u'A' && t.at(1) == u'{';
+        if (part().repeatClosing && !alternativesBrace)
+            closeRepeat();
+        if (alternativesBrace || (t.size() == 2 && t.at(0) == u'R' && t.at(1) == u'{') || (t.size() == 1 && t.at(0) == u'}') ||
+            (t.size() == 1 && t.at(0) == u'|' && part().brace == PartState::Brace::Alternatives)) {
+            brace(word);
+        } else if (t.size() == 8 && t == u"NextPart") {
             nextPart(word);
-        } else if (t == u"|" || t == u"||" || t == u"|]" || t == u"|:" || t == u"||:" || t == u":|" || t == u":||" ||
-                   t == u":|:" || t == u":||:") {
-            barLine(word, t.endsWith(QLatin1Char(':')), t.startsWith(QLatin1Char(':')));
-        } else if (t == u"-") {
+        } else if (isBarLine(t)) {
+            barLine(word, t.endsWith(QLatin1Char(':')), t.startsWith(QLatin1Char(':')),
+                    t.size() == 2 && (t.at(1) == u'|' || t.at(1) == u']'), 0);
+        } else if (const int ending = endingOf(t)) {
+            barLine(word, false, t.startsWith(QLatin1Char(':')), false, ending);
+        } else if (t.size() == 1 && t.at(0) == u'-') {
             dash(word);
-        } else if (t == u"~") {
+        } else if (t.size() == 1 && t.at(0) == u'~') {
             tie(word);
         } else if (t.size() == 2 && t.at(1) == u'[' && t.at(0) >= u'2' && t.at(0) <= u'9') {
             openTuplet(word, t.at(0).unicode() - '0');
-        } else if (t == u"]") {
+        } else if (t.size() == 1 && t.at(0) == u']') {
             closeTuplet(word);
         } else if (t.contains(QLatin1Char('/'))) {
             timeSignature(word);
@@ -320,7 +389,36 @@ private:
         part().keyTonic = m_firstKeyTonic;
     }
 
-    void barLine(const Word &word, bool repeatStart, bool repeatEnd)
+    // "|", "||", "|]", "|:", "||:", ":|", ":||", ":|:", ":||:".
+    static bool isBarLine(const QString &t)
+    {
+        const qsizetype n = t.size();
+        if (n == 0 || n > 4)
+            return false;
+        qsizetype i = t.at(0) == u':' ? 1 : 0;
+        const qsizetype first = i;
+        while (i < n && t.at(i) == u'|')
+            ++i;
+        const qsizetype bars = i - first;
+        if (bars < 1 || bars > 2)
+            return false;
+        if (i == n)
+            return true;
+        if (t.at(i) == u']')
+            return i + 1 == n && bars == 1 && first == 0;
+        return t.at(i) == u':' && i + 1 == n;
+    }
+
+    // "|1.", ":|2.": a bar line that opens an ending; 0 for any other word.
+    static int endingOf(const QString &t)
+    {
+        const qsizetype bar = t.startsWith(QLatin1Char(':')) ? 1 : 0;
+        if (t.size() != bar + 3 || t.at(bar) != u'|' || t.at(bar + 2) != u'.' || t.at(bar + 1) < u'1' || t.at(bar + 1) > u'9')
+            return 0;
+        return t.at(bar + 1).unicode() - '0';
+    }
+
+    void barLine(const Word &word, bool repeatStart, bool repeatEnd, bool doubleBar, int ending)
     {
         PartState &p = part();
         if (p.tupletActual != 1) {
@@ -351,16 +449,95 @@ private:
             ++p.barsClosed;
             p.barStart = p.at;
         }
+        repeatMark(word.spot, p.at, repeatEnd, repeatStart, doubleBar, ending);
+    }
+
+    // jianpu-ly's repeats: "R{ A }" is |: A :| and "R{ A } A{ B | C }" is
+    // |: A |1. B :|2. C ||, the braces standing where the music is (no
+    // bar line, so no bar check), "|" parting the alternatives.
+    void brace(const Word &word)
+    {
+        using Brace = PartState::Brace;
+        PartState &p = part();
+        const QString &t = word.text;
+        if (t == u"R{" && p.brace == Brace::None) {
+            p.brace = Brace::Repeat;
+            p.braceSpot = word.spot;
+            repeatMark(word.spot, p.at, false, true, false, 0);
+        } else if (t == u"A{" && p.repeatClosing) {
+            p.repeatClosing = false;
+            p.brace = Brace::Alternatives;
+            p.braceSpot = word.spot;
+            p.alternative = 1;
+            repeatMark(word.spot, p.repeatClosedAt, false, false, false, 1);
+        } else if (t == u"|") {
+            repeatMark(word.spot, p.at, true, false, false, ++p.alternative);
+        } else if (t == u"}" && p.brace == Brace::Repeat) {
+            p.brace = Brace::None;
+            p.repeatClosing = true;
+            p.repeatClosedAt = p.at;
+            p.repeatClosedSpot = word.spot;
+        } else if (t == u"}" && p.brace == Brace::Alternatives) {
+            p.brace = Brace::None;
+            if (p.alternative == 1 && firstPart() && m_repeats.openEnding() == 1) {
+                error(p.braceSpot, QCoreApplication::translate("JianpuText", "“A{ }”里只有一个结尾，应以“|”分开"));
+                m_repeats.dropOpenEnding();
+            } else {
+                repeatMark(word.spot, p.at, false, false, true, 0);
+            }
+        } else if (t == u"}") {
+            error(word.spot, QCoreApplication::translate("JianpuText", "“}”前面没有“R{”或“A{”"));
+        } else if (t == u"A{") {
+            error(word.spot, QCoreApplication::translate("JianpuText", "“A{”应紧跟在“R{ … }”后面"));
+        } else {
+            error(word.spot, QCoreApplication::translate("JianpuText", "“R{”里不能再套“R{”"));
+        }
+    }
+
+    // A repeat's "}" with no alternatives after it: a plain :| there.
+    void closeRepeat()
+    {
+        PartState &p = part();
+        p.repeatClosing = false;
+        repeatMark(p.repeatClosedSpot, p.repeatClosedAt, true, false, false, 0);
+    }
+
+    // A repeat's or an ending's mark at `at`, checked, then walked.
+    void repeatMark(const JianpuSpot &spot, Beats at, bool repeatEnd, bool repeatStart, bool doubleBar, int ending)
+    {
         if (!firstPart())
             return;  // the first part's repeats say how every part is played
-        if (repeatEnd) {
-            m_spans.push_back({m_playedUpTo, p.at});
-            m_spans.push_back({m_repeatFrom, p.at});
-            m_playedUpTo = p.at;
-            m_repeatFrom = p.at;
+        using Problem = RepeatWalk::Problem;
+        switch (m_repeats.check(repeatEnd, repeatStart, ending)) {
+        case Problem::None:
+            break;
+        case Problem::EndingNeedsRepeat:
+            error(spot, QCoreApplication::translate("JianpuText", "第%1结尾应紧跟在反复记号后面，写作“:|%1.”").arg(ending));
+            ending = 0;
+            break;
+        case Problem::EndingOutOfOrder:
+            error(spot, ending == 1 ? QCoreApplication::translate("JianpuText", "第1结尾应写作“|1.”，且前面的结尾已经结束")
+                                         : QCoreApplication::translate("JianpuText", "第%1结尾前面没有第%2结尾").arg(ending).arg(ending - 1));
+            ending = 0;
+            repeatEnd = repeatEnd && m_repeats.check(true, repeatStart, 0) == Problem::None;
+            break;
+        case Problem::RepeatNeedsEnding:
+            error(spot, QCoreApplication::translate("JianpuText", "“:|”后面缺少下一个结尾，应写作“:|%1.”").arg(m_repeats.openEnding() + 1));
+            repeatEnd = false;
+            break;
         }
-        if (repeatStart)
-            m_repeatFrom = p.at;
+        if (m_repeats.firstEndingLeftOpen(repeatStart, doubleBar))
+            dropFirstEnding();
+        m_repeats.barLine(at, repeatEnd, repeatStart, doubleBar, ending);
+        if (ending == 1)
+            m_firstEndingSpot = spot;
+    }
+
+    // Ending 1 that never went back to the repeat: its bracket is left out.
+    void dropFirstEnding()
+    {
+        error(m_firstEndingSpot, QCoreApplication::translate("JianpuText", "第1结尾后面缺少“:|2.”"));
+        m_repeats.dropOpenEnding();
     }
 
     // Music after a short bar: it was not the last one.
@@ -375,20 +552,21 @@ private:
     void dash(const Word &word)
     {
         PartState &p = part();
-        if (p.last < 0 || p.tiePending) {
+        if (p.lastBegin < 0 || p.tiePending) {
             error(word.spot, p.tiePending ? QCoreApplication::translate("JianpuText", "“~”后面应是音符") : QCoreApplication::translate("JianpuText", "“-”前面没有音符"));
             return;
         }
         musicFollows(p);
         const Beats more = Beats(p.tupletNormal, p.tupletActual);
-        p.part.voices[0].notes[std::size_t(p.last)].duration += more;
+        for (std::ptrdiff_t i = p.lastBegin; i < p.lastEnd; ++i)
+            p.part.voices[0].notes[std::size_t(i)].duration += more;
         p.at += more;
     }
 
     void tie(const Word &word)
     {
         PartState &p = part();
-        if (p.last < 0 || p.part.voices[0].notes[std::size_t(p.last)].isRest()) {
+        if (p.lastBegin < 0 || p.part.voices[0].notes[std::size_t(p.lastBegin)].isRest()) {
             error(word.spot, QCoreApplication::translate("JianpuText", "“~”前面没有音符"));
             return;
         }
@@ -494,7 +672,7 @@ private:
 
     void note(const Word &word)
     {
-        NoteWord w;
+        NoteWord &w = m_word;
         switch (parseNote(word.text, &w)) {
         case NoteParse::NotANote:
             error(word.spot, QCoreApplication::translate("JianpuText", "无法识别“%1”").arg(word.text));
@@ -504,6 +682,12 @@ private:
             return;
         case NoteParse::TooManyDots:
             error(word.spot, QCoreApplication::translate("JianpuText", "附点太多：“%1”").arg(word.text));
+            return;
+        case NoteParse::RestInChord:
+            error(word.spot, QCoreApplication::translate("JianpuText", "和弦“%1”里不能有休止符“0”").arg(word.text));
+            return;
+        case NoteParse::ChordSignAfter:
+            error(word.spot, QCoreApplication::translate("JianpuText", "和弦“%1”的升降号应写在音级前面").arg(word.text));
             return;
         case NoteParse::Ok:
             break;
@@ -515,29 +699,51 @@ private:
         n.duration = w.length * Beats(p.tupletNormal, p.tupletActual);
         n.tupletActual = p.tupletActual;
         n.tupletNormal = p.tupletNormal;
-        if (w.degree > 0) {
-            n.pitch = tonicMidi(p.keyTonic) + kScale[std::size_t(w.degree - 1)] + w.accidental + 12 * w.octave;
+        // A chord is its notes at one onset, the top one first.
+        std::vector<ScoreNote> &chord = m_chord;
+        chord.clear();
+        for (const Tone &t : w.tones) {
+            n.pitch = tonicMidi(p.keyTonic) + kScale[std::size_t(t.degree - 1)] + t.accidental + 12 * t.octave;
             if (n.pitch < 0 || n.pitch > 127) {
                 error(word.spot, QCoreApplication::translate("JianpuText", "“%1”超出了音域").arg(word.text));
                 return;
             }
+            for (const ScoreNote &other : chord)
+                if (other.pitch == n.pitch) {
+                    error(word.spot, QCoreApplication::translate("JianpuText", "和弦“%1”里有两个相同的音").arg(word.text));
+                    return;
+                }
+            chord.push_back(n);
         }
+        if (chord.empty())
+            chord.push_back(n);  // a rest
+        if (chord.size() > 1)  // its pitches differ, so no order between equals to keep
+            std::sort(chord.begin(), chord.end(), [](const ScoreNote &a, const ScoreNote &b) { return a.pitch > b.pitch; });
         if (p.part.voices.empty())
             p.part.voices.emplace_back();
         std::vector<ScoreNote> &notes = p.part.voices[0].notes;
         if (p.tiePending) {
+            // Each note goes on in the next note or chord where that has its pitch.
             p.tiePending = false;
-            ScoreNote &from = notes[std::size_t(p.last)];
-            if (from.pitch == n.pitch) {
-                from.tieToNext = true;
-                n.tiedFromPrevious = true;
-            } else {
+            bool tied = false;
+            for (ScoreNote &to : chord)
+                for (std::ptrdiff_t i = p.lastBegin; i < p.lastEnd; ++i) {
+                    ScoreNote &from = notes[std::size_t(i)];
+                    if (from.pitch == to.pitch && !to.isRest()) {
+                        from.tieToNext = true;
+                        to.tiedFromPrevious = true;
+                        tied = true;
+                    }
+                }
+            if (!tied)
                 warning(p.tieSpot, QCoreApplication::translate("JianpuText", "“~”两边的音高不同，没有连起来"));
-            }
         }
-        notes.push_back(n);
-        p.spots.push_back(word.spot);
-        p.last = std::ptrdiff_t(notes.size()) - 1;
+        p.lastBegin = std::ptrdiff_t(notes.size());
+        for (ScoreNote &c : chord) {
+            notes.push_back(std::move(c));
+            p.spots.push_back(word.spot);
+        }
+        p.lastEnd = std::ptrdiff_t(notes.size());
         p.at += n.duration;
     }
 
@@ -613,7 +819,12 @@ private:
         std::size_t &cursor = p.verseCursor[std::size_t(verse - 1)];
         std::vector<ScoreNote> *notes = p.part.voices.empty() ? nullptr : &p.part.voices[0].notes;
         for (const Syllable &syllable : syllables) {
-            while (notes && cursor < notes->size() && ((*notes)[cursor].isRest() || (*notes)[cursor].tiedFromPrevious))
+            // A chord takes one syllable, on its top note.
+            auto takesNone = [&](std::size_t i) {
+                const ScoreNote &n = (*notes)[i];
+                return n.isRest() || n.tiedFromPrevious || (i > 0 && (*notes)[i - 1].onset == n.onset);
+            };
+            while (notes && cursor < notes->size() && takesNone(cursor))
                 ++cursor;
             if (!notes || cursor >= notes->size()) {
                 warning(syllable.spot, QCoreApplication::translate("JianpuText", "歌词比音符多：从“%1”起没有音符").arg(syllable.hold ? QStringLiteral("_") : syllable.text));
@@ -633,6 +844,12 @@ private:
     void finishPart()
     {
         PartState &p = part();
+        if (p.repeatClosing)
+            closeRepeat();
+        if (p.brace != PartState::Brace::None) {
+            error(p.braceSpot, QCoreApplication::translate("JianpuText", "“%1”缺少“}”").arg(p.brace == PartState::Brace::Repeat ? QStringLiteral("R{") : QStringLiteral("A{")));
+            p.brace = PartState::Brace::None;
+        }
         if (p.tupletActual != 1) {
             error(p.tupletSpot, QCoreApplication::translate("JianpuText", "连音组缺少“]”"));
             p.tupletActual = p.tupletNormal = 1;
@@ -644,28 +861,21 @@ private:
         if (p.shortBar && p.shortBarLength != m_result.score.pickup)
             m_result.issues.push_back(*p.shortBar);
         p.shortBar.reset();
-        p.last = -1;
+        p.lastBegin = p.lastEnd = -1;
     }
 
     void finish()
     {
         finishPart();
         Score &score = m_result.score;
-        if (!m_spans.empty()) {
-            Beats end;
-            for (const PartState &p : m_parts)
-                end = std::max(end, p.at);
-            if (end > m_playedUpTo)
-                m_spans.push_back({m_playedUpTo, end});
-            for (const ScoreSpan &span : m_spans) {
-                if (span.to <= span.from)
-                    continue;
-                if (!score.playOrder.empty() && score.playOrder.back().to == span.from)
-                    score.playOrder.back().to = span.to;
-                else
-                    score.playOrder.push_back(span);
-            }
-        }
+        if (m_repeats.openEnding() == 1)
+            dropFirstEnding();
+        Beats end;
+        for (const PartState &p : m_parts)
+            end = std::max(end, p.at);
+        m_repeats.finish(end);
+        score.playOrder = m_repeats.playOrder();
+        score.endings = m_repeats.endings();
         for (PartState &p : m_parts) {
             if (p.part.voices.empty() || p.part.voices[0].notes.empty())
                 continue;
@@ -688,9 +898,10 @@ private:
     bool m_lyricsFollow = false;
     bool m_pickupDeclared = false;
     int m_firstKeyTonic = 0;
-    std::vector<ScoreSpan> m_spans;
-    Beats m_repeatFrom;
-    Beats m_playedUpTo;
+    NoteWord m_word;                // the word being read, its room kept
+    std::vector<ScoreNote> m_chord;  // the notes of that word
+    RepeatWalk m_repeats;
+    JianpuSpot m_firstEndingSpot;
 };
 
 }  // namespace

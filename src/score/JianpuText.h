@@ -1,7 +1,7 @@
 #pragma once
 // The jianpu text form (.jianpu): numbered notation typed as whitespace-
-// separated words, with headers, bar lines, repeats, triplets, ties, parts
-// and lyric lines; the README documents it. The reader turns a text into a
+// separated words, with headers, bar lines, repeats and their endings,
+// chords, triplets, ties, parts and lyric lines; the README documents it. The reader turns a text into a
 // score and reports every problem at its place in the text, so an editor
 // can underline it; the writer turns a score back into text that reads to
 // the same music.
@@ -55,11 +55,12 @@ inline constexpr qint64 JianpuTextLargest = 4 * 1024 * 1024;
 // warnings do not refuse it.
 bool readJianpuFile(const QByteArray &bytes, Score *score, QString *why);
 
-// A score as jianpu text: each voice of each melodic part one block (only
-// a chord's top note), bars as the score's bars, repeats as |: :| where
-// the play order is plain repeats (else the music as played), lengths on
-// a sixty-fourth grid outside triplets. Drum parts are left out, and
-// voices beyond the fifteenth (the most parts a text has).
+// A score as jianpu text: each voice of each melodic part one block (a
+// chord as one word of its degrees), bars as the score's bars, repeats as
+// |: :| and endings as |1. :|2. where they say the play order (else the
+// music as played), lengths on a sixty-fourth grid outside triplets. Drum
+// parts are left out, and voices beyond the fifteenth (the most parts a
+// text has).
 QString jianpuText(const Score &score);
 QByteArray jianpuFileBytes(const Score &score);  // UTF-8
 

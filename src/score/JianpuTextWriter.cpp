@@ -1,6 +1,7 @@
 // Writing a score as jianpu text: the counterpart of the reader in
 // JianpuText.cpp, in the same words.
 #include "score/JianpuDegrees.h"
+#include "score/JianpuRepeats.h"
 #include "score/JianpuText.h"
 
 #include <QStringList>
@@ -126,22 +127,55 @@ std::optional<Written> longestWritten(Beats left)
     return std::nullopt;
 }
 
-// One note or rest of a block as it will be written.
+// One note, chord or rest of a block as it will be written.
 struct Event {
     Beats onset;
     Beats end;
-    const ScoreNote *note = nullptr;  // nullptr for a rest that fills a gap
+    const ScoreNote *note = nullptr;  // nullptr for a rest that fills a gap; a chord's top note
     int pitch = -1;
     int tupletActual = 1;
     int tupletNormal = 1;
+    std::vector<const ScoreNote *> lower = {};  // a chord's other notes, from the top down
+    bool holds(int p) const
+    {
+        return p >= 0 && (p == pitch || std::any_of(lower.begin(), lower.end(), [p](const ScoreNote *n) { return n->pitch == p; }));
+    }
+    // Whether a tie goes on from here into `next`: a tied pitch of this one sounds there.
+    bool tiesInto(const Event &next) const
+    {
+        if (note && note->tieToNext && pitch >= 0 && next.holds(pitch))
+            return true;
+        return std::any_of(lower.begin(), lower.end(), [&](const ScoreNote *n) { return n->tieToNext && next.holds(n->pitch); });
+    }
 };
+
+// A note or chord as one word's degrees, lowest first: "1", "#46", "5,13".
+QString pitchesWord(const Event &e, int tonic)
+{
+    if (e.pitch < 0)
+        return QStringLiteral("0");
+    if (e.lower.empty())
+        return degreeWord(e.pitch, tonic);
+    QString word;
+    for (auto it = e.lower.rbegin(); it != e.lower.rend(); ++it)
+        word += degreeWord((*it)->pitch, tonic);
+    return word + degreeWord(e.pitch, tonic);
+}
 
 std::vector<Event> eventsOf(const ScoreVoice &voice)
 {
     std::vector<Event> events;
+    events.reserve(voice.notes.size());
     for (const ScoreNote &note : voice.notes) {
-        if (!events.empty() && events.back().onset == note.onset)
-            continue;  // a chord's lower notes (notes of one onset come top first)
+        if (!events.empty() && events.back().note && events.back().note->onset == note.onset) {
+            // A chord's lower notes (notes of one onset come top first); one
+            // of another length is no part of the chord and is left out.
+            Event &top = events.back();
+            if (!note.isRest() && top.pitch >= 0 && note.duration == top.note->duration && !top.holds(note.pitch)) {
+                top.lower.push_back(&note);
+            }
+            continue;
+        }
         const bool tuplet = note.tupletActual >= 2 && note.tupletActual <= 9 && tupletNormal(note.tupletActual) == note.tupletNormal;
         Event e{note.onset, note.end(), &note, note.pitch, tuplet ? note.tupletActual : 1, tuplet ? note.tupletNormal : 1};
         if (!tuplet) {
@@ -153,7 +187,7 @@ std::vector<Event> eventsOf(const ScoreVoice &voice)
         if (!events.empty() && events.back().end <= events.back().onset)
             events.pop_back();
         if (e.end > e.onset)
-            events.push_back(e);
+            events.push_back(std::move(e));
     }
     return events;
 }
@@ -195,55 +229,78 @@ public:
                 m_out += QStringLiteral("\nNextPart\n");
             if (blocks[i].part->program != 0)
                 m_out += QStringLiteral("program=%1\n").arg(blocks[i].part->program);
-            block(blocks[i].events, i == 0);
+            block(std::move(blocks[i].events), i == 0);
         }
         return m_out;
     }
 
-    // Repeat marks that give back the score's play order, or false when
-    // its order is more than plain repeats.
+    // Repeat marks (with the score's endings) that give back the score's
+    // play order, or false when its order is more than the text can say.
     static bool repeatMarks(const Score &score, std::vector<Beats> *starts, std::vector<Beats> *ends)
     {
         const std::vector<ScoreSpan> &order = score.playOrder;
         if (order.empty())
-            return true;
+            return score.endings.empty();
         if (!order.front().from.isZero())
             return false;
+        auto endingAt = [&](Beats at) {
+            for (const ScoreEnding &e : score.endings)
+                if (e.from == at)
+                    return e.number;
+            return 0;
+        };
         for (std::size_t i = 1; i < order.size(); ++i) {
-            if (order[i].from >= order[i - 1].to)
-                return false;
-            ends->push_back(order[i - 1].to);
-            starts->push_back(order[i].from);
+            if (order[i].from < order[i - 1].to) {
+                ends->push_back(order[i - 1].to);
+                starts->push_back(order[i].from);
+            } else if (endingAt(order[i].from) < 2) {
+                return false;  // a jump forward is only the way to a later ending
+            }
         }
-        // Played back the way the reader plays marks, they must give the same order.
-        std::vector<ScoreSpan> spans;
-        Beats repeatFrom, playedUpTo;
-        for (std::size_t i = 0; i < ends->size(); ++i) {
-            if ((*starts)[i] < repeatFrom)  // a start before the last end is read before that end
-                return false;
-            repeatFrom = (*starts)[i];
-            spans.push_back({playedUpTo, (*ends)[i]});
-            spans.push_back({repeatFrom, (*ends)[i]});
-            playedUpTo = repeatFrom = (*ends)[i];
-        }
+        // Walked the way the reader walks the marks, they must give the same order.
         const Beats end = std::max(score.end(), order.back().to);
-        if (order.back().to != end)
-            return false;
-        spans.push_back({playedUpTo, end});
-        std::vector<ScoreSpan> merged;
-        for (const ScoreSpan &span : spans) {
-            if (span.to <= span.from)
-                continue;
-            if (!merged.empty() && merged.back().to == span.from)
-                merged.back().to = span.to;
-            else
-                merged.push_back(span);
+        std::vector<Beats> places = *starts;
+        places.insert(places.end(), ends->begin(), ends->end());
+        for (const ScoreEnding &e : score.endings) {
+            if (e.from.isZero())
+                return false;  // no bar line stands before the music to open it
+            places.push_back(e.from);
+            places.push_back(e.to);
         }
-        if (merged != order)
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+        RepeatWalk walk;
+        for (const Beats &at : places) {
+            if (at >= end)
+                break;
+            const bool isEnd = std::find(ends->begin(), ends->end(), at) != ends->end();
+            const bool isStart = std::find(starts->begin(), starts->end(), at) != starts->end();
+            const int ending = endingAt(at);
+            const bool closes = closesLastEnding(score, at);
+            if (walk.check(isEnd, isStart, ending) != RepeatWalk::Problem::None ||
+                walk.firstEndingLeftOpen(isStart, closes))
+                return false;
+            walk.barLine(at, isEnd, isStart, closes, ending);
+        }
+        if (walk.openEnding() == 1)
+            return false;
+        walk.finish(end);
+        if (walk.playOrder() != order || walk.endings() != score.endings)
             return false;
         const std::vector<Beats> bars = score.barStarts();
         auto atBar = [&](Beats at) { return at == end || std::find(bars.begin(), bars.end(), at) != bars.end(); };
-        return std::all_of(starts->begin(), starts->end(), atBar) && std::all_of(ends->begin(), ends->end(), atBar);
+        return std::all_of(places.begin(), places.end(), atBar);
+    }
+
+    // A last ending (none follows it) ends here: a || closes it.
+    static bool closesLastEnding(const Score &score, Beats at)
+    {
+        for (const ScoreEnding &e : score.endings)
+            if (e.to == at && std::none_of(score.endings.begin(), score.endings.end(), [&](const ScoreEnding &next) {
+                    return next.from == at && next.number == e.number + 1;
+                }))
+                return true;
+        return false;
     }
 
     std::vector<Beats> repeatStarts, repeatEnds;
@@ -254,25 +311,29 @@ private:
     {
         const bool start = std::find(repeatStarts.begin(), repeatStarts.end(), at) != repeatStarts.end() && at < m_end;
         const bool end = std::find(repeatEnds.begin(), repeatEnds.end(), at) != repeatEnds.end();
+        for (const ScoreEnding &e : m_score.endings)
+            if (e.from == at && at < m_end)
+                return e.number == 1 ? QStringLiteral("|1.") : QStringLiteral(":|%1.").arg(e.number);
         if (start && end)
             return QStringLiteral(":|:");
         if (start)
             return QStringLiteral("|:");
         if (end)
             return QStringLiteral(":|");
-        return at >= m_end ? QStringLiteral("||") : QStringLiteral("|");
+        return at >= m_end || closesLastEnding(m_score, at) ? QStringLiteral("||") : QStringLiteral("|");
     }
 
-    void block(const std::vector<Event> &voiceEvents, bool firstBlock)
+    void block(std::vector<Event> voiceEvents, bool firstBlock)
     {
         // The written events: the notes with rests in their gaps, up to the end.
         std::vector<Event> events;
+        events.reserve(2 * voiceEvents.size() + 1);
         Beats at;
-        for (const Event &e : voiceEvents) {
+        for (Event &e : voiceEvents) {
             if (e.onset > at)
                 events.push_back({at, e.onset});
-            events.push_back(e);
             at = e.end;
+            events.push_back(std::move(e));
         }
         if (at < m_end)
             events.push_back({at, m_end});
@@ -369,10 +430,10 @@ private:
                 while (const std::optional<Written> w = longestWritten(left)) {
                     if (e.pitch >= 0 && (wroteAny || !firstPiece))
                         tie();
-                    else if (e.pitch >= 0 && !tieOpen)
-                        takers.push_back({e.note});
+                    else if (e.pitch >= 0 && !(tieOpen && i > 0 && events[i - 1].holds(e.pitch)))
+                        takers.push_back({e.note});  // the reader gives a syllable to a top note not tied on
                     tieOpen = false;
-                    QString word = QString::fromLatin1(w->prefix) + (e.pitch < 0 ? QStringLiteral("0") : degreeWord(e.pitch, tonic));
+                    QString word = QString::fromLatin1(w->prefix) + pitchesWord(e, tonic);
                     word += QString(w->dots, QLatin1Char('.'));
                     music << word;
                     for (int d = 0; d < w->dashes; ++d)
@@ -386,16 +447,23 @@ private:
                 from = to;
                 while (nextBar < m_bars.size() && m_bars[nextBar] <= written) {
                     closeTuplet();
-                    music << barWord(m_bars[nextBar]);
+                    const QString bar = barWord(m_bars[nextBar]);
+                    music << bar;
                     lastBar = m_bars[nextBar];
                     ++nextBar;
-                    if (++barsInLine == kBarsPerLine)
+                    if (++barsInLine == kBarsPerLine) {
+                        // An ending's mark opens the line its music is on.
+                        const bool opensEnding = bar.endsWith(QLatin1Char('.'));
+                        if (opensEnding)
+                            music.removeLast();
                         endLine();
+                        if (opensEnding)
+                            music << bar;
+                    }
                 }
             }
-            // Its tie goes on into the next note when that note is the same pitch.
-            if (e.note && e.note->tieToNext && e.pitch >= 0 && i + 1 < events.size() && events[i + 1].pitch == e.pitch &&
-                events[i + 1].onset == e.end) {
+            // Its tie goes on into the next note or chord where that holds a tied pitch.
+            if (e.note && i + 1 < events.size() && events[i + 1].onset == e.end && e.tiesInto(events[i + 1])) {
                 tie();
                 tieOpen = true;
             }
@@ -466,7 +534,8 @@ QString jianpuText(const Score &input)
 {
     std::vector<Beats> starts, ends;
     if (!Writer::repeatMarks(input, &starts, &ends)) {
-        const Score played = input.unrolled();
+        Score played = input.unrolled();
+        played.endings.clear();  // also where there was no order to unroll
         return jianpuText(played);
     }
     Writer writer(input);

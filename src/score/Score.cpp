@@ -120,6 +120,7 @@ Score Score::unrolled() const
         return *this;
     Score played = *this;
     played.playOrder.clear();
+    played.endings.clear();
     played.measures.clear();
     played.tempos.clear();
     played.times.clear();

@@ -114,6 +114,16 @@ struct ScoreSpan {
     bool operator==(const ScoreSpan &) const = default;
 };
 
+// A first, second... time bar as written: the bracket with its number over
+// [from, to). playOrder already says which pass plays it; this is for
+// drawing and writing it back.
+struct ScoreEnding {
+    Beats from;
+    Beats to;
+    int number = 1;
+    bool operator==(const ScoreEnding &) const = default;
+};
+
 class Score {
 public:
     QString title;
@@ -128,6 +138,7 @@ public:
     // empty when the bars follow from the time signatures and the pickup.
     std::vector<Beats> measures;
     std::vector<ScoreSpan> playOrder;
+    std::vector<ScoreEnding> endings;  // by time; none once unrolled
 
     // Where the music ends: the latest note end (rests count), at least 0.
     Beats end() const;

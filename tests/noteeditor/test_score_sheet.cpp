@@ -180,6 +180,22 @@ TEST(ScoreSheet, BarsOfTheScoreTripletsChordsAndLyrics)
     EXPECT_EQ(second[0].lyrics, QStringList({QStringLiteral("py"), QString()}));
 }
 
+TEST(ScoreSheet, EndingBracketsOverTheirBars)
+{
+    // Five bars: ending 1 over bars 2 and 3, ending 2 over bar 4.
+    std::vector<int> pitches(20, 60);
+    Score score = quarters(pitches);
+    score.endings = {{Beats(4), Beats(12), 1}, {Beats(12), Beats(16), 2}};
+    const std::vector<JianpuBar> &bars = sheetOf(score).parts.at(0).bars;
+    ASSERT_EQ(bars.size(), 5u);
+    std::vector<std::tuple<int, bool, bool>> marks;
+    for (const JianpuBar &bar : bars)
+        marks.emplace_back(bar.ending, bar.endingBegins, bar.endingCloses);
+    // Ending 1 closes with a hook before ending 2; the last ending stays open.
+    EXPECT_EQ(marks, (std::vector<std::tuple<int, bool, bool>>{
+                         {0, false, false}, {1, true, false}, {1, false, true}, {2, true, false}, {0, false, false}}));
+}
+
 TEST(ScoreSheet, ChoicesOfTheCommandLine)
 {
     Score two = quarters({60, 62, 64, 65, 67, 69});

@@ -4,6 +4,7 @@
 // the reader's own idea of degrees and keys.
 #include "ScoreChecks.h"
 #include "score/JianpuText.h"
+#include "score/ScoreTimeline.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,9 @@ using namespace velorin;
 
 namespace {
 
-// "C4 F#4:3/2 Bb3:1/2 r:1": a note (or rest) and its length in beats,
-// one beat when none is given. Middle C is C4 (MIDI 60).
+// "C4 F#4:3/2 Bb3:1/2 r:1 G4+E4:2": a note (or rest, or a chord's notes
+// from the top down) and its length in beats, one beat when none is given.
+// Middle C is C4 (MIDI 60).
 std::vector<std::tuple<int, Beats, Beats>> written(const char *names)
 {
     std::vector<std::tuple<int, Beats, Beats>> notes;
@@ -26,29 +28,34 @@ std::vector<std::tuple<int, Beats, Beats>> written(const char *names)
             const QStringList fraction = parts[1].split(QLatin1Char('/'));
             length = fraction.size() == 2 ? Beats(fraction[0].toInt(), fraction[1].toInt()) : Beats(fraction[0].toInt());
         }
-        const QString name = parts[0];
-        int pitch = -1;
-        if (name != u"r") {
-            static const int steps[] = {9, 11, 0, 2, 4, 5, 7};  // A..G
-            pitch = steps[name.at(0).unicode() - 'A'];
-            int i = 1;
-            for (; name.at(i) == u'#' || name.at(i) == u'b'; ++i)
-                pitch += name.at(i) == u'#' ? 1 : -1;
-            pitch += 12 * (name.mid(i).toInt() + 1);
+        for (const QString &name : parts[0].split(QLatin1Char('+'))) {
+            int pitch = -1;
+            if (name != u"r") {
+                static const int steps[] = {9, 11, 0, 2, 4, 5, 7};  // A..G
+                pitch = steps[name.at(0).unicode() - 'A'];
+                int i = 1;
+                for (; name.at(i) == u'#' || name.at(i) == u'b'; ++i)
+                    pitch += name.at(i) == u'#' ? 1 : -1;
+                pitch += 12 * (name.mid(i).toInt() + 1);
+            }
+            notes.emplace_back(pitch, at, length);
         }
-        notes.emplace_back(pitch, at, length);
         at += length;
     }
     return notes;
 }
 
-// The score's melody as (pitch, onset, length), a tied note as one.
+// The score's melody as (pitch, onset, length), a tied note as one (in a
+// chord, the note of its pitch that ends where it starts).
 std::vector<std::tuple<int, Beats, Beats>> heard(const Score &score, std::size_t part = 0)
 {
     std::vector<std::tuple<int, Beats, Beats>> notes;
     for (const ScoreNote &note : score.parts.at(part).voices.at(0).notes) {
-        if (note.tiedFromPrevious && !notes.empty())
-            std::get<2>(notes.back()) += note.duration;
+        auto from = std::find_if(notes.rbegin(), notes.rend(), [&](const auto &n) {
+            return std::get<0>(n) == note.pitch && std::get<1>(n) + std::get<2>(n) == note.onset;
+        });
+        if (note.tiedFromPrevious && from != notes.rend())
+            std::get<2>(*from) += note.duration;
         else
             notes.emplace_back(note.pitch, note.onset, note.duration);
     }
@@ -144,7 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
         Tune{"LondonBridge",
              kLondonBridge,
              "G4:3/2 A4:1/2 G4 F4 E4 F4 G4:2 D4 E4 F4:2 E4 F4 G4:2 G4:3/2 A4:1/2 G4 F4 E4 F4 G4:2 D4:2 G4:2 E4 C4 r r",
-             "Lon-don Bridge is fall-ing down, fall-ing down, fall-ing down. Lon-don Bridge is fall-ing down, my fair la-dy."}),
+             "Lon-don Bridge is fall-ing down, fall-ing down, fall-ing down. Lon-don Bridge is fall-ing down, my fair la-dy."},
+        // In thirds, as a two-part songbook prints it: each pair stacked, one syllable a pair.
+        Tune{"OdeToJoyInThirds",
+             "title=欢乐颂\n1=C 4/4\n13 13 24 35 | 35 24 13 7,2 | 6,1 6,1 7,2 13 | 13. q7,2 7,2 - |\n"
+             "L: 欢乐女神圣洁美丽，灿烂光芒照大地。\n"
+             "13 13 24 35 | 35 24 13 7,2 | 6,1 6,1 7,2 13 | 7,2. q5,1 5,1 ~ 5,1 ||\nL: 我们心中充满热情，来到你的圣殿里。\n",
+             "E4+C4 E4+C4 F4+D4 G4+E4 G4+E4 F4+D4 E4+C4 D4+B3 C4+A3 C4+A3 D4+B3 E4+C4 E4+C4:3/2 D4+B3:1/2 D4+B3:2 "
+             "E4+C4 E4+C4 F4+D4 G4+E4 G4+E4 F4+D4 E4+C4 D4+B3 C4+A3 C4+A3 D4+B3 E4+C4 D4+B3:3/2 C4+G3:1/2 C4+G3:2",
+             "欢 乐 女 神 圣 洁 美 丽， 灿 烂 光 芒 照 大 地。 我 们 心 中 充 满 热 情， 来 到 你 的 圣 殿 里。"}),
     [](const testing::TestParamInfo<Tune> &info) { return std::string(info.param.name); });
 
 TEST(Songbook, SecondVerseGoesUnderTheSameNotes)
@@ -152,6 +167,41 @@ TEST(Songbook, SecondVerseGoesUnderTheSameNotes)
     const Score score = readJianpuText(QString::fromUtf8(kLondonBridge)).score;
     EXPECT_EQ(test::lyricLine(score, 2).toStdString(),
               "Build it up with wood and clay, wood and clay, wood and clay. Build it up with wood and clay, my fair la-dy.");
+}
+
+// A tune with first and second endings: written once, played with the
+// first ending, then back to the start and on through the second.
+TEST(Songbook, EndingsPlayTheFirstTimeThenTheSecond)
+{
+    const JianpuReading reading = readJianpuText(QStringLiteral(
+        "title=欢乐颂\n1=D 4/4 4=120\n|: 3 3 4 5 | 5 4 3 2 | 1 1 2 3 |1. 3. q2 2 - :|2. 2. q1 1 - ||\n"
+        "L: 欢乐女神圣洁美丽 灿烂光芒照大地 地\n"));
+    ASSERT_EQ(reading.issues.size(), 0u) << reading.issues.front().message.toStdString();
+    const Score &score = reading.score;
+    const char *common = "F#4 F#4 G4 A4 A4 G4 F#4 E4 D4 D4 E4 F#4 ";
+    EXPECT_EQ(heard(score), written((std::string(common) + "F#4:3/2 E4:1/2 E4:2 E4:3/2 D4:1/2 D4:2").c_str()));
+    EXPECT_EQ(score.endings, (std::vector<ScoreEnding>{{Beats(12), Beats(16), 1}, {Beats(16), Beats(20), 2}}));
+    EXPECT_EQ(test::lyricLine(score).toStdString(), "欢 乐 女 神 圣 洁 美 丽 灿 烂 光 芒 照 大 地 地");
+
+    const std::string played = std::string(common) + "F#4:3/2 E4:1/2 E4:2 " + common + "E4:3/2 D4:1/2 D4:2";
+    EXPECT_EQ(heard(score.unrolled()), written(played.c_str()));
+    // What MIDI and audio send: every note-on in that order, the second
+    // ending's first note after 28 beats (14 s at 120 bpm).
+    std::vector<int> keys;
+    std::vector<std::int64_t> times;
+    for (const MidiTimelineEvent &e : scoreTimeline(score).events)
+        if ((e.message & 0xF0) == 0x90 && (e.message >> 16) > 0) {
+            keys.push_back(int(e.message >> 8 & 0x7F));
+            times.push_back(e.ms);
+        }
+    std::vector<int> want;
+    for (const auto &[pitch, onset, length] : written(played.c_str()))
+        want.push_back(pitch);
+    EXPECT_EQ(keys, want);
+    ASSERT_EQ(times.size(), 30u);
+    EXPECT_EQ(times[12], 6000);   // ending 1
+    EXPECT_EQ(times[15], 8000);   // the repeat
+    EXPECT_EQ(times[27], 14000);  // ending 2
 }
 
 // Texts in jianpu-ly's documented core syntax, and the notes they mean.
@@ -192,7 +242,9 @@ INSTANTIATE_TEST_SUITE_P(
         PeerText{"VersesHanziAndParts",
                  "title=Two parts\n1=G\n2/4\n4=85\n1 2 | 3 - |\nL: 1. Here is\nL: 2. Verse two\nNextPart\n1, 5,, | 1, - |\nH: 汉字和\n",
                  "G3 A3 B3:2", "Here is", "G2 D2 G2:2"},
-        PeerText{"TripletAndTie", "3[ q1 q2 q3 ] 4 ~ 4 5 |\n", "C4:1/3 D4:1/3 E4:1/3 F4:2 G4", ""}),
+        PeerText{"TripletAndTie", "3[ q1 q2 q3 ] 4 ~ 4 5 |\n", "C4:1/3 D4:1/3 E4:1/3 F4:2 G4", ""},
+        // Its simple chords, octave marks at the ends belonging to the outer degrees.
+        PeerText{"SimpleChords", ",135' 1 1b3 1\n", "G5+E4+C3 C4 Eb4+C4 C4", ""}),
     [](const testing::TestParamInfo<PeerText> &info) { return std::string(info.param.name); });
 
 }  // namespace

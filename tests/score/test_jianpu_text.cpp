@@ -80,7 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
                     WordCase{"KeySharpF", "1=#F 1 1=F# 7,", "54:1 53:1"},
                     WordCase{"MinorKey", "6=E 6 1", "64:1 55:1"},
                     WordCase{"KeyChangeMidway", "1 | 1=D 1", "60:1 62:1"},
-                    WordCase{"BarLinesAndRepeats", "|: 1 2 3 4 :|: 5 - - - :| 1 - - - ||", "60:1 62:1 64:1 65:1 67:4 60:4"}),
+                    WordCase{"BarLinesAndRepeats", "|: 1 2 3 4 :|: 5 - - - :| 1 - - - ||", "60:1 62:1 64:1 65:1 67:4 60:4"},
+                    WordCase{"EndingsAreBarLines", "|: 1 - - - |1. 2 - - - :|2. 3 - - - ||", "60:4 62:4 64:4"},
+                    // A chord: the notes of one word, top first, sharing its length.
+                    WordCase{"Chords", "135 q1'35. 531", "67:1 @0 64:1 @0 60:1 72:3/4 @1 67:3/4 @1 64:3/4 67:1 @7/4 64:1 @7/4 60:1"},
+                    WordCase{"ChordMarksGoWithTheirDegrees", ",135' 1b3#4 5,1'' 1=G 13", "79:1 @0 64:1 @0 48:1 66:1 @1 63:1 @1 60:1 "
+                                                                                       "84:1 @2 55:1 59:1 @3 55:1"},
+                    WordCase{"ChordDashesAndTies", "13 - ~ 15 | 3[ q13 q2 q3 ]", "64:2 @0 60:2~ 67:1 @2 60:1 64:1/3 @3 60:1/3 62:1/3 64:1/3"}),
     [](const testing::TestParamInfo<WordCase> &info) { return std::string(info.param.name); });
 
 TEST(JianpuText, HeadersSetTitleMeterTempoAndPickup)
@@ -115,6 +121,44 @@ TEST(JianpuText, RepeatsBecomeThePlayOrder)
     EXPECT_EQ(score.playOrder, (std::vector<ScoreSpan>{{Beats(0), Beats(12)}, {Beats(8), Beats(20)}, {Beats(16), Beats(20)}}));
     const Score fromStart = readJianpuText(QStringLiteral("1 2 3 4 :| 5 - - - ||")).score;
     EXPECT_EQ(fromStart.playOrder, (std::vector<ScoreSpan>{{Beats(0), Beats(4)}, {Beats(0), Beats(8)}}));
+}
+
+TEST(JianpuText, EndingsPlayEachOnItsPass)
+{
+    const Score two = readJianpuText(QStringLiteral("|: 1 - - - |1. 2 - - - :|2. 3 - - - ||")).score;
+    EXPECT_EQ(two.playOrder, (std::vector<ScoreSpan>{{Beats(0), Beats(8)}, {Beats(0), Beats(4)}, {Beats(8), Beats(12)}}));
+    EXPECT_EQ(two.endings, (std::vector<ScoreEnding>{{Beats(4), Beats(8), 1}, {Beats(8), Beats(12), 2}}));
+    EXPECT_EQ(melody(two.unrolled()), "60:4 62:4 60:4 64:4");
+    EXPECT_TRUE(two.unrolled().endings.empty());
+
+    // Three endings after an opening bar; the last closes at its ||, and a
+    // later :| repeats from there.
+    const Score three = readJianpuText(QStringLiteral(
+        "1 - - - |: 2 - - - |1. 3 - - - :|2. 4 - - - :|3. 5 - - - || 6 - - - :| 7 - - - ||")).score;
+    EXPECT_EQ(three.endings, (std::vector<ScoreEnding>{{Beats(8), Beats(12), 1}, {Beats(12), Beats(16), 2}, {Beats(16), Beats(20), 3}}));
+    EXPECT_EQ(melody(three.unrolled()), "60:4 62:4 64:4 62:4 65:4 62:4 67:4 69:4 69:4 71:4");
+    // In a second part the marks are read but the first part's say how all is played.
+    const Score parts = readJianpuText(QStringLiteral("|: 1 - - - |1. 2 - - - :|2. 3 - - - ||\nNextPart\n1 - - - | 2 - - - :|2. 3 - - - ||")).score;
+    EXPECT_EQ(parts.endings, two.endings);
+    EXPECT_EQ(melody(parts.unrolled(), 1), "60:4 62:4 60:4 64:4");
+}
+
+TEST(JianpuText, JianpuLyRepeatsPlayAsTheBarLinesSay)
+{
+    struct Pair {
+        const char *braces;
+        const char *barLines;
+    };
+    for (const Pair &pair : {Pair{"R{ 1 - - - } A{ 2 - - - | 3 - - - }", "|: 1 - - - |1. 2 - - - :|2. 3 - - - ||"},
+                             Pair{"1 - - - R{ 2 2 } A{ 3 3 | 4 4 | 5 5 } 6 - - -", "1 - - - |: 2 2 |1. 3 3 :|2. 4 4 :|3. 5 5 || 6 - - -"},
+                             Pair{"R{ 1 2 3 4 } 5 - - -", "|: 1 2 3 4 :| 5 - - -"}}) {
+        const JianpuReading braces = readJianpuText(QString::fromUtf8(pair.braces));
+        EXPECT_EQ(braces.issues.size(), 0u) << pair.braces << issuesText(braces);
+        const Score barLines = readJianpuText(QString::fromUtf8(pair.barLines)).score;
+        EXPECT_EQ(braces.score.playOrder, barLines.playOrder) << pair.braces;
+        EXPECT_EQ(braces.score.endings, barLines.endings) << pair.braces;
+        EXPECT_EQ(melody(braces.score.unrolled()), melody(barLines.unrolled())) << pair.braces;
+    }
 }
 
 TEST(JianpuText, PartsAreBlocksOfTheirOwn)
@@ -179,7 +223,24 @@ INSTANTIATE_TEST_SUITE_P(
         IssueCase{"ThreeDots", "1...", "E 1:1+4 附点太多：“1...”\n", ""},
         IssueCase{"BadProgram", "program=200\n1", "E 1:1+11 音色“200”无效，应为0到127\n", "60:1"},
         IssueCase{"MoreSyllablesThanNotes", "1 2\nL: a b c d", "W 2:8+1 歌词比音符多：从“c”起没有音符\n", "60:1 62:1"},
-        IssueCase{"LyricsBeforeMusic", "L: 啊\n1", "W 1:4+1 歌词比音符多：从“啊”起没有音符\n", "60:1"}),
+        IssueCase{"LyricsBeforeMusic", "L: 啊\n1", "W 1:4+1 歌词比音符多：从“啊”起没有音符\n", "60:1"},
+        IssueCase{"RestInChord", "105 1", "E 1:1+3 和弦“105”里不能有休止符“0”\n", "60:1"},
+        IssueCase{"ChordSignAfterItsDegrees", "13# 1", "E 1:1+3 和弦“13#”的升降号应写在音级前面\n", "60:1"},
+        IssueCase{"ChordWithOnePitchTwice", "1 118", "E 1:3+3 和弦“118”里有两个相同的音\n", "60:1"},
+        IssueCase{"ChordOutOfRange", "51'''''' 1", "E 1:1+8 “51''''''”超出了音域\n", "60:1"},
+        IssueCase{"ChordTieToOtherPitches", "13 ~ 25", "W 1:4+1 “~”两边的音高不同，没有连起来\n", "64:1 @0 60:1 67:1 @1 62:1"},
+        // An ending with a problem is left out; its bar line stays.
+        IssueCase{"SecondEndingWithoutRepeat", "1 - - - |2. 2 - - - ||", "E 1:9+3 第2结尾应紧跟在反复记号后面，写作“:|2.”\n", "60:4 62:4"},
+        IssueCase{"EndingNumberSkipped", "|: 1 - - - |1. 2 - - - :|3. 3 - - - ||",
+                  "E 1:12+3 第1结尾后面缺少“:|2.”\nE 1:24+4 第3结尾前面没有第2结尾\n", "60:4 62:4 64:4"},
+        IssueCase{"RepeatInsideEndingsWithoutTheNext", "|: 1 - - - |1. 2 - - - :| 3 - - - ||",
+                  "E 1:12+3 第1结尾后面缺少“:|2.”\nE 1:24+2 “:|”后面缺少下一个结尾，应写作“:|2.”\n", "60:4 62:4 64:4"},
+        IssueCase{"FirstEndingNeverGoesBack", "|: 1 - - - |1. 2 - - - ||", "E 1:12+3 第1结尾后面缺少“:|2.”\n", "60:4 62:4"},
+        IssueCase{"BraceWithoutOpening", "1 } 2", "E 1:3+1 “}”前面没有“R{”或“A{”\n", "60:1 62:1"},
+        IssueCase{"AlternativesWithoutRepeat", "1 A{ 2 }", "E 1:3+2 “A{”应紧跟在“R{ … }”后面\nE 1:8+1 “}”前面没有“R{”或“A{”\n", "60:1 62:1"},
+        IssueCase{"RepeatLeftOpen", "R{ 1 2", "E 1:1+2 “R{”缺少“}”\n", "60:1 62:1"},
+        IssueCase{"OneAlternative", "R{ 1 } A{ 2 }", "E 1:8+2 “A{ }”里只有一个结尾，应以“|”分开\n", "60:1 62:1"},
+        IssueCase{"FirstEndingAfterRepeat", "1 - - - :|1. 2 - - - ||", "E 1:9+4 第1结尾应写作“|1.”，且前面的结尾已经结束\n", "60:4 62:4"}),
     [](const testing::TestParamInfo<IssueCase> &info) { return std::string(info.param.name); });
 
 TEST(JianpuText, LastBarMayCompleteThePickup)
@@ -275,6 +336,9 @@ const char *const kRoundTrips[] = {
     "1=bE 6/8\n|: q5 q5 q5 1. | 3 q2 1. :| 3[ 1 2 3 ] q4 q5 | 5 - - ~ | q5 s6 s7 q1' 1. ||\nL: 春 眠 不 觉 晓 处 处 闻 啼 鸟 夜 来 风 雨 声 花 落 知\n",
     "1=G 4/4 4=96\n1 2 3 1 | 1 2 3 1 | 1=D 3 4 5 - | 4=120 3 4 5 - |\nNextPart\nprogram=32\n1, - 5,, - | 1, - 5,, - | 1, - 5,, - | 1, - - - |\n",
     "% Round\n2/4\n0 q#4 qb7 | s1'' s1, s0 s1 3 | 2/4 1 - ~ | 1 0 | 3/4 1 - - :| 1 - - |\n",
+    "1=A 3/4\n|: 135 q1'3 q5 ,1'35 | 5,1 - ~ 5,1 :| #46 q2 q#4 5,7,2 |1. 135 - - :|2. 3[ q13 q24 q35 ] 1' - ||\n"
+    "L: 一 二 三 四 五 六 七 八 九 十 百 千 万 亿\n",
+    "2/4\n1 2 |: 3 4 |1. 5 - :|2. 6 - :|3. 7 - | 1' - || 1 - :| 2 - ||\n",
 };
 
 TEST(JianpuText, RoundTripGivesTheSameScoreAndText)
@@ -289,6 +353,17 @@ TEST(JianpuText, RoundTripGivesTheSameScoreAndText)
         EXPECT_EQ(syllables(second.score, 2), syllables(first.score, 2));
         EXPECT_EQ(jianpuText(second.score), text);
     }
+}
+
+TEST(JianpuText, ChordsAndEndingsComeBackAsTyped)
+{
+    const QString typed = QStringLiteral("1=A 3/4 4=120\n|: 135 q31' q5 1,35' | 5,1 - ~ 5,1 :|: #46 q2 q#4 5,7,2 |1. 135 - -\n"
+                                         "L: 1. 一 二 三 四 五 六 七 八 九 十\n"
+                                         ":|2. 1' - - ||\n"
+                                         "L: 1. 百\n");
+    const JianpuReading reading = readJianpuText(typed);
+    ASSERT_EQ(reading.issues.size(), 0u) << issuesText(reading);
+    EXPECT_EQ(jianpuText(reading.score).toStdString(), typed.toStdString());
 }
 
 // A score as another reader makes it: chords, a note across the bar line,
@@ -315,8 +390,9 @@ TEST(JianpuText, WritingAnyScoreKeepsItsSoundingNotes)
     const JianpuReading reading = readJianpuText(text);
     EXPECT_FALSE(reading.hasErrors()) << text.toStdString() << issuesText(reading);
     ASSERT_EQ(reading.score.parts.size(), 1u) << text.toStdString();  // no drums in jianpu
-    EXPECT_EQ(melody(reading.score), "74:2~ 74:1/2 66:3/2~ 66:1 r:1 69:1/2 r:1/2 71:1/4~ 71:1/16") << text.toStdString();
-    EXPECT_EQ(syllables(reading.score), ". . long . . . .");
+    // The chord stays a chord (one word, "11'"), tied over the bar's cut like a note.
+    EXPECT_EQ(melody(reading.score), "74:2~ @0 62:2~ 74:1/2 @2 62:1/2 66:3/2~ 66:1 r:1 69:1/2 r:1/2 71:1/4~ 71:1/16") << text.toStdString();
+    EXPECT_EQ(syllables(reading.score), ". . . . long . . . .");
     EXPECT_EQ(reading.score.keys.front().fifths, 2);
 }
 

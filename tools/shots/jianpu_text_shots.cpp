@@ -42,5 +42,13 @@ int main(int argc, char **argv)
     emit window.sheetView().columnClicked(12 * 5);  // the second bar's 1'
     QCoreApplication::processEvents();
     ok = shots::save(window, folder + QStringLiteral("/jianpu-text-clicked.png")) && ok;
+    // Chords stacked in thirds, and a first and second ending over their bars.
+    window.editor().setPlainText(QStringLiteral(
+        "title=欢乐颂\n1=D 4/4 4=120\n"
+        "|: 13 13 24 35 | 35 24 13 7,2 | 6,1 6,1 7,2 13 |1. 13. q7,2 7,2 - :|2. 7,2. q5,1 5,1 - ||\n"
+        "L: 欢 乐 女 神 圣 洁 美 丽 灿 烂 光 芒 照 大 地 大 地\n"
+        "3[ q1,35 q2 q3 ] 1'35' - - | 5,7,2#4 - 1, - ||\n"));
+    QCoreApplication::processEvents();
+    ok = shots::save(window, folder + QStringLiteral("/jianpu-text-chords.png")) && ok;
     return ok ? 0 : 1;
 }

@@ -127,6 +127,29 @@ void paintHeader(QPainter &p, const QSizeF &page, const JianpuSheet &sheet, cons
     }
 }
 
+// The bracket of a first or second ending over a bar, between the lines:
+// its number where it begins, a hook down where it closes.
+void paintEnding(QPainter &p, const Geometry &g, const JianpuBar &bar, double from, double to, double barTop)
+{
+    if (bar.ending <= 0)
+        return;
+    const double y = barTop - 14;
+    const double hook = barTop - 5;
+    const double x0 = from + (bar.endingBegins ? 2 : 0);
+    const double x1 = to - (bar.endingCloses ? 3 : 0);
+    p.drawLine(QPointF(x0, y), QPointF(x1, y));
+    if (bar.endingCloses)
+        p.drawLine(QPointF(x1, y), QPointF(x1, hook));
+    if (!bar.endingBegins)
+        return;
+    p.drawLine(QPointF(x0, y), QPointF(x0, hook));
+    p.setFont(g.fonts.label);
+    double x = x0 + 3;
+    if (!bar.meterChange.isEmpty())  // the meter's mark stands at the bar's start
+        x += QFontMetricsF(g.fonts.label).horizontalAdvance(bar.meterChange) + 4;
+    p.drawText(QPointF(x, y + 9), QStringLiteral("%1.").arg(bar.ending));
+}
+
 void paintFooter(QPainter &p, const QSizeF &page, int number, int count, const Colours &c, const Fonts &f)
 {
     p.setPen(c.faint);
@@ -274,6 +297,8 @@ void paintPage(QPainter &p, const QSizeF &pageSize, const PageView &view)
                 p.setFont(g.fonts.label);
                 p.drawText(QPointF(left + bar.x + 2, barTop - 3), sheet.parts.front().bars[std::size_t(bar.bar)].meterChange);
             }
+            if (!sheet.parts.empty())
+                paintEnding(p, g, sheet.parts.front().bars[std::size_t(bar.bar)], left + bar.x, x, barTop);
             if (bar.bar == sheet.barCount - 1) {
                 p.drawLine(QPointF(x - 4.5, barTop), QPointF(x - 4.5, barBottom));
                 p.fillRect(QRectF(x - 2.2, barTop, 2.2, barBottom - barTop), c.ink);
