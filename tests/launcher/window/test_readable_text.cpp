@@ -11,6 +11,8 @@
 #include "drummachine/window/FrmBeatCell.h"
 #include "launcher/window/SoundSettings.h"
 #include "launcher/window/Start.h"
+#include "core/ManualTickSource.h"
+#include "minigame/RandomSource.h"
 #include "minigame/window/sztcs.h"
 #include "noteeditor/window/JianpuWindow.h"
 #include "noteeditor/window/mu1.h"
@@ -120,7 +122,19 @@ QWidget *piano(Tools &t)
 {
     return new quanynFRM(PianoWindow::Devices{t.prompts, t.midi, t.timer, t.songs + QStringLiteral("/config.dat")});
 }
-QWidget *game(Tools &t) { return new sztcs(t.prompts, sharedMidiOut()); }
+// The tiles dealt the same way every run: the game may deal one digit onto
+// another (several tiles can share a cell), which would read as text painted
+// over text now and then.
+QWidget *game(Tools &t)
+{
+    static ManualTickSource ticks;  // nothing moves: the window is only looked at
+    static struct SameCells final : RandomSource {
+        std::mt19937 engine;
+        int below(int count) override { return std::uniform_int_distribution<int>(0, count - 1)(engine); }
+    } cells;
+    cells.engine.seed(7);
+    return new sztcs(t.prompts, sharedMidiOut(), ticks, cells);
+}
 QWidget *stage(Tools &t) { return new Form1(t.prompts, sharedMidiOut()); }
 QWidget *drums(Tools &t) { return new FrmBeatCell(std::make_unique<DrumMachine>(t.midi, t.timer), t.prompts); }
 QWidget *launcher(Tools &t) { return new Start(t.prompts); }
