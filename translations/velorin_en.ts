@@ -3770,7 +3770,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
 <context>
     <name>velorin::JianpuTextWindow</name>
     <message>
-        <location filename="../src/noteeditor/window/JianpuTextWindow.cpp" line="+72"/>
+        <location filename="../src/noteeditor/window/JianpuTextWindow.cpp" line="+75"/>
         <source>新建</source>
         <translation>New</translation>
     </message>
@@ -3840,24 +3840,29 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <translation>MusicXML File…</translation>
     </message>
     <message>
+        <location line="+1"/>
+        <source>曲目文件（.did）…</source>
+        <translation>Song File (.did)…</translation>
+    </message>
+    <message>
         <location line="+4"/>
         <source>打印…</source>
         <translation>Print…</translation>
     </message>
     <message>
         <location line="+0"/>
-        <location line="+364"/>
+        <location line="+385"/>
         <source>打印简谱</source>
         <translation>Print Jianpu</translation>
     </message>
     <message>
-        <location line="-363"/>
-        <location line="+292"/>
+        <location line="-384"/>
+        <location line="+313"/>
         <source>播放</source>
         <translation>Play</translation>
     </message>
     <message>
-        <location line="-292"/>
+        <location line="-313"/>
         <source>播放这首简谱（F5）</source>
         <translation>Play this tune (F5)</translation>
     </message>
@@ -3897,7 +3902,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <translation>There are no notes to export yet.</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+21"/>
         <source>导出 MusicXML 文件</source>
         <translation>Export MusicXML File</translation>
     </message>
@@ -3907,7 +3912,17 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <translation>MusicXML Files (*.musicxml)</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
+        <source>导出为曲目文件</source>
+        <translation>Export as a Song File</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>曲目</source>
+        <translation>song</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>还没有可以播放的音符。</source>
         <translation>There are no notes to play yet.</translation>
     </message>

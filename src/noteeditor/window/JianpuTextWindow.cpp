@@ -1,6 +1,9 @@
 #include "noteeditor/window/JianpuTextWindow.h"
 
 #include "noteeditor/ScoreSheet.h"
+#include "core/FileTypes.h"
+#include "noteeditor/DidFile.h"
+#include "noteeditor/ScoreImport.h"
 #include "score/MusicXmlWriter.h"
 #include "score/ScoreTimeline.h"
 #include "sound/InstrumentCatalogue.h"
@@ -86,6 +89,7 @@ JianpuTextWindow::JianpuTextWindow(MidiSystem &midi, StepTimerService &timer, Pr
     entry(tr("MIDI 文件…"), "JianpuTextExportMidi", [this] { exportMusic(Music::Midi); });
     entry(tr("音频文件…"), "JianpuTextExportAudio", [this] { exportMusic(Music::Audio); });
     entry(tr("MusicXML 文件…"), "JianpuTextExportMusicXml", [this] { exportMusic(Music::MusicXml); });
+    entry(tr("曲目文件（.did）…"), "JianpuTextExportSong", [this] { exportMusic(Music::Song); });
     connect(exportButton, &QPushButton::clicked, this, [this, exportButton] {
         m_exportMenu->popup(exportButton->mapToGlobal(QPoint(0, exportButton->height())));
     });
@@ -340,16 +344,37 @@ void JianpuTextWindow::exportMusic(Music kind)
         exportAudioWithDialog(this, m_prompts, scoreTimeline(score), tune);
         return;
     case Music::MusicXml:
+    case Music::Song:
         break;
     }
+    auto failed = [this](const QString &why) {
+        m_prompts.message(Prompts::Icon::Critical, JianpuTextDocument::AppCaption, why);
+    };
+    if (kind == Music::MusicXml) {
+        const QString path = m_prompts.chooseFile(exportFileRequest(
+            tr("导出 MusicXML 文件"), tr("MusicXML 文件 (*.musicxml)"), QStringLiteral("musicxml"), tune));
+        if (!path.isEmpty())
+            runExport(
+                this, m_prompts, path, QStringLiteral("MusicXML"),
+                [score](const QString &to, QString *why) { return writeMusicXmlFile(score, to, why); }, failed);
+        return;
+    }
+    // A song for the note editor, made as its import makes one.
+    auto song = std::make_shared<NoteSong>();
+    const MidiImportResult made = importScore(score, *song);
+    if (!made.ok) {
+        failed(made.error);
+        return;
+    }
     const QString path = m_prompts.chooseFile(exportFileRequest(
-        tr("导出 MusicXML 文件"), tr("MusicXML 文件 (*.musicxml)"), QStringLiteral("musicxml"), tune));
+        tr("导出为曲目文件"), fileTypeFor(FileContent::NoteSong).dialogFilter(), QStringLiteral("did"), tune));
     if (path.isEmpty())
         return;
+    if (!made.dropped.isEmpty())
+        m_prompts.message(Prompts::Icon::Information, JianpuTextDocument::AppCaption, made.dropped);
     runExport(
-        this, m_prompts, path, QStringLiteral("MusicXML"),
-        [score](const QString &to, QString *why) { return writeMusicXmlFile(score, to, why); },
-        [this](const QString &why) { m_prompts.message(Prompts::Icon::Critical, JianpuTextDocument::AppCaption, why); });
+        this, m_prompts, path, tr("曲目"), [song](const QString &to, QString *why) { return saveDid(*song, to, why); },
+        failed);
 }
 
 bool JianpuTextWindow::play()

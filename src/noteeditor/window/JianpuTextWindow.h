@@ -50,7 +50,7 @@ public:
     void followPlayback();  // on the window's frame timer
     void exportSheet();
     // The music as it is heard (the instrument and tempo chosen) as a file.
-    enum class Music { Midi, Audio, MusicXml };
+    enum class Music { Midi, Audio, MusicXml, Song };
     void exportMusic(Music kind);
     void print();
 

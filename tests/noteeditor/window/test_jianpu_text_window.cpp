@@ -239,7 +239,7 @@ TEST(JianpuTextWindow, TheMusicIsExportedAsItIsHeard)
     window.show();
     auto *menu = window.findChild<QMenu *>(QStringLiteral("JianpuTextExportMenu"));
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 4);
+    ASSERT_EQ(menu->actions().size(), 5);
     auto trigger = [&](const char *name) { window.findChild<QAction *>(QString::fromLatin1(name))->trigger(); };
 
     window.editor().setPlainText(QString());
@@ -275,5 +275,16 @@ TEST(JianpuTextWindow, TheMusicIsExportedAsItIsHeard)
     const QByteArray xml = written("JianpuTextExportMusicXml", QStringLiteral("练习.musicxml"));
     EXPECT_TRUE(xml.contains("<score-partwise")) << xml.left(200).toStdString();
     EXPECT_EQ(xml.count("<note>") - xml.count("<rest"), 6) << "the repeat written out, as it is heard";
+
+    // As the note editor's song: the repeat played out on its grid, at the tune's tempo.
+    written("JianpuTextExportSong", QStringLiteral("练习.did"));
+    NoteSong song;
+    ASSERT_TRUE(loadDid(dir.filePath(QStringLiteral("练习.did")), song, &why)) << why.toStdString();
+    std::vector<int> starts;
+    for (int column = 0; column <= song.lastUsedColumn(0); ++column)
+        if (NoteSong::isStart(song.note(column, 0)))
+            starts.push_back(127 - NoteSong::rowOf(song.note(column, 0)));
+    EXPECT_EQ(starts, (std::vector<int>{62, 64, 62, 64, 66, 67}));
+    EXPECT_EQ(song.program(0, 0), 73);
     EXPECT_EQ(prompts.messages.size(), 1u) << "nothing failed";
 }
