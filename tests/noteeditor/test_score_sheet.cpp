@@ -186,7 +186,8 @@ TEST(ScoreSheet, EndingBracketsOverTheirBars)
     std::vector<int> pitches(20, 60);
     Score score = quarters(pitches);
     score.endings = {{Beats(4), Beats(12), 1}, {Beats(12), Beats(16), 2}};
-    const std::vector<JianpuBar> &bars = sheetOf(score).parts.at(0).bars;
+    const JianpuSheet sheet = sheetOf(score);
+    const std::vector<JianpuBar> &bars = sheet.parts.at(0).bars;
     ASSERT_EQ(bars.size(), 5u);
     std::vector<std::tuple<int, bool, bool>> marks;
     for (const JianpuBar &bar : bars)
