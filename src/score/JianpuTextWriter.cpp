@@ -1,8 +1,8 @@
 // Writing a score as jianpu text: the counterpart of the reader in
 // JianpuText.cpp, in the same words.
 #include "score/JianpuDegrees.h"
-#include "score/JianpuRepeats.h"
 #include "score/JianpuText.h"
+#include "score/RepeatMarks.h"
 
 #include <QStringList>
 
@@ -234,75 +234,6 @@ public:
         return m_out;
     }
 
-    // Repeat marks (with the score's endings) that give back the score's
-    // play order, or false when its order is more than the text can say.
-    static bool repeatMarks(const Score &score, std::vector<Beats> *starts, std::vector<Beats> *ends)
-    {
-        const std::vector<ScoreSpan> &order = score.playOrder;
-        if (order.empty())
-            return score.endings.empty();
-        if (!order.front().from.isZero())
-            return false;
-        auto endingAt = [&](Beats at) {
-            for (const ScoreEnding &e : score.endings)
-                if (e.from == at)
-                    return e.number;
-            return 0;
-        };
-        for (std::size_t i = 1; i < order.size(); ++i) {
-            if (order[i].from < order[i - 1].to) {
-                ends->push_back(order[i - 1].to);
-                starts->push_back(order[i].from);
-            } else if (endingAt(order[i].from) < 2) {
-                return false;  // a jump forward is only the way to a later ending
-            }
-        }
-        // Walked the way the reader walks the marks, they must give the same order.
-        const Beats end = std::max(score.end(), order.back().to);
-        std::vector<Beats> places = *starts;
-        places.insert(places.end(), ends->begin(), ends->end());
-        for (const ScoreEnding &e : score.endings) {
-            if (e.from.isZero())
-                return false;  // no bar line stands before the music to open it
-            places.push_back(e.from);
-            places.push_back(e.to);
-        }
-        std::sort(places.begin(), places.end());
-        places.erase(std::unique(places.begin(), places.end()), places.end());
-        RepeatWalk walk;
-        for (const Beats &at : places) {
-            if (at >= end)
-                break;
-            const bool isEnd = std::find(ends->begin(), ends->end(), at) != ends->end();
-            const bool isStart = std::find(starts->begin(), starts->end(), at) != starts->end();
-            const int ending = endingAt(at);
-            const bool closes = closesLastEnding(score, at);
-            if (walk.check(isEnd, isStart, ending) != RepeatWalk::Problem::None ||
-                walk.firstEndingLeftOpen(isStart, closes))
-                return false;
-            walk.barLine(at, isEnd, isStart, closes, ending);
-        }
-        if (walk.openEnding() == 1)
-            return false;
-        walk.finish(end);
-        if (walk.playOrder() != order || walk.endings() != score.endings)
-            return false;
-        const std::vector<Beats> bars = score.barStarts();
-        auto atBar = [&](Beats at) { return at == end || std::find(bars.begin(), bars.end(), at) != bars.end(); };
-        return std::all_of(places.begin(), places.end(), atBar);
-    }
-
-    // A last ending (none follows it) ends here: a || closes it.
-    static bool closesLastEnding(const Score &score, Beats at)
-    {
-        for (const ScoreEnding &e : score.endings)
-            if (e.to == at && std::none_of(score.endings.begin(), score.endings.end(), [&](const ScoreEnding &next) {
-                    return next.from == at && next.number == e.number + 1;
-                }))
-                return true;
-        return false;
-    }
-
     std::vector<Beats> repeatStarts, repeatEnds;
 
 private:
@@ -532,15 +463,15 @@ private:
 
 QString jianpuText(const Score &input)
 {
-    std::vector<Beats> starts, ends;
-    if (!Writer::repeatMarks(input, &starts, &ends)) {
+    std::optional<RepeatMarks> marks = repeatMarksOf(input);
+    if (!marks) {
         Score played = input.unrolled();
         played.endings.clear();  // also where there was no order to unroll
         return jianpuText(played);
     }
     Writer writer(input);
-    writer.repeatStarts = std::move(starts);
-    writer.repeatEnds = std::move(ends);
+    writer.repeatStarts = std::move(marks->starts);
+    writer.repeatEnds = std::move(marks->ends);
     return writer.run();
 }
 
