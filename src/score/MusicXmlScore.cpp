@@ -83,6 +83,7 @@ struct MeasureMarks {
     bool forward = false;
     int backwardTimes = 0;    // times the repeated bars play; 0 when none ends here
     std::vector<int> ending;  // the endings (passes) this bar belongs to
+    bool endingStops = false; // an ending's bracket ends at this bar's right
 };
 
 class Reader {
@@ -663,6 +664,7 @@ bool Reader::readDirection(ScorePart &part)
 
 bool Reader::readBarline(MeasureMarks &marks)
 {
+    const bool right = m_xml.attributes().value(QLatin1String("location")) != QLatin1String("left");
     while (m_xml.readNextStartElement()) {
         const QXmlStreamAttributes attributes = m_xml.attributes();
         if (m_xml.name() == QLatin1String("repeat")) {
@@ -670,8 +672,9 @@ bool Reader::readBarline(MeasureMarks &marks)
                 marks.forward = true;
             else
                 marks.backwardTimes = integer(attributes.value(QLatin1String("times")), 2, 16).value_or(2);
-        } else if (m_xml.name() == QLatin1String("ending") &&
-                   attributes.value(QLatin1String("type")) == QLatin1String("start")) {
+        } else if (m_xml.name() == QLatin1String("ending") && attributes.value(QLatin1String("type")) != QLatin1String("start")) {
+            marks.endingStops = marks.endingStops || right;  // stop or discontinue
+        } else if (m_xml.name() == QLatin1String("ending")) {
             // "1", "1, 2", "1 2"
             for (const QString &piece : attributes.value(QLatin1String("number"))
                                             .toString()
@@ -715,6 +718,22 @@ void Reader::repeatsToPlayOrder()
                 endings[i].clear();
         }
     }
+    // The brackets as written: from an ending's first bar to the bar line
+    // that stops it, or over the bars it runs on to.
+    for (std::size_t i = 0; i < m_marks.size(); ++i) {
+        if (m_marks[i].ending.size() != 1)
+            continue;  // "1, 2" plays right but is no bracket of one number
+        std::size_t last = i;
+        bool stopped = false;
+        for (std::size_t j = i; j < m_marks.size() && (j == i || (m_marks[j].ending.empty() && !m_marks[j].forward)); ++j)
+            if (m_marks[j].endingStops) {
+                last = j, stopped = true;
+                break;
+            }
+        while (!stopped && last + 1 < m_marks.size() && m_marks[last + 1].ending.empty() && endings[last + 1] == endings[i])
+            ++last;
+        m_score.endings.push_back({m_marks[i].start, m_marks[last].start + m_marks[last].length, m_marks[i].ending.front()});
+    }
     std::vector<int> done(m_marks.size(), 0);
     std::size_t start = 0;
     int pass = 1;
@@ -740,7 +759,10 @@ void Reader::repeatsToPlayOrder()
             i = start;
             continue;
         }
-        if (marks.backwardTimes > 0) {
+        // After the repeat, or after the last ending (it goes on without
+        // one), the bars that follow are a first pass again.
+        const bool lastEnding = !endings[i].empty() && (i + 1 == m_marks.size() || endings[i + 1].empty());
+        if (marks.backwardTimes > 0 || lastEnding) {
             done[i] = 0;
             pass = 1;
             start = i + 1;

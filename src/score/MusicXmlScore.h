@@ -8,7 +8,7 @@
 // and time signatures with their changes, the implicit (short) first
 // measure of a pickup, lyrics with their verses, tempo marks, dynamics as
 // velocity, the sustain pedal, and repeats with first and second endings
-// as the score's playOrder. A damaged or unreadable file is refused whole.
+// as the score's playOrder and endings. A damaged or unreadable file is refused whole.
 
 #include "score/Score.h"
 

@@ -460,12 +460,13 @@ TEST(JianpuText, MusicXmlScoreWrittenAsTextKeepsItsMelody)
     const QString text = jianpuText(score);
     const JianpuReading reading = readJianpuText(text);
     EXPECT_FALSE(reading.hasErrors()) << text.toStdString() << issuesText(reading);
-    // Its first and second endings are more than |: :| can say: written as played.
+    // Its repeat with first and second endings is written as |: |1. :|2.
+    EXPECT_EQ(reading.score.playOrder, score.playOrder) << text.toStdString();
+    EXPECT_EQ(reading.score.endings, score.endings) << text.toStdString();
     const Score played = score.unrolled();
-    EXPECT_TRUE(reading.score.playOrder.empty());
-    EXPECT_EQ(heardNotes(reading.score), heardNotes(played)) << text.toStdString();
-    EXPECT_EQ(test::lyricLine(reading.score, 1), test::lyricLine(played, 1));
-    EXPECT_EQ(test::lyricLine(reading.score, 2), test::lyricLine(played, 2));
+    EXPECT_EQ(heardNotes(reading.score.unrolled()), heardNotes(played)) << text.toStdString();
+    EXPECT_EQ(test::lyricLine(reading.score.unrolled(), 1), test::lyricLine(played, 1));
+    EXPECT_EQ(test::lyricLine(reading.score.unrolled(), 2), test::lyricLine(played, 2));
     EXPECT_EQ(reading.score.pickup, score.pickup);
 }
 
