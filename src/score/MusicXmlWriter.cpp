@@ -1,6 +1,7 @@
 #include "score/MusicXmlWriter.h"
 
 #include "core/PlainFile.h"
+#include "score/RepeatMarks.h"
 
 #include <QXmlStreamWriter>
 
@@ -8,6 +9,7 @@
 #include <array>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <set>
 
 namespace velorin {
@@ -91,19 +93,37 @@ struct Piece {
     const std::vector<ScoreLyric> *lyrics = nullptr;
 };
 
+// Where each written bar begins, then where the last ends: the score's
+// bars, and whole bars on to the end of its music.
+std::vector<Beats> writtenBars(const Score &score)
+{
+    std::vector<Beats> bars = score.barStarts();
+    const Beats end = score.end();
+    if (bars.empty())
+        bars.push_back(Beats());
+    Beats last = bars.back() + score.timeAt(bars.back()).barLength();
+    while (last < end)  // a score whose written bars end before its music
+        bars.push_back(last), last += score.timeAt(last).barLength();
+    bars.push_back(last);
+    return bars;
+}
+
 class Writer {
 public:
-    explicit Writer(const Score &score) : m_score(score) { }
+    // With marks, the score is written as it stands with its repeats signed.
+    Writer(const Score &score, const RepeatMarks *marks) : m_score(score), m_marks(marks) { }
     QByteArray write();
 
 private:
     void partList();
+    void barline(bool left, Beats at);
     void part(std::size_t index);
     void voiceInBar(const ScorePart &part, std::size_t partIndex, int voice, Beats from, Beats to, bool wholeRest);
     void piece(const ScorePart &part, std::size_t partIndex, int voice, const Piece &piece);
     std::int64_t units(Beats b) const { return (b * Beats(m_divisions)).roundedTo(1).num(); }
 
     const Score &m_score;
+    const RepeatMarks *m_marks;
     QByteArray m_out;
     QXmlStreamWriter m_xml{&m_out};
     std::int64_t m_divisions = 1;
@@ -131,14 +151,7 @@ QByteArray Writer::write()
     m_divisions = divisions;
     m_grain = Beats(1, divisions);
 
-    m_bars = m_score.barStarts();
-    const Beats end = m_score.end();
-    if (m_bars.empty())
-        m_bars.push_back(Beats());
-    Beats last = m_bars.back() + m_score.timeAt(m_bars.back()).barLength();
-    while (last < end)  // a score whose written bars end before its music
-        m_bars.push_back(last), last += m_score.timeAt(last).barLength();
-    m_bars.push_back(last);
+    m_bars = writtenBars(m_score);
 
     m_xml.setAutoFormatting(true);
     m_xml.setAutoFormattingIndent(2);
@@ -271,6 +284,7 @@ void Writer::part(std::size_t p)
             if (key)
                 shownKey = key;
         }
+        barline(true, from);
         // Tempo marks in the first part, where they fall in the bar.
         Beats written = from;
         while (p == 0 && tempo < m_score.tempos.size() && m_score.tempos[tempo].at < to) {
@@ -309,6 +323,41 @@ void Writer::part(std::size_t p)
             }
             voiceInBar(part, p, v, from, to, v == 0);
         }
+        barline(false, to);
+        m_xml.writeEndElement();
+    }
+    m_xml.writeEndElement();
+}
+
+// The repeat signs and ending brackets at the left or right of a bar, in
+// the order MusicXML wants them: bar-style, ending, repeat.
+void Writer::barline(bool left, Beats at)
+{
+    if (!m_marks)
+        return;
+    auto has = [at](const std::vector<Beats> &places) { return std::find(places.begin(), places.end(), at) != places.end(); };
+    const bool repeat = left ? has(m_marks->starts) : has(m_marks->ends);
+    const ScoreEnding *ending = nullptr;
+    for (const ScoreEnding &e : m_score.endings)
+        if ((left ? e.from : e.to) == at)
+            ending = &e;
+    if (!repeat && !ending)
+        return;
+    m_xml.writeStartElement(QStringLiteral("barline"));
+    m_xml.writeAttribute(QStringLiteral("location"), left ? QStringLiteral("left") : QStringLiteral("right"));
+    if (!left && repeat)
+        m_xml.writeTextElement(QStringLiteral("bar-style"), QStringLiteral("light-heavy"));
+    if (ending) {
+        m_xml.writeStartElement(QStringLiteral("ending"));
+        m_xml.writeAttribute(QStringLiteral("number"), number(ending->number));
+        // An ending that goes back is closed; the last one is left open.
+        const bool open = !left && !repeat && closesLastEnding(m_score, at);
+        m_xml.writeAttribute(QStringLiteral("type"), left ? QStringLiteral("start") : open ? QStringLiteral("discontinue") : QStringLiteral("stop"));
+        m_xml.writeEndElement();
+    }
+    if (repeat) {
+        m_xml.writeStartElement(QStringLiteral("repeat"));
+        m_xml.writeAttribute(QStringLiteral("direction"), left ? QStringLiteral("forward") : QStringLiteral("backward"));
         m_xml.writeEndElement();
     }
     m_xml.writeEndElement();
@@ -527,11 +576,21 @@ void Writer::piece(const ScorePart &part, std::size_t partIndex, int v, const Pi
 
 QByteArray musicXmlBytes(const Score &score)
 {
-    // Repeats are not signed, so a score with a play order is written out as
-    // it is played; written as it stands, its repeated bars would sound once.
-    if (!score.playOrder.empty())
-        return Writer(score.unrolled()).write();
-    return Writer(score).write();
+    // Plain repeats are signed where they stand; an order they cannot say
+    // is written out as it is played, or its repeated bars would sound once.
+    if (const std::optional<RepeatMarks> marks = repeatMarksOf(score)) {
+        const std::vector<Beats> bars = writtenBars(score);
+        auto atBar = [&bars](Beats at) { return std::binary_search(bars.begin(), bars.end(), at); };
+        bool signable = std::all_of(marks->starts.begin(), marks->starts.end(), atBar) &&
+                        std::all_of(marks->ends.begin(), marks->ends.end(), atBar);
+        for (const ScoreEnding &e : score.endings)
+            signable = signable && atBar(e.from) && atBar(e.to);
+        if (signable)
+            return Writer(score, &*marks).write();
+    }
+    Score played = score.unrolled();
+    played.endings.clear();  // also where there was no order to unroll
+    return Writer(played, nullptr).write();
 }
 
 bool writeMusicXmlFile(const Score &score, const QString &path, QString *why)

@@ -5,8 +5,9 @@
 // pickup as an implicit first measure), key and time signatures with
 // their changes, the tempo, voices, chords, ties over bar lines and over
 // lengths no single note writes, triplets and other tuplets, lyrics with
-// their verses. Repeats are not signed: a score with repeats is written
-// out as it is played.
+// their verses. Plain repeats are signed (|: and :| bar lines, first and
+// second time brackets); a play order they cannot say is written out as
+// it is played.
 
 #include "score/Score.h"
 

@@ -1,6 +1,7 @@
 // Scores written as MusicXML read back the same (notes, ties, tuplets,
-// chords, voices, lyrics, keys, meters, the pickup, drums), and MuseScore 3
-// takes the file as valid MusicXML and plays the same notes.
+// chords, voices, lyrics, keys, meters, the pickup, drums, repeats and
+// endings), and MuseScore 3 takes the file as valid MusicXML and plays the
+// same notes, its repeats as they are played.
 #include "ScoreChecks.h"
 #include "score/MidiScore.h"
 #include "score/MusicXmlScore.h"
@@ -103,6 +104,23 @@ Score awkward()
     return score;
 }
 
+// Bars of 4/4 with a note on each beat, played in `order` with `endings`.
+Score repeating(const char *title, int bars, std::vector<ScoreSpan> order, std::vector<ScoreEnding> endings = {})
+{
+    Score score;
+    score.title = QString::fromLatin1(title);
+    ScorePart part;
+    part.name = QStringLiteral("Piano");
+    part.voices.resize(1);
+    for (int beat = 0; beat < 4 * bars; ++beat)
+        part.voices[0].notes.push_back({Beats(beat), Beats(1), 60 + beat % 24});
+    score.parts.push_back(part);
+    score.playOrder = std::move(order);
+    score.endings = std::move(endings);
+    score.normalise();
+    return score;
+}
+
 // Signatures where they change: a score played out restates them at each
 // repeat, which a file writes once.
 template <class Mark>
@@ -128,12 +146,14 @@ TEST(MusicXmlWriter, ScoresReadBackTheSame)
     for (const Score &written : {fixture(), awkward()}) {
         SCOPED_TRACE(written.title.toStdString());
         const QByteArray bytes = musicXmlBytes(written);
-        // Repeats are written out: the file holds the score as it is played.
-        const Score original = written.unrolled();
+        // The feature score's repeat and endings are signed, not written out.
+        const Score &original = written;
         Score back;
         QString why;
         ASSERT_TRUE(readMusicXml(bytes, &back, &why)) << why.toStdString() << "\n" << bytes.left(3000).toStdString();
         EXPECT_EQ(heard(back), heard(original)) << describe(back) << describe(original);
+        EXPECT_EQ(back.playOrder, original.playOrder);
+        EXPECT_EQ(back.endings, original.endings);
         EXPECT_EQ(back.title, original.title);
         EXPECT_EQ(back.pickup, original.pickup);
         EXPECT_EQ(back.times, changes(original.times));
@@ -155,7 +175,9 @@ TEST(MusicXmlWriter, MuseScoreTakesItAsValidAndPlaysTheSameNotes)
         GTEST_SKIP() << "MuseScore 3 is not installed";
     QTemporaryDir folder;
     int i = 0;
-    for (const Score &score : {fixture(), awkward()}) {
+    const Score endingsThenRepeat = repeating("EndingsThenRepeat", 4, {{Beats(0), Beats(8)}, {Beats(0), Beats(4)}, {Beats(8), Beats(16)}, {Beats(12), Beats(16)}},
+                                              {{Beats(4), Beats(8), 1}, {Beats(8), Beats(12), 2}});
+    for (const Score &score : {fixture(), awkward(), endingsThenRepeat}) {
         SCOPED_TRACE(score.title.toStdString());
         const QString xml = folder.filePath(QStringLiteral("%1.musicxml").arg(i));
         const QString mid = folder.filePath(QStringLiteral("%1.mid").arg(i++));
@@ -192,3 +214,68 @@ TEST(MusicXmlWriter, MuseScoreTakesItAsValidAndPlaysTheSameNotes)
         EXPECT_EQ(got, wanted);
     }
 }
+
+namespace {
+
+struct RepeatCase {
+    const char *name;
+    int bars;
+    std::vector<ScoreSpan> order;
+    std::vector<ScoreEnding> endings;
+    bool signable;  // plain repeats: signed; otherwise written out as played
+};
+
+void PrintTo(const RepeatCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class MusicXmlRepeats : public testing::TestWithParam<RepeatCase> { };
+
+}  // namespace
+
+TEST_P(MusicXmlRepeats, ReadBackAsWrittenOrAsPlayed)
+{
+    const RepeatCase &c = GetParam();
+    const Score written = repeating(c.name, c.bars, c.order, c.endings);
+    const QByteArray bytes = musicXmlBytes(written);
+    Score back;
+    QString why;
+    ASSERT_TRUE(readMusicXml(bytes, &back, &why)) << why.toStdString();
+    EXPECT_EQ(bytes.contains("<repeat"), c.signable) << bytes.toStdString();
+    if (c.signable) {
+        EXPECT_EQ(back.playOrder, written.playOrder) << bytes.toStdString();
+        EXPECT_EQ(back.endings, written.endings) << bytes.toStdString();
+        EXPECT_EQ(heard(back), heard(written));
+    } else {
+        EXPECT_TRUE(back.playOrder.empty());
+        EXPECT_TRUE(back.endings.empty());
+        EXPECT_EQ(heard(back), heard(written.unrolled()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, MusicXmlRepeats,
+    testing::Values(
+        // A |: B :| C D
+        RepeatCase{"Plain", 4, {{Beats(0), Beats(8)}, {Beats(4), Beats(16)}}, {}, true},
+        // |: A B :| C
+        RepeatCase{"FromTheStart", 3, {{Beats(0), Beats(8)}, {Beats(0), Beats(12)}}, {}, true},
+        // |: A :|: B :| C
+        RepeatCase{"TwoInARow", 3, {{Beats(0), Beats(4)}, {Beats(0), Beats(8)}, {Beats(4), Beats(12)}}, {}, true},
+        // A |: B :| at the end of the music
+        RepeatCase{"ToTheEnd", 2, {{Beats(0), Beats(8)}, {Beats(4), Beats(8)}}, {}, true},
+        // |: A |1. B :|2. C || D
+        RepeatCase{"Endings", 4, {{Beats(0), Beats(8)}, {Beats(0), Beats(4)}, {Beats(8), Beats(16)}},
+                   {{Beats(4), Beats(8), 1}, {Beats(8), Beats(12), 2}}, true},
+        // |: A |1. B B :|2. C C || D: brackets over two bars each
+        RepeatCase{"LongEndings", 6, {{Beats(0), Beats(12)}, {Beats(0), Beats(4)}, {Beats(12), Beats(24)}},
+                   {{Beats(4), Beats(12), 1}, {Beats(12), Beats(20), 2}}, true},
+        // |: A |1. B :|2. C |: D :|  (the repeat after the endings goes back to D)
+        RepeatCase{"EndingsThenARepeat", 4, {{Beats(0), Beats(8)}, {Beats(0), Beats(4)}, {Beats(8), Beats(16)}, {Beats(12), Beats(16)}},
+                   {{Beats(4), Beats(8), 1}, {Beats(8), Beats(12), 2}}, true},
+        // A C B: a jump no repeat sign says
+        RepeatCase{"NotPlainRepeats", 3, {{Beats(0), Beats(4)}, {Beats(8), Beats(12)}, {Beats(4), Beats(8)}}, {}, false},
+        // |: A :| played three times
+        RepeatCase{"ThreeTimes", 2, {{Beats(0), Beats(4)}, {Beats(0), Beats(4)}, {Beats(0), Beats(8)}}, {}, false}),
+    [](const testing::TestParamInfo<RepeatCase> &info) { return std::string(info.param.name); });

@@ -274,7 +274,9 @@ TEST(JianpuTextWindow, TheMusicIsExportedAsItIsHeard)
 
     const QByteArray xml = written("JianpuTextExportMusicXml", QStringLiteral("练习.musicxml"));
     EXPECT_TRUE(xml.contains("<score-partwise")) << xml.left(200).toStdString();
-    EXPECT_EQ(xml.count("<note>") - xml.count("<rest"), 6) << "the repeat written out, as it is heard";
+    // A notation program plays the signed repeat, so the notes stand as written.
+    EXPECT_EQ(xml.count("<note>") - xml.count("<rest"), 4);
+    EXPECT_TRUE(xml.contains("<repeat direction=\"backward\"/>")) << xml.toStdString();
 
     // As the note editor's song: the repeat played out on its grid, at the tune's tempo.
     written("JianpuTextExportSong", QStringLiteral("练习.did"));
