@@ -2673,7 +2673,7 @@ The original file has not changed.</translation>
     <message>
         <location filename="../src/score/JianpuText.cpp" line="-34"/>
         <location filename="../src/score/MidiScore.cpp" line="+1"/>
-        <location filename="../src/score/MusicXmlScore.cpp" line="+248"/>
+        <location filename="../src/score/MusicXmlScore.cpp" line="+249"/>
         <location filename="../src/score/TimelineScore.cpp" line="+1"/>
         <source>声部 %1</source>
         <translation>Part %1</translation>
@@ -2779,7 +2779,7 @@ The original file has not changed.</translation>
         <translation>a pitch is out of range</translation>
     </message>
     <message>
-        <location line="+148"/>
+        <location line="+169"/>
         <location line="+50"/>
         <source>文件太大，不像 MusicXML 乐谱</source>
         <translation>The file is too large to be a MusicXML score</translation>
