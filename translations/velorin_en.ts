@@ -3851,18 +3851,18 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
     </message>
     <message>
         <location line="+0"/>
-        <location line="+385"/>
+        <location line="+382"/>
         <source>打印简谱</source>
         <translation>Print Jianpu</translation>
     </message>
     <message>
-        <location line="-384"/>
-        <location line="+313"/>
+        <location line="-381"/>
+        <location line="+310"/>
         <source>播放</source>
         <translation>Play</translation>
     </message>
     <message>
-        <location line="-313"/>
+        <location line="-310"/>
         <source>播放这首简谱（F5）</source>
         <translation>Play this tune (F5)</translation>
     </message>
@@ -3902,7 +3902,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <translation>There are no notes to export yet.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+18"/>
         <source>导出 MusicXML 文件</source>
         <translation>Export MusicXML File</translation>
     </message>

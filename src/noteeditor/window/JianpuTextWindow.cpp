@@ -336,16 +336,13 @@ void JianpuTextWindow::exportMusic(Music kind)
     }
     // Beside the tune's file, or named after its title.
     const QString tune = m_document.path().isEmpty() ? m_view->sheet().title : m_document.path();
-    switch (kind) {
-    case Music::Midi:
+    if (kind == Music::Midi) {
         exportMidiWithDialog(this, m_prompts, scoreTimeline(score), tune);
         return;
-    case Music::Audio:
+    }
+    if (kind == Music::Audio) {
         exportAudioWithDialog(this, m_prompts, scoreTimeline(score), tune);
         return;
-    case Music::MusicXml:
-    case Music::Song:
-        break;
     }
     auto failed = [this](const QString &why) {
         m_prompts.message(Prompts::Icon::Critical, JianpuTextDocument::AppCaption, why);
