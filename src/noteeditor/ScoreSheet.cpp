@@ -234,14 +234,6 @@ bool narrowForSheet(Score &score, const ScoreSheetOptions &options, std::vector<
     return true;
 }
 
-// The signature of a major key: its tonic (0 = C) as sharps (> 0) or flats,
-// F♯ rather than ♭G.
-int majorFifths(int tonic)
-{
-    const int fifths = mod12(tonic * 7);
-    return fifths > 6 ? fifths - 12 : fifths;
-}
-
 }  // namespace
 
 bool scoreAsSheetShows(const Score &source, const ScoreSheetOptions &options, Score *out, QString *why)
@@ -253,7 +245,7 @@ bool scoreAsSheetShows(const Score &source, const ScoreSheetOptions &options, Sc
     // A chosen key is the whole sheet's; the score's own keys (a minor one,
     // a change of key) stay while none is chosen.
     if (options.key >= 0 || score.keys.empty())
-        score.keys = {{Beats(), majorFifths(options.key >= 0 ? options.key : scoreSheetKey(score))}};
+        score.keys = {{Beats(), ScoreKey::fifthsOfMajor(options.key >= 0 ? options.key : scoreSheetKey(score))}};
     *out = std::move(score);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "score/Score.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace velorin {
 
@@ -16,6 +17,19 @@ int ScorePart::noteCount() const
 int ScoreKey::majorTonic() const
 {
     return ((fifths * 7) % 12 + 12) % 12;
+}
+
+int ScoreKey::fifthsOfMajor(int tonic, int spelling)
+{
+    int best = 99;
+    for (int f = -7; f <= 7; ++f) {
+        if (((f * 7) % 12 + 12) % 12 != ((tonic % 12) + 12) % 12)
+            continue;
+        const bool fits = spelling > 0 ? f > 0 : spelling < 0 ? f < 0 : false;
+        if (best == 99 || fits || (!spelling && (std::abs(f) < std::abs(best) || (std::abs(f) == std::abs(best) && f > 0))))
+            best = f;
+    }
+    return best == 99 ? 0 : best;
 }
 
 int ScoreKey::tonic() const

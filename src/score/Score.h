@@ -103,6 +103,10 @@ struct ScoreKey {
     int tonic() const;
     // The tonic of the major key with this signature (a minor key's relative major).
     int majorTonic() const;
+    // The signature of the major key on this tonic (0 = C): sharps for a
+    // tonic spelt with one (spelling > 0), flats for one spelt with a flat;
+    // unspelt, the fewer accidentals, F♯ rather than ♭G as the sheets write it.
+    static int fifthsOfMajor(int tonic, int spelling = 0);
     bool operator==(const ScoreKey &) const = default;
 };
 

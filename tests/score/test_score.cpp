@@ -57,6 +57,22 @@ TEST(Score, BarsBeginAfterThePickupAndAtEachNewTimeSignature)
     EXPECT_EQ(score.keyAt(Beats(3))->majorTonic(), 5);
 }
 
+// A major key's signature from its tonic, as it is spelt or, unspelt, as
+// the sheets write it; every signature gives back its tonic.
+TEST(Score, AMajorTonicHasTheSignatureItIsSpeltWith)
+{
+    const struct {
+        int tonic, spelling, fifths;
+    } cases[] = {{0, 0, 0}, {7, 0, 1}, {5, 0, -1}, {6, 0, 6}, {6, 1, 6}, {6, -1, -6}, {1, 0, -5},
+                 {1, 1, 7}, {11, 0, 5}, {11, -1, -7}, {10, 0, -2}, {3, 0, -3}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ScoreKey::fifthsOfMajor(c.tonic, c.spelling), c.fifths) << c.tonic << " " << c.spelling;
+    for (int fifths = -7; fifths <= 7; ++fifths) {
+        const int tonic = ScoreKey{Beats(), fifths, false}.majorTonic();
+        EXPECT_EQ(ScoreKey::fifthsOfMajor(tonic, fifths), fifths);
+    }
+}
+
 TEST(Score, UnrolledPlaysTheSpansInTurnWithWhatIsInForce)
 {
     // Bars of 2 beats: A | B | C, played A B A C (first and second ending).
