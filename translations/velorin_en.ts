@@ -1718,7 +1718,7 @@ The drum machine did not start.</translation>
 <context>
     <name>JianpuText</name>
     <message>
-        <location filename="../src/score/JianpuText.cpp" line="+337"/>
+        <location filename="../src/score/JianpuText.cpp" line="+155"/>
         <source>音色“%1”无效，应为0到127</source>
         <translation>Instrument &quot;%1&quot; is not valid: 0 to 127</translation>
     </message>
@@ -1972,7 +1972,7 @@ The old file is unchanged.</translation>
 <context>
     <name>JianpuWindow</name>
     <message>
-        <location filename="../src/noteeditor/window/JianpuWindow.cpp" line="+254"/>
+        <location filename="../src/noteeditor/window/JianpuWindow.cpp" line="+248"/>
         <source>全部声部</source>
         <translation>All parts</translation>
     </message>
@@ -2904,9 +2904,32 @@ The original file has not changed.</translation>
         <translation>The time signature %1/%2 makes no bars</translation>
     </message>
     <message>
-        <location line="+113"/>
+        <location line="+105"/>
         <source>声部%1</source>
         <translation>Part %1</translation>
+    </message>
+</context>
+<context>
+    <name>SheetDialogs</name>
+    <message>
+        <location filename="../src/noteeditor/window/SheetDialogs.cpp" line="+22"/>
+        <source>打印简谱</source>
+        <translation>Print Jianpu</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>导出简谱</source>
+        <translation>Export Jianpu</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PDF 文件 (*.pdf);;SVG 图片 (*.svg);;PNG 图片 (*.png)</source>
+        <translation>PDF Files (*.pdf);;SVG Images (*.svg);;PNG Images (*.png)</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>简谱</source>
+        <translation>jianpu sheet</translation>
     </message>
 </context>
 <context>
@@ -3770,7 +3793,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
 <context>
     <name>velorin::JianpuTextWindow</name>
     <message>
-        <location filename="../src/noteeditor/window/JianpuTextWindow.cpp" line="+75"/>
+        <location filename="../src/noteeditor/window/JianpuTextWindow.cpp" line="+70"/>
         <source>新建</source>
         <translation>New</translation>
     </message>
@@ -3851,12 +3874,11 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
     </message>
     <message>
         <location line="+0"/>
-        <location line="+382"/>
         <source>打印简谱</source>
         <translation>Print Jianpu</translation>
     </message>
     <message>
-        <location line="-381"/>
+        <location line="+1"/>
         <location line="+310"/>
         <source>播放</source>
         <translation>Play</translation>
@@ -3937,21 +3959,6 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <location line="+8"/>
         <source>停止</source>
         <translation>Stop</translation>
-    </message>
-    <message>
-        <location line="+60"/>
-        <source>导出简谱</source>
-        <translation>Export Jianpu</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>PDF 文件 (*.pdf);;SVG 图片 (*.svg);;PNG 图片 (*.png)</source>
-        <translation>PDF Files (*.pdf);;SVG Images (*.svg);;PNG Images (*.png)</translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>简谱</source>
-        <translation>Jianpu</translation>
     </message>
 </context>
 <context>
@@ -4038,27 +4045,7 @@ To get it: install jackd2 and answer &quot;Yes&quot; when asked whether to enabl
         <translation>Jianpu - %1</translation>
     </message>
     <message>
-        <location line="+41"/>
-        <source>打印简谱</source>
-        <translation>Print Jianpu</translation>
-    </message>
-    <message>
-        <location line="+11"/>
-        <source>导出简谱</source>
-        <translation>Export Jianpu</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>PDF 文件 (*.pdf);;SVG 图片 (*.svg);;PNG 图片 (*.png)</source>
-        <translation>PDF Files (*.pdf);;SVG Images (*.svg);;PNG Images (*.png)</translation>
-    </message>
-    <message>
-        <location line="+12"/>
-        <source>简谱</source>
-        <translation>jianpu sheet</translation>
-    </message>
-    <message>
-        <location line="+29"/>
+        <location line="+69"/>
         <source>简谱上还没有音符，没有可以导出的内容。</source>
         <translation>The sheet has no notes yet; there is nothing to export.</translation>
     </message>

@@ -7,12 +7,11 @@
 #include "score/MusicXmlWriter.h"
 #include "score/ScoreTimeline.h"
 #include "sound/InstrumentCatalogue.h"
-#include "noteeditor/window/JianpuExport.h"
 #include "noteeditor/window/JianpuSheetView.h"
 #include "noteeditor/window/NoteArt.h"
+#include "noteeditor/window/SheetDialogs.h"
 #include "ui/Art.h"
 #include "ui/CloseKeys.h"
-#include "ui/DialogLook.h"
 #include "ui/ExportDialogs.h"
 #include "ui/Skin.h"
 #include "ui/WindowMover.h"
@@ -21,15 +20,11 @@
 #include <QComboBox>
 #include <QSpinBox>
 #include <QTimer>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -452,33 +447,12 @@ void JianpuTextWindow::followPlayback()
 
 void JianpuTextWindow::exportSheet()
 {
-    Prompts::FileRequest request;
-    request.forSave = true;
-    request.caption = tr("导出简谱");
-    request.filter = tr("PDF 文件 (*.pdf);;SVG 图片 (*.svg);;PNG 图片 (*.png)");
-    const QString tune = m_document.path();
-    const QString folder = tune.isEmpty() ? QDir::homePath() : QFileInfo(tune).absolutePath();
-    request.folder = QDir(folder).filePath(m_view->sheet().title + QStringLiteral(".pdf"));
-    request.defaultSuffix = QStringLiteral("pdf");
-    const QString path = m_prompts.chooseFile(request);
-    if (path.isEmpty())
-        return;
-    runExport(
-        this, m_prompts, path, tr("简谱"),
-        [sheet = m_view->sheet()](const QString &to, QString *why) { return writeSheetFile(sheet, to, why); },
-        [this](const QString &why) { m_prompts.message(Prompts::Icon::Critical, JianpuTextDocument::AppCaption, why); });
+    exportSheetWithDialog(this, m_prompts, m_view->sheet(), m_document.path(), JianpuTextDocument::AppCaption);
 }
 
 void JianpuTextWindow::print()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);  // the sheet keeps its own margins
-    printer.setDocName(m_view->sheet().title);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(tr("打印简谱"));
-    DialogLook::apply(dialog);
-    if (dialog.exec() == QDialog::Accepted)
-        paintSheetPages(printer, m_view->sheet());
+    printSheetWithDialog(this, m_view->sheet());
 }
 
 void JianpuTextWindow::closeEvent(QCloseEvent *event)

@@ -7,28 +7,22 @@
 #include "noteeditor/JianpuTextDocument.h"
 #include "noteeditor/NoteDocument.h"
 #include "noteeditor/NoteEditor.h"
-#include "noteeditor/window/JianpuExport.h"
 #include "noteeditor/window/JianpuSheetView.h"
 #include "noteeditor/window/NoteArt.h"
+#include "noteeditor/window/SheetDialogs.h"
 #include "scorefiles/ActivityScores.h"
 #include "ui/Art.h"
 #include "ui/CloseKeys.h"
-#include "ui/DialogLook.h"
-#include "ui/ExportDialogs.h"
 #include "ui/Skin.h"
 #include "ui/WindowMover.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -321,37 +315,12 @@ void JianpuWindow::followCursor()
 
 void JianpuWindow::print()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);  // the sheet keeps its own margins
-    printer.setDocName(m_view->sheet().title);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(tr("打印简谱"));
-    DialogLook::apply(dialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    paintSheetPages(printer, m_view->sheet());
+    printSheetWithDialog(this, m_view->sheet());
 }
 
 void JianpuWindow::exportSheet()
 {
-    Prompts::FileRequest request;
-    request.forSave = true;
-    request.caption = tr("导出简谱");
-    request.filter = tr("PDF 文件 (*.pdf);;SVG 图片 (*.svg);;PNG 图片 (*.png)");
-    const QString song = m_editor.document().path();
-    const QString folder = song.isEmpty() ? QDir::homePath() : QFileInfo(song).absolutePath();
-    // The sheet's title (the song's name) is the name to suggest, as printing does.
-    request.folder = QDir(folder).filePath(m_view->sheet().title + QStringLiteral(".pdf"));
-    request.defaultSuffix = QStringLiteral("pdf");
-    const QString path = m_prompts.chooseFile(request);
-    if (path.isEmpty())
-        return;
-    // Every page of a long song takes a while to draw (a PNG most): the sheet
-    // is written beside the window, which goes on painting.
-    runExport(
-        this, m_prompts, path, tr("简谱"),
-        [sheet = m_view->sheet()](const QString &to, QString *why) { return writeSheetFile(sheet, to, why); },
-        [this](const QString &why) { m_prompts.message(Prompts::Icon::Critical, NoteDocument::AppCaption, why); });
+    exportSheetWithDialog(this, m_prompts, m_view->sheet(), m_editor.document().path(), NoteDocument::AppCaption);
 }
 
 void JianpuWindow::exportText()
