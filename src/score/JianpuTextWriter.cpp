@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -162,6 +163,49 @@ QString pitchesWord(const Event &e, int tonic)
     return word + degreeWord(e.pitch, tonic);
 }
 
+// Whether the text writes a length exactly outside a tuplet: a sum of sixty-fourths.
+bool onGrid(Beats length)
+{
+    return length.roundedTo(16) == length;
+}
+
+// The rests of a gap from a to b. A gap beside a tuplet that is off the
+// sixty-fourth grid (a triplet that opens or closes with a rest) gets that
+// piece as a rest of the tuplet, so the text keeps time with the score
+// after it; the rest of the gap is plain rests.
+// A tuplet is its (actual, normal); (1, 1) for none.
+using Tuplet = std::pair<int, int>;
+
+void addGapRests(std::vector<Event> &out, Beats a, Beats b, Tuplet before, Tuplet after)
+{
+    auto fits = [](Tuplet t, Beats length) {
+        return t.first != 1 && onGrid(length * Beats(t.first, t.second));
+    };
+    Beats head = a, tail = b;
+    if (!onGrid(a))  // the nearest point after a, coarsest first, that the tuplet before reaches exactly
+        for (std::int64_t den : {1, 2, 4, 8, 16}) {
+            const Beats c((a * Beats(den)).floor() + 1, den);
+            if (c <= b && fits(before, c - a)) {
+                head = c;
+                break;
+            }
+        }
+    if (!onGrid(b))  // the same before b, for the tuplet after
+        for (std::int64_t den : {1, 2, 4, 8, 16}) {
+            const Beats c((b * Beats(den)).floor(), den);
+            if (c >= head && fits(after, b - c)) {
+                tail = c;
+                break;
+            }
+        }
+    if (head > a)
+        out.push_back({a, head, nullptr, -1, before.first, before.second});
+    if (tail > head)
+        out.push_back({head, tail});
+    if (b > tail)
+        out.push_back({tail, b, nullptr, -1, after.first, after.second});
+}
+
 std::vector<Event> eventsOf(const ScoreVoice &voice)
 {
     std::vector<Event> events;
@@ -260,14 +304,16 @@ private:
         std::vector<Event> events;
         events.reserve(2 * voiceEvents.size() + 1);
         Beats at;
+        Tuplet last{1, 1};  // the tuplet of the note before the gap
         for (Event &e : voiceEvents) {
             if (e.onset > at)
-                events.push_back({at, e.onset});
+                addGapRests(events, at, e.onset, last, {e.tupletActual, e.tupletNormal});
             at = e.end;
+            last = {e.tupletActual, e.tupletNormal};
             events.push_back(std::move(e));
         }
         if (at < m_end)
-            events.push_back({at, m_end});
+            addGapRests(events, at, m_end, last, {1, 1});
 
         // Marks the block writes where they fall: keys in every block (its
         // degrees are read in them), times and tempos in the first.
@@ -432,7 +478,9 @@ private:
                         if (lyric.verse == verse)
                             found = &lyric;
                     QString text = found ? found->text : QString();
-                    text.remove(QLatin1Char(' '));
+                    // One word on one line: a file's line breaks, tabs and control
+                    // characters (karaoke MIDI files carry them) would part it.
+                    text.removeIf([](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control || c.isNull(); });
                     text.replace(QLatin1Char('-'), QChar(0x2010)).replace(QLatin1Char('_'), QChar(0xFF3F));
                     if (text.isEmpty()) {
                         words << QStringLiteral("_");

@@ -4,6 +4,7 @@
 #include "noteeditor/DidFile.h"
 #include "noteeditor/NotePlayback.h"
 #include "noteeditor/NoteSong.h"
+#include "noteeditor/ScoreSheet.h"
 #include "drummachine/ModFileIO.h"
 #include "score/MidiScore.h"
 #include "score/MusicXmlScore.h"
@@ -98,6 +99,23 @@ Score scoreFromNoteSong(const NoteSong &song)
     }
     score.normalise();
     return score;
+}
+
+Score noteSongAsSheetShows(const NoteSong &song, const JianpuOptions &options)
+{
+    const Score score = scoreFromNoteSong(song);
+    ScoreSheetOptions shown;
+    shown.key = options.key;
+    const QStringList meter = jianpuMeterText(options.meter).split(u'/');
+    shown.numerator = meter.value(0).toInt();
+    shown.denominator = meter.value(1).toInt();
+    for (std::size_t p = 0; p < score.parts.size(); ++p)
+        if (score.parts[p].channel == options.track)
+            shown.part = int(p);
+    Score out;
+    QString why;
+    // A song's parts and the sheet's meters always fit.
+    return scoreAsSheetShows(score, shown, &out, &why) ? out : score;
 }
 
 Score scoreFromDrumSong(const SongData &song)

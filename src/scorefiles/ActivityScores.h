@@ -12,6 +12,7 @@
 // - Standard MIDI Files and MusicXML through their readers in score/.
 
 #include "drummachine/ModBeatCell.h"
+#include "noteeditor/JianpuSheet.h"
 #include "score/Score.h"
 
 #include <QString>
@@ -21,6 +22,11 @@ namespace velorin {
 class NoteSong;
 
 Score scoreFromNoteSong(const NoteSong &song);
+// The song as its 简谱 sheet shows it with these choices, to be written out:
+// the chosen track alone (all while it has no notes, as the sheet falls
+// back), in the sheet's meter, and in options.key (the key the sheet shows;
+// a song has no key or time of its own). No parts when it has no notes.
+Score noteSongAsSheetShows(const NoteSong &song, const JianpuOptions &options);
 Score scoreFromDrumSong(const SongData &song);
 Score scoreFromPerformance(const QString &text);
 

@@ -69,6 +69,30 @@ TEST(ActivityScores, NoteSongColumnsAreSixteenths)
     EXPECT_DOUBLE_EQ(score.msAt(Beats(1)), 4 * NoteSong::columnMs(100));
 }
 
+// As the song's 简谱 sheet shows it: one track (all of them while the one
+// chosen has no notes), the sheet's meter and key as the score's own.
+TEST(ActivityScores, NoteSongAsItsSheetShowsIt)
+{
+    auto song = std::make_unique<NoteSong>();
+    song->drawNote(0, rowOf(60), 0, 3, 0);
+    song->drawNote(2, rowOf(67), 4, 11, 0);
+    const struct {
+        int track;
+        std::size_t parts;
+    } cases[] = {{-1, 2}, {2, 1}, {5, 2}};
+    for (const auto &c : cases) {
+        const Score shown = noteSongAsSheetShows(*song, {7, JianpuMeter::ThreeFour, c.track});
+        ASSERT_EQ(shown.parts.size(), c.parts) << c.track;
+        if (c.parts == 1) {
+            EXPECT_EQ(shown.parts[0].channel, 2);
+        }
+        EXPECT_EQ(shown.keys, (std::vector<ScoreKey>{{Beats(), 1, false}})) << "1=G";
+        EXPECT_EQ(shown.timeAt(Beats()).numerator, 3);
+        EXPECT_EQ(shown.timeAt(Beats()).denominator, 4);
+    }
+    EXPECT_TRUE(noteSongAsSheetShows(*std::make_unique<NoteSong>(), {0, JianpuMeter::FourFour, -1}).parts.empty());
+}
+
 TEST(ActivityScores, DrumSongIsOneDrumPartOfItsSongList)
 {
     SongData data;

@@ -396,6 +396,49 @@ TEST(JianpuText, WritingAnyScoreKeepsItsSoundingNotes)
     EXPECT_EQ(reading.score.keys.front().fifths, 2);
 }
 
+// A syllable from a file (a karaoke MIDI file's text) with a line break,
+// a tab or a control character in it stays one word on its lyric line.
+TEST(JianpuText, ASyllableWithALineBreakIsOneWord)
+{
+    Score score;
+    ScorePart part;
+    part.voices.push_back({{{Beats(0), Beats(1), 60, 80, false, false, 1, 1, {{1, QStringLiteral("\r\nla\tla\x0c"), ScoreLyric::Syllabic::Single}}},
+                            {Beats(1), Beats(1), 62, 80, false, false, 1, 1, {{1, QStringLiteral("mi"), ScoreLyric::Syllabic::Single}}}}});
+    score.parts.push_back(part);
+    score.normalise();
+    const QString text = jianpuText(score);
+    const JianpuReading reading = readJianpuText(text);
+    EXPECT_FALSE(reading.hasErrors()) << text.toStdString() << issuesText(reading);
+    EXPECT_EQ(syllables(reading.score), "lala mi") << text.toStdString();
+}
+
+// A triplet that opens or closes with a rest (as notation programs write
+// them): the gap is a rest of the triplet, so every note after it stays on
+// its beat. Written with plain rests, a triplet quarter's gap came out a
+// sixty-fourth's remainder short and the rest of the voice ran early.
+TEST(JianpuText, AGapBesideATripletIsARestOfTheTriplet)
+{
+    Score score;
+    ScorePart part;
+    auto triplet = [](Beats onset, int pitch) { return ScoreNote{onset, Beats(2, 3), pitch, 80, false, false, 3, 2}; };
+    part.voices.push_back({{triplet(Beats(2, 3), 62), triplet(Beats(4, 3), 64),  // (rest) 2 3
+                            {Beats(2), Beats(2), 65},
+                            triplet(Beats(4), 67), triplet(Beats(14, 3), 69),    // 5 6 (rest)
+                            {Beats(6), Beats(2), 71}}});
+    score.parts.push_back(part);
+    score.normalise();
+    const QString text = jianpuText(score);
+    const JianpuReading reading = readJianpuText(text);
+    EXPECT_FALSE(reading.hasErrors()) << text.toStdString() << issuesText(reading);
+    std::vector<std::pair<int, Beats>> notes, typed;
+    for (const ScoreNote &n : score.parts[0].voices[0].notes)
+        notes.push_back({n.pitch, n.onset});
+    for (const ScoreNote &n : reading.score.parts.at(0).voices.at(0).notes)
+        if (!n.isRest() && !n.tiedFromPrevious)
+            typed.push_back({n.pitch, n.onset});
+    EXPECT_EQ(typed, notes) << text.toStdString();
+}
+
 TEST(JianpuText, PlayOrderBeyondRepeatsIsWrittenAsPlayed)
 {
     // From the second bar back to the start, as a D.C. would: no |: :| says that.

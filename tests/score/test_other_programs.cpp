@@ -7,6 +7,8 @@
 // pickup and lyrics found.
 #include "MidiFileTools.h"
 #include "ScoreChecks.h"
+#include "noteeditor/ScoreSheet.h"
+#include "score/JianpuText.h"
 #include "score/MidiScore.h"
 #include "score/MusicXmlScore.h"
 
@@ -133,6 +135,24 @@ Row compare(const std::string &source, const Score &score, const Meant &meant, c
     EXPECT_EQ(row.meter, expected.meter);
     EXPECT_EQ(row.pickup, expected.pickup);
     EXPECT_EQ(row.lyrics, expected.lyrics);
+
+    // Written as the 简谱 window writes its text (every part, in the sheet's
+    // key) and read back: every melodic note where it was, drums left out.
+    Score shown;
+    QString why;
+    EXPECT_TRUE(scoreAsSheetShows(score, {}, &shown, &why)) << why.toStdString();
+    const JianpuReading back = readJianpuText(jianpuText(shown));
+    EXPECT_FALSE(back.hasErrors()) << back.firstError().toStdString();
+    std::multiset<std::pair<int, Beats>> melody, typed;
+    for (const ScorePart &part : shown.parts)
+        if (!part.drums)
+            for (const ScoreVoice &voice : part.voices)
+                for (const ScoreNote &note : voice.notes)
+                    if (!note.isRest() && !note.tiedFromPrevious)
+                        melody.insert({note.pitch, note.onset});
+    for (const auto &[channel, pitch, onset] : soundingNotes(back.score, true))
+        typed.insert({pitch, onset});
+    EXPECT_EQ(typed, melody) << jianpuText(shown).left(600).toStdString();
     return row;
 }
 

@@ -326,34 +326,25 @@ void JianpuWindow::exportSheet()
 void JianpuWindow::exportText()
 {
     const QString title = m_view->sheet().title;
-    ScoreSheetOptions o;
-    Score shown;
+    Score text;
     if (const Score *score = m_editor.document().importedScore()) {
+        ScoreSheetOptions o;
         o.key = m_key->currentIndex() > 0 ? m_key->currentIndex() - 1 : -1;
         o.part = m_part->currentData().isValid() ? m_part->currentData().toInt() : -1;
         if (m_meterChosen)
             meterOf(o);
-        shown = *score;
-    } else {
-        // A song has no key or time of its own: those the sheet shows are its.
-        shown = scoreFromNoteSong(m_editor.song());
-        o.key = m_view->sheet().key;
-        meterOf(o);
-        if (m_part->currentData().isValid()) {
-            const int track = m_part->currentData().toInt();
-            for (std::size_t p = 0; p < shown.parts.size(); ++p)
-                if (shown.parts[p].channel == track)
-                    o.part = int(p);
+        QString why;
+        if (!scoreAsSheetShows(*score, o, &text, &why)) {
+            m_prompts.message(Prompts::Icon::Warning, NoteDocument::AppCaption, why);
+            return;
         }
+    } else {
+        JianpuOptions o = options();
+        o.key = m_view->sheet().key;  // the best key, when the sheet chose it
+        text = noteSongAsSheetShows(m_editor.song(), o);
     }
-    if (shown.parts.empty()) {
+    if (text.parts.empty()) {
         m_prompts.message(Prompts::Icon::Information, NoteDocument::AppCaption, tr("简谱上还没有音符，没有可以导出的内容。"));
-        return;
-    }
-    Score text;
-    QString why;
-    if (!scoreAsSheetShows(shown, o, &text, &why)) {
-        m_prompts.message(Prompts::Icon::Warning, NoteDocument::AppCaption, why);
         return;
     }
     text.title = title;
